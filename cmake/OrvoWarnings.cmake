@@ -1,0 +1,23 @@
+# Warnings are errors for the project's own targets; third-party headers come in as
+# system includes through their imported targets and are left alone.
+function(orvo_set_warnings target)
+    target_compile_options(${target} PRIVATE
+        -Wall -Wextra -Wpedantic -Werror
+        -Wshadow -Wnon-virtual-dtor -Wold-style-cast -Wcast-align -Woverloaded-virtual
+        -Wconversion -Wsign-conversion -Wnull-dereference -Wdouble-promotion
+        -Wimplicit-fallthrough
+        # Option structs are filled with designated initializers that leave the rest default.
+        -Wno-missing-field-initializers)
+endfunction()
+
+# A library of the project: its sources, warnings, and the include root so that headers
+# are reached as "platform/foundation/Date.h" or "RoridoDizi/EventModel.h".
+function(orvo_add_library target)
+    cmake_parse_arguments(ARG "" "" "SOURCES;PUBLIC_LIBS;PRIVATE_LIBS" ${ARGN})
+    add_library(${target} STATIC ${ARG_SOURCES})
+    orvo_set_warnings(${target})
+    target_include_directories(${target} PUBLIC "${PROJECT_SOURCE_DIR}")
+    target_link_libraries(${target} PUBLIC ${ARG_PUBLIC_LIBS} PRIVATE ${ARG_PRIVATE_LIBS})
+    target_compile_definitions(${target} PUBLIC QT_NO_KEYWORDS QT_NO_CAST_TO_ASCII
+        QT_NO_URL_CAST_FROM_STRING QT_USE_QSTRINGBUILDER)
+endfunction()
