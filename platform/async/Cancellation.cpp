@@ -31,7 +31,9 @@ CancellationRegistration::CancellationRegistration(std::weak_ptr<detail::Cancell
                                                    std::uint64_t id)
     : state_(std::move(state)), id_(id) {}
 
-CancellationRegistration::~CancellationRegistration() { reset(); }
+CancellationRegistration::~CancellationRegistration() {
+    reset();
+}
 
 CancellationRegistration::CancellationRegistration(CancellationRegistration&& other) noexcept
     : state_(std::move(other.state_)), id_(std::exchange(other.id_, 0)) {}
@@ -78,8 +80,7 @@ CancellationRegistration CancellationToken::onCancel(std::function<void()> callb
     return CancellationRegistration(state_, id);
 }
 
-CancellationSource::CancellationSource()
-    : state_(std::make_shared<detail::CancellationState>()) {}
+CancellationSource::CancellationSource() : state_(std::make_shared<detail::CancellationState>()) {}
 
 void CancellationSource::cancel() {
     assertMainThread();

@@ -40,9 +40,9 @@ QCoro::Task<void> replyFinished(QNetworkReply* reply, CancellationToken token) {
     }
 
     if (!reply->isFinished()) {
-        detail::Wakeup wakeup;
-        ScopedConnection finished(QObject::connect(
-            reply, &QNetworkReply::finished, [remote = wakeup.remote()] { remote.wake(); }));
+        Wakeup wakeup;
+        ScopedConnection finished(QObject::connect(reply, &QNetworkReply::finished,
+                                                   [remote = wakeup.remote()] { remote.wake(); }));
         // Aborting emits `finished` at once; the connection is dropped first so that the
         // awaiting coroutine goes on after the canceller's work, not inside it.
         const auto registration =

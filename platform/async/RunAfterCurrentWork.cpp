@@ -7,7 +7,7 @@ namespace orvo::platform {
 
 QCoro::Task<void> afterCurrentWork() {
     assertMainThread();
-    detail::Wakeup wakeup;
+    Wakeup wakeup;
     wakeup.wakeLater();
     co_await wakeup.wait();
 }

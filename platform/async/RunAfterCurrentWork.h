@@ -11,8 +11,7 @@ namespace orvo::platform {
 // progress and after everything posted before it; never inside this call, even on the main
 // thread. May be called from any thread. `function` must not throw: nothing above it in the
 // event loop could handle the exception.
-template <typename Function>
-void runAfterCurrentWork(Function function) {
+template <typename Function> void runAfterCurrentWork(Function function) {
     auto* application = QCoreApplication::instance();
     Q_ASSERT_X(application != nullptr, "runAfterCurrentWork", "no application object");
     QMetaObject::invokeMethod(application, std::move(function), Qt::QueuedConnection);

@@ -19,8 +19,7 @@ namespace detail {
 
 // What a function left behind on the worker thread: its value or its exception, carried back
 // to the main thread untouched (the thread pool would wrap a foreign exception otherwise).
-template <typename Result>
-struct WorkerOutcome {
+template <typename Result> struct WorkerOutcome {
     std::optional<Result> value;
     std::exception_ptr error;
 
@@ -31,8 +30,7 @@ struct WorkerOutcome {
     }
 };
 
-template <>
-struct WorkerOutcome<void> {
+template <> struct WorkerOutcome<void> {
     std::exception_ptr error;
 
     void take() const {
@@ -72,7 +70,7 @@ runOnWorkerThread(Function function) {
         return detail::runCapturingOutcome<Result>(work);
     });
     // The watcher belongs to this frame and reports on the main thread, through its event loop.
-    detail::Wakeup wakeup;
+    Wakeup wakeup;
     QFutureWatcher<Outcome> watcher;
     QObject::connect(&watcher, &QFutureWatcherBase::finished,
                      [remote = wakeup.remote()] { remote.wake(); });

@@ -27,8 +27,7 @@ std::uint64_t nextSharedTaskId();
 // after an await, whether the field still holds that same task. Dropping every copy does not
 // stop the operation: it runs to its end and answers the callers still waiting. A waiting
 // coroutine whose frame is destroyed mid-wait is forgotten, never resumed. Main thread only.
-template <typename T>
-class SharedTask {
+template <typename T> class SharedTask {
     struct Waiter;
 
     struct State {

@@ -11,7 +11,7 @@ QCoro::Task<void> sleepFor(std::chrono::milliseconds duration, CancellationToken
     assertMainThread();
     token.throwIfCancelled();
 
-    detail::Wakeup wakeup;
+    Wakeup wakeup;
     QTimer timer;
     timer.setSingleShot(true);
     QObject::connect(&timer, &QTimer::timeout, [remote = wakeup.remote()] { remote.wake(); });

@@ -5,7 +5,7 @@
 
 #include <utility>
 
-namespace orvo::platform::detail {
+namespace orvo::platform {
 
 void Wakeup::wakeState(const std::shared_ptr<State>& state) {
     assertMainThread();
@@ -26,4 +26,4 @@ void Wakeup::Remote::wakeLater() const {
     runAfterCurrentWork([remote = *this] { remote.wake(); });
 }
 
-} // namespace orvo::platform::detail
+} // namespace orvo::platform

@@ -4,13 +4,15 @@
 #include <memory>
 #include <utility>
 
-namespace orvo::platform::detail {
+namespace orvo::platform {
 
-// The building block of our awaitables: one coroutine suspended until whichever event comes
-// first (a timer, a reply, a cancellation, a posted call) wakes it. Main thread only.
+// One coroutine suspended until whichever event comes first (a timer, a reply, a
+// cancellation, a value arriving) wakes it: the building block of the awaitables here.
+// Main thread only.
 //
-// It lives in the awaiting coroutine's frame. Calls posted for later reach it only through a
-// `Remote`, which holds it weakly, so a frame destroyed mid-wait is never resumed.
+// It lives in the awaiting coroutine's frame. Callbacks that may outlive the frame reach it
+// only through a `Remote`, which holds it weakly, so a frame destroyed mid-wait (a generator
+// dropped by its consumer) is never resumed.
 class Wakeup {
     struct State {
         bool woken = false;
@@ -62,4 +64,4 @@ private:
     std::shared_ptr<State> state_;
 };
 
-} // namespace orvo::platform::detail
+} // namespace orvo::platform

@@ -11,20 +11,17 @@
 namespace orvo::test {
 
 // The end of an awaited operation: its value or its exception.
-template <typename T>
-struct Settled {
+template <typename T> struct Settled {
     std::optional<T> value;
     std::exception_ptr error;
 };
 
-template <>
-struct Settled<void> {
+template <> struct Settled<void> {
     bool finished = false;
     std::exception_ptr error;
 };
 
-template <typename T>
-QCoro::Task<Settled<T>> settle(QCoro::Task<T> task) {
+template <typename T> QCoro::Task<Settled<T>> settle(QCoro::Task<T> task) {
     Settled<T> settled;
     try {
         if constexpr (std::is_void_v<T>) {
@@ -41,14 +38,12 @@ QCoro::Task<Settled<T>> settle(QCoro::Task<T> task) {
 
 // Runs the event loop until the task has ended. QCoro's own waitFor never returns when the
 // task throws, so the outcome is captured first.
-template <typename T>
-Settled<T> waitForOutcome(QCoro::Task<T> task) {
+template <typename T> Settled<T> waitForOutcome(QCoro::Task<T> task) {
     return QCoro::waitFor(settle(std::move(task)));
 }
 
 // Whether `error` holds an exception of type E.
-template <typename E>
-bool holds(const std::exception_ptr& error) {
+template <typename E> bool holds(const std::exception_ptr& error) {
     if (!error)
         return false;
     try {

@@ -8,10 +8,10 @@
 #include <thread>
 #include <vector>
 
-using orvo::platform::Cancelled;
 using orvo::platform::CancellationRegistration;
 using orvo::platform::CancellationSource;
 using orvo::platform::CancellationToken;
+using orvo::platform::Cancelled;
 
 namespace {
 

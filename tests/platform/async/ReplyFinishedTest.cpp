@@ -14,8 +14,8 @@
 
 #include <memory>
 
-using orvo::platform::Cancelled;
 using orvo::platform::CancellationSource;
+using orvo::platform::Cancelled;
 using orvo::platform::replyFinished;
 using orvo::test::holds;
 using orvo::test::waitForOutcome;

@@ -39,9 +39,8 @@ TEST(RunOnWorkerThread, RunsAwayFromTheMainThreadAndResumesOnIt) {
 }
 
 TEST(RunOnWorkerThread, RethrowsTheFunctionsOwnException) {
-    const auto outcome = waitForOutcome(runOnWorkerThread([]() -> int {
-        throw DiskError(QStringLiteral("Disco cheio"));
-    }));
+    const auto outcome = waitForOutcome(
+        runOnWorkerThread([]() -> int { throw DiskError(QStringLiteral("Disco cheio")); }));
     ASSERT_TRUE(holds<DiskError>(outcome.error));
     try {
         std::rethrow_exception(outcome.error);

@@ -38,8 +38,7 @@ QCoro::Task<void> touch(int* starts) {
     co_await afterCurrentWork();
 }
 
-template <typename T>
-QCoro::Task<T> join(SharedTask<T> task) {
+template <typename T> QCoro::Task<T> join(SharedTask<T> task) {
     co_return co_await task;
 }
 

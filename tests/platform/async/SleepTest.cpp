@@ -11,9 +11,9 @@
 #include <vector>
 
 using namespace std::chrono_literals;
-using orvo::platform::Cancelled;
 using orvo::platform::CancellationSource;
 using orvo::platform::CancellationToken;
+using orvo::platform::Cancelled;
 using orvo::platform::sleepFor;
 using orvo::test::holds;
 using orvo::test::waitForOutcome;
