@@ -39,10 +39,14 @@ const IcuSymbols* symbolsFor(const Calendar& calendar) {
 
 IcuSymbols::DtWidthType icuWidth(SymbolWidth width) {
     switch (width) {
-    case SymbolWidth::wide: return IcuSymbols::WIDE;
-    case SymbolWidth::abbreviated: return IcuSymbols::ABBREVIATED;
-    case SymbolWidth::narrow: return IcuSymbols::NARROW;
-    case SymbolWidth::short_: return IcuSymbols::SHORT;
+    case SymbolWidth::wide:
+        return IcuSymbols::WIDE;
+    case SymbolWidth::abbreviated:
+        return IcuSymbols::ABBREVIATED;
+    case SymbolWidth::narrow:
+        return IcuSymbols::NARROW;
+    case SymbolWidth::short_:
+        return IcuSymbols::SHORT;
     }
     return IcuSymbols::WIDE;
 }
@@ -65,10 +69,13 @@ int leapPatternIndex(SymbolWidth width, SymbolContext context) {
     const int base = context == SymbolContext::format ? IcuSymbols::kLeapMonthPatternFormatWide
                                                       : IcuSymbols::kLeapMonthPatternStandaloneWide;
     switch (width) {
-    case SymbolWidth::wide: return base;
+    case SymbolWidth::wide:
+        return base;
     case SymbolWidth::abbreviated:
-    case SymbolWidth::short_: return base + 1;
-    case SymbolWidth::narrow: return base + 2;
+    case SymbolWidth::short_:
+        return base + 1;
+    case SymbolWidth::narrow:
+        return base + 2;
     }
     return base;
 }
@@ -128,23 +135,31 @@ QStringList DateFormatSymbols::eraSymbols(const Calendar& calendar, SymbolWidth 
     int32_t count = 0;
     const icu::UnicodeString* names = nullptr;
     switch (width) {
-    case SymbolWidth::wide: names = symbols->getEraNames(count); break;
+    case SymbolWidth::wide:
+        names = symbols->getEraNames(count);
+        break;
     case SymbolWidth::abbreviated:
-    case SymbolWidth::short_: names = symbols->getEras(count); break;
-    case SymbolWidth::narrow: names = symbols->getNarrowEras(count); break;
+    case SymbolWidth::short_:
+        names = symbols->getEras(count);
+        break;
+    case SymbolWidth::narrow:
+        names = symbols->getNarrowEras(count);
+        break;
     }
     return toList(names, count);
 }
 
 QString DateFormatSymbols::amSymbol(const Locale& locale) {
-    const auto* symbols = symbolsFor(formatting::icuLocale(locale, Calendar::Identifier::gregorian));
+    const auto* symbols =
+        symbolsFor(formatting::icuLocale(locale, Calendar::Identifier::gregorian));
     int32_t count = 0;
     const auto* names = symbols ? symbols->getAmPmStrings(count) : nullptr;
     return count > 0 ? fromIcu(names[0]) : QString();
 }
 
 QString DateFormatSymbols::pmSymbol(const Locale& locale) {
-    const auto* symbols = symbolsFor(formatting::icuLocale(locale, Calendar::Identifier::gregorian));
+    const auto* symbols =
+        symbolsFor(formatting::icuLocale(locale, Calendar::Identifier::gregorian));
     int32_t count = 0;
     const auto* names = symbols ? symbols->getAmPmStrings(count) : nullptr;
     return count > 1 ? fromIcu(names[1]) : QString();

@@ -22,9 +22,11 @@ struct DateFormatSymbols {
     // calendars, fourteen for the Hebrew one (with both Adars). For the Chinese calendar
     // the twelve ordinary names are followed by the twelve leap-month names, made as ICU
     // makes them ("闰二月", "Second Monthbis"), so that leap month m is at index 11 + m.
-    static QStringList monthSymbols(const Calendar& calendar, SymbolWidth width, SymbolContext context);
+    static QStringList monthSymbols(const Calendar& calendar, SymbolWidth width,
+                                    SymbolContext context);
     // Seven names, Sunday first, whatever the calendar's first weekday.
-    static QStringList weekdaySymbols(const Calendar& calendar, SymbolWidth width, SymbolContext context);
+    static QStringList weekdaySymbols(const Calendar& calendar, SymbolWidth width,
+                                      SymbolContext context);
     // The calendar's eras, earliest first; short_ gives the abbreviated names.
     static QStringList eraSymbols(const Calendar& calendar, SymbolWidth width);
     static QString amSymbol(const Locale& locale);

@@ -92,7 +92,8 @@ private:
 };
 
 DateFormatter::DateFormatter()
-    : state_(std::make_unique<State>(Calendar::current(), Locale::current(), TimeZone::current())) {}
+    : state_(std::make_unique<State>(Calendar::current(), Locale::current(), TimeZone::current())) {
+}
 
 DateFormatter::DateFormatter(const Calendar& calendar)
     : state_(std::make_unique<State>(calendar, calendar.locale(), calendar.timeZone())) {}
@@ -130,7 +131,8 @@ void DateFormatter::setDateFormat(const QString& pattern) {
 }
 
 void DateFormatter::setLocalizedDateFormatFromTemplate(const QString& dateTemplate) {
-    const icu::Locale icuLocale = formatting::icuLocale(state_->locale, state_->calendar.identifier());
+    const icu::Locale icuLocale =
+        formatting::icuLocale(state_->locale, state_->calendar.identifier());
     setDateFormat(fromIcu(formatting::bestPattern(icuLocale, toIcu(dateTemplate))));
 }
 

@@ -36,6 +36,12 @@ constexpr std::optional<DateStyle> dateStyleFromRaw(int raw) {
 
 // Where a formatted text stands, which decides its capitalisation in some languages
 // ("março" inside a sentence, "Março" at its start or alone).
-enum class FormattingContext { unknown, standalone, listItem, beginningOfSentence, middleOfSentence };
+enum class FormattingContext {
+    unknown,
+    standalone,
+    listItem,
+    beginningOfSentence,
+    middleOfSentence
+};
 
 } // namespace orvo::platform

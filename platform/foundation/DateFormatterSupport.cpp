@@ -13,13 +13,20 @@ namespace {
 
 const char* calendarType(Calendar::Identifier identifier) {
     switch (identifier) {
-    case Calendar::Identifier::gregorian: return "gregorian";
-    case Calendar::Identifier::iso8601: return "iso8601";
-    case Calendar::Identifier::chinese: return "chinese";
-    case Calendar::Identifier::buddhist: return "buddhist";
-    case Calendar::Identifier::japanese: return "japanese";
-    case Calendar::Identifier::hebrew: return "hebrew";
-    case Calendar::Identifier::islamic: return "islamic";
+    case Calendar::Identifier::gregorian:
+        return "gregorian";
+    case Calendar::Identifier::iso8601:
+        return "iso8601";
+    case Calendar::Identifier::chinese:
+        return "chinese";
+    case Calendar::Identifier::buddhist:
+        return "buddhist";
+    case Calendar::Identifier::japanese:
+        return "japanese";
+    case Calendar::Identifier::hebrew:
+        return "hebrew";
+    case Calendar::Identifier::islamic:
+        return "islamic";
     }
     return "gregorian";
 }
@@ -28,7 +35,8 @@ const char* calendarType(Calendar::Identifier identifier) {
 // internal state, so each thread keeps its own, one per locale and calendar type.
 icu::DateTimePatternGenerator* patternGenerator(const icu::Locale& locale) {
     constexpr std::size_t kMaximumCached = 16;
-    thread_local std::unordered_map<std::string, std::unique_ptr<icu::DateTimePatternGenerator>> cache;
+    thread_local std::unordered_map<std::string, std::unique_ptr<icu::DateTimePatternGenerator>>
+        cache;
     const std::string key = locale.getName();
     if (auto found = cache.find(key); found != cache.end())
         return found->second.get();
@@ -56,7 +64,8 @@ icu::Locale icuLocale(const Locale& locale, Calendar::Identifier identifier) {
 std::unique_ptr<icu::Calendar> makeCalendar(const icu::Locale& locale, const TimeZone& zone,
                                             const Calendar& calendar) {
     UErrorCode status = U_ZERO_ERROR;
-    std::unique_ptr<icu::Calendar> result(icu::Calendar::createInstance(zone.icu().clone(), locale, status));
+    std::unique_ptr<icu::Calendar> result(
+        icu::Calendar::createInstance(zone.icu().clone(), locale, status));
     if (U_FAILURE(status) || !result)
         return nullptr;
     result->setFirstDayOfWeek(static_cast<UCalendarDaysOfWeek>(calendar.firstWeekday()));
@@ -67,22 +76,32 @@ std::unique_ptr<icu::Calendar> makeCalendar(const icu::Locale& locale, const Tim
 
 icu::DateFormat::EStyle icuStyle(DateStyle style) {
     switch (style) {
-    case DateStyle::none: return icu::DateFormat::kNone;
-    case DateStyle::short_: return icu::DateFormat::kShort;
-    case DateStyle::medium: return icu::DateFormat::kMedium;
-    case DateStyle::long_: return icu::DateFormat::kLong;
-    case DateStyle::full: return icu::DateFormat::kFull;
+    case DateStyle::none:
+        return icu::DateFormat::kNone;
+    case DateStyle::short_:
+        return icu::DateFormat::kShort;
+    case DateStyle::medium:
+        return icu::DateFormat::kMedium;
+    case DateStyle::long_:
+        return icu::DateFormat::kLong;
+    case DateStyle::full:
+        return icu::DateFormat::kFull;
     }
     return icu::DateFormat::kNone;
 }
 
 UDisplayContext icuCapitalization(FormattingContext context) {
     switch (context) {
-    case FormattingContext::unknown: return UDISPCTX_CAPITALIZATION_NONE;
-    case FormattingContext::standalone: return UDISPCTX_CAPITALIZATION_FOR_STANDALONE;
-    case FormattingContext::listItem: return UDISPCTX_CAPITALIZATION_FOR_UI_LIST_OR_MENU;
-    case FormattingContext::beginningOfSentence: return UDISPCTX_CAPITALIZATION_FOR_BEGINNING_OF_SENTENCE;
-    case FormattingContext::middleOfSentence: return UDISPCTX_CAPITALIZATION_FOR_MIDDLE_OF_SENTENCE;
+    case FormattingContext::unknown:
+        return UDISPCTX_CAPITALIZATION_NONE;
+    case FormattingContext::standalone:
+        return UDISPCTX_CAPITALIZATION_FOR_STANDALONE;
+    case FormattingContext::listItem:
+        return UDISPCTX_CAPITALIZATION_FOR_UI_LIST_OR_MENU;
+    case FormattingContext::beginningOfSentence:
+        return UDISPCTX_CAPITALIZATION_FOR_BEGINNING_OF_SENTENCE;
+    case FormattingContext::middleOfSentence:
+        return UDISPCTX_CAPITALIZATION_FOR_MIDDLE_OF_SENTENCE;
     }
     return UDISPCTX_CAPITALIZATION_NONE;
 }

@@ -12,7 +12,8 @@ namespace {
 
 // ICU's interval formats start from a skeleton; a pair of styles stands for the fields
 // of the pattern those styles give.
-icu::UnicodeString skeletonOfStyles(DateStyle dateStyle, DateStyle timeStyle, const icu::Locale& locale) {
+icu::UnicodeString skeletonOfStyles(DateStyle dateStyle, DateStyle timeStyle,
+                                    const icu::Locale& locale) {
     std::unique_ptr<icu::DateFormat> styled(icu::DateFormat::createDateTimeInstance(
         formatting::icuStyle(dateStyle), formatting::icuStyle(timeStyle), locale));
     const auto* simple = dynamic_cast<const icu::SimpleDateFormat*>(styled.get());

@@ -15,8 +15,8 @@ using C = CalendarComponent;
 
 // Largest first: the first of these that is nonzero names the distance. Weeks count
 // whether given within the month or within the year.
-constexpr CalendarComponent kUnitsLargestFirst[] = {C::year, C::month, C::weekOfMonth, C::weekOfYear,
-                                                     C::day,  C::hour,  C::minute,      C::second};
+constexpr CalendarComponent kUnitsLargestFirst[] = {
+    C::year, C::month, C::weekOfMonth, C::weekOfYear, C::day, C::hour, C::minute, C::second};
 
 // The units a distance between two dates is measured in; weeks only once.
 constexpr CalendarComponents kDistanceUnits{C::year, C::month,  C::weekOfMonth, C::day,
@@ -25,17 +25,25 @@ constexpr CalendarComponents kDistanceUnits{C::year, C::month,  C::weekOfMonth, 
 std::optional<URelativeDateTimeUnit> icuUnit(CalendarComponent unit) {
     switch (unit) {
     case C::year:
-    case C::yearForWeekOfYear: return UDAT_REL_UNIT_YEAR;
-    case C::month: return UDAT_REL_UNIT_MONTH;
+    case C::yearForWeekOfYear:
+        return UDAT_REL_UNIT_YEAR;
+    case C::month:
+        return UDAT_REL_UNIT_MONTH;
     case C::weekOfMonth:
-    case C::weekOfYear: return UDAT_REL_UNIT_WEEK;
+    case C::weekOfYear:
+        return UDAT_REL_UNIT_WEEK;
     case C::day:
     case C::weekday:
-    case C::dayOfYear: return UDAT_REL_UNIT_DAY;
-    case C::hour: return UDAT_REL_UNIT_HOUR;
-    case C::minute: return UDAT_REL_UNIT_MINUTE;
-    case C::second: return UDAT_REL_UNIT_SECOND;
-    default: return std::nullopt;
+    case C::dayOfYear:
+        return UDAT_REL_UNIT_DAY;
+    case C::hour:
+        return UDAT_REL_UNIT_HOUR;
+    case C::minute:
+        return UDAT_REL_UNIT_MINUTE;
+    case C::second:
+        return UDAT_REL_UNIT_SECOND;
+    default:
+        return std::nullopt;
     }
 }
 
@@ -43,9 +51,12 @@ UDateRelativeDateTimeFormatterStyle icuStyle(RelativeDateTimeFormatter::UnitsSty
     using Style = RelativeDateTimeFormatter::UnitsStyle;
     switch (style) {
     case Style::full:
-    case Style::spellOut: return UDAT_STYLE_LONG;
-    case Style::short_: return UDAT_STYLE_SHORT;
-    case Style::abbreviated: return UDAT_STYLE_NARROW;
+    case Style::spellOut:
+        return UDAT_STYLE_LONG;
+    case Style::short_:
+        return UDAT_STYLE_SHORT;
+    case Style::abbreviated:
+        return UDAT_STYLE_NARROW;
     }
     return UDAT_STYLE_LONG;
 }
@@ -78,19 +89,22 @@ struct RelativeDateTimeFormatter::State {
 
 private:
     void build() const {
-        const icu::Locale icuLocale = formatting::icuLocale(locale, Calendar::Identifier::gregorian);
+        const icu::Locale icuLocale =
+            formatting::icuLocale(locale, Calendar::Identifier::gregorian);
         UErrorCode status = U_ZERO_ERROR;
         // Spelled-out amounts are ICU's spell-out rules in place of the digits.
         icu::NumberFormat* numbers = nullptr;
         if (unitsStyle == UnitsStyle::spellOut) {
-            auto spellOut = std::make_unique<icu::RuleBasedNumberFormat>(icu::URBNF_SPELLOUT, icuLocale, status);
+            auto spellOut = std::make_unique<icu::RuleBasedNumberFormat>(icu::URBNF_SPELLOUT,
+                                                                         icuLocale, status);
             if (U_FAILURE(status))
                 return;
             numbers = spellOut.release();
         }
         // The formatter adopts the number format, even when it fails.
         auto candidate = std::make_unique<icu::RelativeDateTimeFormatter>(
-            icuLocale, numbers, icuStyle(unitsStyle), formatting::icuCapitalization(context), status);
+            icuLocale, numbers, icuStyle(unitsStyle), formatting::icuCapitalization(context),
+            status);
         if (U_SUCCESS(status))
             format = std::move(candidate);
     }

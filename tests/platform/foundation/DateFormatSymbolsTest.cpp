@@ -34,8 +34,10 @@ TEST(DateFormatSymbols, MonthNamesInEachWidthAndContext) {
         {"en_US", W::short_, X::standalone, "Jan|Feb|Mar|Apr|May|Jun|Jul|Aug|Sep|Oct|Nov|Dec"},
         {"en_US", W::narrow, X::standalone, "J|F|M|A|M|J|J|A|S|O|N|D"},
         {"pt_BR", W::wide, X::format,
-         "janeiro|fevereiro|março|abril|maio|junho|julho|agosto|setembro|outubro|novembro|dezembro"},
-        {"pt_BR", W::abbreviated, X::format, "jan.|fev.|mar.|abr.|mai.|jun.|jul.|ago.|set.|out.|nov.|dez."},
+         "janeiro|fevereiro|março|abril|maio|junho|julho|agosto|setembro|outubro|novembro|"
+         "dezembro"},
+        {"pt_BR", W::abbreviated, X::format,
+         "jan.|fev.|mar.|abr.|mai.|jun.|jul.|ago.|set.|out.|nov.|dez."},
         // Czech names a month in a date in the genitive and on its own in the nominative.
         {"cs_CZ", W::wide, X::format,
          "ledna|února|března|dubna|května|června|července|srpna|září|října|listopadu|prosince"},
@@ -71,7 +73,8 @@ TEST(DateFormatSymbols, WeekdayNamesStartOnSundayWhateverTheFirstWeekday) {
     };
     for (const auto& c : cases) {
         const auto calendar = gregorian("UTC", c.locale).withFirstWeekday(2);
-        EXPECT_EQ(DateFormatSymbols::weekdaySymbols(calendar, c.width, c.context), words(c.expected))
+        EXPECT_EQ(DateFormatSymbols::weekdaySymbols(calendar, c.width, c.context),
+                  words(c.expected))
             << c.locale << ' ' << static_cast<int>(c.width);
     }
 }
@@ -91,7 +94,8 @@ TEST(DateFormatSymbols, EraNames) {
         {"cs_CZ", W::abbreviated, "př. n. l.|n. l."},
     };
     for (const auto& c : cases) {
-        EXPECT_EQ(DateFormatSymbols::eraSymbols(gregorian("UTC", c.locale), c.width), words(c.expected))
+        EXPECT_EQ(DateFormatSymbols::eraSymbols(gregorian("UTC", c.locale), c.width),
+                  words(c.expected))
             << c.locale << ' ' << static_cast<int>(c.width);
     }
 }
@@ -118,7 +122,8 @@ TEST(DateFormatSymbols, ChineseMonthsAreFollowedByTheirLeapForms) {
     const auto chinese = calendarOf(Id::chinese, "UTC", "zh");
     EXPECT_EQ(DateFormatSymbols::monthSymbols(chinese, W::wide, X::format),
               words("正月|二月|三月|四月|五月|六月|七月|八月|九月|十月|十一月|腊月|"
-                    "闰正月|闰二月|闰三月|闰四月|闰五月|闰六月|闰七月|闰八月|闰九月|闰十月|闰十一月|闰腊月"));
+                    "闰正月|闰二月|闰三月|闰四月|闰五月|闰六月|闰七月|闰八月|闰九月|闰十月|"
+                    "闰十一月|闰腊月"));
     const auto english = calendarOf(Id::chinese, "UTC", "en");
     const auto englishMonths = DateFormatSymbols::monthSymbols(english, W::wide, X::format);
     ASSERT_EQ(englishMonths.size(), 24);
@@ -134,8 +139,8 @@ TEST(DateFormatSymbols, ChineseLeapMonthNamesAreTheOnesDatesAreFormattedWith) {
         SymbolContext context;
         const char* pattern;
     } cases[] = {
-        {W::wide, X::format, "MMMM"},       {W::abbreviated, X::format, "MMM"},
-        {W::narrow, X::format, "MMMMM"},    {W::wide, X::standalone, "LLLL"},
+        {W::wide, X::format, "MMMM"},           {W::abbreviated, X::format, "MMM"},
+        {W::narrow, X::format, "MMMMM"},        {W::wide, X::standalone, "LLLL"},
         {W::abbreviated, X::standalone, "LLL"}, {W::narrow, X::standalone, "LLLLL"},
     };
     for (const char* locale : {"zh", "en", "pt_BR", "cs_CZ"}) {
@@ -144,13 +149,15 @@ TEST(DateFormatSymbols, ChineseLeapMonthNamesAreTheOnesDatesAreFormattedWith) {
             const auto months = DateFormatSymbols::monthSymbols(chinese, c.width, c.context);
             ASSERT_EQ(months.size(), 24) << locale << ' ' << c.pattern;
             const DateFormatter formatter(QString::fromLatin1(c.pattern), chinese);
-            EXPECT_EQ(months[11 + 2], formatter.string(inLeapSecondMonth)) << locale << ' ' << c.pattern;
+            EXPECT_EQ(months[11 + 2], formatter.string(inLeapSecondMonth))
+                << locale << ' ' << c.pattern;
         }
     }
 }
 
 TEST(DateFormatSymbols, HebrewMonthsIncludeBothAdars) {
-    const auto months = DateFormatSymbols::monthSymbols(calendarOf(Id::hebrew, "UTC", "en"), W::wide, X::format);
+    const auto months =
+        DateFormatSymbols::monthSymbols(calendarOf(Id::hebrew, "UTC", "en"), W::wide, X::format);
     ASSERT_EQ(months.size(), 14);
     EXPECT_EQ(months[0], QStringLiteral("Tishri"));
     EXPECT_EQ(months[5], QStringLiteral("Adar I"));

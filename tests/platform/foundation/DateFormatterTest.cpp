@@ -36,13 +36,18 @@ TEST(DateFormatter, FixedPatternFollowsTheZoneAcrossDaylightSavingChanges) {
          utc(2018, 11, 4, 2, 59), "2018-11-03 23:59 -03:00"},
         {"São Paulo, the day starts at one", "America/Sao_Paulo", utc(2018, 11, 4, 3),
          "2018-11-04 01:00 -02:00"},
-        {"Prague, before the spring gap", "Europe/Prague", utc(2026, 3, 29, 0, 59), "2026-03-29 01:59 +01:00"},
-        {"Prague, after the spring gap", "Europe/Prague", utc(2026, 3, 29, 1), "2026-03-29 03:00 +02:00"},
-        {"Prague, first 02:30 in autumn", "Europe/Prague", utc(2026, 10, 25, 0, 30), "2026-10-25 02:30 +02:00"},
-        {"Prague, second 02:30 in autumn", "Europe/Prague", utc(2026, 10, 25, 1, 30), "2026-10-25 02:30 +01:00"},
+        {"Prague, before the spring gap", "Europe/Prague", utc(2026, 3, 29, 0, 59),
+         "2026-03-29 01:59 +01:00"},
+        {"Prague, after the spring gap", "Europe/Prague", utc(2026, 3, 29, 1),
+         "2026-03-29 03:00 +02:00"},
+        {"Prague, first 02:30 in autumn", "Europe/Prague", utc(2026, 10, 25, 0, 30),
+         "2026-10-25 02:30 +02:00"},
+        {"Prague, second 02:30 in autumn", "Europe/Prague", utc(2026, 10, 25, 1, 30),
+         "2026-10-25 02:30 +01:00"},
     };
     for (const auto& c : cases) {
-        const DateFormatter formatter(QStringLiteral("yyyy-MM-dd HH:mm xxx"), gregorian(c.zone, "en_US_POSIX"));
+        const DateFormatter formatter(QStringLiteral("yyyy-MM-dd HH:mm xxx"),
+                                      gregorian(c.zone, "en_US_POSIX"));
         EXPECT_EQ(formatter.string(c.instant), text(c.expected)) << c.what;
     }
 }
@@ -55,11 +60,13 @@ TEST(DateFormatter, ZoneNamesAreTheLocaleNamesOfTheSeason) {
         Date instant;
         const char* expected;
     } cases[] = {
-        {"America/Sao_Paulo", "pt_BR", "zzzz", utc(2018, 11, 4, 2, 59), "Horário Padrão de Brasília"},
+        {"America/Sao_Paulo", "pt_BR", "zzzz", utc(2018, 11, 4, 2, 59),
+         "Horário Padrão de Brasília"},
         {"America/Sao_Paulo", "pt_BR", "zzzz", utc(2018, 11, 4, 3), "Horário de Verão de Brasília"},
         {"Europe/Prague", "cs_CZ", "zzzz", utc(2026, 3, 29, 1), "středoevropský letní čas"},
         {"Europe/Prague", "cs_CZ", "z", utc(2026, 3, 29, 0, 59), "SEČ"},
-        {"Europe/Prague", "en_US", "zzzz", utc(2026, 10, 25, 1, 30), "Central European Standard Time"},
+        {"Europe/Prague", "en_US", "zzzz", utc(2026, 10, 25, 1, 30),
+         "Central European Standard Time"},
     };
     for (const auto& c : cases) {
         const DateFormatter formatter(QString::fromLatin1(c.pattern), gregorian(c.zone, c.locale));
@@ -69,8 +76,10 @@ TEST(DateFormatter, ZoneNamesAreTheLocaleNamesOfTheSeason) {
 
 TEST(DateFormatter, MillisecondsAreCutNotRounded) {
     const DateFormatter formatter(QStringLiteral("yyyy-MM-dd HH:mm:ss.SSS"), gregorian("UTC"));
-    EXPECT_EQ(formatter.string(Date::fromSecondsSince1970(0.9996)), QStringLiteral("1970-01-01 00:00:00.999"));
-    EXPECT_EQ(formatter.string(Date::fromSecondsSince1970(-0.0004)), QStringLiteral("1969-12-31 23:59:59.999"));
+    EXPECT_EQ(formatter.string(Date::fromSecondsSince1970(0.9996)),
+              QStringLiteral("1970-01-01 00:00:00.999"));
+    EXPECT_EQ(formatter.string(Date::fromSecondsSince1970(-0.0004)),
+              QStringLiteral("1969-12-31 23:59:59.999"));
 }
 
 TEST(DateFormatter, TemplatesBecomeTheLocaleBestPattern) {
@@ -93,10 +102,13 @@ TEST(DateFormatter, TemplatesBecomeTheLocaleBestPattern) {
     };
     for (const auto& c : cases) {
         const auto calendar = gregorian("UTC", c.locale);
-        const auto formatter = DateFormatter::fromTemplate(QString::fromLatin1(c.dateTemplate), calendar);
+        const auto formatter =
+            DateFormatter::fromTemplate(QString::fromLatin1(c.dateTemplate), calendar);
         EXPECT_EQ(formatter.dateFormat(), text(c.pattern)) << c.locale << ' ' << c.dateTemplate;
-        EXPECT_EQ(formatter.string(kDecember16), text(c.formatted)) << c.locale << ' ' << c.dateTemplate;
-        EXPECT_EQ(DateFormatter::bestPattern(QString::fromLatin1(c.dateTemplate), Locale(QString::fromLatin1(c.locale))),
+        EXPECT_EQ(formatter.string(kDecember16), text(c.formatted))
+            << c.locale << ' ' << c.dateTemplate;
+        EXPECT_EQ(DateFormatter::bestPattern(QString::fromLatin1(c.dateTemplate),
+                                             Locale(QString::fromLatin1(c.locale))),
                   text(c.pattern));
     }
 }
@@ -171,11 +183,13 @@ TEST(DateFormatter, ContextCapitalisesWhereTheLanguageDoes) {
         {"pt_BR", "MMMM 'de' y", F::unknown, "dezembro de 2026"},
         {"pt_BR", "MMMM 'de' y", F::beginningOfSentence, "Dezembro de 2026"},
         {"pt_BR", "MMMM 'de' y", F::middleOfSentence, "dezembro de 2026"},
-        {"pt_BR", "MMMM 'de' y", F::listItem, "dezembro de 2026"},  // months stay lower case in menus
+        {"pt_BR", "MMMM 'de' y", F::listItem,
+         "dezembro de 2026"}, // months stay lower case in menus
         {"pt_BR", "EEEE, d 'de' MMMM", F::listItem, "Quarta-feira, 16 de dezembro"},
         {"pt_BR", "EEEE, d 'de' MMMM", F::standalone, "Quarta-feira, 16 de dezembro"},
         {"pt_BR", "EEEE, d 'de' MMMM", F::middleOfSentence, "quarta-feira, 16 de dezembro"},
-        {"pt_BR", "d 'de' MMMM", F::beginningOfSentence, "16 de dezembro"},  // only a leading name changes
+        {"pt_BR", "d 'de' MMMM", F::beginningOfSentence,
+         "16 de dezembro"}, // only a leading name changes
         {"cs_CZ", "LLLL y", F::unknown, "prosinec 2026"},
         {"cs_CZ", "LLLL y", F::beginningOfSentence, "Prosinec 2026"},
         {"cs_CZ", "LLLL y", F::listItem, "Prosinec 2026"},
@@ -199,10 +213,12 @@ TEST(DateFormatter, ParsesWhatItFormats) {
         Date instant;
     } cases[] = {
         {"en_US_POSIX", "UTC", "yyyy-MM-dd'T'HH:mm:ss'Z'", kDecember16},
-        {"cs_CZ", "Europe/Prague", "yyyy-MM-dd HH:mm xxx", utc(2026, 10, 25, 1, 30)},  // the second 02:30
+        {"cs_CZ", "Europe/Prague", "yyyy-MM-dd HH:mm xxx",
+         utc(2026, 10, 25, 1, 30)}, // the second 02:30
         {"cs_CZ", "Europe/Prague", "d. MMMM y H:mm", utc(2026, 3, 29, 1)},
         {"pt_BR", "America/Sao_Paulo", "d 'de' MMMM 'de' y HH:mm", utc(2018, 11, 4, 3)},
-        {"pt_BR", "America/Sao_Paulo", "EEEE, d 'de' MMMM 'de' y HH:mm:ss zzzz", utc(2019, 2, 17, 1, 30)},
+        {"pt_BR", "America/Sao_Paulo", "EEEE, d 'de' MMMM 'de' y HH:mm:ss zzzz",
+         utc(2019, 2, 17, 1, 30)},
         {"en_US", "UTC", "MMM d, y, h:mm\u202Fa", utc(2026, 12, 16, 14, 5)},
     };
     for (const auto& c : cases) {
@@ -216,11 +232,13 @@ TEST(DateFormatter, ParsesStyledText) {
     DateFormatter formatter(gregorian("UTC", "en_US"));
     formatter.setDateStyle(DateStyle::medium);
     formatter.setTimeStyle(DateStyle::short_);
-    EXPECT_EQ(formatter.date(QStringLiteral("Dec 16, 2026, 2:05\u202FPM")), utc(2026, 12, 16, 14, 5));
+    EXPECT_EQ(formatter.date(QStringLiteral("Dec 16, 2026, 2:05\u202FPM")),
+              utc(2026, 12, 16, 14, 5));
 }
 
 TEST(DateFormatter, ParseRefusesWhatDoesNotMatchWholly) {
-    const DateFormatter formatter(QStringLiteral("yyyy-MM-dd HH:mm"), gregorian("Europe/Prague", "en_US_POSIX"));
+    const DateFormatter formatter(QStringLiteral("yyyy-MM-dd HH:mm"),
+                                  gregorian("Europe/Prague", "en_US_POSIX"));
     struct Case {
         const char* what;
         const char* text;
@@ -278,7 +296,8 @@ TEST(DateFormatter, WeekFieldsFollowTheCalendarWeekRules) {
     } cases[] = {
         {"United States", sundayFirst, "2027-W01-6"},
         {"ISO 8601", calendarOf(Id::iso8601, "UTC", "en_US"), "2026-W53-5"},
-        {"rules set on the calendar", sundayFirst.withFirstWeekday(2).withMinimumDaysInFirstWeek(4), "2026-W53-5"},
+        {"rules set on the calendar", sundayFirst.withFirstWeekday(2).withMinimumDaysInFirstWeek(4),
+         "2026-W53-5"},
     };
     for (const auto& c : cases) {
         const DateFormatter formatter(QStringLiteral("YYYY-'W'ww-e"), c.calendar);
@@ -295,7 +314,8 @@ TEST(DateFormatter, EmptyLocaleFormatsAsPosix) {
     }
     EXPECT_TRUE(withoutLocale.locale().isEmpty());
     EXPECT_EQ(withoutLocale.string(kDecember16), posix.string(kDecember16));
-    EXPECT_EQ(withoutLocale.string(kDecember16), QStringLiteral("Wednesday, December 16, 2026 at 2:05\u202FPM"));
+    EXPECT_EQ(withoutLocale.string(kDecember16),
+              QStringLiteral("Wednesday, December 16, 2026 at 2:05\u202FPM"));
 }
 
 TEST(DateFormatter, NeverFailsOnOddInput) {
@@ -322,7 +342,8 @@ TEST(DateFormatter, NeverFailsOnOddInput) {
         QString(2000, u'M'),
     };
     const char* locales[] = {"", "xx_YY", "!!@@", "pt_BR@calendar=nonsense"};
-    const Calendar::Identifier identifiers[] = {Id::gregorian, Id::chinese, Id::hebrew, Id::islamic};
+    const Calendar::Identifier identifiers[] = {Id::gregorian, Id::chinese, Id::hebrew,
+                                                Id::islamic};
     for (const char* locale : locales) {
         for (const auto identifier : identifiers) {
             for (const auto& pattern : patterns) {
@@ -348,7 +369,7 @@ TEST(DateFormatter, DistantDatesStillFormat) {
     EXPECT_EQ(formatter.string(Date::distantFuture()), QStringLiteral("AD 4001-01-01"));
     // Julian day 1283180: ICU's Gregorian calendar is Julian before October 1582.
     EXPECT_EQ(formatter.string(Date::fromSecondsSince1970(-1e11)), QStringLiteral("BC 1200-02-26"));
-    EXPECT_EQ(formatter.string(Date::fromSecondsSince1970(1e18)), QString());  // beyond ICU's range
+    EXPECT_EQ(formatter.string(Date::fromSecondsSince1970(1e18)), QString()); // beyond ICU's range
 }
 
 TEST(DateFormatter, CopiesKeepTheConfigurationAndStayApart) {

@@ -13,7 +13,9 @@ inline void PrintTo(const QString& text, std::ostream* out) {
     for (const QChar character : text) {
         const char16_t unit = character.unicode();
         if (unit == 0x00A0 || unit == 0x2009 || unit == 0x202F || unit == 0x200E || unit == 0x2013)
-            shown += QStringLiteral("<U+%1>").arg(static_cast<unsigned>(unit), 4, 16, QLatin1Char('0')).toUpper();
+            shown += QStringLiteral("<U+%1>")
+                         .arg(static_cast<unsigned>(unit), 4, 16, QLatin1Char('0'))
+                         .toUpper();
         else
             shown += character;
     }
@@ -22,9 +24,10 @@ inline void PrintTo(const QString& text, std::ostream* out) {
 
 namespace orvo::test {
 
-inline platform::Calendar calendarOf(platform::Calendar::Identifier identifier, const char* zoneIdentifier,
-                                     const char* locale) {
-    return platform::Calendar(identifier, platform::Locale(QString::fromLatin1(locale)), zone(zoneIdentifier));
+inline platform::Calendar calendarOf(platform::Calendar::Identifier identifier,
+                                     const char* zoneIdentifier, const char* locale) {
+    return platform::Calendar(identifier, platform::Locale(QString::fromLatin1(locale)),
+                              zone(zoneIdentifier));
 }
 
 } // namespace orvo::test

@@ -32,7 +32,8 @@ TEST(DateIntervalFormatter, TemplatesShowOnlyTheFieldsThatDiffer) {
         {"en_US", "MMMd", kNextMonth, "Mar 5\u2009–\u2009Apr 14"},
         {"en_US", "MMMd", kSameDayEnd, "Mar 5"},
         {"en_US", "jm", kSameDayEnd, "10:00\u2009–\u200911:30\u202FAM"},
-        {"en_US", "jm", kTwoDaysLater, "3/5/2026, 10:00\u202FAM\u2009–\u20093/7/2026, 11:30\u202FAM"},
+        {"en_US", "jm", kTwoDaysLater,
+         "3/5/2026, 10:00\u202FAM\u2009–\u20093/7/2026, 11:30\u202FAM"},
         {"en_US", "yMMMMd", kNextMonth, "March 5\u2009–\u2009April 14, 2026"},
         {"pt_BR", "MMMd", kTwoDaysLater, "5\u2009–\u20097 de mar."},
         {"pt_BR", "ddMMMM", kTwoDaysLater, "5\u2009–\u20097 de março"},
@@ -47,7 +48,8 @@ TEST(DateIntervalFormatter, TemplatesShowOnlyTheFieldsThatDiffer) {
     for (const auto& c : cases) {
         DateIntervalFormatter formatter(gregorian("UTC", c.locale));
         formatter.setTemplate(QString::fromLatin1(c.skeleton));
-        EXPECT_EQ(formatter.string(kStart, c.end), text(c.expected)) << c.locale << ' ' << c.skeleton;
+        EXPECT_EQ(formatter.string(kStart, c.end), text(c.expected))
+            << c.locale << ' ' << c.skeleton;
     }
 }
 
@@ -59,10 +61,12 @@ TEST(DateIntervalFormatter, StylesStandForTheFieldsOfTheirPatterns) {
         Date end;
         const char* expected;
     } cases[] = {
-        {"en_US", DateStyle::none, DateStyle::short_, kSameDayEnd, "10:00\u2009–\u200911:30\u202FAM"},
+        {"en_US", DateStyle::none, DateStyle::short_, kSameDayEnd,
+         "10:00\u2009–\u200911:30\u202FAM"},
         {"en_US", DateStyle::long_, DateStyle::none, kTwoDaysLater, "March 5\u2009–\u20097, 2026"},
         {"en_US", DateStyle::long_, DateStyle::none, kSameDayEnd, "March 5, 2026"},
-        {"pt_BR", DateStyle::long_, DateStyle::none, kTwoDaysLater, "5\u2009–\u20097 de março de 2026"},
+        {"pt_BR", DateStyle::long_, DateStyle::none, kTwoDaysLater,
+         "5\u2009–\u20097 de março de 2026"},
         {"pt_BR", DateStyle::none, DateStyle::short_, kSameDayEnd, "10:00\u2009–\u200911:30"},
         {"cs_CZ", DateStyle::long_, DateStyle::none, kSameDayEnd, "5. března 2026"},
         {"cs_CZ", DateStyle::none, DateStyle::none, kSameDayEnd, ""},
@@ -92,7 +96,7 @@ TEST(DateIntervalFormatter, ZoneAndCalendarReachTheNextText) {
 
 TEST(DateIntervalFormatter, StylesAndTemplatesReplaceEachOther) {
     DateIntervalFormatter formatter(gregorian("UTC", "en_US"));
-    EXPECT_EQ(formatter.string(kStart, kSameDayEnd), QString());  // nothing configured
+    EXPECT_EQ(formatter.string(kStart, kSameDayEnd), QString()); // nothing configured
     formatter.setTemplate(QStringLiteral("MMMd"));
     formatter.setTimeStyle(DateStyle::short_);
     EXPECT_EQ(formatter.dateTemplate(), QString());
@@ -116,7 +120,8 @@ TEST(DateIntervalFormatter, NeverFailsOnOddInput) {
                 EXPECT_EQ(formatter.string(kStart, date), QString());
             }
             (void)formatter.string(Date::distantPast(), Date::distantFuture());
-            (void)formatter.string(Date::fromSecondsSince1970(1e18), Date::fromSecondsSince1970(-1e18));
+            (void)formatter.string(Date::fromSecondsSince1970(1e18),
+                                   Date::fromSecondsSince1970(-1e18));
             (void)formatter.string(kTwoDaysLater, kStart);
         }
     }

@@ -37,7 +37,7 @@ TEST(RelativeDateTimeFormatter, AmountsOfOneUnit) {
         {"en_US", Units::full, Style::named, 1, C::day, "tomorrow"},
         {"en_US", Units::full, Style::named, 0, C::day, "today"},
         {"en_US", Units::full, Style::named, 0, C::second, "now"},
-        {"en_US", Units::full, Style::named, 3, C::day, "in 3 days"},  // no word for it
+        {"en_US", Units::full, Style::named, 3, C::day, "in 3 days"}, // no word for it
         {"en_US", Units::full, Style::named, -1, C::weekOfYear, "last week"},
         {"en_US", Units::full, Style::named, 1, C::month, "next month"},
         {"en_US", Units::full, Style::numeric, 2, C::hour, "in 2 hours"},
@@ -73,10 +73,8 @@ TEST(RelativeDateTimeFormatter, BeginningOfSentenceCapitalises) {
         double days;
         const char* expected;
     } cases[] = {
-        {"en_US", Style::named, -1, "Yesterday"},
-        {"pt_BR", Style::named, -1, "Ontem"},
-        {"pt_BR", Style::numeric, 3, "Em 3 dias"},
-        {"cs_CZ", Style::named, -1, "Včera"},
+        {"en_US", Style::named, -1, "Yesterday"},  {"pt_BR", Style::named, -1, "Ontem"},
+        {"pt_BR", Style::numeric, 3, "Em 3 dias"}, {"cs_CZ", Style::named, -1, "Včera"},
         {"cs_CZ", Style::numeric, 3, "Za 3 dny"},
     };
     for (const auto& c : cases) {
@@ -108,8 +106,8 @@ TEST(RelativeDateTimeFormatter, DistanceBetweenDatesUsesTheLargestWholeUnit) {
         {"a month", now.addingSeconds(45 * 86400), now, "in 1 month", "next month"},
         {"a year", now.addingSeconds(-400 * 86400), now, "1 year ago", "last year"},
         // 23 hours by the clock, one day by the calendar.
-        {"across the spring change", wallTime(prague, 2026, 3, 29, 12), wallTime(prague, 2026, 3, 28, 12),
-         "in 1 day", "tomorrow"},
+        {"across the spring change", wallTime(prague, 2026, 3, 29, 12),
+         wallTime(prague, 2026, 3, 28, 12), "in 1 day", "tomorrow"},
     };
     RelativeDateTimeFormatter numeric(Locale(QStringLiteral("en_US")));
     RelativeDateTimeFormatter named(Locale(QStringLiteral("en_US")));
@@ -124,8 +122,10 @@ TEST(RelativeDateTimeFormatter, ComponentsUseTheirLargestNonzeroUnit) {
     RelativeDateTimeFormatter formatter(Locale(QStringLiteral("pt_BR")));
     formatter.setDateTimeStyle(Style::named);
     EXPECT_EQ(formatter.localizedString(DateComponents{.day = 1, .hour = 5}), text("amanhã"));
-    EXPECT_EQ(formatter.localizedString(DateComponents{.hour = -2, .minute = 10}), text("há 2 horas"));
-    EXPECT_EQ(formatter.localizedString(DateComponents{.day = 0, .weekOfYear = 2}), text("em 2 semanas"));
+    EXPECT_EQ(formatter.localizedString(DateComponents{.hour = -2, .minute = 10}),
+              text("há 2 horas"));
+    EXPECT_EQ(formatter.localizedString(DateComponents{.day = 0, .weekOfYear = 2}),
+              text("em 2 semanas"));
     EXPECT_EQ(formatter.localizedString(DateComponents{}), text("agora"));
 }
 
@@ -141,12 +141,16 @@ TEST(RelativeDateTimeFormatter, NeverFailsOnOddInput) {
             EXPECT_EQ(formatter.localizedString(infinity, C::day), QString());
             EXPECT_EQ(formatter.localizedString(1, C::era), QString());
             EXPECT_EQ(formatter.localizedString(1, C::nanosecond), QString());
-            EXPECT_EQ(formatter.localizedString(Date::fromSecondsSince1970(nan), utc(2026, 1, 1), calendar), QString());
-            EXPECT_EQ(formatter.localizedString(utc(2026, 1, 1), Date::fromSecondsSince1970(-infinity), calendar),
+            EXPECT_EQ(formatter.localizedString(Date::fromSecondsSince1970(nan), utc(2026, 1, 1),
+                                                calendar),
+                      QString());
+            EXPECT_EQ(formatter.localizedString(utc(2026, 1, 1),
+                                                Date::fromSecondsSince1970(-infinity), calendar),
                       QString());
             (void)formatter.localizedString(1e300, C::year);
             (void)formatter.localizedString(Date::distantFuture(), Date::distantPast(), calendar);
-            (void)formatter.localizedString(Date::fromSecondsSince1970(1e15), utc(2026, 1, 1), calendar);
+            (void)formatter.localizedString(Date::fromSecondsSince1970(1e15), utc(2026, 1, 1),
+                                            calendar);
         }
     }
 }
