@@ -11,26 +11,6 @@
 namespace orvo::platform::formatting {
 namespace {
 
-const char* calendarType(Calendar::Identifier identifier) {
-    switch (identifier) {
-    case Calendar::Identifier::gregorian:
-        return "gregorian";
-    case Calendar::Identifier::iso8601:
-        return "iso8601";
-    case Calendar::Identifier::chinese:
-        return "chinese";
-    case Calendar::Identifier::buddhist:
-        return "buddhist";
-    case Calendar::Identifier::japanese:
-        return "japanese";
-    case Calendar::Identifier::hebrew:
-        return "hebrew";
-    case Calendar::Identifier::islamic:
-        return "islamic";
-    }
-    return "gregorian";
-}
-
 // A generator loads the locale's whole pattern data, and getBestPattern changes its
 // internal state, so each thread keeps its own, one per locale and calendar type.
 icu::DateTimePatternGenerator* patternGenerator(const icu::Locale& locale) {
@@ -51,15 +31,6 @@ icu::DateTimePatternGenerator* patternGenerator(const icu::Locale& locale) {
 }
 
 } // namespace
-
-icu::Locale icuLocale(const Locale& locale, Calendar::Identifier identifier) {
-    icu::Locale result = icu::Locale::createFromName(locale.icuName().constData());
-    if (result.isBogus())
-        result = icu::Locale::createFromName("en_US_POSIX");
-    UErrorCode status = U_ZERO_ERROR;
-    result.setKeywordValue("calendar", calendarType(identifier), status);
-    return result;
-}
 
 std::unique_ptr<icu::Calendar> makeCalendar(const icu::Locale& locale, const TimeZone& zone,
                                             const Calendar& calendar) {

@@ -5,6 +5,7 @@
 
 #include "platform/foundation/Calendar.h"
 #include "platform/foundation/DateFormatterStyles.h"
+#include "platform/foundation/IcuLocale.h"
 
 #include <unicode/datefmt.h>
 #include <unicode/locid.h>
@@ -15,9 +16,7 @@
 
 namespace orvo::platform::formatting {
 
-// The locale ICU formats with: an empty locale formats as "en_US_POSIX", and the calendar
-// type rides along as the "calendar" keyword, which decides month names and patterns.
-icu::Locale icuLocale(const Locale& locale, Calendar::Identifier identifier);
+using platform::icuLocale;
 
 // An ICU calendar for formatting: the zone, the calendar type of the locale and the
 // calendar's own week rules. Non-lenient, so that parsing refuses impossible fields.
