@@ -63,6 +63,7 @@ public:
 
     const QStringList& languages() const { return languages_; }
 
+    // A reference date that is not finite or lies outside the years 1 to 4000 finds nothing.
     std::vector<DateMatch> matches(const QString& text, Date referenceDate,
                                    const Calendar& calendar) const override;
 

@@ -103,6 +103,12 @@ void appendNonWord(const QString& text, qsizetype start, qsizetype end, DateToke
             index = next;
         }
         space.end = index;
+        // ICU may end a word break inside a run of spaces ("\n" on its own); the run is one.
+        if (!out.empty() && out.back().isSpace() && out.back().end == space.start) {
+            space.start = out.back().start;
+            space.breaksLine = space.breaksLine || out.back().breaksLine;
+            out.pop_back();
+        }
         space.text = text.mid(space.start, space.end - space.start);
         out.push_back(std::move(space));
     }
