@@ -43,27 +43,28 @@ bool isUsable(Date referenceDate) {
 }
 
 struct Candidate {
-    DateMatch match;
+    DatePhrase phrase;
     std::size_t language = 0; // position in the detector's list: earlier wins a tie
+    qsizetype location = 0;
+    qsizetype end = 0;
 };
 
-// Leftmost first; at one place the longest, then the earlier language.
-std::vector<DateMatch> withoutOverlaps(std::vector<Candidate> candidates) {
-    std::stable_sort(candidates.begin(), candidates.end(),
-                     [](const Candidate& a, const Candidate& b) {
-                         if (a.match.location != b.match.location)
-                             return a.match.location < b.match.location;
-                         if (a.match.length != b.match.length)
-                             return a.match.length > b.match.length;
-                         return a.language < b.language;
-                     });
-    std::vector<DateMatch> kept;
-    for (Candidate& candidate : candidates) {
-        if (!kept.empty() && candidate.match.location < kept.back().end())
-            continue;
-        kept.push_back(std::move(candidate.match));
-    }
-    return kept;
+// Leftmost first; at one place the longest, then the earlier language. Sorted by position
+// in the list, which leaves the phrases themselves where they are.
+std::vector<std::size_t> choosingOrder(const std::vector<Candidate>& candidates) {
+    std::vector<std::size_t> order(candidates.size());
+    for (std::size_t index = 0; index < order.size(); ++index)
+        order[index] = index;
+    std::stable_sort(order.begin(), order.end(), [&](std::size_t left, std::size_t right) {
+        const Candidate& a = candidates[left];
+        const Candidate& b = candidates[right];
+        if (a.location != b.location)
+            return a.location < b.location;
+        if (a.end != b.end)
+            return a.end > b.end;
+        return a.language < b.language;
+    });
+    return order;
 }
 
 } // namespace
@@ -93,12 +94,25 @@ std::vector<DateMatch> DateDetector::matches(const QString& text, Date reference
     std::vector<Candidate> candidates;
     for (std::size_t language = 0; language < vocabularies_.size(); ++language) {
         const DatePhraseParser parser(*vocabularies_[language], tokens);
-        for (const DatePhrase& phrase : parser.phrases()) {
-            if (auto match = resolveDatePhrase(phrase, tokens, referenceDate, calendar))
-                candidates.push_back({std::move(*match), language});
+        for (DatePhrase& phrase : parser.phrases()) {
+            const qsizetype location = tokens[phrase.firstToken].start;
+            const qsizetype end = tokens[phrase.endToken - 1].end;
+            candidates.push_back({std::move(phrase), language, location, end});
         }
     }
-    return withoutOverlaps(std::move(candidates));
+
+    // Only the phrases that may still be chosen are placed in time: the calendar work is the
+    // costly part, and most phrases are read alike in several languages.
+    const DatePhraseResolver resolver(referenceDate, calendar);
+    std::vector<DateMatch> chosen;
+    for (const std::size_t index : choosingOrder(candidates)) {
+        const Candidate& candidate = candidates[index];
+        if (!chosen.empty() && candidate.location < chosen.back().end())
+            continue;
+        if (auto match = resolver.resolve(candidate.phrase, tokens))
+            chosen.push_back(std::move(*match));
+    }
+    return chosen;
 }
 
 } // namespace orvo::platform::datadetector

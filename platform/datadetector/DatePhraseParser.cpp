@@ -97,7 +97,11 @@ void merge(DatePhrase& into, const DatePhrase& part) {
 } // namespace
 
 DatePhraseParser::DatePhraseParser(const DateVocabulary& vocabulary, const DateTokens& tokens)
-    : vocabulary_(vocabulary), tokens_(tokens) {}
+    : vocabulary_(vocabulary), tokens_(tokens) {
+    rolesAt_.reserve(tokens.size());
+    for (const DateToken& token : tokens)
+        rolesAt_.push_back(vocabulary.words().rolesStartingAt(token));
+}
 
 std::vector<DatePhrase> DatePhraseParser::phrases() const {
     std::vector<DatePhrase> found;
@@ -736,6 +740,8 @@ std::optional<std::pair<TimeZone, std::size_t>> DatePhraseParser::zoneAt(std::si
 }
 
 std::optional<PhraseMatch> DatePhraseParser::word(std::size_t at, WordRole role) const {
+    if (at >= rolesAt_.size() || (rolesAt_[at] & roleBit(role)) == 0)
+        return std::nullopt;
     return vocabulary_.words().longestAt(tokens_, at, role);
 }
 

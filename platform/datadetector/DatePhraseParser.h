@@ -5,6 +5,7 @@
 #include "platform/datadetector/DateVocabulary.h"
 
 #include <cstddef>
+#include <cstdint>
 #include <optional>
 #include <vector>
 
@@ -76,6 +77,7 @@ private:
 
     const DateVocabulary& vocabulary_;
     const DateTokens& tokens_;
+    std::vector<std::uint32_t> rolesAt_; // per token, the roles of phrases that may start there
 };
 
 } // namespace orvo::platform::datadetector

@@ -137,8 +137,21 @@ double totalSeconds(const Length& length) {
 
 } // namespace
 
-std::optional<DateMatch> resolveDatePhrase(const DatePhrase& phrase, const DateTokens& tokens,
-                                           Date referenceDate, const Calendar& calendar) {
+DatePhraseResolver::DatePhraseResolver(Date referenceDate, const Calendar& calendar)
+    : referenceDate_(referenceDate), calendar_(calendar) {}
+
+std::optional<DatePhraseResolver::Today> DatePhraseResolver::today() const {
+    if (!today_) {
+        const auto day = civilDayOf(calendar_, calendar_.startOfDay(referenceDate_));
+        const auto context = day ? contextOf(calendar_, *day) : std::nullopt;
+        today_ = context ? std::optional(Today{day->year, day->month, day->day, context->weekday})
+                         : std::nullopt;
+    }
+    return *today_;
+}
+
+std::optional<DateMatch> DatePhraseResolver::resolve(const DatePhrase& phrase,
+                                                     const DateTokens& tokens) const {
     if (phrase.firstToken >= phrase.endToken || phrase.endToken > tokens.size())
         return std::nullopt;
     DateMatch match;
@@ -155,18 +168,21 @@ std::optional<DateMatch> resolveDatePhrase(const DatePhrase& phrase, const DateT
         return match;
     }
 
-    const auto today = civilDayOf(calendar, calendar.startOfDay(referenceDate));
-    const auto todayContext = today ? contextOf(calendar, *today) : std::nullopt;
-    if (!todayContext)
+    const auto reference = today();
+    if (!reference)
         return std::nullopt;
-    const auto day = phrase.day ? resolveDay(*phrase.day, *todayContext, calendar) : today;
+    const Calendar& calendar = calendar_;
+    const CivilDay today{reference->year, reference->month, reference->day};
+    const DayContext todayContext{today, reference->weekday};
+    const auto day =
+        phrase.day ? resolveDay(*phrase.day, todayContext, calendar) : std::optional(today);
     if (!day)
         return std::nullopt;
 
     std::optional<Date> start;
     std::optional<Date> end;
     if (phrase.lastDay) {
-        const auto last = resolveLastDay(*phrase.lastDay, *todayContext, *day, calendar);
+        const auto last = resolveLastDay(*phrase.lastDay, todayContext, *day, calendar);
         const auto dayAfterLast = last ? addingDays(calendar, *last, 1) : std::nullopt;
         start = instant(calendar, *day);
         end = dayAfterLast ? instant(calendar, *dayAfterLast) : std::nullopt;

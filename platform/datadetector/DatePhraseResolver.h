@@ -18,7 +18,26 @@ namespace orvo::platform::datadetector {
 // - A day and month without a year is the next such day from today, today included.
 // - A range whose end is not after its start ends on the next day ("22:00-01:00").
 // - A clock time that a daylight-saving change skips moves to the first valid time after it.
-std::optional<DateMatch> resolveDatePhrase(const DatePhrase& phrase, const DateTokens& tokens,
-                                           Date referenceDate, const Calendar& calendar);
+class DatePhraseResolver {
+public:
+    DatePhraseResolver(Date referenceDate, const Calendar& calendar);
+
+    std::optional<DateMatch> resolve(const DatePhrase& phrase, const DateTokens& tokens) const;
+
+private:
+    struct Today {
+        int year = 0;
+        int month = 0;
+        int day = 0;
+        int weekday = 1;
+    };
+
+    std::optional<Today> today() const;
+
+    Date referenceDate_;
+    const Calendar& calendar_;
+    // Found on first need: none when the calendar cannot place the reference date.
+    mutable std::optional<std::optional<Today>> today_;
+};
 
 } // namespace orvo::platform::datadetector

@@ -37,49 +37,54 @@ void PhraseTable::add(const QString& phrase, WordRole role, int value, bool acce
 }
 
 void PhraseTable::addKeys(std::vector<QString> keys, WordRole role, int value, bool accentsMatter) {
-    auto& entries = byFirstKey_[keys.front()];
-    const bool known = std::any_of(entries.begin(), entries.end(), [&](const Entry& entry) {
-        return entry.keys == keys && entry.role == role && entry.value == value &&
-               entry.accentsMatter == accentsMatter;
-    });
-    if (known)
+    const auto slot = static_cast<std::size_t>(role);
+    Entry entry{std::move(keys), value, accentsMatter};
+    auto& entries = byFirstKey_[slot][entry.keys.front()];
+    if (std::find(entries.begin(), entries.end(), entry) != entries.end())
         return;
-    Entry entry{std::move(keys), role, value, accentsMatter};
-    byLastKey_[entry.keys.back()].push_back(entry);
+    byLastKey_[slot][entry.keys.back()].push_back(entry);
+    rolesByFirstKey_[entry.keys.front()] |= roleBit(role);
     entries.push_back(std::move(entry));
+}
+
+std::uint32_t PhraseTable::rolesStartingAt(const DateToken& token) const {
+    if (token.isSpace())
+        return 0;
+    std::uint32_t roles = rolesByFirstKey_.value(token.key);
+    if (!token.lowered.isEmpty() && token.lowered != token.key)
+        roles |= rolesByFirstKey_.value(token.lowered);
+    return roles;
 }
 
 std::optional<PhraseMatch> PhraseTable::longestAt(const DateTokens& tokens, std::size_t at,
                                                   WordRole role) const {
     if (at >= tokens.size() || tokens[at].isSpace())
         return std::nullopt;
+    const Index& index = byFirstKey_[static_cast<std::size_t>(role)];
     std::optional<PhraseMatch> best;
-    // Keys are folded, so the lowered form of an accented word names its bucket only when
-    // folding left it unchanged; both buckets are looked at.
-    const QString* buckets[] = {&tokens[at].key, &tokens[at].lowered};
-    for (std::size_t b = 0; b < 2; ++b) {
-        if (b == 1 && (buckets[1]->isEmpty() || *buckets[1] == *buckets[0]))
+    // Entries whose accents matter are filed under their accented first word.
+    const DateToken& first = tokens[at];
+    for (const QString* key : {&first.key, &first.lowered}) {
+        if (key == &first.lowered && (key->isEmpty() || *key == first.key))
             break;
-        const auto found = byFirstKey_.constFind(*buckets[b]);
-        if (found == byFirstKey_.constEnd())
+        const auto found = index.constFind(*key);
+        if (found == index.constEnd())
             continue;
         for (const Entry& entry : *found) {
-            if (entry.role != role)
-                continue;
-            std::size_t index = at;
+            std::size_t position = at;
             bool matched = true;
             for (std::size_t k = 0; k < entry.keys.size(); ++k) {
                 if (k > 0)
-                    index = skipBlanks(tokens, index);
-                if (index >= tokens.size() || tokens[index].isSpace() ||
-                    comparedText(tokens[index], entry.accentsMatter) != entry.keys[k]) {
+                    position = skipBlanks(tokens, position);
+                if (position >= tokens.size() || tokens[position].isSpace() ||
+                    comparedText(tokens[position], entry.accentsMatter) != entry.keys[k]) {
                     matched = false;
                     break;
                 }
-                ++index;
+                ++position;
             }
-            if (matched && (!best || index > best->end))
-                best = PhraseMatch{entry.value, index};
+            if (matched && (!best || position > best->end))
+                best = PhraseMatch{entry.value, position};
         }
     }
     return best;
@@ -91,29 +96,28 @@ bool PhraseTable::endsBefore(const DateTokens& tokens, std::size_t end, WordRole
         --last;
     if (last == 0 || tokens[last - 1].isSpace())
         return false;
+    const Index& index = byLastKey_[static_cast<std::size_t>(role)];
     const DateToken& lastToken = tokens[last - 1];
     for (const QString* key : {&lastToken.key, &lastToken.lowered}) {
-        const auto found = byLastKey_.constFind(*key);
-        if (found == byLastKey_.constEnd())
+        const auto found = index.constFind(*key);
+        if (found == index.constEnd())
             continue;
         for (const Entry& entry : *found) {
-            if (entry.role != role)
-                continue;
-            std::size_t index = last;
+            std::size_t position = last;
             bool matched = true;
             for (std::size_t k = entry.keys.size(); k-- > 0;) {
                 if (k + 1 < entry.keys.size()) {
-                    while (index > 0 && isInlineBlank(tokens[index - 1]))
-                        --index;
+                    while (position > 0 && isInlineBlank(tokens[position - 1]))
+                        --position;
                 }
-                if (index == 0 || tokens[index - 1].isSpace() ||
-                    comparedText(tokens[index - 1], entry.accentsMatter) != entry.keys[k]) {
+                if (position == 0 || tokens[position - 1].isSpace() ||
+                    comparedText(tokens[position - 1], entry.accentsMatter) != entry.keys[k]) {
                     matched = false;
                     break;
                 }
-                --index;
+                --position;
             }
-            if (matched && (index == 0 || tokens[index].beginsWord))
+            if (matched && (position == 0 || tokens[position].beginsWord))
                 return true;
         }
     }

@@ -6,7 +6,9 @@
 #include <QHash>
 #include <QString>
 
+#include <array>
 #include <cstddef>
+#include <cstdint>
 #include <optional>
 #include <vector>
 
@@ -25,6 +27,10 @@ public:
     // without the dot too. With `accentsMatter` its words must carry their accents.
     void add(const QString& phrase, WordRole role, int value, bool accentsMatter = false);
 
+    // The roles (bit 1 << role) of the phrases that may start at the token: a cheap test that
+    // spares most look-ups.
+    std::uint32_t rolesStartingAt(const DateToken& token) const;
+
     // The longest phrase of the role that starts at token `at`.
     std::optional<PhraseMatch> longestAt(const DateTokens& tokens, std::size_t at,
                                          WordRole role) const;
@@ -34,14 +40,18 @@ public:
 private:
     struct Entry {
         std::vector<QString> keys;
-        WordRole role;
         int value;
         bool accentsMatter;
+
+        friend bool operator==(const Entry&, const Entry&) = default;
     };
+    using Index = QHash<QString, std::vector<Entry>>;
     void addKeys(std::vector<QString> keys, WordRole role, int value, bool accentsMatter);
 
-    QHash<QString, std::vector<Entry>> byFirstKey_;
-    QHash<QString, std::vector<Entry>> byLastKey_;
+    // Per role, so that a look-up meets only the phrases of the role it asks for.
+    std::array<Index, kWordRoleCount> byFirstKey_;
+    std::array<Index, kWordRoleCount> byLastKey_;
+    QHash<QString, std::uint32_t> rolesByFirstKey_;
 };
 
 // The first token at or after `index` that is not a blank on the same line.

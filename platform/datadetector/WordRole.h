@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 
 namespace orvo::platform::datadetector {
@@ -34,6 +35,13 @@ enum class WordRole : std::uint8_t {
     yearJoin,            // "de", "del"
     blocker,             // a phrase that holds a date word but names none ("por la mañana")
 };
+
+constexpr std::size_t kWordRoleCount = static_cast<std::size_t>(WordRole::blocker) + 1;
+static_assert(kWordRoleCount <= 32, "roles are kept as bits of a 32-bit mask");
+
+constexpr std::uint32_t roleBit(WordRole role) {
+    return std::uint32_t{1} << static_cast<unsigned>(role);
+}
 
 enum class WeekdayModifier { none = 0, next = 1, this_ = 2, last = 3 };
 
