@@ -28,6 +28,13 @@
 // "marching", "march1" and "Maybe" hold no month. Text beyond `maximumTextLength` UTF-16
 // units is left unread.
 //
+// Readings to know: a bare hour is on the 24-hour clock ("at 3" is 03:00); "Friday" is the
+// next Friday from today, today included, "next Friday" the next one after today, "last
+// Friday" the last one before today; a day and month without a year is the next such day from
+// today; a length after a time gives its end ("3pm for 2 hours"); "2h" and "1h30" alone are
+// times, after "for", "por" or "na" lengths; the Portuguese short weekday names ("segunda",
+// "sexta") are also ordinals and are read as weekdays.
+//
 // What it does not find: month names without a day ("March", "May 2027"), bare numbers
 // ("16", "2026"), day numbers alone ("the 16th"), bare hours without a lead word ("3"),
 // dotted times ("15.30"), relative starts ("in 2 hours", "za hodinu"), which it leaves alone

@@ -9,6 +9,8 @@
 #include <limits>
 #include <ostream>
 #include <random>
+#include <thread>
+#include <vector>
 
 using namespace orvo::platform;
 using namespace orvo::platform::datadetector;
@@ -634,6 +636,28 @@ TEST(DateDetector, DefaultLanguagesPutTheUsersFirst) {
     // One tag per language: the first one says the region.
     EXPECT_EQ(DateDetector({QStringLiteral("en-GB"), QStringLiteral("en")}).languages(),
               QStringList{QStringLiteral("en-GB")});
+}
+
+// Title parsing runs on worker threads; each language's words are built on first use, which
+// several threads may ask for at once.
+TEST(DateDetector, DetectsFromSeveralThreadsAtOnce) {
+    const QString input = text("domani alle 15:00, demain 10h-11h, tomorrow at 3pm");
+    const QStringList languages = {QStringLiteral("it"), QStringLiteral("fr"),
+                                   QStringLiteral("en")};
+    std::vector<std::vector<DateMatch>> found(4);
+    std::vector<std::thread> threads;
+    for (auto& matches : found) {
+        threads.emplace_back([&] {
+            for (int round = 0; round < 20; ++round)
+                matches = DateDetector(languages).matches(input, pragueReference(), prague());
+        });
+    }
+    for (auto& thread : threads)
+        thread.join();
+    const auto expected = DateDetector(languages).matches(input, pragueReference(), prague());
+    EXPECT_EQ(expected.size(), 4u);
+    for (const auto& matches : found)
+        EXPECT_EQ(matches, expected);
 }
 
 } // namespace
