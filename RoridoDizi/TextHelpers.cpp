@@ -24,7 +24,9 @@ QString uuidString() {
     return QUuid::createUuid().toString(QUuid::WithoutBraces).toUpper();
 }
 
-QString trimmed(const QString& text) { return platform::trimmingWhitespaceAndNewlines(text); }
+QString trimmed(const QString& text) {
+    return platform::trimmingWhitespaceAndNewlines(text);
+}
 
 QString replacingOccurrences(const QString& text, const platform::CharacterSet& set,
                              const QString& replacement) {
@@ -46,7 +48,9 @@ QString replacingOccurrences(const QString& text, const platform::Regex& regex,
     return regex.replacingMatches(text, replacementTemplate);
 }
 
-QString ucfirst(const QString& text) { return platform::uppercasingFirstCharacter(text); }
+QString ucfirst(const QString& text) {
+    return platform::uppercasingFirstCharacter(text);
+}
 
 std::optional<QString> urlEncodedQueryItem(const QString& text) {
     std::optional<QString> encoded =

@@ -19,7 +19,9 @@ namespace orvo::core {
 bool intersects(platform::TextRange range, std::span<const platform::TextRange> ranges);
 
 // Absent, or present and empty.
-inline bool isNilOrEmpty(const std::optional<QString>& text) { return !text || text->isEmpty(); }
+inline bool isNilOrEmpty(const std::optional<QString>& text) {
+    return !text || text->isEmpty();
+}
 
 // A new random UUID in its upper-case text form, "E621E1F8-C36C-495A-93FC-0C247A3E6E5F".
 QString uuidString();
@@ -31,8 +33,12 @@ inline platform::TextRange wholeRange(const QString& text) {
 
 // The text without white space and line ends of any kind at either end.
 QString trimmed(const QString& text);
-inline bool isBlank(const QString& text) { return trimmed(text).isEmpty(); }
-inline bool isNotBlank(const QString& text) { return !isBlank(text); }
+inline bool isBlank(const QString& text) {
+    return trimmed(text).isEmpty();
+}
+inline bool isNotBlank(const QString& text) {
+    return !isBlank(text);
+}
 
 // The text itself, or none when it is empty; blanks count as content.
 inline std::optional<QString> notEmpty(const QString& text) {

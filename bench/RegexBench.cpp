@@ -56,7 +56,8 @@ BENCHMARK(searchingTheLargestText);
 void foldingAWord(benchmark::State& state) {
     const QString word = QStringLiteral("Půlnoci");
     for (auto _ : state)
-        benchmark::DoNotOptimize(folding(word, {.caseInsensitive = true, .diacriticInsensitive = true}));
+        benchmark::DoNotOptimize(
+            folding(word, {.caseInsensitive = true, .diacriticInsensitive = true}));
 }
 BENCHMARK(foldingAWord);
 

@@ -9,8 +9,7 @@ using namespace orvo::platform;
 
 namespace {
 
-template <typename T>
-void readEither(const QJsonObject& object, const QString& key) {
+template <typename T> void readEither(const QJsonObject& object, const QString& key) {
     try {
         (void)json::requiredMember<T>(object, key);
     } catch (const JsonError&) {

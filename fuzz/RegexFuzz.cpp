@@ -51,12 +51,12 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     const std::size_t restSize = size - 1;
     const auto* zero = static_cast<const std::uint8_t*>(std::memchr(rest, 0, restSize));
     const std::size_t patternSize = zero ? static_cast<std::size_t>(zero - rest) : restSize;
-    const QString pattern = QString::fromUtf8(reinterpret_cast<const char*>(rest),
-                                              static_cast<qsizetype>(patternSize));
+    const QString pattern =
+        QString::fromUtf8(reinterpret_cast<const char*>(rest), static_cast<qsizetype>(patternSize));
     const QString text = zero ? utf16From(zero + 1, restSize - patternSize - 1) : QString();
 
-    const auto regex = Regex::compiled(pattern, optionsFrom(bits),
-                                       {.maxInputLength = 2048, .timeLimitSteps = 20});
+    const auto regex =
+        Regex::compiled(pattern, optionsFrom(bits), {.maxInputLength = 2048, .timeLimitSteps = 20});
     if (!regex)
         return 0;
 

@@ -40,7 +40,7 @@ private:
 // unit belongs to exactly one step.
 struct CodePointStep {
     char32_t codePoint;
-    qsizetype length;  // 1 or 2 code units
+    qsizetype length; // 1 or 2 code units
 };
 CodePointStep codePointAt(QStringView text, qsizetype index);
 // The step that ends just before `end`.

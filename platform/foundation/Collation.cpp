@@ -35,8 +35,7 @@ icu::Collator* cachedCollator(const Locale& locale, CollationOptions options) {
     return cache.emplace(std::move(key), std::move(collator)).first->second.get();
 }
 
-template <typename Ordering>
-Ordering orderingOf(int sign) {
+template <typename Ordering> Ordering orderingOf(int sign) {
     if (sign < 0)
         return Ordering::less;
     if (sign > 0)

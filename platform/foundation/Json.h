@@ -52,22 +52,18 @@ namespace detail {
 qint64 integerOf(const QJsonValue& value, QStringView key, qint64 min, qint64 max);
 QString itemKey(QStringView key, qsizetype index);
 
-template <typename T>
-struct IsVector : std::false_type {};
-template <typename T>
-struct IsVector<std::vector<T>> : std::true_type {};
+template <typename T> struct IsVector : std::false_type {};
+template <typename T> struct IsVector<std::vector<T>> : std::true_type {};
 
 template <typename T>
-inline constexpr bool isSupportedInteger =
-    std::is_integral_v<T> && !std::is_same_v<T, bool> &&
-    (std::is_signed_v<T> || sizeof(T) < sizeof(qint64));
+inline constexpr bool isSupportedInteger = std::is_integral_v<T> && !std::is_same_v<T, bool> &&
+                                           (std::is_signed_v<T> || sizeof(T) < sizeof(qint64));
 
 } // namespace detail
 
 // The value read as T; throws JsonError naming `key` when it is of another type (null
 // included).
-template <typename T>
-T valueAs(const QJsonValue& value, QStringView key) {
+template <typename T> T valueAs(const QJsonValue& value, QStringView key) {
     if constexpr (std::is_same_v<T, QString>) {
         if (!value.isString())
             detail::throwWrongType(key, "a string");
@@ -96,8 +92,8 @@ T valueAs(const QJsonValue& value, QStringView key) {
         T items;
         items.reserve(static_cast<std::size_t>(array.size()));
         for (qsizetype index = 0; index < array.size(); ++index) {
-            items.push_back(valueAs<typename T::value_type>(array.at(index),
-                                                            detail::itemKey(key, index)));
+            items.push_back(
+                valueAs<typename T::value_type>(array.at(index), detail::itemKey(key, index)));
         }
         return items;
     } else {
@@ -106,8 +102,7 @@ T valueAs(const QJsonValue& value, QStringView key) {
 }
 
 // A member that must be present, and not null, with a value of type T.
-template <typename T>
-T requiredMember(const QJsonObject& object, QStringView key) {
+template <typename T> T requiredMember(const QJsonObject& object, QStringView key) {
     const auto found = object.constFind(key);
     if (found == object.constEnd())
         detail::throwMissing(key);
@@ -115,8 +110,7 @@ T requiredMember(const QJsonObject& object, QStringView key) {
 }
 
 // A member that may be missing or null (both read as none); any other value must be a T.
-template <typename T>
-std::optional<T> optionalMember(const QJsonObject& object, QStringView key) {
+template <typename T> std::optional<T> optionalMember(const QJsonObject& object, QStringView key) {
     const QJsonValue value = object.value(key);
     if (value.isUndefined() || value.isNull())
         return std::nullopt;

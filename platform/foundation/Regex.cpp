@@ -250,11 +250,19 @@ std::optional<Regex> Regex::compiled(const QString& pattern, RegexOptions option
     return Regex(std::move(compiled));
 }
 
-const QString& Regex::pattern() const { return compiled_->pattern; }
-RegexOptions Regex::options() const { return compiled_->options; }
-RegexLimits Regex::limits() const { return compiled_->limits; }
+const QString& Regex::pattern() const {
+    return compiled_->pattern;
+}
+RegexOptions Regex::options() const {
+    return compiled_->options;
+}
+RegexLimits Regex::limits() const {
+    return compiled_->limits;
+}
 
-int Regex::numberOfCaptureGroups() const { return compiled_->captureGroups; }
+int Regex::numberOfCaptureGroups() const {
+    return compiled_->captureGroups;
+}
 
 std::optional<int> Regex::groupNumber(const QString& name) const {
     UErrorCode status = U_ZERO_ERROR;
@@ -297,8 +305,9 @@ std::optional<RegexMatch> Regex::firstMatch(const QString& text, TextRange range
 std::optional<RegexMatch> Regex::matchAt(const QString& text, qsizetype offset) const {
     if (offset < 0 || offset > text.size())
         return std::nullopt;
-    return firstMatch(text, {offset, text.size() - offset},
-                      {.anchored = true, .withTransparentBounds = true, .withoutAnchoringBounds = true});
+    return firstMatch(
+        text, {offset, text.size() - offset},
+        {.anchored = true, .withTransparentBounds = true, .withoutAnchoringBounds = true});
 }
 
 qsizetype Regex::numberOfMatches(const QString& text) const {
@@ -327,9 +336,9 @@ QString Regex::replacingMatches(const QString& text, TextRange range,
         UErrorCode status = U_ZERO_ERROR;
         matcher.appendReplacement(result, replacement, status);
         if (U_FAILURE(status)) {
-            throw RegexError(QStringLiteral("Invalid replacement template \"%1\" for \"%2\": %3")
-                                 .arg(replacementTemplate, pattern(),
-                                      QString::fromLatin1(u_errorName(status))));
+            throw RegexError(
+                QStringLiteral("Invalid replacement template \"%1\" for \"%2\": %3")
+                    .arg(replacementTemplate, pattern(), QString::fromLatin1(u_errorName(status))));
         }
         tailStart = matcher.end(status);
         return true;

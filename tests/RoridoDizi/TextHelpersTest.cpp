@@ -60,9 +60,11 @@ TEST(TextHelpers, TrimmedBlankAndNotEmpty) {
     } cases[] = {
         {"empty", QString(), QString(), true, true},
         {"blanks only", QStringLiteral("   "), QString(), true, false},
-        {"line ends and Unicode spaces", QString::fromUtf16(u"\n\u00A0\u2028\t"), QString(), true, false},
+        {"line ends and Unicode spaces", QString::fromUtf16(u"\n\u00A0\u2028\t"), QString(), true,
+         false},
         {"words", QStringLiteral("  Daily sync \n"), QStringLiteral("Daily sync"), false, false},
-        {"zero-width space is content", QString::fromUtf16(u" \u200B "), QString::fromUtf16(u"\u200B"), false, false},
+        {"zero-width space is content", QString::fromUtf16(u" \u200B "),
+         QString::fromUtf16(u"\u200B"), false, false},
     };
     for (const auto& c : cases) {
         EXPECT_EQ(trimmed(c.text), c.trimmed) << c.what;
@@ -104,8 +106,9 @@ TEST(TextHelpers, ReplacingRegexMatchesWithATemplate) {
     EXPECT_EQ(replacingOccurrences(QStringLiteral("10.30 a.m."), decimalDot, QStringLiteral(":")),
               QStringLiteral("10:30 a.m."));
     const Regex zone(QStringLiteral("([^\\s]+)@(GMT[+-]\\d{1,2}(?::\\d{2})?)"));
-    EXPECT_EQ(replacingOccurrences(QStringLiteral("at 9:00@GMT+2 ok"), zone, QStringLiteral("$1 '$2'")),
-              QStringLiteral("at 9:00 'GMT+2' ok"));
+    EXPECT_EQ(
+        replacingOccurrences(QStringLiteral("at 9:00@GMT+2 ok"), zone, QStringLiteral("$1 '$2'")),
+        QStringLiteral("at 9:00 'GMT+2' ok"));
 }
 
 TEST(TextHelpers, UcfirstUpperCasesTheFirstCharacterOnly) {
@@ -115,8 +118,10 @@ TEST(TextHelpers, UcfirstUpperCasesTheFirstCharacterOnly) {
         QString expected;
     } cases[] = {
         {"accented letter", QStringLiteral("élan"), QStringLiteral("Élan")},
-        {"decomposed accented letter", QString::fromUtf16(u"e\u0301lan"), QString::fromUtf16(u"E\u0301lan")},
-        {"rest unchanged", QStringLiteral("reunião DE equipe"), QStringLiteral("Reunião DE equipe")},
+        {"decomposed accented letter", QString::fromUtf16(u"e\u0301lan"),
+         QString::fromUtf16(u"E\u0301lan")},
+        {"rest unchanged", QStringLiteral("reunião DE equipe"),
+         QStringLiteral("Reunião DE equipe")},
         {"digit first", QStringLiteral("2 dias"), QStringLiteral("2 dias")},
         {"blank first", QStringLiteral(" amanhã"), QStringLiteral(" amanhã")},
         {"already upper", QStringLiteral("Ok"), QStringLiteral("Ok")},
@@ -135,8 +140,10 @@ TEST(TextHelpers, UrlEncodedQueryItem) {
         {"every query separator encoded", QStringLiteral("a+b=c&d/e?f@g h"),
          QStringLiteral("a%2Bb%3Dc%26d%2Fe%3Ff%40g%20h")},
         {"angle brackets", QStringLiteral("<x>"), QStringLiteral("%3Cx%3E")},
-        {"a percent sign is encoded once", QStringLiteral("100% + 1"), QStringLiteral("100%25%20%2B%201")},
-        {"already encoded text is encoded again, not left as is", QStringLiteral("%2B"), QStringLiteral("%252B")},
+        {"a percent sign is encoded once", QStringLiteral("100% + 1"),
+         QStringLiteral("100%25%20%2B%201")},
+        {"already encoded text is encoded again, not left as is", QStringLiteral("%2B"),
+         QStringLiteral("%252B")},
         {"characters the query set allows stay", QStringLiteral("a-b_c.d~e!$'()*,;:"),
          QStringLiteral("a-b_c.d~e!$'()*,;:")},
         {"non-ASCII as UTF-8", QStringLiteral("Reunião"), QStringLiteral("Reuni%C3%A3o")},

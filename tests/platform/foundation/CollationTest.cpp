@@ -30,9 +30,11 @@ TEST(Collation, FollowsTheLocalesAlphabet) {
 TEST(Collation, CaseInsensitiveKeepsAccentsApart) {
     const Locale english(QStringLiteral("en_US"));
     const CollationOptions caseless{.caseInsensitive = true};
-    EXPECT_TRUE(localizedCompare(QStringLiteral("Work"), QStringLiteral("work"), english, caseless) == 0);
+    EXPECT_TRUE(
+        localizedCompare(QStringLiteral("Work"), QStringLiteral("work"), english, caseless) == 0);
     EXPECT_TRUE(localizedCompare(QStringLiteral("Work"), QStringLiteral("work"), english) != 0);
-    EXPECT_TRUE(localizedCompare(QStringLiteral("resume"), QStringLiteral("résumé"), english, caseless) < 0);
+    EXPECT_TRUE(localizedCompare(QStringLiteral("resume"), QStringLiteral("résumé"), english,
+                                 caseless) < 0);
     // Letters first, case second: "apple" < "Banana" < "banana" < "cherry".
     EXPECT_EQ(sortedLocalized({QStringLiteral("cherry"), QStringLiteral("banana"),
                                QStringLiteral("apple"), QStringLiteral("Banana")},
@@ -63,9 +65,9 @@ TEST(Collation, ThreadsCompareAtTheSameTime) {
     std::iota(rounds.begin(), rounds.end(), 0);
     const QList<bool> sortedRight = QtConcurrent::blockingMapped(rounds, [](int round) {
         const char* locale = round % 2 ? "cs_CZ" : "pt_BR";
-        const QStringList sorted = sortedLocalized(
-            {QStringLiteral("dort"), QStringLiteral("cukr"), QStringLiteral("Čaj")}, locale,
-            {.caseInsensitive = true});
+        const QStringList sorted =
+            sortedLocalized({QStringLiteral("dort"), QStringLiteral("cukr"), QStringLiteral("Čaj")},
+                            locale, {.caseInsensitive = true});
         return sorted.last() == QStringLiteral("dort");
     });
     EXPECT_FALSE(sortedRight.contains(false));

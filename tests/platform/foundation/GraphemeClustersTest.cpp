@@ -26,8 +26,8 @@ TEST(GraphemeClusters, BoundariesFallBetweenUserPerceivedCharacters) {
 
 TEST(GraphemeClusters, ClustersAndFirstLength) {
     const QString text = QString::fromUtf16(u"e\u0301😀z");
-    EXPECT_EQ(graphemeClusters(text),
-              (QStringList{QString::fromUtf16(u"e\u0301"), QString::fromUtf16(u"😀"), QStringLiteral("z")}));
+    EXPECT_EQ(graphemeClusters(text), (QStringList{QString::fromUtf16(u"e\u0301"),
+                                                   QString::fromUtf16(u"😀"), QStringLiteral("z")}));
     EXPECT_EQ(firstGraphemeClusterLength(text), 2);
     EXPECT_EQ(firstGraphemeClusterLength(QString()), 0);
     EXPECT_TRUE(graphemeClusters(QString()).isEmpty());

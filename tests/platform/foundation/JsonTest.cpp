@@ -46,8 +46,9 @@ TEST(Json, RequiredMembersOfTheRightType) {
     EXPECT_EQ(json::requiredMember<QJsonObject>(sample, u"start").value(u"dateTime").toString(),
               QStringLiteral("2026-03-29T09:00:00"));
     EXPECT_EQ(json::requiredMember<QJsonArray>(sample, u"attendees").size(), 2);
-    EXPECT_EQ(json::requiredMember<std::vector<QString>>(sample, u"attendees"),
-              (std::vector<QString>{QStringLiteral("a@example.com"), QStringLiteral("b@example.com")}));
+    EXPECT_EQ(
+        json::requiredMember<std::vector<QString>>(sample, u"attendees"),
+        (std::vector<QString>{QStringLiteral("a@example.com"), QStringLiteral("b@example.com")}));
     EXPECT_EQ(json::requiredMember<std::vector<std::vector<int>>>(sample, u"matrix"),
               (std::vector<std::vector<int>>{{1, 2}, {3}}));
 }
@@ -58,22 +59,39 @@ TEST(Json, WrongTypesAndMissingMembersNameTheKey) {
         std::function<void()> read;
         QString key;
     } cases[] = {
-        {"missing", [] { json::requiredMember<QString>(sample, u"subject"); }, QStringLiteral("subject")},
-        {"null where required", [] { json::requiredMember<QString>(sample, u"empty"); }, QStringLiteral("empty")},
-        {"number as string", [] { json::requiredMember<QString>(sample, u"count"); }, QStringLiteral("count")},
+        {"missing", [] { json::requiredMember<QString>(sample, u"subject"); },
+         QStringLiteral("subject")},
+        {"null where required", [] { json::requiredMember<QString>(sample, u"empty"); },
+         QStringLiteral("empty")},
+        {"number as string", [] { json::requiredMember<QString>(sample, u"count"); },
+         QStringLiteral("count")},
         {"string as bool", [] { json::requiredMember<bool>(sample, u"id"); }, QStringLiteral("id")},
-        {"bool as integer", [] { json::requiredMember<int>(sample, u"isAllDay"); }, QStringLiteral("isAllDay")},
-        {"fraction as integer", [] { json::requiredMember<int>(sample, u"fraction"); }, QStringLiteral("fraction")},
-        {"too large for any integer", [] { json::requiredMember<qint64>(sample, u"huge"); }, QStringLiteral("huge")},
-        {"too large for int", [] { json::requiredMember<int>(sample, u"big"); }, QStringLiteral("big")},
-        {"negative as unsigned", [] { json::requiredMember<unsigned>(sample, u"negative"); }, QStringLiteral("negative")},
-        {"string as double", [] { json::requiredMember<double>(sample, u"id"); }, QStringLiteral("id")},
-        {"array as object", [] { json::requiredMember<QJsonObject>(sample, u"attendees"); }, QStringLiteral("attendees")},
-        {"object as array", [] { json::requiredMember<QJsonArray>(sample, u"start"); }, QStringLiteral("start")},
-        {"a wrong item", [] { json::requiredMember<std::vector<QString>>(sample, u"mixed"); }, QStringLiteral("mixed[1]")},
-        {"a wrong nested item", [] { json::requiredMember<std::vector<std::vector<QString>>>(sample, u"matrix"); }, QStringLiteral("matrix[0][0]")},
-        {"optional of the wrong type", [] { json::optionalMember<QString>(sample, u"count"); }, QStringLiteral("count")},
-        {"optional array with a wrong item", [] { json::optionalMember<std::vector<int>>(sample, u"mixed"); }, QStringLiteral("mixed[0]")},
+        {"bool as integer", [] { json::requiredMember<int>(sample, u"isAllDay"); },
+         QStringLiteral("isAllDay")},
+        {"fraction as integer", [] { json::requiredMember<int>(sample, u"fraction"); },
+         QStringLiteral("fraction")},
+        {"too large for any integer", [] { json::requiredMember<qint64>(sample, u"huge"); },
+         QStringLiteral("huge")},
+        {"too large for int", [] { json::requiredMember<int>(sample, u"big"); },
+         QStringLiteral("big")},
+        {"negative as unsigned", [] { json::requiredMember<unsigned>(sample, u"negative"); },
+         QStringLiteral("negative")},
+        {"string as double", [] { json::requiredMember<double>(sample, u"id"); },
+         QStringLiteral("id")},
+        {"array as object", [] { json::requiredMember<QJsonObject>(sample, u"attendees"); },
+         QStringLiteral("attendees")},
+        {"object as array", [] { json::requiredMember<QJsonArray>(sample, u"start"); },
+         QStringLiteral("start")},
+        {"a wrong item", [] { json::requiredMember<std::vector<QString>>(sample, u"mixed"); },
+         QStringLiteral("mixed[1]")},
+        {"a wrong nested item",
+         [] { json::requiredMember<std::vector<std::vector<QString>>>(sample, u"matrix"); },
+         QStringLiteral("matrix[0][0]")},
+        {"optional of the wrong type", [] { json::optionalMember<QString>(sample, u"count"); },
+         QStringLiteral("count")},
+        {"optional array with a wrong item",
+         [] { json::optionalMember<std::vector<int>>(sample, u"mixed"); },
+         QStringLiteral("mixed[0]")},
     };
     for (const auto& c : cases)
         EXPECT_EQ(errorKey(c.read), c.key) << c.what;

@@ -30,7 +30,8 @@ TEST(PercentEncoding, AllowedPunctuationPerUrlPart) {
          QStringLiteral("%20!%22%23$%25&'()*+,-.%2F%3A;%3C=%3E%3F%40%5B%5C%5D%5E_%60%7B%7C%7D~")},
     };
     for (const auto& c : cases)
-        EXPECT_EQ(addingPercentEncoding(punctuation, c.allowed), c.expected) << static_cast<int>(c.allowed);
+        EXPECT_EQ(addingPercentEncoding(punctuation, c.allowed), c.expected)
+            << static_cast<int>(c.allowed);
 }
 
 TEST(PercentEncoding, EncodesUtf8Bytes) {
@@ -43,7 +44,8 @@ TEST(PercentEncoding, EncodesUtf8Bytes) {
         {"two-byte letter", QStringLiteral("ç"), QStringLiteral("%C3%A7")},
         {"decomposed accent", QString::fromUtf16(u"e\u0301"), QStringLiteral("e%CC%81")},
         {"four-byte emoji", QString::fromUtf16(u"😀"), QStringLiteral("%F0%9F%98%80")},
-        {"control characters", QStringLiteral("a\nb\tc") + QChar(0) , QStringLiteral("a%0Ab%09c%00")},
+        {"control characters", QStringLiteral("a\nb\tc") + QChar(0),
+         QStringLiteral("a%0Ab%09c%00")},
         {"empty", QString(), QString()},
     };
     for (const auto& c : cases)

@@ -19,14 +19,16 @@ std::vector<TextRange> wholeRanges(const std::vector<RegexMatch>& matches) {
 
 bool insideText(const RegexMatch& match, const QString& text) {
     for (const TextRange& range : match.ranges) {
-        if (range.isFound() && (range.location < 0 || range.end() > text.size() || range.length < 0))
+        if (range.isFound() &&
+            (range.location < 0 || range.end() > text.size() || range.length < 0))
             return false;
     }
     return true;
 }
 
 TEST(Regex, InvalidPatternsThrowOrGiveNone) {
-    const char16_t* invalid[] = {u"(", u"[a-", u"a{2,1}", u"(?<name", u"\\p{NoSuchProperty}", u"*a"};
+    const char16_t* invalid[] = {u"(", u"[a-", u"a{2,1}", u"(?<name", u"\\p{NoSuchProperty}",
+                                 u"*a"};
     for (const char16_t* pattern : invalid) {
         const QString text = QString::fromUtf16(pattern);
         EXPECT_THROW(Regex{text}, RegexError) << text.toStdString();
@@ -53,27 +55,61 @@ TEST(Regex, IcuOnlySyntaxMatches) {
         QString text;
         std::vector<TextRange> expected;
     } cases[] = {
-        {"variable-length look-behind", QStringLiteral("(?<=\\bza\\s{1,3})\\d+"), {},
-         QStringLiteral("za  5 a 6"), {{4, 1}}},
-        {"negative look-behind with a Unicode class", QStringLiteral("(?<![\\p{L}\\p{N}])dia"),
-         {.caseInsensitive = true}, QStringLiteral("bom dia, Dia, todia"), {{4, 3}, {9, 3}}},
-        {"letters beyond Latin-1 under \\p{L}", QStringLiteral("\\p{L}+"), {},
-         QStringLiteral("Přijď 10×"), {{0, 5}}},
-        {"case-insensitive with diacritics", QStringLiteral("\\bzítra\\b"),
-         {.caseInsensitive = true}, QStringLiteral("ZÍTRA v 9"), {{0, 5}}},
-        {"the decimal dot between digits", QStringLiteral("(?<=\\d)\\.(?=\\d)"), {},
-         QStringLiteral("10.30 a.m."), {{2, 1}}},
-        {"comments and white space", QStringLiteral("\\d+ # digits\n [a-z]"),
-         {.allowCommentsAndWhitespace = true}, QStringLiteral("12a 3 4b"), {{0, 3}, {6, 2}}},
-        {"dot across lines only when asked", QStringLiteral("a.b"),
-         {.dotMatchesLineSeparators = true}, QStringLiteral("a\nb"), {{0, 3}}},
-        {"dot stops at a line end by default", QStringLiteral("a.b"), {}, QStringLiteral("a\nb"), {}},
-        {"anchors at every line", QStringLiteral("^\\w+$"), {.anchorsMatchLines = true},
-         QStringLiteral("one\ntwo"), {{0, 3}, {4, 3}}},
-        {"simple word boundary before an apostrophe", QStringLiteral("t\\b"), {},
-         QStringLiteral("it's"), {{1, 1}}},
-        {"Unicode word boundaries keep contractions whole", QStringLiteral("t\\b"),
-         {.useUnicodeWordBoundaries = true}, QStringLiteral("it's"), {}},
+        {"variable-length look-behind",
+         QStringLiteral("(?<=\\bza\\s{1,3})\\d+"),
+         {},
+         QStringLiteral("za  5 a 6"),
+         {{4, 1}}},
+        {"negative look-behind with a Unicode class",
+         QStringLiteral("(?<![\\p{L}\\p{N}])dia"),
+         {.caseInsensitive = true},
+         QStringLiteral("bom dia, Dia, todia"),
+         {{4, 3}, {9, 3}}},
+        {"letters beyond Latin-1 under \\p{L}",
+         QStringLiteral("\\p{L}+"),
+         {},
+         QStringLiteral("Přijď 10×"),
+         {{0, 5}}},
+        {"case-insensitive with diacritics",
+         QStringLiteral("\\bzítra\\b"),
+         {.caseInsensitive = true},
+         QStringLiteral("ZÍTRA v 9"),
+         {{0, 5}}},
+        {"the decimal dot between digits",
+         QStringLiteral("(?<=\\d)\\.(?=\\d)"),
+         {},
+         QStringLiteral("10.30 a.m."),
+         {{2, 1}}},
+        {"comments and white space",
+         QStringLiteral("\\d+ # digits\n [a-z]"),
+         {.allowCommentsAndWhitespace = true},
+         QStringLiteral("12a 3 4b"),
+         {{0, 3}, {6, 2}}},
+        {"dot across lines only when asked",
+         QStringLiteral("a.b"),
+         {.dotMatchesLineSeparators = true},
+         QStringLiteral("a\nb"),
+         {{0, 3}}},
+        {"dot stops at a line end by default",
+         QStringLiteral("a.b"),
+         {},
+         QStringLiteral("a\nb"),
+         {}},
+        {"anchors at every line",
+         QStringLiteral("^\\w+$"),
+         {.anchorsMatchLines = true},
+         QStringLiteral("one\ntwo"),
+         {{0, 3}, {4, 3}}},
+        {"simple word boundary before an apostrophe",
+         QStringLiteral("t\\b"),
+         {},
+         QStringLiteral("it's"),
+         {{1, 1}}},
+        {"Unicode word boundaries keep contractions whole",
+         QStringLiteral("t\\b"),
+         {.useUnicodeWordBoundaries = true},
+         QStringLiteral("it's"),
+         {}},
     };
     for (const auto& c : cases) {
         const Regex regex(c.pattern, c.options);
@@ -186,13 +222,10 @@ TEST(Regex, MatchAtAnOffsetSeesTheTextBefore) {
         qsizetype offset;
         std::optional<TextRange> expected;
     } cases[] = {
-        {2, TextRange{2, 3}},
-        {3, std::nullopt},  // inside the number: the look-behind sees the "1"
-        {7, std::nullopt},  // after a letter
-        {0, std::nullopt},  // a match later on is not a match at the offset
-        {10, std::nullopt},
-        {11, std::nullopt},
-        {-1, std::nullopt},
+        {2, TextRange{2, 3}}, {3, std::nullopt}, // inside the number: the look-behind sees the "1"
+        {7, std::nullopt},                       // after a letter
+        {0, std::nullopt},                       // a match later on is not a match at the offset
+        {10, std::nullopt},   {11, std::nullopt}, {-1, std::nullopt},
     };
     for (const auto& c : cases) {
         const auto match = ending.matchAt(text, c.offset);
@@ -222,8 +255,8 @@ TEST(Regex, ReplacingWithATemplate) {
          QStringLiteral("-a-b-")},
         {"a non-participating group inserts nothing", QStringLiteral("a(b)?"),
          QStringLiteral("a ab"), QStringLiteral("[$1]"), QStringLiteral("[] [b]")},
-        {"surrogate pairs around the match", QStringLiteral("b"),
-         QString::fromUtf16(u"😀b😀"), QStringLiteral("c"), QString::fromUtf16(u"😀c😀")},
+        {"surrogate pairs around the match", QStringLiteral("b"), QString::fromUtf16(u"😀b😀"),
+         QStringLiteral("c"), QString::fromUtf16(u"😀c😀")},
     };
     for (const auto& c : cases)
         EXPECT_EQ(Regex(c.pattern).replacingMatches(c.text, c.replacement), c.expected) << c.what;
@@ -237,17 +270,19 @@ TEST(Regex, ReplacingWithinARangeKeepsTheRest) {
 
 TEST(Regex, EscapedTemplateInsertsTextLiterally) {
     const QString literal = QStringLiteral("cost $1 \\ $ ${x}");
-    EXPECT_EQ(Regex(QStringLiteral("\\d+")).replacingMatches(QStringLiteral("a 7 b"),
-                                                             Regex::escapedTemplate(literal)),
+    EXPECT_EQ(Regex(QStringLiteral("\\d+"))
+                  .replacingMatches(QStringLiteral("a 7 b"), Regex::escapedTemplate(literal)),
               QStringLiteral("a ") + literal + QStringLiteral(" b"));
 }
 
 TEST(Regex, TemplateNamingAMissingGroupThrows) {
     const Regex regex(QStringLiteral("(a)"));
     EXPECT_THROW(regex.replacingMatches(QStringLiteral("a"), QStringLiteral("$2")), RegexError);
-    EXPECT_THROW(regex.replacingMatches(QStringLiteral("a"), QStringLiteral("${nope}")), RegexError);
+    EXPECT_THROW(regex.replacingMatches(QStringLiteral("a"), QStringLiteral("${nope}")),
+                 RegexError);
     // Without a match the template is never read.
-    EXPECT_EQ(regex.replacingMatches(QStringLiteral("b"), QStringLiteral("$2")), QStringLiteral("b"));
+    EXPECT_EQ(regex.replacingMatches(QStringLiteral("b"), QStringLiteral("$2")),
+              QStringLiteral("b"));
 }
 
 // The alternative "b" matches at the end; only the time limit makes the search give up.
@@ -299,7 +334,8 @@ TEST(Regex, CopiesShareOnePatternAcrossThreads) {
     QList<int> rounds(64);
     std::iota(rounds.begin(), rounds.end(), 0);
     const QList<qsizetype> counts = QtConcurrent::blockingMapped(rounds, [regex](int round) {
-        const QString text = QStringLiteral("das %1h30 às %2H").arg(round % 24).arg((round + 1) % 24);
+        const QString text =
+            QStringLiteral("das %1h30 às %2H").arg(round % 24).arg((round + 1) % 24);
         qsizetype found = 0;
         for (int repeat = 0; repeat < 50; ++repeat)
             found += static_cast<qsizetype>(regex.matches(text).size());

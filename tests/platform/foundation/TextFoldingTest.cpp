@@ -46,7 +46,8 @@ TEST(TextFolding, TurkishFoldsTheDotlessI) {
 }
 
 TEST(TextFolding, RemovingDiacriticsAndPrecomposing) {
-    EXPECT_EQ(removingDiacritics(QStringLiteral("Amanhã à tarde")), QStringLiteral("Amanha a tarde"));
+    EXPECT_EQ(removingDiacritics(QStringLiteral("Amanhã à tarde")),
+              QStringLiteral("Amanha a tarde"));
     EXPECT_EQ(precomposed(QString::fromUtf16(u"c\u030Ca")), QStringLiteral("ča"));
     // A lone surrogate passes through untouched.
     const QString lone = QString(QChar(0xDC00)) + u'á';

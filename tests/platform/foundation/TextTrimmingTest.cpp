@@ -14,10 +14,10 @@ TEST(CharacterSet, StandardSetsHoldTheUnicodeBlanksAndLineEnds) {
     } cases[] = {
         {U' ', true, false},
         {U'\t', true, false},
-        {U'\u00A0', true, false},  // no-break space
-        {U'\u2003', true, false},  // em space
-        {U'\u202F', true, false},  // narrow no-break space, before AM/PM in en_US
-        {U'\u3000', true, false},  // ideographic space
+        {U'\u00A0', true, false}, // no-break space
+        {U'\u2003', true, false}, // em space
+        {U'\u202F', true, false}, // narrow no-break space, before AM/PM in en_US
+        {U'\u3000', true, false}, // ideographic space
         {U'\n', false, true},
         {U'\r', false, true},
         {U'\u000B', false, true},
@@ -25,7 +25,7 @@ TEST(CharacterSet, StandardSetsHoldTheUnicodeBlanksAndLineEnds) {
         {U'\u0085', false, true},
         {U'\u2028', false, true},
         {U'\u2029', false, true},
-        {U'\u200B', false, false},  // zero-width space is a format character
+        {U'\u200B', false, false}, // zero-width space is a format character
         {U'\uFEFF', false, false},
         {U'a', false, false},
         {U'\U0001F600', false, false},
@@ -44,7 +44,7 @@ TEST(CharacterSet, FromCharactersTakesWholeCodePoints) {
     const CharacterSet set = CharacterSet::fromCharacters(QString::fromUtf16(u"a😀"));
     EXPECT_TRUE(set.contains(U'a'));
     EXPECT_TRUE(set.contains(U'\U0001F600'));
-    EXPECT_FALSE(set.contains(0xD83D));  // neither half of the pair on its own
+    EXPECT_FALSE(set.contains(0xD83D)); // neither half of the pair on its own
     EXPECT_FALSE(set.contains(U'b'));
 }
 
@@ -63,8 +63,8 @@ TEST(TextTrimming, TrimsOnlyTheEnds) {
          QString::fromUtf16(u"\u2028x")},
         {"a combining mark after a blank is kept", QString::fromUtf16(u" \u0301a "),
          QString::fromUtf16(u"\u0301a"), QString::fromUtf16(u"\u0301a")},
-        {"surrogate pairs at the ends", QString::fromUtf16(u" 😀 😀 "),
-         QString::fromUtf16(u"😀 😀"), QString::fromUtf16(u"😀 😀")},
+        {"surrogate pairs at the ends", QString::fromUtf16(u" 😀 😀 "), QString::fromUtf16(u"😀 😀"),
+         QString::fromUtf16(u"😀 😀")},
     };
     for (const auto& c : cases) {
         EXPECT_EQ(trimmingWhitespaceAndNewlines(c.text), c.whitespaceAndNewlines) << c.what;
