@@ -1,0 +1,64 @@
+#include "platform/timers/TimerFdWallClockTimer.h"
+
+#include <QCoreApplication>
+#include <QElapsedTimer>
+
+#include <gtest/gtest.h>
+
+#include <vector>
+
+using namespace orvo::platform;
+
+namespace {
+
+// Runs the event loop until the condition holds, with a generous limit so that a broken
+// timer fails the test instead of hanging it.
+bool processEventsUntil(const std::function<bool()>& condition) {
+    QElapsedTimer elapsed;
+    elapsed.start();
+    while (!condition() && elapsed.elapsed() < 10'000)
+        QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents, 50);
+    return condition();
+}
+
+TEST(TimerFdWallClockTimer, APastDeadlineFiresFromTheEventLoopNotInsideStart) {
+    TimerFdWallClockTimer timer;
+    bool fired = false;
+    timer.start(Date::now().addingSeconds(-60), [&] { fired = true; });
+    EXPECT_FALSE(fired);
+    EXPECT_TRUE(processEventsUntil([&] { return fired; }));
+}
+
+TEST(TimerFdWallClockTimer, FiresOnceInDeadlineOrder) {
+    TimerFdWallClockTimer later;
+    TimerFdWallClockTimer sooner;
+    std::vector<int> order;
+    later.start(Date::now().addingSeconds(0.08), [&] { order.push_back(2); });
+    sooner.start(Date::now().addingSeconds(0.02), [&] { order.push_back(1); });
+    EXPECT_TRUE(processEventsUntil([&] { return order.size() == 2; }));
+    EXPECT_EQ(order, (std::vector{1, 2}));
+}
+
+TEST(TimerFdWallClockTimer, ACancelledTimerNeverFires) {
+    TimerFdWallClockTimer cancelled;
+    TimerFdWallClockTimer witness;
+    bool cancelledFired = false;
+    bool witnessFired = false;
+    cancelled.start(Date::now().addingSeconds(0.01), [&] { cancelledFired = true; });
+    cancelled.cancel();
+    witness.start(Date::now().addingSeconds(0.05), [&] { witnessFired = true; });
+    EXPECT_TRUE(processEventsUntil([&] { return witnessFired; }));
+    EXPECT_FALSE(cancelledFired);
+}
+
+TEST(TimerFdWallClockTimer, RestartingReplacesTheDeadline) {
+    TimerFdWallClockTimer timer;
+    int firstCalls = 0;
+    int secondCalls = 0;
+    timer.start(Date::now().addingSeconds(3600), [&] { ++firstCalls; });
+    timer.start(Date::now().addingSeconds(-1), [&] { ++secondCalls; });
+    EXPECT_TRUE(processEventsUntil([&] { return secondCalls == 1; }));
+    EXPECT_EQ(firstCalls, 0);
+}
+
+} // namespace
