@@ -1,6 +1,6 @@
 #include "platform/async/RunOnWorkerThread.h"
 
-#include "tests/platform/async/AsyncTestSupport.h"
+#include "tests/support/AsyncTestSupport.h"
 
 #include <gtest/gtest.h>
 

@@ -1,7 +1,7 @@
 #include "platform/async/Sleep.h"
 
 #include "platform/async/RunAfterCurrentWork.h"
-#include "tests/platform/async/AsyncTestSupport.h"
+#include "tests/support/AsyncTestSupport.h"
 
 #include <gtest/gtest.h>
 
