@@ -1,5 +1,7 @@
 #include "RoridoDizi/Calendars/CalendarColor.h"
 
+#include "platform/foundation/CharacterSet.h"
+
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
@@ -9,7 +11,7 @@ namespace {
 
 // Blanks as a colour field may carry them: spaces and tabs, never line breaks.
 bool isHorizontalSpace(QChar c) {
-    return c == u'\t' || c.category() == QChar::Separator_Space;
+    return platform::CharacterSet::whitespaces().contains(c.unicode());
 }
 
 QString trimmedHorizontally(const QString& text) {
