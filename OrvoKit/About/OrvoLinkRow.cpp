@@ -13,7 +13,7 @@ namespace orvo::kit {
 namespace {
 
 constexpr int symbolSide = 15;
-constexpr int arrowSide = 9;
+constexpr int arrowSide = 10;
 constexpr int gap = 7;
 
 } // namespace

@@ -50,6 +50,8 @@ void OrvoFamilyRow::reload() {
             environment_.applications->open(entry);
         });
         layout_->insertWidget(layout_->count() - 1, button);
+        // The row is on screen already, and children added to it now start hidden.
+        button->show();
         buttons_.push_back(button);
     }
 }

@@ -53,7 +53,7 @@ OrvoPermissionRow::OrvoPermissionRow(const QString& title, const QString& detail
     : QWidget(parent), detailText_(detail), granted_(granted), language_(language),
       badge_(new PermissionBadge(this, this)), detail_(new QLabel(this)),
       button_(new OrvoCapsuleButton(QString(), this)) {
-    setFixedHeight(height);
+    setFixedHeight(rowHeight);
     setAccessibleName(title);
 
     auto* layout = new QHBoxLayout(this);
@@ -63,6 +63,7 @@ OrvoPermissionRow::OrvoPermissionRow(const QString& title, const QString& detail
 
     auto* texts = new QVBoxLayout;
     texts->setSpacing(1);
+    texts->addStretch(1);
     auto* titleLabel = new QLabel(title, this);
     titleLabel->setTextFormat(Qt::PlainText);
     titleLabel->setFont(OrvoThemeFont::rowTitle());
@@ -73,6 +74,7 @@ OrvoPermissionRow::OrvoPermissionRow(const QString& title, const QString& detail
     detail_->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
     OrvoTextColoring::apply(detail_, OrvoTheme::textDetail());
     texts->addWidget(detail_);
+    texts->addStretch(1);
     layout->addLayout(texts, 1);
     layout->addSpacing(4);
 
@@ -112,7 +114,7 @@ void OrvoPermissionRow::paintEvent(QPaintEvent*) {
     painter.setRenderHint(QPainter::Antialiasing);
     painter.setPen(Qt::NoPen);
     painter.setBrush(OrvoTheme::surface());
-    const double radius = height / 2.0;
+    const double radius = rowHeight / 2.0;
     painter.drawRoundedRect(QRectF(rect()), radius, radius);
 }
 

@@ -28,7 +28,7 @@ public:
     // What assistive technology reads as the row's value: the granted text, or nothing.
     QString accessibilityValue() const;
 
-    static constexpr int height = 44;
+    static constexpr int rowHeight = 44;
 
 protected:
     void paintEvent(QPaintEvent* event) override;

@@ -10,7 +10,7 @@ OrvoPillButton::OrvoPillButton(const QString& title, bool isPrimary, std::functi
     setFont(OrvoThemeFont::button());
     setTextColor(OrvoTheme::textPrimary());
     setFill(isPrimary ? OrvoTheme::accent() : OrvoTheme::surface());
-    setFixedSize(size);
+    setFixedSize(pillSize);
     setShortcut(QKeySequence(isPrimary ? Qt::Key_Return : Qt::Key_Escape));
     if (action)
         connect(this, &QAbstractButton::clicked, this, [action = std::move(action)] { action(); });

@@ -13,7 +13,7 @@ class OrvoPillButton : public OrvoCapsuleButton {
 public:
     OrvoPillButton(const QString& title, bool isPrimary, std::function<void()> action, QWidget* parent = nullptr);
 
-    static constexpr QSize size{160, 38};
+    static constexpr QSize pillSize{160, 38};
 
     bool isPrimary() const { return isPrimary_; }
 

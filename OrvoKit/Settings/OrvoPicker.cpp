@@ -8,6 +8,8 @@
 #include <QPainter>
 #include <QPainterPath>
 
+#include <cmath>
+
 namespace orvo::kit {
 
 namespace {
@@ -74,7 +76,8 @@ void OrvoPicker::openMenu() {
 }
 
 QSize OrvoPicker::sizeHint() const {
-    const int textWidth = fontMetrics().horizontalAdvance(label(selection_, options_));
+    // Whole pixels, rounded up, or the title would be cut short by a fraction of one.
+    const int textWidth = static_cast<int>(std::ceil(QFontMetricsF(font()).horizontalAdvance(label(selection_, options_))));
     return {horizontalPadding + textWidth + indicatorGap + indicatorWidth + horizontalPadding, pillHeight};
 }
 
