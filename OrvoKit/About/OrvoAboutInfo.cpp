@@ -11,8 +11,10 @@ std::vector<OrvoAboutInfo::Link> OrvoAboutInfo::links(OrvoLanguage language) con
     const auto title = [language](OrvoKitText key) { return OrvoKitStrings::text(key, language); };
     return {
         {title(OrvoKitText::website), QStringLiteral("globe"), url(QStringLiteral("/") + slug)},
-        {title(OrvoKitText::support), QStringLiteral("questionmark.circle"), url(QStringLiteral("/suporte"))},
-        {title(OrvoKitText::privacy), QStringLiteral("hand.raised"), url(QStringLiteral("/privacidade"))},
+        {title(OrvoKitText::support), QStringLiteral("questionmark.circle"),
+         url(QStringLiteral("/suporte"))},
+        {title(OrvoKitText::privacy), QStringLiteral("hand.raised"),
+         url(QStringLiteral("/privacidade"))},
         {title(OrvoKitText::terms), QStringLiteral("doc.text"), url(QStringLiteral("/termos"))},
     };
 }
@@ -22,7 +24,8 @@ QString OrvoAboutInfo::versionLine(OrvoLanguage language) const {
 }
 
 QString OrvoAboutInfo::creditLine(OrvoLanguage language) const {
-    return OrvoKitStrings::text(OrvoKitText::credit, {upstreamName, upstreamYear, upstreamAuthor}, language);
+    return OrvoKitStrings::text(OrvoKitText::credit, {upstreamName, upstreamYear, upstreamAuthor},
+                                language);
 }
 
 QString OrvoAboutInfo::signatureLine(OrvoLanguage language) {

@@ -32,9 +32,10 @@ QLabel* plainLabel(const QString& text, const QFont& font, const OrvoAdaptiveCol
 
 } // namespace
 
-OrvoAboutView::OrvoAboutView(OrvoAboutInfo info, OrvoLanguage language, const OrvoKitEnvironment& environment,
-                             std::function<void()> onCheckForUpdates, bool canCheckForUpdates, QWidget* updatesExtra,
-                             QWidget* parent)
+OrvoAboutView::OrvoAboutView(OrvoAboutInfo info, OrvoLanguage language,
+                             const OrvoKitEnvironment& environment,
+                             std::function<void()> onCheckForUpdates, bool canCheckForUpdates,
+                             QWidget* updatesExtra, QWidget* parent)
     : QWidget(parent), info_(std::move(info)), language_(language), environment_(environment),
       onCheckForUpdates_(std::move(onCheckForUpdates)) {
     auto* layout = new QVBoxLayout(this);
@@ -44,11 +45,12 @@ OrvoAboutView::OrvoAboutView(OrvoAboutInfo info, OrvoLanguage language, const Or
     auto* first = new OrvoSection;
     first->addRow(makeHeader());
     if (onCheckForUpdates_) {
-        checkButton_ = new QPushButton(OrvoKitStrings::text(OrvoKitText::checkForUpdatesButton, language_));
+        checkButton_ =
+            new QPushButton(OrvoKitStrings::text(OrvoKitText::checkForUpdatesButton, language_));
         connect(checkButton_, &QPushButton::clicked, this, [this] { onCheckForUpdates_(); });
-        first->addRow(new OrvoRowWithControl(OrvoKitStrings::text(OrvoKitText::updates, language_),
-                                             OrvoKitStrings::text(OrvoKitText::updatesDetail, language_),
-                                             checkButton_));
+        first->addRow(new OrvoRowWithControl(
+            OrvoKitStrings::text(OrvoKitText::updates, language_),
+            OrvoKitStrings::text(OrvoKitText::updatesDetail, language_), checkButton_));
         setCanCheckForUpdates(canCheckForUpdates);
     }
     if (updatesExtra)
@@ -74,10 +76,12 @@ QWidget* OrvoAboutView::makeHeader() {
     texts->setSpacing(2);
     texts->addWidget(plainLabel(info_.appName, OrvoThemeFont::system(22, QFont::DemiBold),
                                 OrvoSettingsMetrics::textPrimary()));
-    auto* tagline = plainLabel(info_.tagline, OrvoThemeFont::system(13), OrvoSettingsMetrics::textSecondary());
+    auto* tagline =
+        plainLabel(info_.tagline, OrvoThemeFont::system(13), OrvoSettingsMetrics::textSecondary());
     tagline->setWordWrap(true);
     texts->addWidget(tagline);
-    auto* version = plainLabel(info_.versionLine(language_), OrvoRow::subtitleFont(), OrvoSettingsMetrics::textTertiary());
+    auto* version = plainLabel(info_.versionLine(language_), OrvoRow::subtitleFont(),
+                               OrvoSettingsMetrics::textTertiary());
     version->setTextInteractionFlags(Qt::TextSelectableByMouse);
     version->setObjectName(QStringLiteral("orvoVersionLine"));
     texts->addWidget(version);
@@ -111,8 +115,10 @@ QWidget* OrvoAboutView::makeCredits() {
     auto* column = new QVBoxLayout(credits);
     column->setContentsMargins(0, 2, 0, 0);
     column->setSpacing(6);
-    for (const QString& line : {info_.creditLine(language_), OrvoAboutInfo::signatureLine(language_)}) {
-        auto* label = plainLabel(line, OrvoThemeFont::system(10), OrvoSettingsMetrics::textTertiary());
+    for (const QString& line :
+         {info_.creditLine(language_), OrvoAboutInfo::signatureLine(language_)}) {
+        auto* label =
+            plainLabel(line, OrvoThemeFont::system(10), OrvoSettingsMetrics::textTertiary());
         label->setAlignment(Qt::AlignHCenter);
         label->setWordWrap(true);
         column->addWidget(label);

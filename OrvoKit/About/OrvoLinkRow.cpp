@@ -18,7 +18,8 @@ constexpr int gap = 7;
 
 } // namespace
 
-OrvoLinkRow::OrvoLinkRow(OrvoAboutInfo::Link link, QWidget* parent) : QAbstractButton(parent), link_(std::move(link)) {
+OrvoLinkRow::OrvoLinkRow(OrvoAboutInfo::Link link, QWidget* parent)
+    : QAbstractButton(parent), link_(std::move(link)) {
     setText(link_.title);
     setAccessibleName(link_.title);
     setAccessibleDescription(link_.url.toString());
@@ -40,7 +41,8 @@ void OrvoLinkRow::paintEvent(QPaintEvent*) {
         painter.setOpacity(0.6);
     const QColor primary = OrvoSettingsMetrics::textPrimary().resolve(palette());
     const double middle = height() / 2.0;
-    const QPixmap symbol = OrvoSymbols::pixmap(link_.systemImage, QSize(symbolSide, symbolSide), primary, devicePixelRatioF());
+    const QPixmap symbol = OrvoSymbols::pixmap(link_.systemImage, QSize(symbolSide, symbolSide),
+                                               primary, devicePixelRatioF());
     if (!symbol.isNull())
         painter.drawPixmap(QPointF(0, middle - symbolSide / 2.0), symbol);
     painter.setPen(primary);
@@ -48,8 +50,9 @@ void OrvoLinkRow::paintEvent(QPaintEvent*) {
     const int textLeft = symbolSide + gap;
     painter.drawText(QRect(textLeft, 0, width() - textLeft - gap - arrowSide, height()),
                      Qt::AlignVCenter | Qt::AlignLeft, text());
-    const QPixmap arrow = OrvoSymbols::pixmap(QStringLiteral("arrow.up.right"), QSize(arrowSide, arrowSide),
-                                              OrvoSettingsMetrics::textTertiary().resolve(palette()), devicePixelRatioF());
+    const QPixmap arrow = OrvoSymbols::pixmap(
+        QStringLiteral("arrow.up.right"), QSize(arrowSide, arrowSide),
+        OrvoSettingsMetrics::textTertiary().resolve(palette()), devicePixelRatioF());
     painter.drawPixmap(QPointF(width() - arrowSide, middle - arrowSide / 2.0), arrow);
 }
 

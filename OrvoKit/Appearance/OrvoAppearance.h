@@ -12,8 +12,7 @@ namespace orvo::kit {
 // The user's choice of look: light, dark, or whatever the desktop prefers.
 enum class OrvoAppearance { light, dark, system };
 
-template <>
-struct RawValueTable<OrvoAppearance> {
+template <> struct RawValueTable<OrvoAppearance> {
     static constexpr std::array entries{
         RawEntry<OrvoAppearance>{OrvoAppearance::light, u"light"},
         RawEntry<OrvoAppearance>{OrvoAppearance::dark, u"dark"},

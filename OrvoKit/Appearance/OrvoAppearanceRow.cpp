@@ -15,15 +15,18 @@ OrvoPicker* makePicker(const OrvoPreferences& preferences) {
     const OrvoLanguage language = OrvoLanguageChoice::current();
     std::vector<OrvoPickerOption> options;
     for (const OrvoAppearance appearance : allCases<OrvoAppearance>())
-        options.push_back({rawValue(appearance), OrvoAppearancePreference::title(appearance, language)});
-    return new OrvoPicker(std::move(options), rawValue(OrvoAppearancePreference::stored(preferences)));
+        options.push_back(
+            {rawValue(appearance), OrvoAppearancePreference::title(appearance, language)});
+    return new OrvoPicker(std::move(options),
+                          rawValue(OrvoAppearancePreference::stored(preferences)));
 }
 
 } // namespace
 
 OrvoAppearanceRow::OrvoAppearanceRow(OrvoPreferences& preferences, QWidget* parent)
-    : OrvoRowWithControl(OrvoKitStrings::text(OrvoKitText::appearance, OrvoLanguageChoice::current()), std::nullopt,
-                         makePicker(preferences), parent),
+    : OrvoRowWithControl(
+          OrvoKitStrings::text(OrvoKitText::appearance, OrvoLanguageChoice::current()),
+          std::nullopt, makePicker(preferences), parent),
       preferences_(preferences), picker_(static_cast<OrvoPicker*>(control())) {
     picker_->setAccessibleName(label()->titleLabel()->text());
     connect(picker_, &OrvoPicker::chosen, this, [this](const QVariant& value) {

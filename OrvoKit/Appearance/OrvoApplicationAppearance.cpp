@@ -13,15 +13,17 @@ namespace orvo::kit {
 namespace {
 
 struct Colors {
-    quint32 window, windowText, base, alternateBase, button, buttonText, light, midlight, mid, dark, shadow,
-        placeholder, disabledText, toolTipBase, link, linkVisited;
+    quint32 window, windowText, base, alternateBase, button, buttonText, light, midlight, mid, dark,
+        shadow, placeholder, disabledText, toolTipBase, link, linkVisited;
 };
 
-constexpr Colors lightColors{0xECECEC, 0x1F1F1F, 0xFFFFFF, 0xF4F4F4, 0xF7F7F7, 0x1F1F1F, 0xFFFFFF, 0xE3E3E3,
-                             0xC8C8C8, 0xA0A0A0, 0x5A5A5A, 0x8C8C8C, 0x9A9A9A, 0xFFFFF2, OrvoPalette::azulFundo,
+constexpr Colors lightColors{0xECECEC, 0x1F1F1F, 0xFFFFFF, 0xF4F4F4, 0xF7F7F7,
+                             0x1F1F1F, 0xFFFFFF, 0xE3E3E3, 0xC8C8C8, 0xA0A0A0,
+                             0x5A5A5A, 0x8C8C8C, 0x9A9A9A, 0xFFFFF2, OrvoPalette::azulFundo,
                              0x6A3DB8};
-constexpr Colors darkColors{0x262626, 0xEEEEEE, 0x1E1E1E, 0x2A2A2A, 0x3A3A3A, 0xEEEEEE, 0x505050, 0x3F3F3F,
-                            0x2E2E2E, 0x1A1A1A, 0x000000, 0x7A7A7A, 0x6E6E6E, 0x323232, OrvoPalette::azulClaro,
+constexpr Colors darkColors{0x262626, 0xEEEEEE, 0x1E1E1E, 0x2A2A2A, 0x3A3A3A,
+                            0xEEEEEE, 0x505050, 0x3F3F3F, 0x2E2E2E, 0x1A1A1A,
+                            0x000000, 0x7A7A7A, 0x6E6E6E, 0x323232, OrvoPalette::azulClaro,
                             0xB89BEA};
 constexpr quint32 highlight = 0x3584E4;
 
@@ -63,10 +65,11 @@ OrvoApplicationAppearance& OrvoApplicationAppearance::instance() {
 }
 
 OrvoApplicationAppearance::OrvoApplicationAppearance(QObject* parent) : QObject(parent) {
-    connect(&OrvoDesktopSettings::instance(), &OrvoDesktopSettings::colorSchemeChanged, this, [this] {
-        if (!forced_)
-            applyPalette();
-    });
+    connect(&OrvoDesktopSettings::instance(), &OrvoDesktopSettings::colorSchemeChanged, this,
+            [this] {
+                if (!forced_)
+                    applyPalette();
+            });
 }
 
 void OrvoApplicationAppearance::setForcedScheme(std::optional<OrvoColorScheme> scheme) {

@@ -24,7 +24,8 @@ public:
     OrvoColorScheme effectiveScheme() const;
 
     // Light or dark, never "no preference".
-    static OrvoColorScheme effectiveScheme(std::optional<OrvoColorScheme> forced, OrvoColorScheme desktop);
+    static OrvoColorScheme effectiveScheme(std::optional<OrvoColorScheme> forced,
+                                           OrvoColorScheme desktop);
     static QPalette palette(OrvoColorScheme scheme);
 
 Q_SIGNALS:

@@ -33,7 +33,8 @@ std::optional<qlonglong> integerValue(const QVariant& value) {
 
 QVariant OrvoDesktopValues::unwrapped(QVariant value) {
     // A hostile bus could nest without end; two levels are all a portal uses.
-    for (int depth = 0; depth < 8 && value.metaType() == QMetaType::fromType<QDBusVariant>(); ++depth)
+    for (int depth = 0; depth < 8 && value.metaType() == QMetaType::fromType<QDBusVariant>();
+         ++depth)
         value = value.value<QDBusVariant>().variant();
     return value;
 }

@@ -11,7 +11,8 @@
 
 namespace orvo::kit {
 
-std::optional<OrvoDesktopEntry> OrvoDesktopApplicationDirectory::locate(const QString& applicationId) const {
+std::optional<OrvoDesktopEntry>
+OrvoDesktopApplicationDirectory::locate(const QString& applicationId) const {
     if (!isValidApplicationId(applicationId))
         return std::nullopt;
     const QString path = QStandardPaths::locate(QStandardPaths::ApplicationsLocation,

@@ -73,7 +73,8 @@ QString OrvoDesktopEntry::desktopId() const {
     return fileName;
 }
 
-std::optional<OrvoDesktopEntry> OrvoDesktopEntry::parse(const QByteArray& contents, const QUrl& fileUrl) {
+std::optional<OrvoDesktopEntry> OrvoDesktopEntry::parse(const QByteArray& contents,
+                                                        const QUrl& fileUrl) {
     if (contents.size() > maxFileSize)
         return std::nullopt;
     const QHash<QString, QString> keys = desktopEntryGroup(QString::fromUtf8(contents));

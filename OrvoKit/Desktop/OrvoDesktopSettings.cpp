@@ -54,8 +54,8 @@ void OrvoDesktopSettings::readFromPortal() {
         desktopScheme_ = OrvoDesktopValues::colorScheme(*scheme);
     QDBusConnection bus = QDBusConnection::sessionBus();
     if (bus.isConnected())
-        bus.connect(portalService, portalPath, settingsInterface, QStringLiteral("SettingChanged"), this,
-                    SLOT(settingChanged(QString, QString, QDBusVariant)));
+        bus.connect(portalService, portalPath, settingsInterface, QStringLiteral("SettingChanged"),
+                    this, SLOT(settingChanged(QString, QString, QDBusVariant)));
 }
 
 bool OrvoDesktopSettings::reduceMotion() {
@@ -86,7 +86,8 @@ void OrvoDesktopSettings::setColorSchemeOverride(std::optional<OrvoColorScheme> 
         Q_EMIT colorSchemeChanged(after);
 }
 
-void OrvoDesktopSettings::settingChanged(const QString& group, const QString& key, const QDBusVariant& value) {
+void OrvoDesktopSettings::settingChanged(const QString& group, const QString& key,
+                                         const QDBusVariant& value) {
     if (group == interfaceGroup && key == animationsKey) {
         const bool before = reduceMotion();
         desktopReduceMotion_ = !OrvoDesktopValues::enableAnimations(value.variant()).value_or(true);

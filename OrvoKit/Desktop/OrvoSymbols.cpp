@@ -25,7 +25,8 @@ bool OrvoSymbols::contains(const QString& name) {
     return !path.isEmpty() && QFile::exists(path);
 }
 
-QPixmap OrvoSymbols::pixmap(const QString& name, QSize logicalSize, const QColor& color, qreal devicePixelRatio) {
+QPixmap OrvoSymbols::pixmap(const QString& name, QSize logicalSize, const QColor& color,
+                            qreal devicePixelRatio) {
     if (!contains(name) || logicalSize.isEmpty())
         return {};
     QSvgRenderer renderer(resourcePath(name));

@@ -30,12 +30,28 @@ QString OrvoFamilySibling::name() const {
 const std::vector<OrvoFamilyApp>& OrvoFamily::apps() {
     static const std::vector<OrvoFamilyApp> table{
         {QStringLiteral("orvo"), bundleIdPrefix(), std::nullopt, {P::mac}, OrvoRhythm::elastic},
-        {QStringLiteral("velkar"), familyId("velkar"), std::nullopt, {P::mac}, OrvoRhythm::decisive},
-        {QStringLiteral("lumo"), familyId("lumo"), familyId("lumo.phone"), {P::mac, P::iphone}, OrvoRhythm::crisp},
-        {QStringLiteral("agenda"), familyId("agenda"), std::nullopt, {P::mac, P::iphone}, OrvoRhythm::serene},
+        {QStringLiteral("velkar"),
+         familyId("velkar"),
+         std::nullopt,
+         {P::mac},
+         OrvoRhythm::decisive},
+        {QStringLiteral("lumo"),
+         familyId("lumo"),
+         familyId("lumo.phone"),
+         {P::mac, P::iphone},
+         OrvoRhythm::crisp},
+        {QStringLiteral("agenda"),
+         familyId("agenda"),
+         std::nullopt,
+         {P::mac, P::iphone},
+         OrvoRhythm::serene},
         {QStringLiteral("pausa"), familyId("pausa"), std::nullopt, {P::mac}, OrvoRhythm::serene},
         {QStringLiteral("tinta"), familyId("tinta"), std::nullopt, {P::mac}, OrvoRhythm::decisive},
-        {QStringLiteral("bolso"), familyId("bolso"), std::nullopt, {P::iphone}, OrvoRhythm::elastic},
+        {QStringLiteral("bolso"),
+         familyId("bolso"),
+         std::nullopt,
+         {P::iphone},
+         OrvoRhythm::elastic},
     };
     return table;
 }
@@ -49,7 +65,8 @@ std::optional<OrvoFamilyApp> OrvoFamily::app(const std::optional<QString>& bundl
     return std::nullopt;
 }
 
-std::vector<OrvoFamilySibling> OrvoFamily::siblings(const std::optional<QString>& ownBundleID, const Locate& locate) {
+std::vector<OrvoFamilySibling> OrvoFamily::siblings(const std::optional<QString>& ownBundleID,
+                                                    const Locate& locate) {
     std::vector<OrvoFamilySibling> found;
     for (const OrvoFamilyApp& app : apps()) {
         if (ownBundleID && app.bundleID == *ownBundleID)
@@ -62,8 +79,10 @@ std::vector<OrvoFamilySibling> OrvoFamily::siblings(const std::optional<QString>
     return found;
 }
 
-std::vector<OrvoFamilySibling> OrvoFamily::installedSiblings(const OrvoApplicationDirectory& applications) {
-    return siblings(ownApplicationId(), [&applications](const QString& id) { return applications.locate(id); });
+std::vector<OrvoFamilySibling>
+OrvoFamily::installedSiblings(const OrvoApplicationDirectory& applications) {
+    return siblings(ownApplicationId(),
+                    [&applications](const QString& id) { return applications.locate(id); });
 }
 
 std::optional<QString> OrvoFamily::ownApplicationId() {

@@ -24,8 +24,10 @@ public:
 
     using Locate = std::function<std::optional<OrvoDesktopEntry>(const QString& bundleID)>;
     // The other desktop products that `locate` finds, in table order.
-    static std::vector<OrvoFamilySibling> siblings(const std::optional<QString>& ownBundleID, const Locate& locate);
-    static std::vector<OrvoFamilySibling> installedSiblings(const OrvoApplicationDirectory& applications);
+    static std::vector<OrvoFamilySibling> siblings(const std::optional<QString>& ownBundleID,
+                                                   const Locate& locate);
+    static std::vector<OrvoFamilySibling>
+    installedSiblings(const OrvoApplicationDirectory& applications);
 
     // The running application's identifier: the desktop entry it names itself by.
     static std::optional<QString> ownApplicationId();

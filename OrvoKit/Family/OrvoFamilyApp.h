@@ -11,12 +11,11 @@
 namespace orvo::kit {
 
 enum class OrvoFamilyPlatform {
-    mac,     // the desktop edition, the one this kit runs beside
-    iphone,  // the phone edition
+    mac,    // the desktop edition, the one this kit runs beside
+    iphone, // the phone edition
 };
 
-template <>
-struct RawValueTable<OrvoFamilyPlatform> {
+template <> struct RawValueTable<OrvoFamilyPlatform> {
     static constexpr std::array entries{
         RawEntry<OrvoFamilyPlatform>{OrvoFamilyPlatform::mac, u"mac"},
         RawEntry<OrvoFamilyPlatform>{OrvoFamilyPlatform::iphone, u"iphone"},

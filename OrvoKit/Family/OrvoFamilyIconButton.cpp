@@ -17,7 +17,8 @@ OrvoFamilyIconButton::OrvoFamilyIconButton(const QIcon& icon, int iconSize, QWid
     connect(greeting_, &OrvoSpringAnimation::valueChanged, this, qOverload<>(&QWidget::update));
 }
 
-void OrvoFamilyIconButton::setGreeting(bool shown, std::optional<OrvoSpring> animation, double delaySeconds) {
+void OrvoFamilyIconButton::setGreeting(bool shown, std::optional<OrvoSpring> animation,
+                                       double delaySeconds) {
     greeting_->animateTo(shown ? 1 : 0, animation, delaySeconds);
 }
 

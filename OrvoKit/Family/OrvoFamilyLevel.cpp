@@ -8,8 +8,9 @@ namespace orvo::kit {
 
 int OrvoFamilyLevels::macSiblingsMax() {
     const auto& apps = OrvoFamily::apps();
-    const auto desktopApps =
-        std::count_if(apps.begin(), apps.end(), [](const OrvoFamilyApp& app) { return app.runsOn(OrvoFamilyPlatform::mac); });
+    const auto desktopApps = std::count_if(apps.begin(), apps.end(), [](const OrvoFamilyApp& app) {
+        return app.runsOn(OrvoFamilyPlatform::mac);
+    });
     return static_cast<int>(desktopApps) - 1;
 }
 

@@ -15,7 +15,8 @@
 namespace orvo::kit {
 
 OrvoFamilyRow::OrvoFamilyRow(int iconSize, const OrvoKitEnvironment& environment, QWidget* parent)
-    : QWidget(parent), iconSize_(iconSize), environment_(environment), layout_(new QHBoxLayout(this)) {
+    : QWidget(parent), iconSize_(iconSize), environment_(environment),
+      layout_(new QHBoxLayout(this)) {
     layout_->setContentsMargins(0, 0, 0, 0);
     layout_->setSpacing(6);
     layout_->addStretch(1);
@@ -37,10 +38,12 @@ void OrvoFamilyRow::reload() {
     for (OrvoFamilyIconButton* button : buttons_)
         delete button;
     buttons_.clear();
-    siblings_ = environment_.applications ? OrvoFamily::installedSiblings(*environment_.applications)
-                                          : std::vector<OrvoFamilySibling>();
+    siblings_ = environment_.applications
+                    ? OrvoFamily::installedSiblings(*environment_.applications)
+                    : std::vector<OrvoFamilySibling>();
     for (const OrvoFamilySibling& sibling : siblings_) {
-        auto* button = new OrvoFamilyIconButton(environment_.applications->icon(sibling.entry), iconSize_, this);
+        auto* button = new OrvoFamilyIconButton(environment_.applications->icon(sibling.entry),
+                                                iconSize_, this);
         button->setToolTip(sibling.name());
         button->setAccessibleName(sibling.name());
         button->setGreeting(celebrating_, std::nullopt, 0);
@@ -61,7 +64,8 @@ void OrvoFamilyRow::setCelebrating(bool celebrating) {
         return;
     celebrating_ = celebrating;
     const OrvoRhythmSpring numbers = springOf(OrvoRhythmChoice::current());
-    const auto animation = OrvoMotion::respectingReduceMotion({numbers.response, numbers.damping, 0});
+    const auto animation =
+        OrvoMotion::respectingReduceMotion({numbers.response, numbers.damping, 0});
     const double stagger = std::chrono::duration<double>(OrvoFamilyGreeting::stagger).count();
     for (std::size_t index = 0; index < buttons_.size(); ++index)
         buttons_[index]->setGreeting(celebrating_, animation, static_cast<double>(index) * stagger);

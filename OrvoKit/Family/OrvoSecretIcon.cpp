@@ -25,19 +25,22 @@ double mascotSize(int iconSize) {
 
 // Room above the icon for the mascot, which sits up and out from its top-right corner.
 int topMarginFor(int iconSize) {
-    return static_cast<int>(std::ceil(0.14 * iconSize + OrvitoView::canvasMargins(mascotSize(iconSize)).top()));
+    return static_cast<int>(
+        std::ceil(0.14 * iconSize + OrvitoView::canvasMargins(mascotSize(iconSize)).top()));
 }
 
 int widthFor(int iconSize) {
-    return static_cast<int>(std::ceil(1.1 * iconSize + OrvitoView::canvasMargins(mascotSize(iconSize)).right()));
+    return static_cast<int>(
+        std::ceil(1.1 * iconSize + OrvitoView::canvasMargins(mascotSize(iconSize)).right()));
 }
 
 } // namespace
 
 OrvoSecretIcon::OrvoSecretIcon(const QIcon& image, int size, const OrvoKitEnvironment& environment,
                                std::function<void()> onOptionSecret, QWidget* parent)
-    : QWidget(parent), image_(image), size_(size), topMargin_(topMarginFor(size)), environment_(environment),
-      onOptionSecret_(std::move(onOptionSecret)), now_([] { return OrvoSecretTaps::Clock::now(); }),
+    : QWidget(parent), image_(image), size_(size), topMargin_(topMarginFor(size)),
+      environment_(environment), onOptionSecret_(std::move(onOptionSecret)),
+      now_([] { return OrvoSecretTaps::Clock::now(); }),
       celebrationDuration_(OrvoFamilyGreeting::duration),
       mascot_(new OrvitoView(OrvitoMood::idle, mascotSize(size), false, false, false, this)) {
     setFixedSize(widthFor(size), topMargin_ + size);
@@ -56,10 +59,11 @@ OrvoSecretIcon::OrvoSecretIcon(const QIcon& image, int size, const OrvoKitEnviro
     mascot_->move((frameTopRight - QPointF(frame.right(), frame.top())).toPoint());
 
     if (environment_.preferences)
-        connect(environment_.preferences, &OrvoPreferences::changed, this, [this](const QString& key) {
-            if (key == OrvoOrvitoPreference::defaultsKey())
-                updateMascot(false);
-        });
+        connect(environment_.preferences, &OrvoPreferences::changed, this,
+                [this](const QString& key) {
+                    if (key == OrvoOrvitoPreference::defaultsKey())
+                        updateMascot(false);
+                });
     updateMascot(false);
 }
 
@@ -68,7 +72,8 @@ QRect OrvoSecretIcon::iconRect() const {
 }
 
 bool OrvoSecretIcon::mascotWanted() const {
-    const bool visible = !environment_.preferences || OrvoOrvitoPreference::isVisible(*environment_.preferences, true);
+    const bool visible = !environment_.preferences ||
+                         OrvoOrvitoPreference::isVisible(*environment_.preferences, true);
     return visible || celebrating_;
 }
 
@@ -134,8 +139,9 @@ void OrvoSecretIcon::showEvent(QShowEvent* event) {
     QWidget::showEvent(event);
     if (event->spontaneous())
         return;
-    const auto siblings = environment_.applications ? OrvoFamily::installedSiblings(*environment_.applications)
-                                                    : std::vector<OrvoFamilySibling>();
+    const auto siblings = environment_.applications
+                              ? OrvoFamily::installedSiblings(*environment_.applications)
+                              : std::vector<OrvoFamilySibling>();
     level_ = OrvoFamilyLevels::fromSiblings(static_cast<int>(siblings.size()));
     updateMascot(false);
 }

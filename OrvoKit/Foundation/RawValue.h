@@ -9,22 +9,21 @@
 
 namespace orvo::kit {
 
-template <typename E>
-struct RawEntry {
+template <typename E> struct RawEntry {
     E value;
     const char16_t* raw;
 };
 
 // The raw strings of an enumeration, in declaration order. Specialise it with
 // `static constexpr std::array entries{RawEntry<E>{...}, ...};`.
-template <typename E>
-struct RawValueTable;
+template <typename E> struct RawValueTable;
 
 template <typename E>
-concept RawRepresentable = requires { RawValueTable<E>::entries; };
+concept RawRepresentable = requires {
+    RawValueTable<E>::entries;
+};
 
-template <RawRepresentable E>
-QString rawValue(E value) {
+template <RawRepresentable E> QString rawValue(E value) {
     for (const auto& entry : RawValueTable<E>::entries)
         if (entry.value == value)
             return QString::fromUtf16(entry.raw);
@@ -32,16 +31,14 @@ QString rawValue(E value) {
 }
 
 // Exact, case-sensitive match; any other string gives no value.
-template <RawRepresentable E>
-std::optional<E> fromRaw(QStringView raw) {
+template <RawRepresentable E> std::optional<E> fromRaw(QStringView raw) {
     for (const auto& entry : RawValueTable<E>::entries)
         if (raw == QStringView(entry.raw))
             return entry.value;
     return std::nullopt;
 }
 
-template <RawRepresentable E>
-constexpr auto allCases() {
+template <RawRepresentable E> constexpr auto allCases() {
     constexpr std::size_t count = RawValueTable<E>::entries.size();
     std::array<E, count> cases{};
     for (std::size_t i = 0; i < count; ++i)

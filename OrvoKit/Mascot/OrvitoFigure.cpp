@@ -85,8 +85,8 @@ void paintGlow(QPainter& painter, const QPainterPath& shape, const QColor& color
     painter.setBrush(Qt::NoBrush);
     for (int layer = layers; layer >= 1; --layer) {
         const double width = 2 * radius * layer / layers;
-        painter.setPen(QPen(withAlpha(color, 1.6 / layers * (1.0 - (layer - 1.0) / layers)), width, Qt::SolidLine,
-                            Qt::RoundCap, Qt::RoundJoin));
+        painter.setPen(QPen(withAlpha(color, 1.6 / layers * (1.0 - (layer - 1.0) / layers)), width,
+                            Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
         painter.drawPath(shape);
     }
     painter.restore();
@@ -131,7 +131,8 @@ void paintEyes(QPainter& painter, const OrvitoPose::Eyes& eyes) {
         painter.save();
         if (eyes.kind == OrvitoEyeKind::smile) {
             painter.setBrush(Qt::NoBrush);
-            QPen pen(OrvitoPose::eyeColor(), eyes.lineWidth, Qt::SolidLine, Qt::RoundCap, Qt::MiterJoin);
+            QPen pen(OrvitoPose::eyeColor(), eyes.lineWidth, Qt::SolidLine, Qt::RoundCap,
+                     Qt::MiterJoin);
             pen.setMiterLimit(10);
             painter.setPen(pen);
             painter.drawPath(OrvitoShapes::eyeArc(frame));
@@ -187,8 +188,9 @@ void paintAntenna(QPainter& painter, const OrvitoPose::Antenna& antenna) {
     painter.save();
     transformAbout(painter, antenna.pivot, QSizeF(1, 1), antenna.rotation);
     painter.setPen(Qt::NoPen);
-    const QRectF stem(antenna.stemCenter.x() - antenna.stem.width() / 2, antenna.stemCenter.y() - antenna.stem.height() / 2,
-                      antenna.stem.width(), antenna.stem.height());
+    const QRectF stem(antenna.stemCenter.x() - antenna.stem.width() / 2,
+                      antenna.stemCenter.y() - antenna.stem.height() / 2, antenna.stem.width(),
+                      antenna.stem.height());
     painter.setBrush(OrvoColor::white(1, 0.75));
     painter.drawRoundedRect(stem, stem.width() / 2, stem.width() / 2);
 
@@ -197,7 +199,8 @@ void paintAntenna(QPainter& painter, const OrvitoPose::Antenna& antenna) {
     light.setColorAt(radius / (radius + antenna.glowRadius), withAlpha(antenna.light, 0.9 * 0.6));
     light.setColorAt(1, withAlpha(antenna.light, 0));
     painter.setBrush(light);
-    painter.drawEllipse(antenna.tipCenter, radius + antenna.glowRadius, radius + antenna.glowRadius);
+    painter.drawEllipse(antenna.tipCenter, radius + antenna.glowRadius,
+                        radius + antenna.glowRadius);
     painter.setBrush(antenna.light);
     painter.drawEllipse(antenna.tipCenter, radius, radius);
     painter.restore();
@@ -228,11 +231,13 @@ void paintBadge(QPainter& painter, const OrvitoPose::Badge& badge) {
     const double radius = badge.side / 2;
     painter.drawEllipse(badge.center, radius, radius);
     if (badge.showsMark) {
-        QFont font = OrvoThemeFont::system(std::max(1, static_cast<int>(std::lround(badge.markPixelSize))), QFont::Black);
+        QFont font = OrvoThemeFont::system(
+            std::max(1, static_cast<int>(std::lround(badge.markPixelSize))), QFont::Black);
         painter.setFont(font);
         painter.setPen(Qt::black);
-        painter.drawText(QRectF(badge.center.x() - radius, badge.center.y() - radius, badge.side, badge.side),
-                         Qt::AlignCenter, QStringLiteral("!"));
+        painter.drawText(
+            QRectF(badge.center.x() - radius, badge.center.y() - radius, badge.side, badge.side),
+            Qt::AlignCenter, QStringLiteral("!"));
     }
     painter.restore();
 }
@@ -240,8 +245,9 @@ void paintBadge(QPainter& painter, const OrvitoPose::Badge& badge) {
 } // namespace
 
 OrvitoFigure::OrvitoFigure(const OrvitoFigureState& initial, QObject* parent)
-    : QObject(parent), state_(initial), hop_(new OrvoSpringAnimation(0, this)), hopReturn_(new QTimer(this)),
-      blinkTimer_(new QTimer(this)), blinkReopen_(new QTimer(this)), blinkAnimation_(new QVariantAnimation(this)) {
+    : QObject(parent), state_(initial), hop_(new OrvoSpringAnimation(0, this)),
+      hopReturn_(new QTimer(this)), blinkTimer_(new QTimer(this)), blinkReopen_(new QTimer(this)),
+      blinkAnimation_(new QVariantAnimation(this)) {
     state_.phase = 0;
     state_.blink = 0;
     state_.hop = 0;

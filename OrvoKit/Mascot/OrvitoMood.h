@@ -5,17 +5,28 @@
 namespace orvo::kit {
 
 // The mascot's eleven moods.
-enum class OrvitoMood { idle, thinking, working, waiting, done, happy, surprised, music, looking, sleeping, waving };
+enum class OrvitoMood {
+    idle,
+    thinking,
+    working,
+    waiting,
+    done,
+    happy,
+    surprised,
+    music,
+    looking,
+    sleeping,
+    waving
+};
 
-template <>
-struct RawValueTable<OrvitoMood> {
+template <> struct RawValueTable<OrvitoMood> {
     using M = OrvitoMood;
     static constexpr std::array entries{
-        RawEntry<M>{M::idle, u"idle"},         RawEntry<M>{M::thinking, u"thinking"},
-        RawEntry<M>{M::working, u"working"},   RawEntry<M>{M::waiting, u"waiting"},
-        RawEntry<M>{M::done, u"done"},         RawEntry<M>{M::happy, u"happy"},
+        RawEntry<M>{M::idle, u"idle"},           RawEntry<M>{M::thinking, u"thinking"},
+        RawEntry<M>{M::working, u"working"},     RawEntry<M>{M::waiting, u"waiting"},
+        RawEntry<M>{M::done, u"done"},           RawEntry<M>{M::happy, u"happy"},
         RawEntry<M>{M::surprised, u"surprised"}, RawEntry<M>{M::music, u"music"},
-        RawEntry<M>{M::looking, u"looking"},   RawEntry<M>{M::sleeping, u"sleeping"},
+        RawEntry<M>{M::looking, u"looking"},     RawEntry<M>{M::sleeping, u"sleeping"},
         RawEntry<M>{M::waving, u"waving"},
     };
 };

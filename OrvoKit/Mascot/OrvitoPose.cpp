@@ -118,7 +118,8 @@ void placeTorso(OrvitoPose& pose, const OrvitoFigureState& state) {
     torso.glowOpacity = state.resident ? 0.0 : 0.18;
     torso.glowRadius = 0.3 * s;
     const QSizeF hopScale = state.mood == M::surprised ? QSizeF(1.08, 1.08) : QSizeF(0.94, 1.07);
-    torso.scale = QSizeF(mix(1.0, hopScale.width(), state.hop), mix(1.0, hopScale.height(), state.hop));
+    torso.scale =
+        QSizeF(mix(1.0, hopScale.width(), state.hop), mix(1.0, hopScale.height(), state.hop));
     torso.rotation = swayAngle(state);
     torso.anchor = QPointF(0, torso.rect.bottom());
 }
@@ -138,7 +139,8 @@ void placeAntenna(OrvitoPose& pose, const OrvitoFigureState& state) {
     const QPointF columnCenter(0, 0.16 * s - 0.5 * s - 0.14 * s);
     const QPointF columnTopLeft = columnCenter - QPointF(columnWidth / 2, columnHeight / 2);
     antenna.tipCenter = QPointF(0, columnTopLeft.y() + antenna.tipDiameter / 2);
-    antenna.stemCenter = QPointF(0, columnTopLeft.y() + antenna.tipDiameter + antenna.stem.height() / 2);
+    antenna.stemCenter =
+        QPointF(0, columnTopLeft.y() + antenna.tipDiameter + antenna.stem.height() / 2);
     antenna.rotation = swayAngle(state);
     antenna.pivot = columnTopLeft + QPointF(0.5 * columnWidth, 2.6 * columnHeight);
 }

@@ -26,10 +26,10 @@ struct OrvitoFigureState {
 };
 
 enum class OrvitoEyeKind {
-    smile,    // a stroked arch
-    closed,   // a thin flat capsule
-    wide,     // a tall capsule: waiting, surprised
-    regular,  // an upright capsule
+    smile,   // a stroked arch
+    closed,  // a thin flat capsule
+    wide,    // a tall capsule: waiting, surprised
+    regular, // an upright capsule
 };
 
 // Where every part of the figure goes for a state. Lengths are logical pixels; points are
@@ -57,12 +57,12 @@ struct OrvitoPose {
     struct Torso {
         QRectF rect;
         double radius = 0;
-        QColor tint;  // invalid when the mood has none
+        QColor tint; // invalid when the mood has none
         double glowOpacity = 0;
         double glowRadius = 0;
         QSizeF scale{1, 1};
         double rotation = 0;
-        QPointF anchor;  // bottom centre: scaling and rotation turn about it
+        QPointF anchor; // bottom centre: scaling and rotation turn about it
     } torso;
 
     struct Eyes {

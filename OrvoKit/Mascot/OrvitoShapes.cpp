@@ -5,7 +5,8 @@ namespace orvo::kit {
 QPainterPath OrvitoShapes::eyeArc(const QRectF& rect) {
     QPainterPath path;
     path.moveTo(rect.left(), rect.bottom());
-    path.quadTo(QPointF(rect.center().x(), rect.top() - rect.height()), QPointF(rect.right(), rect.bottom()));
+    path.quadTo(QPointF(rect.center().x(), rect.top() - rect.height()),
+                QPointF(rect.right(), rect.bottom()));
     return path;
 }
 

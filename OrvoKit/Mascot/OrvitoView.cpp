@@ -22,7 +22,8 @@ constexpr double bottomMargin = 0.3;
 
 } // namespace
 
-OrvitoView::OrvitoView(OrvitoMood mood, double size, bool resident, bool glow, bool hat, QWidget* parent)
+OrvitoView::OrvitoView(OrvitoMood mood, double size, bool resident, bool glow, bool hat,
+                       QWidget* parent)
     : QWidget(parent), mood_(mood), size_(size), resident_(resident), glow_(glow), hat_(hat),
       presence_(new OrvoSpringAnimation(1, this)) {
     setAttribute(Qt::WA_TranslucentBackground);
@@ -57,8 +58,8 @@ QSize OrvitoView::canvasSize(double size) {
 QRectF OrvitoView::frameRect() const {
     const QSizeF frameSize = frame(size_);
     const QPointF center = figureCenter();
-    return {center.x() - frameSize.width() / 2, center.y() - frameSize.height() / 2, frameSize.width(),
-            frameSize.height()};
+    return {center.x() - frameSize.width() / 2, center.y() - frameSize.height() / 2,
+            frameSize.width(), frameSize.height()};
 }
 
 QPointF OrvitoView::figureCenter() const {
@@ -68,7 +69,8 @@ QPointF OrvitoView::figureCenter() const {
                        frameSize.height() + margins.top() + margins.bottom());
     // The widget is whole pixels; the rounding is shared out evenly.
     const QPointF slack((width() - exact.width()) / 2, (height() - exact.height()) / 2);
-    return QPointF(margins.left() + frameSize.width() / 2, margins.top() + frameSize.height() / 2) + slack;
+    return QPointF(margins.left() + frameSize.width() / 2, margins.top() + frameSize.height() / 2) +
+           slack;
 }
 
 int OrvitoView::liveBlinkLoops() {

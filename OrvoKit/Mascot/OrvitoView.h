@@ -22,8 +22,8 @@ class OrvoSpringAnimation;
 class OrvitoView : public QWidget {
     Q_OBJECT
 public:
-    explicit OrvitoView(OrvitoMood mood, double size = 16, bool resident = false, bool glow = false, bool hat = false,
-                        QWidget* parent = nullptr);
+    explicit OrvitoView(OrvitoMood mood, double size = 16, bool resident = false, bool glow = false,
+                        bool hat = false, QWidget* parent = nullptr);
     ~OrvitoView() override;
 
     static QSizeF frame(double size);

@@ -9,8 +9,8 @@
 
 namespace orvo::kit {
 
-OrvoOrvitoCameo::OrvoOrvitoCameo(OrvitoMood mood, double size, bool defaultVisible, OrvoPreferences& preferences,
-                                 QWidget* parent)
+OrvoOrvitoCameo::OrvoOrvitoCameo(OrvitoMood mood, double size, bool defaultVisible,
+                                 OrvoPreferences& preferences, QWidget* parent)
     : QWidget(parent), preferences_(preferences), defaultVisible_(defaultVisible),
       figure_(new OrvitoView(mood, size, false, false, false, this)) {
     auto* layout = new QVBoxLayout(this);

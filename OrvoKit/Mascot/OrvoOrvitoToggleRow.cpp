@@ -6,10 +6,12 @@
 
 namespace orvo::kit {
 
-OrvoOrvitoToggleRow::OrvoOrvitoToggleRow(OrvoPreferences& preferences, bool defaultVisible, QWidget* parent)
-    : OrvoToggleRow(OrvoKitStrings::text(OrvoKitText::showOrvito, OrvoLanguageChoice::current()),
-                    OrvoKitStrings::text(OrvoKitText::showOrvitoDetail, OrvoLanguageChoice::current()),
-                    OrvoOrvitoPreference::isVisible(preferences, defaultVisible), parent),
+OrvoOrvitoToggleRow::OrvoOrvitoToggleRow(OrvoPreferences& preferences, bool defaultVisible,
+                                         QWidget* parent)
+    : OrvoToggleRow(
+          OrvoKitStrings::text(OrvoKitText::showOrvito, OrvoLanguageChoice::current()),
+          OrvoKitStrings::text(OrvoKitText::showOrvitoDetail, OrvoLanguageChoice::current()),
+          OrvoOrvitoPreference::isVisible(preferences, defaultVisible), parent),
       preferences_(preferences), defaultVisible_(defaultVisible) {
     connect(this, &OrvoToggleRow::toggled, this,
             [this](bool on) { preferences_.setValue(OrvoOrvitoPreference::defaultsKey(), on); });

@@ -10,7 +10,8 @@ class OrvoPreferences;
 class OrvoOrvitoToggleRow : public OrvoToggleRow {
     Q_OBJECT
 public:
-    OrvoOrvitoToggleRow(OrvoPreferences& preferences, bool defaultVisible, QWidget* parent = nullptr);
+    OrvoOrvitoToggleRow(OrvoPreferences& preferences, bool defaultVisible,
+                        QWidget* parent = nullptr);
 
 private:
     OrvoPreferences& preferences_;

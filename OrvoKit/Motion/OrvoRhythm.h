@@ -12,8 +12,7 @@ namespace orvo::kit {
 // The motion character of a product of the family.
 enum class OrvoRhythm { elastic, decisive, serene, crisp };
 
-template <>
-struct RawValueTable<OrvoRhythm> {
+template <> struct RawValueTable<OrvoRhythm> {
     static constexpr std::array entries{
         RawEntry<OrvoRhythm>{OrvoRhythm::elastic, u"elastic"},
         RawEntry<OrvoRhythm>{OrvoRhythm::decisive, u"decisive"},

@@ -16,13 +16,15 @@ OrvoSpringAnimation::OrvoSpringAnimation(double initialValue, QObject* parent)
     connect(&frameTimer_, &QTimer::timeout, this, &OrvoSpringAnimation::tick);
 }
 
-void OrvoSpringAnimation::animateTo(double target, std::optional<OrvoSpring> spring, double delaySeconds) {
+void OrvoSpringAnimation::animateTo(double target, std::optional<OrvoSpring> spring,
+                                    double delaySeconds) {
     if (!spring) {
         target_ = target;
         setValue(target);
         return;
     }
-    const double currentVelocity = running_ && elapsed_ > delay_ ? curve_.velocity(elapsed_ - delay_) : 0.0;
+    const double currentVelocity =
+        running_ && elapsed_ > delay_ ? curve_.velocity(elapsed_ - delay_) : 0.0;
     target_ = target;
     spring_ = *spring;
     curve_ = OrvoSpringCurve(spring_, value_, target, currentVelocity);

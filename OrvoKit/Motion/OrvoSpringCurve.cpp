@@ -6,9 +6,11 @@
 
 namespace orvo::kit {
 
-OrvoSpringCurve::OrvoSpringCurve(const OrvoSpring& spring, double from, double to, double initialVelocity)
+OrvoSpringCurve::OrvoSpringCurve(const OrvoSpring& spring, double from, double to,
+                                 double initialVelocity)
     : to_(to), x0_(from - to), v0_(initialVelocity),
-      omega_(2 * std::numbers::pi / std::max(spring.response, 1e-3)), zeta_(std::max(spring.dampingFraction, 0.0)),
+      omega_(2 * std::numbers::pi / std::max(spring.response, 1e-3)),
+      zeta_(std::max(spring.dampingFraction, 0.0)),
       settleDistance_(1e-3 * std::max(1.0, std::abs(from - to))) {}
 
 double OrvoSpringCurve::value(double seconds) const {
@@ -21,14 +23,16 @@ double OrvoSpringCurve::velocity(double seconds) const {
 
 bool OrvoSpringCurve::isSettled(double seconds) const {
     const double t = std::max(seconds, 0.0);
-    return std::abs(displacement(t)) < settleDistance_ && std::abs(displacementVelocity(t)) < settleDistance_ * 10;
+    return std::abs(displacement(t)) < settleDistance_ &&
+           std::abs(displacementVelocity(t)) < settleDistance_ * 10;
 }
 
 double OrvoSpringCurve::displacement(double t) const {
     if (zeta_ < 1) {
         const double damped = omega_ * std::sqrt(1 - zeta_ * zeta_);
         const double envelope = std::exp(-zeta_ * omega_ * t);
-        return envelope * (x0_ * std::cos(damped * t) + (v0_ + zeta_ * omega_ * x0_) / damped * std::sin(damped * t));
+        return envelope * (x0_ * std::cos(damped * t) +
+                           (v0_ + zeta_ * omega_ * x0_) / damped * std::sin(damped * t));
     }
     if (zeta_ == 1)
         return std::exp(-omega_ * t) * (x0_ + (v0_ + omega_ * x0_) * t);
@@ -46,7 +50,8 @@ double OrvoSpringCurve::displacementVelocity(double t) const {
         const double envelope = std::exp(-zeta_ * omega_ * t);
         const double b = (v0_ + zeta_ * omega_ * x0_) / damped;
         const double oscillation = x0_ * std::cos(damped * t) + b * std::sin(damped * t);
-        const double oscillationRate = -x0_ * damped * std::sin(damped * t) + b * damped * std::cos(damped * t);
+        const double oscillationRate =
+            -x0_ * damped * std::sin(damped * t) + b * damped * std::cos(damped * t);
         return envelope * (oscillationRate - zeta_ * omega_ * oscillation);
     }
     if (zeta_ == 1) {

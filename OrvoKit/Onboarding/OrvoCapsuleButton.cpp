@@ -6,7 +6,8 @@
 
 namespace orvo::kit {
 
-OrvoCapsuleButton::OrvoCapsuleButton(const QString& title, QWidget* parent) : QAbstractButton(parent) {
+OrvoCapsuleButton::OrvoCapsuleButton(const QString& title, QWidget* parent)
+    : QAbstractButton(parent) {
     setText(title);
     setAccessibleName(title);
     setCursor(Qt::PointingHandCursor);
@@ -39,7 +40,8 @@ void OrvoCapsuleButton::setDisabledOpacity(double opacity) {
 }
 
 QSize OrvoCapsuleButton::sizeHint() const {
-    const QSize text(fontMetrics().horizontalAdvance(this->text()) + 2 * horizontalPadding_, fontMetrics().height());
+    const QSize text(fontMetrics().horizontalAdvance(this->text()) + 2 * horizontalPadding_,
+                     fontMetrics().height());
     return text.expandedTo(minimumCapsuleSize_);
 }
 
@@ -57,7 +59,8 @@ void OrvoCapsuleButton::paintEvent(QPaintEvent*) {
     painter.drawRoundedRect(capsule, radius, radius);
     painter.setPen(textColor_);
     painter.setFont(font());
-    painter.drawText(rect().adjusted(horizontalPadding_, 0, -horizontalPadding_, 0), Qt::AlignCenter, text());
+    painter.drawText(rect().adjusted(horizontalPadding_, 0, -horizontalPadding_, 0),
+                     Qt::AlignCenter, text());
 }
 
 } // namespace orvo::kit

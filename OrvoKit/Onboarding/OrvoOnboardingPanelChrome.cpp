@@ -16,7 +16,9 @@ QPainterPath chromePath(const QRectF& rect, double radius) {
     path.moveTo(rect.topLeft());
     path.lineTo(rect.topRight());
     path.lineTo(rect.right(), rect.bottom() - radius);
-    path.arcTo(QRectF(rect.right() - 2 * radius, rect.bottom() - 2 * radius, 2 * radius, 2 * radius), 0, -90);
+    path.arcTo(
+        QRectF(rect.right() - 2 * radius, rect.bottom() - 2 * radius, 2 * radius, 2 * radius), 0,
+        -90);
     path.lineTo(rect.left() + radius, rect.bottom());
     path.arcTo(QRectF(rect.left(), rect.bottom() - 2 * radius, 2 * radius, 2 * radius), -90, -90);
     path.closeSubpath();

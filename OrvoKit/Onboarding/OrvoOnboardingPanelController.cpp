@@ -22,7 +22,8 @@ void OrvoOnboardingPanelController::show(QSize size, const std::function<QWidget
     const QScreen* screen = preferredScreen();
     const QRectF screenRect = screen ? QRectF(screen->geometry()) : fallbackScreen();
 
-    auto panel = std::make_unique<QWidget>(nullptr, Qt::Tool | Qt::FramelessWindowHint | Qt::WindowStaysOnTopHint);
+    auto panel = std::make_unique<QWidget>(nullptr, Qt::Tool | Qt::FramelessWindowHint |
+                                                        Qt::WindowStaysOnTopHint);
     panel->setAttribute(Qt::WA_TranslucentBackground);
     panel->setAttribute(Qt::WA_DeleteOnClose, false);
     auto* layout = new QVBoxLayout(panel.get());

@@ -24,7 +24,8 @@ constexpr double minimumDetailScale = 0.85;
 // The round status badge: green with a check mark, or red with an exclamation mark.
 class PermissionBadge : public QWidget {
 public:
-    explicit PermissionBadge(const OrvoPermissionRow* row, QWidget* parent) : QWidget(parent), row_(row) {
+    explicit PermissionBadge(const OrvoPermissionRow* row, QWidget* parent)
+        : QWidget(parent), row_(row) {
         setFixedSize(badgeSide, badgeSide);
     }
 
@@ -37,8 +38,9 @@ protected:
         painter.setBrush(granted ? OrvoTheme::statusGranted() : OrvoTheme::statusDenied());
         painter.drawEllipse(QRectF(rect()));
         const int glyph = 9;
-        const QPixmap mark = OrvoSymbols::pixmap(granted ? QStringLiteral("checkmark") : QStringLiteral("exclamationmark"),
-                                                 QSize(glyph, glyph), QColor(0, 0, 0, 179), devicePixelRatioF());
+        const QPixmap mark = OrvoSymbols::pixmap(
+            granted ? QStringLiteral("checkmark") : QStringLiteral("exclamationmark"),
+            QSize(glyph, glyph), QColor(0, 0, 0, 179), devicePixelRatioF());
         painter.drawPixmap(QPointF((badgeSide - glyph) / 2.0, (badgeSide - glyph) / 2.0), mark);
     }
 
@@ -48,8 +50,9 @@ private:
 
 } // namespace
 
-OrvoPermissionRow::OrvoPermissionRow(const QString& title, const QString& detail, bool granted, OrvoLanguage language,
-                                     std::function<void()> grant, QWidget* parent)
+OrvoPermissionRow::OrvoPermissionRow(const QString& title, const QString& detail, bool granted,
+                                     OrvoLanguage language, std::function<void()> grant,
+                                     QWidget* parent)
     : QWidget(parent), detailText_(detail), granted_(granted), language_(language),
       badge_(new PermissionBadge(this, this)), detail_(new QLabel(this)),
       button_(new OrvoCapsuleButton(QString(), this)) {
@@ -95,7 +98,8 @@ OrvoPermissionRow::OrvoPermissionRow(const QString& title, const QString& detail
 
 void OrvoPermissionRow::setGranted(bool granted) {
     granted_ = granted;
-    const QString caption = OrvoKitStrings::text(granted ? OrvoKitText::granted : OrvoKitText::grant, language_);
+    const QString caption =
+        OrvoKitStrings::text(granted ? OrvoKitText::granted : OrvoKitText::grant, language_);
     button_->setText(caption);
     button_->setAccessibleName(caption);
     button_->setEnabled(!granted);

@@ -17,8 +17,9 @@ class OrvoCapsuleButton;
 class OrvoPermissionRow : public QWidget {
     Q_OBJECT
 public:
-    OrvoPermissionRow(const QString& title, const QString& detail, bool granted, OrvoLanguage language,
-                      std::function<void()> grant, QWidget* parent = nullptr);
+    OrvoPermissionRow(const QString& title, const QString& detail, bool granted,
+                      OrvoLanguage language, std::function<void()> grant,
+                      QWidget* parent = nullptr);
 
     bool isGranted() const { return granted_; }
     void setGranted(bool granted);

@@ -5,7 +5,8 @@
 
 namespace orvo::kit {
 
-OrvoPillButton::OrvoPillButton(const QString& title, bool isPrimary, std::function<void()> action, QWidget* parent)
+OrvoPillButton::OrvoPillButton(const QString& title, bool isPrimary, std::function<void()> action,
+                               QWidget* parent)
     : OrvoCapsuleButton(title, parent), isPrimary_(isPrimary) {
     setFont(OrvoThemeFont::button());
     setTextColor(OrvoTheme::textPrimary());

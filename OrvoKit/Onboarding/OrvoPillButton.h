@@ -11,7 +11,8 @@ namespace orvo::kit {
 class OrvoPillButton : public OrvoCapsuleButton {
     Q_OBJECT
 public:
-    OrvoPillButton(const QString& title, bool isPrimary, std::function<void()> action, QWidget* parent = nullptr);
+    OrvoPillButton(const QString& title, bool isPrimary, std::function<void()> action,
+                   QWidget* parent = nullptr);
 
     static constexpr QSize pillSize{160, 38};
 

@@ -86,8 +86,8 @@ double OrvoButtonStyle::opacity(bool enabled, bool pressed) {
     return pressed ? 0.75 : 1.0;
 }
 
-void OrvoButtonStyle::drawControl(ControlElement element, const QStyleOption* option, QPainter* painter,
-                                  const QWidget* widget) const {
+void OrvoButtonStyle::drawControl(ControlElement element, const QStyleOption* option,
+                                  QPainter* painter, const QWidget* widget) const {
     const auto* buttonOption = qstyleoption_cast<const QStyleOptionButton*>(option);
     if (element != CE_PushButton || !buttonOption) {
         QProxyStyle::drawControl(element, option, painter, widget);
@@ -106,13 +106,14 @@ void OrvoButtonStyle::drawControl(ControlElement element, const QStyleOption* op
                               : OrvoTheme::controlAccent(option->palette));
     painter->drawRoundedRect(capsule, radius, radius);
     painter->setFont(buttonFont());
-    painter->setPen(neutral ? OrvoSettingsMetrics::textPrimary().resolve(option->palette) : QColor(Qt::white));
+    painter->setPen(neutral ? OrvoSettingsMetrics::textPrimary().resolve(option->palette)
+                            : QColor(Qt::white));
     painter->drawText(option->rect, Qt::AlignCenter | Qt::TextSingleLine, buttonOption->text);
     painter->restore();
 }
 
-QSize OrvoButtonStyle::sizeFromContents(ContentsType type, const QStyleOption* option, const QSize& contentsSize,
-                                        const QWidget* widget) const {
+QSize OrvoButtonStyle::sizeFromContents(ContentsType type, const QStyleOption* option,
+                                        const QSize& contentsSize, const QWidget* widget) const {
     const auto* buttonOption = qstyleoption_cast<const QStyleOptionButton*>(option);
     if (type != CT_PushButton || !buttonOption)
         return QProxyStyle::sizeFromContents(type, option, contentsSize, widget);

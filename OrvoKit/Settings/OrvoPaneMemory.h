@@ -25,20 +25,18 @@ public:
     QString restoreIdentifier(const QStringList& valid, const QString& fallback) const;
     void saveIdentifier(const QString& identifier);
 
-    template <RawRepresentable T>
-    T restore(const std::vector<T>& valid, T fallback) const {
+    template <RawRepresentable T> T restore(const std::vector<T>& valid, T fallback) const {
         const std::optional<QString> stored = storedString();
         if (!stored)
             return fallback;
         const std::optional<T> value = fromRaw<T>(*stored);
-        const bool isValid = std::any_of(valid.begin(), valid.end(), [&](T candidate) { return rawValue(candidate) == *stored; });
+        const bool isValid = std::any_of(valid.begin(), valid.end(), [&](T candidate) {
+            return rawValue(candidate) == *stored;
+        });
         return value && isValid ? *value : fallback;
     }
 
-    template <RawRepresentable T>
-    void save(T value) {
-        saveIdentifier(rawValue(value));
-    }
+    template <RawRepresentable T> void save(T value) { saveIdentifier(rawValue(value)); }
 
 private:
     std::optional<QString> storedString() const;

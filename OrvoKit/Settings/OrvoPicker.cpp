@@ -22,7 +22,8 @@ constexpr int indicatorGap = 6;
 } // namespace
 
 OrvoPicker::OrvoPicker(std::vector<OrvoPickerOption> options, QVariant selection, QWidget* parent)
-    : QAbstractButton(parent), options_(std::move(options)), selection_(std::move(selection)), menu_(new QMenu(this)) {
+    : QAbstractButton(parent), options_(std::move(options)), selection_(std::move(selection)),
+      menu_(new QMenu(this)) {
     setFont(OrvoThemeFont::system(13));
     setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
     setCursor(Qt::PointingHandCursor);
@@ -77,8 +78,10 @@ void OrvoPicker::openMenu() {
 
 QSize OrvoPicker::sizeHint() const {
     // Whole pixels, rounded up, or the title would be cut short by a fraction of one.
-    const int textWidth = static_cast<int>(std::ceil(QFontMetricsF(font()).horizontalAdvance(label(selection_, options_))));
-    return {horizontalPadding + textWidth + indicatorGap + indicatorWidth + horizontalPadding, pillHeight};
+    const int textWidth = static_cast<int>(
+        std::ceil(QFontMetricsF(font()).horizontalAdvance(label(selection_, options_))));
+    return {horizontalPadding + textWidth + indicatorGap + indicatorWidth + horizontalPadding,
+            pillHeight};
 }
 
 QSize OrvoPicker::minimumSizeHint() const {
@@ -97,8 +100,10 @@ void OrvoPicker::paintEvent(QPaintEvent*) {
     painter.drawRoundedRect(pill, radius, radius);
 
     const QColor textColor = OrvoSettingsMetrics::textPrimary().resolve(palette());
-    const QRect textRect = rect().adjusted(horizontalPadding, 0, -(horizontalPadding + indicatorGap + indicatorWidth), 0);
-    const QString text = fontMetrics().elidedText(label(selection_, options_), Qt::ElideMiddle, textRect.width());
+    const QRect textRect = rect().adjusted(horizontalPadding, 0,
+                                           -(horizontalPadding + indicatorGap + indicatorWidth), 0);
+    const QString text =
+        fontMetrics().elidedText(label(selection_, options_), Qt::ElideMiddle, textRect.width());
     painter.setPen(textColor);
     painter.drawText(textRect, Qt::AlignVCenter | Qt::AlignLeft, text);
 

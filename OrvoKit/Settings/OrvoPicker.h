@@ -21,7 +21,8 @@ struct OrvoPickerOption {
 class OrvoPicker : public QAbstractButton {
     Q_OBJECT
 public:
-    OrvoPicker(std::vector<OrvoPickerOption> options, QVariant selection, QWidget* parent = nullptr);
+    OrvoPicker(std::vector<OrvoPickerOption> options, QVariant selection,
+               QWidget* parent = nullptr);
 
     const std::vector<OrvoPickerOption>& options() const { return options_; }
     const QVariant& selection() const { return selection_; }

@@ -9,7 +9,8 @@
 
 namespace orvo::kit {
 
-OrvoRowLabel::OrvoRowLabel(const QString& title, const std::optional<QString>& subtitle, QWidget* parent)
+OrvoRowLabel::OrvoRowLabel(const QString& title, const std::optional<QString>& subtitle,
+                           QWidget* parent)
     : QWidget(parent), title_(new QLabel(this)), subtitle_(new QLabel(this)) {
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);

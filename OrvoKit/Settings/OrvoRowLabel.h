@@ -13,7 +13,8 @@ namespace orvo::kit {
 class OrvoRowLabel : public QWidget {
     Q_OBJECT
 public:
-    explicit OrvoRowLabel(const QString& title, const std::optional<QString>& subtitle = std::nullopt,
+    explicit OrvoRowLabel(const QString& title,
+                          const std::optional<QString>& subtitle = std::nullopt,
                           QWidget* parent = nullptr);
 
     void setTitle(const QString& title);

@@ -13,8 +13,8 @@ class OrvoRowLabel;
 class OrvoRowWithControl : public QWidget {
     Q_OBJECT
 public:
-    OrvoRowWithControl(const QString& title, const std::optional<QString>& subtitle, QWidget* control,
-                       QWidget* parent = nullptr);
+    OrvoRowWithControl(const QString& title, const std::optional<QString>& subtitle,
+                       QWidget* control, QWidget* parent = nullptr);
 
     OrvoRowLabel* label() const { return label_; }
     QWidget* control() const { return control_; }

@@ -10,13 +10,15 @@
 
 namespace orvo::kit {
 
-OrvoSection::OrvoSection(QWidget* parent) : QWidget(parent), layout_(new QVBoxLayout(this)), rows_(new OrvoSectionRows(this)) {
+OrvoSection::OrvoSection(QWidget* parent)
+    : QWidget(parent), layout_(new QVBoxLayout(this)), rows_(new OrvoSectionRows(this)) {
     layout_->setContentsMargins(0, 0, 0, 0);
     layout_->setSpacing(6);
     layout_->addWidget(rows_);
 }
 
-OrvoSection::OrvoSection(const QString& header, const std::optional<QString>& footer, QWidget* parent)
+OrvoSection::OrvoSection(const QString& header, const std::optional<QString>& footer,
+                         QWidget* parent)
     : OrvoSection(parent) {
     setHeader(makeHeaderText(header));
     if (footer)

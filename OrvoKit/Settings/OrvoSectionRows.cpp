@@ -29,7 +29,8 @@ protected:
 
 } // namespace
 
-OrvoSectionRows::OrvoSectionRows(QWidget* parent) : QWidget(parent), layout_(new QVBoxLayout(this)) {
+OrvoSectionRows::OrvoSectionRows(QWidget* parent)
+    : QWidget(parent), layout_(new QVBoxLayout(this)) {
     layout_->setContentsMargins(0, 0, 0, 0);
     layout_->setSpacing(0);
     setVisible(false);
@@ -50,7 +51,9 @@ void OrvoSectionRows::addRow(QWidget* row) {
 }
 
 int OrvoSectionRows::separatorCount() const {
-    return static_cast<int>(findChildren<QWidget*>(QStringLiteral("orvoRowSeparator"), Qt::FindDirectChildrenOnly).size());
+    return static_cast<int>(
+        findChildren<QWidget*>(QStringLiteral("orvoRowSeparator"), Qt::FindDirectChildrenOnly)
+            .size());
 }
 
 void OrvoSectionRows::paintEvent(QPaintEvent*) {
@@ -59,7 +62,8 @@ void OrvoSectionRows::paintEvent(QPaintEvent*) {
     const double radius = OrvoSettingsMetrics::rowRadius;
     const QRectF card = QRectF(rect()).adjusted(0.5, 0.5, -0.5, -0.5);
     painter.setBrush(OrvoSettingsMetrics::rowColor().resolve(palette()));
-    painter.setPen(QPen(OrvoSettingsMetrics::rowBorder().resolve(palette()), OrvoSettingsMetrics::rowBorderWidth));
+    painter.setPen(QPen(OrvoSettingsMetrics::rowBorder().resolve(palette()),
+                        OrvoSettingsMetrics::rowBorderWidth));
     painter.drawRoundedRect(card, radius, radius);
 }
 

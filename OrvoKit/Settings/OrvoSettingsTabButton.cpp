@@ -20,7 +20,8 @@ constexpr int gap = 3;
 
 } // namespace
 
-OrvoSettingsTabButton::OrvoSettingsTabButton(const QString& title, const QString& symbolName, QWidget* parent)
+OrvoSettingsTabButton::OrvoSettingsTabButton(const QString& title, const QString& symbolName,
+                                             QWidget* parent)
     : QAbstractButton(parent), symbolName_(symbolName) {
     setText(title);
     setAccessibleName(title);
@@ -51,7 +52,8 @@ void OrvoSettingsTabButton::paintEvent(QPaintEvent*) {
     }
     const QColor color = isChecked() ? OrvoTheme::controlAccent(palette())
                                      : OrvoSettingsMetrics::textSecondary().resolve(palette());
-    const QPixmap symbol = OrvoSymbols::pixmap(symbolName_, QSize(symbolSide, symbolSide), color, devicePixelRatioF());
+    const QPixmap symbol =
+        OrvoSymbols::pixmap(symbolName_, QSize(symbolSide, symbolSide), color, devicePixelRatioF());
     if (!symbol.isNull())
         painter.drawPixmap(QPointF((width() - symbolSide) / 2.0, verticalPadding), symbol);
     painter.setPen(color);

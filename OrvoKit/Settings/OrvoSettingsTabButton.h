@@ -9,7 +9,8 @@ namespace orvo::kit {
 class OrvoSettingsTabButton : public QAbstractButton {
     Q_OBJECT
 public:
-    OrvoSettingsTabButton(const QString& title, const QString& symbolName, QWidget* parent = nullptr);
+    OrvoSettingsTabButton(const QString& title, const QString& symbolName,
+                          QWidget* parent = nullptr);
 
     QSize sizeHint() const override;
     bool hasSymbol() const;

@@ -17,10 +17,12 @@ constexpr int resizeMilliseconds = 200;
 
 } // namespace
 
-OrvoSettingsTabsController::OrvoSettingsTabsController(QString appName, std::vector<OrvoSettingsPane> panes,
+OrvoSettingsTabsController::OrvoSettingsTabsController(QString appName,
+                                                       std::vector<OrvoSettingsPane> panes,
                                                        OrvoPaneMemory memory, QWidget* parent)
-    : QWidget(parent), appName_(std::move(appName)), panes_(std::move(panes)), memory_(std::move(memory)),
-      tabBar_(new QWidget(this)), stack_(new QStackedWidget(this)), resizeAnimation_(new QVariantAnimation(this)) {
+    : QWidget(parent), appName_(std::move(appName)), panes_(std::move(panes)),
+      memory_(std::move(memory)), tabBar_(new QWidget(this)), stack_(new QStackedWidget(this)),
+      resizeAnimation_(new QVariantAnimation(this)) {
     if (panes_.empty())
         qFatal("OrvoSettingsTabsController needs at least one pane");
     resizeAnimation_->setDuration(resizeMilliseconds);
@@ -63,7 +65,8 @@ void OrvoSettingsTabsController::buildTabs() {
         auto* button = new OrvoSettingsTabButton(pane.title, pane.systemImage, tabBar_);
         button->setObjectName(pane.id);
         const int index = static_cast<int>(i);
-        connect(button, &OrvoSettingsTabButton::clicked, this, [this, index] { selectIndex(index); });
+        connect(button, &OrvoSettingsTabButton::clicked, this,
+                [this, index] { selectIndex(index); });
         tabLayout->addWidget(button);
         buttons_.push_back(button);
     }
@@ -71,7 +74,8 @@ void OrvoSettingsTabsController::buildTabs() {
     buttons_.front()->setChecked(true);
     isConfiguring_ = false;
 
-    const auto restoredPane = std::find_if(panes_.begin(), panes_.end(), [&](const auto& pane) { return pane.id == restored; });
+    const auto restoredPane = std::find_if(panes_.begin(), panes_.end(),
+                                           [&](const auto& pane) { return pane.id == restored; });
     selectIndex(restoredPane == panes_.end() ? 0 : static_cast<int>(restoredPane - panes_.begin()));
     memory_.saveIdentifier(restored);
 }
@@ -120,9 +124,11 @@ void OrvoSettingsTabsController::didSelect(int index) {
         onSelect(pane.id);
 }
 
-QString OrvoSettingsTabsController::windowTitle(const QString& appName, const OrvoSettingsPane& pane, int paneCount) {
+QString OrvoSettingsTabsController::windowTitle(const QString& appName,
+                                                const OrvoSettingsPane& pane, int paneCount) {
     if (paneCount == 1)
-        return OrvoKitStrings::text(OrvoKitText::settingsWindowTitle, {appName}, OrvoLanguageChoice::current());
+        return OrvoKitStrings::text(OrvoKitText::settingsWindowTitle, {appName},
+                                    OrvoLanguageChoice::current());
     return pane.title;
 }
 

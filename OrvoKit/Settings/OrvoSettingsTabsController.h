@@ -22,8 +22,8 @@ class OrvoSettingsTabsController : public QWidget {
     Q_OBJECT
 public:
     // `panes` must not be empty.
-    OrvoSettingsTabsController(QString appName, std::vector<OrvoSettingsPane> panes, OrvoPaneMemory memory,
-                               QWidget* parent = nullptr);
+    OrvoSettingsTabsController(QString appName, std::vector<OrvoSettingsPane> panes,
+                               OrvoPaneMemory memory, QWidget* parent = nullptr);
 
     const std::vector<OrvoSettingsPane>& panes() const { return panes_; }
     // An identifier that no pane has changes nothing.
@@ -39,7 +39,9 @@ public:
 
     // The size the window's content takes for a pane: the tab bar above the pane.
     QSize contentSize(const OrvoSettingsPane& pane) const;
-    OrvoSettingsTabButton* tabButton(int index) const { return buttons_.at(static_cast<std::size_t>(index)); }
+    OrvoSettingsTabButton* tabButton(int index) const {
+        return buttons_.at(static_cast<std::size_t>(index));
+    }
     QWidget* paneView(int index) const;
     bool isResizeAnimating() const;
 

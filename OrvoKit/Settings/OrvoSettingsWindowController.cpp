@@ -9,10 +9,13 @@
 
 namespace orvo::kit {
 
-OrvoSettingsWindowController::OrvoSettingsWindowController(const QString& appName, std::vector<OrvoSettingsPane> panes,
+OrvoSettingsWindowController::OrvoSettingsWindowController(const QString& appName,
+                                                           std::vector<OrvoSettingsPane> panes,
                                                            OrvoPaneMemory memory, QObject* parent)
-    : QObject(parent), window_(std::make_unique<QWidget>(nullptr, Qt::Window | Qt::CustomizeWindowHint |
-                                                                       Qt::WindowTitleHint | Qt::WindowCloseButtonHint)),
+    : QObject(parent),
+      window_(std::make_unique<QWidget>(nullptr, Qt::Window | Qt::CustomizeWindowHint |
+                                                     Qt::WindowTitleHint |
+                                                     Qt::WindowCloseButtonHint)),
       tabs_(new OrvoSettingsTabsController(appName, std::move(panes), std::move(memory))) {
     auto* layout = new QVBoxLayout(window_.get());
     layout->setContentsMargins(0, 0, 0, 0);
@@ -21,7 +24,8 @@ OrvoSettingsWindowController::OrvoSettingsWindowController(const QString& appNam
 
     const auto& all = tabs_->panes();
     const QString selected = tabs_->selectedPaneID();
-    const auto pane = std::find_if(all.begin(), all.end(), [&](const auto& candidate) { return candidate.id == selected; });
+    const auto pane = std::find_if(all.begin(), all.end(),
+                                   [&](const auto& candidate) { return candidate.id == selected; });
     window_->setWindowTitle(pane != all.end() ? pane->title : appName);
     window_->setFixedSize(tabs_->contentSize(pane != all.end() ? *pane : all.front()));
 

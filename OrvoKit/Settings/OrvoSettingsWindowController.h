@@ -19,8 +19,8 @@ class OrvoSettingsTabsController;
 class OrvoSettingsWindowController : public QObject {
     Q_OBJECT
 public:
-    OrvoSettingsWindowController(const QString& appName, std::vector<OrvoSettingsPane> panes, OrvoPaneMemory memory,
-                                 QObject* parent = nullptr);
+    OrvoSettingsWindowController(const QString& appName, std::vector<OrvoSettingsPane> panes,
+                                 OrvoPaneMemory memory, QObject* parent = nullptr);
     ~OrvoSettingsWindowController() override;
 
     QWidget* window() const { return window_.get(); }

@@ -31,8 +31,9 @@ void OrvoToggle::paintEvent(QPaintEvent*) {
     painter.setRenderHint(QPainter::Antialiasing);
     if (!isEnabled())
         painter.setOpacity(0.4);
-    const QRectF track = QRectF(QPointF(0, 0), QSizeF(switchSize)).translated(
-        (width() - switchSize.width()) / 2.0, (height() - switchSize.height()) / 2.0);
+    const QRectF track = QRectF(QPointF(0, 0), QSizeF(switchSize))
+                             .translated((width() - switchSize.width()) / 2.0,
+                                         (height() - switchSize.height()) / 2.0);
     const double radius = track.height() / 2;
     painter.setPen(Qt::NoPen);
     painter.setBrush(isChecked() ? OrvoTheme::controlAccent(palette())
@@ -40,7 +41,8 @@ void OrvoToggle::paintEvent(QPaintEvent*) {
     painter.drawRoundedRect(track, radius, radius);
 
     const double knobDiameter = track.height() - 2 * knobInset;
-    const double knobX = isChecked() ? track.right() - knobInset - knobDiameter : track.left() + knobInset;
+    const double knobX =
+        isChecked() ? track.right() - knobInset - knobDiameter : track.left() + knobInset;
     const QRectF knob(knobX, track.top() + knobInset, knobDiameter, knobDiameter);
     painter.setBrush(QColor(0, 0, 0, 40));
     painter.drawEllipse(knob.translated(0, 0.5));

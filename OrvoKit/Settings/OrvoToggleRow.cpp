@@ -6,9 +6,10 @@
 
 namespace orvo::kit {
 
-OrvoToggleRow::OrvoToggleRow(const QString& title, const std::optional<QString>& subtitle, bool isOn,
-                             QWidget* parent)
-    : OrvoRowWithControl(title, subtitle, new OrvoToggle, parent), toggle_(static_cast<OrvoToggle*>(control())) {
+OrvoToggleRow::OrvoToggleRow(const QString& title, const std::optional<QString>& subtitle,
+                             bool isOn, QWidget* parent)
+    : OrvoRowWithControl(title, subtitle, new OrvoToggle, parent),
+      toggle_(static_cast<OrvoToggle*>(control())) {
     toggle_->setChecked(isOn);
     toggle_->setAccessibleName(title);
     setAccessibleName(title);

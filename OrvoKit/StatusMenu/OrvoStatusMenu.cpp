@@ -9,8 +9,8 @@ namespace orvo::kit {
 
 namespace {
 
-QAction* addItem(QMenu* menu, const QString& title, const QString& identifier, const std::function<void()>& action,
-                 const QKeySequence& shortcut = {}) {
+QAction* addItem(QMenu* menu, const QString& title, const QString& identifier,
+                 const std::function<void()>& action, const QKeySequence& shortcut = {}) {
     QAction* item = menu->addAction(title);
     item->setObjectName(identifier);
     item->setShortcut(shortcut);
@@ -22,7 +22,8 @@ QAction* addItem(QMenu* menu, const QString& title, const QString& identifier, c
 } // namespace
 
 OrvoStatusMenuTail OrvoStatusMenu::appendFamilyTail(QMenu* menu, const QString& appName,
-                                                    const OrvoStatusMenuActions& actions, OrvoLanguage language) {
+                                                    const OrvoStatusMenuActions& actions,
+                                                    OrvoLanguage language) {
     const QList<QAction*> existing = menu->actions();
     if (!existing.isEmpty() && !existing.constLast()->isSeparator())
         menu->addSeparator();
@@ -30,17 +31,20 @@ OrvoStatusMenuTail OrvoStatusMenu::appendFamilyTail(QMenu* menu, const QString& 
     // A name is shown as it is: an ampersand in it is no keyboard mnemonic.
     const QString shownName = QString(appName).replace(u'&', QStringLiteral("&&"));
     OrvoStatusMenuTail tail;
-    tail.settings = addItem(menu, OrvoKitStrings::text(OrvoKitText::settings, language), Identifier::settings(),
-                            actions.settings, QKeySequence(Qt::CTRL | Qt::Key_Comma));
+    tail.settings =
+        addItem(menu, OrvoKitStrings::text(OrvoKitText::settings, language), Identifier::settings(),
+                actions.settings, QKeySequence(Qt::CTRL | Qt::Key_Comma));
     if (actions.checkForUpdates)
-        tail.checkForUpdates = addItem(menu, OrvoKitStrings::text(OrvoKitText::checkForUpdates, language),
-                                       Identifier::checkForUpdates(), actions.checkForUpdates);
-    tail.about = addItem(menu, OrvoKitStrings::text(OrvoKitText::about, {shownName}, language), Identifier::about(),
-                         actions.about);
+        tail.checkForUpdates =
+            addItem(menu, OrvoKitStrings::text(OrvoKitText::checkForUpdates, language),
+                    Identifier::checkForUpdates(), actions.checkForUpdates);
+    tail.about = addItem(menu, OrvoKitStrings::text(OrvoKitText::about, {shownName}, language),
+                         Identifier::about(), actions.about);
     menu->addSeparator();
-    const std::function<void()> quit = actions.quit ? actions.quit : [] { QCoreApplication::quit(); };
-    tail.quit = addItem(menu, OrvoKitStrings::text(OrvoKitText::quit, {shownName}, language), Identifier::quit(), quit,
-                        QKeySequence(Qt::CTRL | Qt::Key_Q));
+    const std::function<void()> quit =
+        actions.quit ? actions.quit : [] { QCoreApplication::quit(); };
+    tail.quit = addItem(menu, OrvoKitStrings::text(OrvoKitText::quit, {shownName}, language),
+                        Identifier::quit(), quit, QKeySequence(Qt::CTRL | Qt::Key_Q));
     return tail;
 }
 

@@ -27,7 +27,8 @@ public:
     };
 
     static OrvoStatusMenuTail appendFamilyTail(QMenu* menu, const QString& appName,
-                                               const OrvoStatusMenuActions& actions, OrvoLanguage language);
+                                               const OrvoStatusMenuActions& actions,
+                                               OrvoLanguage language);
     // The identifiers of the menu's tail items, in menu order.
     static QStringList tailOrder(const QMenu* menu);
 };

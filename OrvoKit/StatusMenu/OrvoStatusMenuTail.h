@@ -7,7 +7,7 @@ namespace orvo::kit {
 // The items the tail added; the menu owns them.
 struct OrvoStatusMenuTail {
     QAction* settings = nullptr;
-    QAction* checkForUpdates = nullptr;  // null when no check action was given
+    QAction* checkForUpdates = nullptr; // null when no check action was given
     QAction* about = nullptr;
     QAction* quit = nullptr;
 };

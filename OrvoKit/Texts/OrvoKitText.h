@@ -42,8 +42,7 @@ enum class OrvoKitText {
     showOrvitoDetail,
 };
 
-template <>
-struct RawValueTable<OrvoKitText> {
+template <> struct RawValueTable<OrvoKitText> {
     using K = OrvoKitText;
     static constexpr std::array entries{
         RawEntry<K>{K::settings, u"settings"},

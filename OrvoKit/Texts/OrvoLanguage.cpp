@@ -42,7 +42,8 @@ OrvoLanguage OrvoLanguageChoice::current() {
     return resolve(platform::Locale::preferredLanguages(), available);
 }
 
-OrvoLanguage OrvoLanguageChoice::resolve(const QStringList& preferred, const QStringList& available) {
+OrvoLanguage OrvoLanguageChoice::resolve(const QStringList& preferred,
+                                         const QStringList& available) {
     const std::vector<OrvoLanguage> offered = offeredLanguages(available);
     for (const QString& identifier : preferred)
         if (const auto language = languageOf(identifier); language && contains(offered, *language))

@@ -9,8 +9,7 @@ namespace orvo::kit {
 // The kit's three languages, in this order.
 enum class OrvoLanguage { pt, en, es };
 
-template <>
-struct RawValueTable<OrvoLanguage> {
+template <> struct RawValueTable<OrvoLanguage> {
     static constexpr std::array entries{
         RawEntry<OrvoLanguage>{OrvoLanguage::pt, u"pt"},
         RawEntry<OrvoLanguage>{OrvoLanguage::en, u"en"},

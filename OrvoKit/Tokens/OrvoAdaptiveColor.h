@@ -9,7 +9,8 @@ namespace orvo::kit {
 // widget is drawn with, so it follows every change of appearance by itself.
 class OrvoAdaptiveColor {
 public:
-    OrvoAdaptiveColor(QColor dark, QColor light) : dark_(std::move(dark)), light_(std::move(light)) {}
+    OrvoAdaptiveColor(QColor dark, QColor light)
+        : dark_(std::move(dark)), light_(std::move(light)) {}
     static OrvoAdaptiveColor fromHex(quint32 darkHex, quint32 lightHex);
 
     const QColor& dark() const { return dark_; }

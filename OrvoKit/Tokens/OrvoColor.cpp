@@ -5,7 +5,9 @@
 namespace orvo::kit {
 
 QColor OrvoColor::fromHex(quint32 hex, double opacity) {
-    const auto component = [hex](int shift) { return static_cast<float>((hex >> shift) & 0xFFu) / 255.0f; };
+    const auto component = [hex](int shift) {
+        return static_cast<float>((hex >> shift) & 0xFFu) / 255.0f;
+    };
     return QColor::fromRgbF(component(16), component(8), component(0), static_cast<float>(opacity));
 }
 

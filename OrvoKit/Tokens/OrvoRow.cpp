@@ -4,7 +4,11 @@
 
 namespace orvo::kit {
 
-QFont OrvoRow::titleFont() { return OrvoThemeFont::system(13, QFont::Normal); }
-QFont OrvoRow::subtitleFont() { return OrvoThemeFont::system(11); }
+QFont OrvoRow::titleFont() {
+    return OrvoThemeFont::system(13, QFont::Normal);
+}
+QFont OrvoRow::subtitleFont() {
+    return OrvoThemeFont::system(11);
+}
 
 } // namespace orvo::kit

@@ -16,7 +16,9 @@ class OrvoTextColoring : public QObject {
 public:
     static void apply(QWidget* widget, const OrvoAdaptiveColor& color);
     // A colour that is the same in both appearances.
-    static void apply(QWidget* widget, const QColor& color) { apply(widget, OrvoAdaptiveColor(color, color)); }
+    static void apply(QWidget* widget, const QColor& color) {
+        apply(widget, OrvoAdaptiveColor(color, color));
+    }
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;

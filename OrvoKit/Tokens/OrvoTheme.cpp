@@ -7,24 +7,55 @@
 
 namespace orvo::kit {
 
-QColor OrvoTheme::accent() { return OrvoColor::fromHex(OrvoPalette::azul); }
-QColor OrvoTheme::accentPale() { return OrvoColor::fromHex(OrvoPalette::azulPalido); }
-QColor OrvoTheme::accentBright() { return OrvoColor::fromHex(OrvoPalette::azulClaro); }
-QColor OrvoTheme::accentDeep() { return OrvoColor::fromHex(OrvoPalette::azulFundo); }
-QColor OrvoTheme::controlAccent(const QPalette& palette) { return palette.color(QPalette::Highlight); }
-QColor OrvoTheme::panel() { return OrvoColor::fromHex(OrvoPalette::painel); }
-QColor OrvoTheme::surface() { return OrvoColor::fromHex(OrvoPalette::superficie); }
-QColor OrvoTheme::surfaceRaised() { return OrvoColor::fromHex(OrvoPalette::superficieElevada); }
-QColor OrvoTheme::textPrimary() { return OrvoColor::fromHex(OrvoPalette::tintaPainel); }
-QColor OrvoTheme::textSecondary() { return OrvoColor::fromHex(OrvoPalette::mudoPainel); }
-QColor OrvoTheme::textDetail() { return OrvoColor::fromHex(OrvoPalette::detalhePainel); }
-QColor OrvoTheme::placeholder() { return OrvoColor::fromHex(OrvoPalette::marcadorPainel); }
-QColor OrvoTheme::statusGranted() { return OrvoColor::fromHex(OrvoPalette::vivo); }
-QColor OrvoTheme::statusDenied() { return OrvoColor::fromHex(OrvoPalette::negado); }
-QColor OrvoTheme::orange() { return OrvoColor::fromHex(0xFF9F0A); }
+QColor OrvoTheme::accent() {
+    return OrvoColor::fromHex(OrvoPalette::azul);
+}
+QColor OrvoTheme::accentPale() {
+    return OrvoColor::fromHex(OrvoPalette::azulPalido);
+}
+QColor OrvoTheme::accentBright() {
+    return OrvoColor::fromHex(OrvoPalette::azulClaro);
+}
+QColor OrvoTheme::accentDeep() {
+    return OrvoColor::fromHex(OrvoPalette::azulFundo);
+}
+QColor OrvoTheme::controlAccent(const QPalette& palette) {
+    return palette.color(QPalette::Highlight);
+}
+QColor OrvoTheme::panel() {
+    return OrvoColor::fromHex(OrvoPalette::painel);
+}
+QColor OrvoTheme::surface() {
+    return OrvoColor::fromHex(OrvoPalette::superficie);
+}
+QColor OrvoTheme::surfaceRaised() {
+    return OrvoColor::fromHex(OrvoPalette::superficieElevada);
+}
+QColor OrvoTheme::textPrimary() {
+    return OrvoColor::fromHex(OrvoPalette::tintaPainel);
+}
+QColor OrvoTheme::textSecondary() {
+    return OrvoColor::fromHex(OrvoPalette::mudoPainel);
+}
+QColor OrvoTheme::textDetail() {
+    return OrvoColor::fromHex(OrvoPalette::detalhePainel);
+}
+QColor OrvoTheme::placeholder() {
+    return OrvoColor::fromHex(OrvoPalette::marcadorPainel);
+}
+QColor OrvoTheme::statusGranted() {
+    return OrvoColor::fromHex(OrvoPalette::vivo);
+}
+QColor OrvoTheme::statusDenied() {
+    return OrvoColor::fromHex(OrvoPalette::negado);
+}
+QColor OrvoTheme::orange() {
+    return OrvoColor::fromHex(0xFF9F0A);
+}
 
 const OrvoAdaptiveColor& OrvoTheme::lively() {
-    static const OrvoAdaptiveColor color = OrvoAdaptiveColor::fromHex(OrvoPalette::vivo, OrvoPalette::vivoSobreBranco);
+    static const OrvoAdaptiveColor color =
+        OrvoAdaptiveColor::fromHex(OrvoPalette::vivo, OrvoPalette::vivoSobreBranco);
     return color;
 }
 

@@ -24,8 +24,10 @@ using orvo::test::InMemoryPreferences;
 namespace {
 
 OrvoAboutInfo info(const QString& slug = QStringLiteral("agenda")) {
-    return {QStringLiteral("Orvo Calendar"), QStringLiteral("Your days at a glance."), QStringLiteral("1.4"), slug,
-            QStringLiteral("Tinyplan"), QStringLiteral("2012"), QStringLiteral("Jane Doe")};
+    return {QStringLiteral("Orvo Calendar"), QStringLiteral("Your days at a glance."),
+            QStringLiteral("1.4"),           slug,
+            QStringLiteral("Tinyplan"),      QStringLiteral("2012"),
+            QStringLiteral("Jane Doe")};
 }
 
 QUrl site(const char* path) {
@@ -37,12 +39,15 @@ TEST(OrvoAboutInfo, LinksInEachLanguageWithTheSamePaths) {
         OrvoLanguage language;
         QStringList titles;
     } cases[] = {
-        {OrvoLanguage::pt, {QStringLiteral("Site"), QStringLiteral("Suporte"), QStringLiteral("Privacidade"),
-                            QStringLiteral("Termos de uso")}},
-        {OrvoLanguage::en, {QStringLiteral("Website"), QStringLiteral("Support"), QStringLiteral("Privacy"),
-                            QStringLiteral("Terms of Use")}},
-        {OrvoLanguage::es, {QStringLiteral("Sitio web"), QStringLiteral("Soporte"), QStringLiteral("Privacidad"),
-                            QString::fromUtf16(u"Términos de uso")}},
+        {OrvoLanguage::pt,
+         {QStringLiteral("Site"), QStringLiteral("Suporte"), QStringLiteral("Privacidade"),
+          QStringLiteral("Termos de uso")}},
+        {OrvoLanguage::en,
+         {QStringLiteral("Website"), QStringLiteral("Support"), QStringLiteral("Privacy"),
+          QStringLiteral("Terms of Use")}},
+        {OrvoLanguage::es,
+         {QStringLiteral("Sitio web"), QStringLiteral("Soporte"), QStringLiteral("Privacidad"),
+          QString::fromUtf16(u"Términos de uso")}},
     };
     for (const Case& c : cases) {
         const auto links = info().links(c.language);
@@ -51,7 +56,8 @@ TEST(OrvoAboutInfo, LinksInEachLanguageWithTheSamePaths) {
         for (const auto& link : links)
             titles << link.title;
         EXPECT_EQ(titles, c.titles);
-        EXPECT_EQ(links[0], (OrvoAboutInfo::Link{c.titles[0], QStringLiteral("globe"), site("/agenda")}));
+        EXPECT_EQ(links[0],
+                  (OrvoAboutInfo::Link{c.titles[0], QStringLiteral("globe"), site("/agenda")}));
         EXPECT_EQ(links[1].url, site("/suporte"));
         EXPECT_EQ(links[2].systemImage, QStringLiteral("hand.raised"));
         EXPECT_EQ(links[3].url, site("/termos"));
@@ -69,8 +75,10 @@ TEST(OrvoAboutInfo, AnInvalidSlugLinksTheSiteItself) {
 TEST(OrvoAboutInfo, LinesInTheLanguageGiven) {
     EXPECT_EQ(info().versionLine(OrvoLanguage::en), QString::fromUtf16(u"Version 1.4 · free"));
     EXPECT_EQ(info().versionLine(OrvoLanguage::es), QString::fromUtf16(u"Versión 1.4 · gratis"));
-    EXPECT_EQ(info().creditLine(OrvoLanguage::pt), QString::fromUtf16(u"Baseado em Tinyplan, © 2012 Jane Doe, sob a licença MIT."));
-    EXPECT_EQ(OrvoAboutInfo::signatureLine(OrvoLanguage::es), text(OrvoKitText::signature, OrvoLanguage::es));
+    EXPECT_EQ(info().creditLine(OrvoLanguage::pt),
+              QString::fromUtf16(u"Baseado em Tinyplan, © 2012 Jane Doe, sob a licença MIT."));
+    EXPECT_EQ(OrvoAboutInfo::signatureLine(OrvoLanguage::es),
+              text(OrvoKitText::signature, OrvoLanguage::es));
 }
 
 TEST(OrvoAboutInfo, BundleVersionOrAnEmDash) {
@@ -87,7 +95,8 @@ protected:
     InMemoryPreferences preferences;
     FakeApplicationDirectory applications;
     std::vector<QUrl> opened;
-    OrvoKitEnvironment environment{&preferences, &applications, [this](const QUrl& url) { opened.push_back(url); }};
+    OrvoKitEnvironment environment{&preferences, &applications,
+                                   [this](const QUrl& url) { opened.push_back(url); }};
 };
 
 TEST_F(AboutViewTest, WithoutAnUpdateActionThereIsNoUpdatesRow) {
@@ -100,7 +109,8 @@ TEST_F(AboutViewTest, WithoutAnUpdateActionThereIsNoUpdatesRow) {
 TEST_F(AboutViewTest, UpdateButtonFollowsWhetherACheckMayStart) {
     int checks = 0;
     auto* extra = new QLabel(QStringLiteral("Automatic updates"));
-    OrvoAboutView view(info(), OrvoLanguage::pt, environment, [&] { ++checks; }, false, extra);
+    OrvoAboutView view(
+        info(), OrvoLanguage::pt, environment, [&] { ++checks; }, false, extra);
     QPushButton* button = view.checkForUpdatesButton();
     ASSERT_NE(button, nullptr);
     EXPECT_EQ(button->text(), QString::fromUtf16(u"Procurar atualizações"));
@@ -131,7 +141,8 @@ TEST_F(AboutViewTest, OnlyTheVersionLineIsSelectableAndAllTextIsPlain) {
     for (const QLabel* label : view.findChildren<QLabel*>()) {
         EXPECT_EQ(label->textFormat(), Qt::PlainText) << label->text().toStdString();
         const bool selectable = label->textInteractionFlags().testFlag(Qt::TextSelectableByMouse);
-        EXPECT_EQ(selectable, label->objectName() == QStringLiteral("orvoVersionLine")) << label->text().toStdString();
+        EXPECT_EQ(selectable, label->objectName() == QStringLiteral("orvoVersionLine"))
+            << label->text().toStdString();
     }
 }
 

@@ -53,9 +53,12 @@ TEST(OrvoAppearance, StoredValueReadsAsSystemUnlessExactlyValid) {
 }
 
 TEST(OrvoAppearance, TitlesAndSchemes) {
-    EXPECT_EQ(OrvoAppearancePreference::title(OrvoAppearance::system, OrvoLanguage::en), QStringLiteral("Auto"));
-    EXPECT_EQ(OrvoAppearancePreference::title(OrvoAppearance::dark, OrvoLanguage::pt), QStringLiteral("Escuro"));
-    EXPECT_EQ(OrvoAppearancePreference::title(OrvoAppearance::dark, OrvoLanguage::es), QStringLiteral("Oscuro"));
+    EXPECT_EQ(OrvoAppearancePreference::title(OrvoAppearance::system, OrvoLanguage::en),
+              QStringLiteral("Auto"));
+    EXPECT_EQ(OrvoAppearancePreference::title(OrvoAppearance::dark, OrvoLanguage::pt),
+              QStringLiteral("Escuro"));
+    EXPECT_EQ(OrvoAppearancePreference::title(OrvoAppearance::dark, OrvoLanguage::es),
+              QStringLiteral("Oscuro"));
     EXPECT_EQ(OrvoAppearancePreference::scheme(OrvoAppearance::light), OrvoColorScheme::light);
     EXPECT_EQ(OrvoAppearancePreference::scheme(OrvoAppearance::system), std::nullopt);
 }
@@ -98,7 +101,8 @@ TEST(OrvoAppearanceRow, ChoosingStoresAndAppliesAtOnce) {
     auto* row = new OrvoAppearanceRow(preferences, &window);
     window.show();
     EXPECT_EQ(row->picker()->selection(), QVariant(QStringLiteral("system")));
-    EXPECT_EQ(OrvoPicker::label(row->picker()->selection(), row->picker()->options()), QStringLiteral("Auto"));
+    EXPECT_EQ(OrvoPicker::label(row->picker()->selection(), row->picker()->options()),
+              QStringLiteral("Auto"));
     row->picker()->choose(QStringLiteral("dark"));
     EXPECT_EQ(preferences.value(key), QVariant(QStringLiteral("dark")));
     // Open windows take the new palette as soon as the event loop next runs.
@@ -115,15 +119,18 @@ TEST(OrvoAppearanceRow, ChoosingStoresAndAppliesAtOnce) {
 }
 
 TEST(OrvoAppearanceRow, ReadsInTheKitLanguage) {
-    orvo::test::ScopedEnvironment environment{
-        {"LANGUAGE", nullptr}, {"LC_ALL", nullptr}, {"LC_MESSAGES", nullptr}, {"LANG", "es_ES.UTF-8"}};
+    orvo::test::ScopedEnvironment environment{{"LANGUAGE", nullptr},
+                                              {"LC_ALL", nullptr},
+                                              {"LC_MESSAGES", nullptr},
+                                              {"LANG", "es_ES.UTF-8"}};
     InMemoryPreferences preferences;
     OrvoAppearanceRow row(preferences);
     EXPECT_EQ(row.label()->titleLabel()->text(), QStringLiteral("Apariencia"));
     QStringList titles;
     for (const OrvoPickerOption& option : row.picker()->options())
         titles << option.title;
-    EXPECT_EQ(titles, (QStringList{QStringLiteral("Claro"), QStringLiteral("Oscuro"), QString::fromUtf16(u"Automático")}));
+    EXPECT_EQ(titles, (QStringList{QStringLiteral("Claro"), QStringLiteral("Oscuro"),
+                                   QString::fromUtf16(u"Automático")}));
 }
 
 } // namespace

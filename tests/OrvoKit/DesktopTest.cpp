@@ -56,27 +56,32 @@ TEST(OrvoDesktopValues, EnableAnimationsIsABooleanOrNothing) {
 TEST(OrvoDesktopSettings, OverridesStandInAndAnnounceChanges) {
     OrvoDesktopSettings& settings = OrvoDesktopSettings::instance();
     std::vector<OrvoColorScheme> schemes;
-    const auto connection = QObject::connect(&settings, &OrvoDesktopSettings::colorSchemeChanged,
-                                             [&](OrvoColorScheme scheme) { schemes.push_back(scheme); });
+    const auto connection =
+        QObject::connect(&settings, &OrvoDesktopSettings::colorSchemeChanged,
+                         [&](OrvoColorScheme scheme) { schemes.push_back(scheme); });
     settings.setColorSchemeOverride(OrvoColorScheme::dark);
     settings.setColorSchemeOverride(OrvoColorScheme::dark);
     settings.setColorSchemeOverride(OrvoColorScheme::light);
     QObject::disconnect(connection);
-    EXPECT_EQ(schemes, (std::vector<OrvoColorScheme>{OrvoColorScheme::dark, OrvoColorScheme::light}));
+    EXPECT_EQ(schemes,
+              (std::vector<OrvoColorScheme>{OrvoColorScheme::dark, OrvoColorScheme::light}));
     settings.setReduceMotionOverride(true);
     EXPECT_TRUE(settings.reduceMotion());
 }
 
 TEST(OrvoSymbols, KnownNamesDrawAndUnknownOnesGiveNoImage) {
-    for (const char* name : {"checkmark", "exclamationmark", "globe", "questionmark.circle", "hand.raised", "doc.text",
-                             "arrow.up.right", "gearshape", "info.circle", "calendar"}) {
-        const QPixmap pixmap = OrvoSymbols::pixmap(QString::fromLatin1(name), QSize(24, 24), Qt::red);
+    for (const char* name :
+         {"checkmark", "exclamationmark", "globe", "questionmark.circle", "hand.raised", "doc.text",
+          "arrow.up.right", "gearshape", "info.circle", "calendar"}) {
+        const QPixmap pixmap =
+            OrvoSymbols::pixmap(QString::fromLatin1(name), QSize(24, 24), Qt::red);
         ASSERT_FALSE(pixmap.isNull()) << name;
         const QImage image = pixmap.toImage();
         bool drawn = false;
         for (int y = 0; y < image.height() && !drawn; ++y)
             for (int x = 0; x < image.width() && !drawn; ++x)
-                drawn = qAlpha(image.pixel(x, y)) > 128 && qRed(image.pixel(x, y)) > 200 && qGreen(image.pixel(x, y)) < 40;
+                drawn = qAlpha(image.pixel(x, y)) > 128 && qRed(image.pixel(x, y)) > 200 &&
+                        qGreen(image.pixel(x, y)) < 40;
         EXPECT_TRUE(drawn) << name;
     }
     EXPECT_TRUE(OrvoSymbols::pixmap(QStringLiteral("sparkles"), QSize(24, 24), Qt::red).isNull());
@@ -85,9 +90,11 @@ TEST(OrvoSymbols, KnownNamesDrawAndUnknownOnesGiveNoImage) {
 }
 
 TEST(OrvoDesktopEntry, ReadsTheDesktopEntryGroupOfAnApplication) {
-    const QUrl file = QUrl::fromLocalFile(QStringLiteral("/usr/share/applications/com.mavelin.orvo.velkar.desktop"));
+    const QUrl file = QUrl::fromLocalFile(
+        QStringLiteral("/usr/share/applications/com.mavelin.orvo.velkar.desktop"));
     const auto entry = OrvoDesktopEntry::parse(
-        "# comment\n[Desktop Entry]\nType=Application\nName=Orvo\\sVelkar\nName[pt]=Velkar\nName=Second\n"
+        "# comment\n[Desktop "
+        "Entry]\nType=Application\nName=Orvo\\sVelkar\nName[pt]=Velkar\nName=Second\n"
         "Icon=com.mavelin.orvo.velkar\nDBusActivatable=true\n[Desktop Action new]\nName=Other\n",
         file);
     ASSERT_TRUE(entry);
@@ -123,8 +130,9 @@ TEST(OrvoDesktopApplicationDirectory, FindsEntriesUnderTheDataFoldersByIdentifie
     ASSERT_TRUE(file.open(QIODevice::WriteOnly));
     file.write("[Desktop Entry]\nType=Application\nName=Pausa\nExec=pausa\n");
     file.close();
-    orvo::test::ScopedEnvironment environment{{"XDG_DATA_HOME", home.path().toUtf8().constData()},
-                                              {"XDG_DATA_DIRS", home.filePath(QStringLiteral("none")).toUtf8().constData()}};
+    orvo::test::ScopedEnvironment environment{
+        {"XDG_DATA_HOME", home.path().toUtf8().constData()},
+        {"XDG_DATA_DIRS", home.filePath(QStringLiteral("none")).toUtf8().constData()}};
     OrvoDesktopApplicationDirectory directory;
     const auto entry = directory.locate(QStringLiteral("com.mavelin.orvo.pausa"));
     ASSERT_TRUE(entry);
@@ -138,7 +146,8 @@ TEST(OrvoDesktopApplicationDirectory, FindsEntriesUnderTheDataFoldersByIdentifie
 TEST(OrvoDesktopApplicationDirectory, ObjectPathOfAnActivatableEntry) {
     EXPECT_EQ(OrvoDesktopApplicationDirectory::objectPath(QStringLiteral("org.example.my-app")),
               QStringLiteral("/org/example/my_app"));
-    EXPECT_TRUE(OrvoDesktopApplicationDirectory::isValidApplicationId(QStringLiteral("com.mavelin.orvo")));
+    EXPECT_TRUE(
+        OrvoDesktopApplicationDirectory::isValidApplicationId(QStringLiteral("com.mavelin.orvo")));
     EXPECT_FALSE(OrvoDesktopApplicationDirectory::isValidApplicationId(QStringLiteral("single")));
     EXPECT_FALSE(OrvoDesktopApplicationDirectory::isValidApplicationId(QStringLiteral("a..b")));
     EXPECT_FALSE(OrvoDesktopApplicationDirectory::isValidApplicationId(QStringLiteral("a.b c")));

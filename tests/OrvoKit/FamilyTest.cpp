@@ -38,7 +38,8 @@ protected:
     void installDesktopSiblings(int count) {
         int installed = 0;
         for (const OrvoFamilyApp& app : OrvoFamily::apps())
-            if (installed < count && app.bundleID != agenda && app.runsOn(OrvoFamilyPlatform::mac)) {
+            if (installed < count && app.bundleID != agenda &&
+                app.runsOn(OrvoFamilyPlatform::mac)) {
                 applications.install(app.bundleID, QStringLiteral("Orvo ") + app.id);
                 ++installed;
             }
@@ -58,9 +59,14 @@ TEST(OrvoFamily, TableOfSevenProductsWithTheAgendaFourth) {
     EXPECT_EQ(apps.front().bundleID, OrvoFamily::bundleIdPrefix());
     for (std::size_t i = 1; i < apps.size(); ++i)
         EXPECT_EQ(apps[i].bundleID, OrvoFamily::bundleIdPrefix() + u'.' + apps[i].id);
-    EXPECT_EQ(apps[3], (OrvoFamilyApp{QStringLiteral("agenda"), agenda, std::nullopt,
-                                      {OrvoFamilyPlatform::mac, OrvoFamilyPlatform::iphone}, OrvoRhythm::serene}));
-    const auto count = [&](auto predicate) { return std::count_if(apps.begin(), apps.end(), predicate); };
+    EXPECT_EQ(apps[3], (OrvoFamilyApp{QStringLiteral("agenda"),
+                                      agenda,
+                                      std::nullopt,
+                                      {OrvoFamilyPlatform::mac, OrvoFamilyPlatform::iphone},
+                                      OrvoRhythm::serene}));
+    const auto count = [&](auto predicate) {
+        return std::count_if(apps.begin(), apps.end(), predicate);
+    };
     EXPECT_EQ(count([](const auto& app) { return app.runsOn(OrvoFamilyPlatform::mac); }), 6);
     EXPECT_EQ(count([](const auto& app) { return app.platforms.size() == 2; }), 2);
     EXPECT_EQ(count([](const auto& app) { return app.iphoneBundleID.has_value(); }), 1);
@@ -75,7 +81,8 @@ TEST(OrvoFamily, SiblingsAreTheOtherInstalledDesktopProductsInTableOrder) {
     const auto locate = [&](const QString& id) -> std::optional<OrvoDesktopEntry> {
         asked << id;
         OrvoDesktopEntry entry;
-        entry.fileUrl = QUrl::fromLocalFile(QStringLiteral("/apps/") + id + QStringLiteral(".desktop"));
+        entry.fileUrl =
+            QUrl::fromLocalFile(QStringLiteral("/apps/") + id + QStringLiteral(".desktop"));
         return entry;
     };
     const auto siblings = OrvoFamily::siblings(agenda, locate);
@@ -86,7 +93,9 @@ TEST(OrvoFamily, SiblingsAreTheOtherInstalledDesktopProductsInTableOrder) {
         EXPECT_TRUE(sibling.app.runsOn(OrvoFamilyPlatform::mac));
     EXPECT_EQ(siblings.front().name(), OrvoFamily::bundleIdPrefix());
     EXPECT_EQ(OrvoFamily::siblings(std::nullopt, locate).size(), 6u);
-    EXPECT_TRUE(OrvoFamily::siblings(agenda, [](const QString&) { return std::optional<OrvoDesktopEntry>(); }).empty());
+    EXPECT_TRUE(OrvoFamily::siblings(agenda, [](const QString&) {
+                    return std::optional<OrvoDesktopEntry>();
+                }).empty());
 }
 
 TEST(OrvoFamilyLevel, DressesTheMascotByHowManySiblingsAreInstalled) {
@@ -123,9 +132,12 @@ TEST(OrvoSecretTaps, FiveQuickTapsCompleteTheSecret) {
         std::vector<bool> completes;
     } cases[] = {
         {"five quick taps", {0ms, 200ms, 400ms, 600ms, 800ms}, {false, false, false, false, true}},
-        {"a slow fifth tap starts over", {0ms, 100ms, 200ms, 300ms, 1301ms, 1400ms, 1500ms, 1600ms, 1700ms},
+        {"a slow fifth tap starts over",
+         {0ms, 100ms, 200ms, 300ms, 1301ms, 1400ms, 1500ms, 1600ms, 1700ms},
          {false, false, false, false, false, false, false, false, true}},
-        {"a gap of exactly a second still counts", {0ms, 1000ms, 2000ms, 3000ms, 4000ms}, {false, false, false, false, true}},
+        {"a gap of exactly a second still counts",
+         {0ms, 1000ms, 2000ms, 3000ms, 4000ms},
+         {false, false, false, false, true}},
         {"ten quick taps complete twice",
          {0ms, 10ms, 20ms, 30ms, 40ms, 50ms, 60ms, 70ms, 80ms, 90ms},
          {false, false, false, false, true, false, false, false, false, true}},
@@ -208,7 +220,8 @@ TEST_F(FamilyTest, FiveTapsCelebrateForAWhileEvenWithTheMascotSwitchedOff) {
     icon.show();
     EXPECT_FALSE(icon.mascot()->isVisible());
     std::vector<bool> changes;
-    QObject::connect(&icon, &OrvoSecretIcon::celebratingChanged, [&](bool on) { changes.push_back(on); });
+    QObject::connect(&icon, &OrvoSecretIcon::celebratingChanged,
+                     [&](bool on) { changes.push_back(on); });
     const Clock::time_point start{};
     for (int i = 0; i < 5; ++i)
         icon.tap(start + i * 100ms, Qt::NoModifier);
@@ -240,8 +253,8 @@ TEST_F(FamilyTest, ClicksCountOnlyOnTheIconSquare) {
     icon.setClock([&] { return now += 100ms; });
     icon.show();
     const auto click = [&](QPoint at) {
-        QMouseEvent press(QEvent::MouseButtonPress, QPointF(at), icon.mapToGlobal(QPointF(at)), Qt::LeftButton,
-                          Qt::LeftButton, Qt::NoModifier);
+        QMouseEvent press(QEvent::MouseButtonPress, QPointF(at), icon.mapToGlobal(QPointF(at)),
+                          Qt::LeftButton, Qt::LeftButton, Qt::NoModifier);
         QCoreApplication::sendEvent(&icon, &press);
     };
     for (int i = 0; i < 5; ++i)

@@ -43,7 +43,8 @@ QDir kitTestOutputDirectory() {
 
 DesktopSettingsScope::DesktopSettingsScope(bool reduceMotion, bool dark) {
     OrvoDesktopSettings::instance().setReduceMotionOverride(reduceMotion);
-    OrvoDesktopSettings::instance().setColorSchemeOverride(dark ? OrvoColorScheme::dark : OrvoColorScheme::light);
+    OrvoDesktopSettings::instance().setColorSchemeOverride(dark ? OrvoColorScheme::dark
+                                                                : OrvoColorScheme::light);
 }
 
 DesktopSettingsScope::~DesktopSettingsScope() {

@@ -60,16 +60,61 @@ TEST(OrvitoPose, EyesAndTintByMood) {
         bool hands;
     } cases[] = {
         {M::idle, OrvitoEyeKind::regular, {11.5, 20}, {}, QColor::fromRgbF(1, 1, 1, 0.55f), false},
-        {M::thinking, OrvitoEyeKind::regular, {11.5, 20}, OrvoTheme::accent(), OrvoTheme::accent(), false},
-        {M::working, OrvitoEyeKind::regular, {11.5, 20}, OrvoTheme::accent(), OrvoTheme::accent(), true},
-        {M::waiting, OrvitoEyeKind::wide, {14, 25}, OrvoTheme::orange(), OrvoTheme::orange(), false},
-        {M::done, OrvitoEyeKind::smile, {17, 8}, OrvoTheme::statusGranted(), OrvoTheme::statusGranted(), true},
-        {M::happy, OrvitoEyeKind::smile, {17, 8}, OrvoTheme::statusGranted(), OrvoTheme::statusGranted(), false},
-        {M::surprised, OrvitoEyeKind::wide, {14, 25}, OrvoTheme::orange(), OrvoTheme::orange(), false},
-        {M::music, OrvitoEyeKind::smile, {17, 8}, {}, QColor::fromRgbF(1, 111.0f / 255, 181.0f / 255), true},
-        {M::looking, OrvitoEyeKind::regular, {11.5, 20}, OrvoTheme::accent(), OrvoTheme::accent(), false},
+        {M::thinking,
+         OrvitoEyeKind::regular,
+         {11.5, 20},
+         OrvoTheme::accent(),
+         OrvoTheme::accent(),
+         false},
+        {M::working,
+         OrvitoEyeKind::regular,
+         {11.5, 20},
+         OrvoTheme::accent(),
+         OrvoTheme::accent(),
+         true},
+        {M::waiting,
+         OrvitoEyeKind::wide,
+         {14, 25},
+         OrvoTheme::orange(),
+         OrvoTheme::orange(),
+         false},
+        {M::done,
+         OrvitoEyeKind::smile,
+         {17, 8},
+         OrvoTheme::statusGranted(),
+         OrvoTheme::statusGranted(),
+         true},
+        {M::happy,
+         OrvitoEyeKind::smile,
+         {17, 8},
+         OrvoTheme::statusGranted(),
+         OrvoTheme::statusGranted(),
+         false},
+        {M::surprised,
+         OrvitoEyeKind::wide,
+         {14, 25},
+         OrvoTheme::orange(),
+         OrvoTheme::orange(),
+         false},
+        {M::music,
+         OrvitoEyeKind::smile,
+         {17, 8},
+         {},
+         QColor::fromRgbF(1, 111.0f / 255, 181.0f / 255),
+         true},
+        {M::looking,
+         OrvitoEyeKind::regular,
+         {11.5, 20},
+         OrvoTheme::accent(),
+         OrvoTheme::accent(),
+         false},
         {M::sleeping, OrvitoEyeKind::closed, {16, 4.5}, {}, QColor::fromRgbF(1, 1, 1, 0.3f), false},
-        {M::waving, OrvitoEyeKind::regular, {11.5, 20}, OrvoTheme::statusGranted(), OrvoTheme::statusGranted(), true},
+        {M::waving,
+         OrvitoEyeKind::regular,
+         {11.5, 20},
+         OrvoTheme::statusGranted(),
+         OrvoTheme::statusGranted(),
+         true},
     };
     for (const Case& c : cases) {
         const OrvitoPose pose = OrvitoPose::make(at(c.mood));
@@ -130,7 +175,8 @@ TEST(OrvitoPose, SwingsWithThePhase) {
     EXPECT_DOUBLE_EQ(OrvitoPose::make(at(M::idle, 100, 1)).torso.rotation, 0);
     EXPECT_DOUBLE_EQ(OrvitoPose::make(at(M::thinking, 100, 1)).antenna.tipScale, 1.3);
     EXPECT_DOUBLE_EQ(OrvitoPose::make(at(M::looking, 100, 1)).antenna.tipScale, 1.0);
-    expectPoint(OrvitoPose::make(at(M::thinking, 100, 1)).eyes.rightCenter, {17.75 + 7, -10 - 5}, "eyes look right");
+    expectPoint(OrvitoPose::make(at(M::thinking, 100, 1)).eyes.rightCenter, {17.75 + 7, -10 - 5},
+                "eyes look right");
     EXPECT_DOUBLE_EQ(OrvitoPose::make(at(M::waiting, 100, 1)).figureOffsetY, -12);
     EXPECT_DOUBLE_EQ(OrvitoPose::make(at(M::thinking, 100, 1)).figureOffsetY, 0);
 }
@@ -214,8 +260,9 @@ TEST(OrvitoView, MovesOnScreenWhenMotionIsWelcome) {
         bool swings;
         bool hops;
     } cases[] = {
-        {M::waving, false, true, true},  {M::idle, false, false, false}, {M::idle, true, true, false},
-        {M::happy, false, false, true},  {M::thinking, false, true, false}, {M::sleeping, false, false, false},
+        {M::waving, false, true, true},    {M::idle, false, false, false},
+        {M::idle, true, true, false},      {M::happy, false, false, true},
+        {M::thinking, false, true, false}, {M::sleeping, false, false, false},
     };
     for (const Case& c : cases) {
         OrvitoView view(c.mood, 40, false, c.glow);
@@ -286,13 +333,17 @@ TEST(OrvoOrvitoToggleRow, FlippingStoresAndEveryCameoFollows) {
 }
 
 TEST(OrvoOrvitoToggleRow, ReadsInTheKitLanguage) {
-    orvo::test::ScopedEnvironment environment{
-        {"LANGUAGE", nullptr}, {"LC_ALL", nullptr}, {"LC_MESSAGES", nullptr}, {"LANG", "es_ES.UTF-8"}};
+    orvo::test::ScopedEnvironment environment{{"LANGUAGE", nullptr},
+                                              {"LC_ALL", nullptr},
+                                              {"LC_MESSAGES", nullptr},
+                                              {"LANG", "es_ES.UTF-8"}};
     InMemoryPreferences preferences;
     OrvoOrvitoToggleRow row(preferences, true);
     EXPECT_EQ(row.label()->titleLabel()->text(), QStringLiteral("Mostrar a Orvito"));
-    EXPECT_EQ(row.label()->subtitleLabel()->text(),
-              QStringLiteral("La mascota de la familia Orvo aparece en las pausas, nunca en medio del trabajo."));
+    EXPECT_EQ(
+        row.label()->subtitleLabel()->text(),
+        QStringLiteral(
+            "La mascota de la familia Orvo aparece en las pausas, nunca en medio del trabajo."));
 }
 
 } // namespace

@@ -14,7 +14,8 @@ using namespace orvo::kit;
 namespace {
 
 TEST(OrvoSpringCurve, StartsAtTheStartAndSettlesOnTheTarget) {
-    for (const OrvoSpring& spring : {OrvoMotion::notchOpen, OrvoMotion::notchClose, OrvoMotion::peekIn, OrvoSpring{0.3, 1.6, 0}}) {
+    for (const OrvoSpring& spring : {OrvoMotion::notchOpen, OrvoMotion::notchClose,
+                                     OrvoMotion::peekIn, OrvoSpring{0.3, 1.6, 0}}) {
         const OrvoSpringCurve curve(spring, 0, 1);
         EXPECT_DOUBLE_EQ(curve.value(0), 0);
         EXPECT_NEAR(curve.velocity(0), 0, 1e-9);
@@ -116,8 +117,10 @@ TEST(OrvoRhythm, SpringsOfTheFourCharacters) {
 }
 
 TEST(OrvoRhythm, CurrentComesFromTheApplicationsOwnFamilyRow) {
-    EXPECT_EQ(OrvoRhythmChoice::forApplication(QStringLiteral("com.mavelin.orvo.agenda")), OrvoRhythm::serene);
-    EXPECT_EQ(OrvoRhythmChoice::forApplication(QStringLiteral("org.example.other")), OrvoRhythm::crisp);
+    EXPECT_EQ(OrvoRhythmChoice::forApplication(QStringLiteral("com.mavelin.orvo.agenda")),
+              OrvoRhythm::serene);
+    EXPECT_EQ(OrvoRhythmChoice::forApplication(QStringLiteral("org.example.other")),
+              OrvoRhythm::crisp);
     EXPECT_EQ(OrvoRhythmChoice::forApplication(std::nullopt), OrvoRhythm::crisp);
     const QString before = QGuiApplication::desktopFileName();
     QGuiApplication::setDesktopFileName(QStringLiteral("com.mavelin.orvo.agenda"));

@@ -121,8 +121,8 @@ TEST(OrvoPermissionRow, ShowsWhetherThePermissionIsGranted) {
     };
     for (const Case& c : cases) {
         int grants = 0;
-        OrvoPermissionRow row(QStringLiteral("Calendars"), QStringLiteral("To show your events."), c.granted, c.language,
-                              [&] { ++grants; });
+        OrvoPermissionRow row(QStringLiteral("Calendars"), QStringLiteral("To show your events."),
+                              c.granted, c.language, [&] { ++grants; });
         EXPECT_EQ(row.grantButton()->text(), c.caption);
         EXPECT_EQ(row.grantButton()->isEnabled(), c.enabled);
         EXPECT_EQ(row.accessibilityValue(), c.value);
@@ -133,9 +133,10 @@ TEST(OrvoPermissionRow, ShowsWhetherThePermissionIsGranted) {
 
 TEST(OrvoPermissionRow, LongDetailStaysOnOneLine) {
     QWidget window;
-    auto* row = new OrvoPermissionRow(QStringLiteral("Calendars"),
-                                      QStringLiteral("A detail far too long to fit in a row of this width at all"), false,
-                                      OrvoLanguage::en, {}, &window);
+    auto* row = new OrvoPermissionRow(
+        QStringLiteral("Calendars"),
+        QStringLiteral("A detail far too long to fit in a row of this width at all"), false,
+        OrvoLanguage::en, {}, &window);
     row->setFixedWidth(300);
     window.show();
     const QString shown = row->detailLabel()->text();

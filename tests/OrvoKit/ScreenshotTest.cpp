@@ -50,7 +50,8 @@ struct Appearance {
     OrvoColorScheme scheme;
 };
 
-constexpr Appearance appearances[] = {{"light", OrvoColorScheme::light}, {"dark", OrvoColorScheme::dark}};
+constexpr Appearance appearances[] = {{"light", OrvoColorScheme::light},
+                                      {"dark", OrvoColorScheme::dark}};
 
 QIcon applicationIcon() {
     QPixmap pixmap(128, 128);
@@ -60,7 +61,8 @@ QIcon applicationIcon() {
     painter.setPen(Qt::NoPen);
     painter.setBrush(OrvoTheme::accent());
     painter.drawRoundedRect(QRectF(8, 8, 112, 112), 26, 26);
-    painter.drawPixmap(24, 24, OrvoSymbols::pixmap(QStringLiteral("calendar"), QSize(80, 80), Qt::white));
+    painter.drawPixmap(24, 24,
+                       OrvoSymbols::pixmap(QStringLiteral("calendar"), QSize(80, 80), Qt::white));
     return QIcon(pixmap);
 }
 
@@ -80,7 +82,8 @@ void save(QWidget* widget, const QString& name) {
     QCoreApplication::processEvents();
     const QPixmap shot = widget->grab();
     expectDrawn(shot, name);
-    const QString path = orvo::test::kitTestOutputDirectory().filePath(name + QStringLiteral(".png"));
+    const QString path =
+        orvo::test::kitTestOutputDirectory().filePath(name + QStringLiteral(".png"));
     EXPECT_TRUE(shot.save(path, "PNG")) << path.toStdString();
 }
 
@@ -101,9 +104,12 @@ protected:
     }
 
     void installSiblings() {
-        applications.install(QStringLiteral("com.mavelin.orvo"), QStringLiteral("Orvo"), QColor(0x1F6BD1));
-        applications.install(QStringLiteral("com.mavelin.orvo.velkar"), QStringLiteral("Velkar"), QColor(0xFF9F0A));
-        applications.install(QStringLiteral("com.mavelin.orvo.pausa"), QStringLiteral("Pausa"), QColor(0x30D158));
+        applications.install(QStringLiteral("com.mavelin.orvo"), QStringLiteral("Orvo"),
+                             QColor(0x1F6BD1));
+        applications.install(QStringLiteral("com.mavelin.orvo.velkar"), QStringLiteral("Velkar"),
+                             QColor(0xFF9F0A));
+        applications.install(QStringLiteral("com.mavelin.orvo.pausa"), QStringLiteral("Pausa"),
+                             QColor(0x30D158));
     }
 
     QWidget* generalPage() {
@@ -113,10 +119,13 @@ protected:
         appearance->addRow(new OrvoOrvitoToggleRow(preferences, true));
         page->addBlock(appearance);
 
-        auto* calendar = new OrvoSection(QStringLiteral("Calendar"), QStringLiteral("Week numbers follow the first weekday."));
-        calendar->addRow(new OrvoToggleRow(QStringLiteral("Show week numbers"), std::nullopt, true));
+        auto* calendar = new OrvoSection(QStringLiteral("Calendar"),
+                                         QStringLiteral("Week numbers follow the first weekday."));
+        calendar->addRow(
+            new OrvoToggleRow(QStringLiteral("Show week numbers"), std::nullopt, true));
         calendar->addRow(new OrvoRowWithControl(
-            QStringLiteral("First day of the week"), QStringLiteral("Used by the month grid and the agenda."),
+            QStringLiteral("First day of the week"),
+            QStringLiteral("Used by the month grid and the agenda."),
             new OrvoPicker({{1, QStringLiteral("Sunday")}, {2, QStringLiteral("Monday")}}, 2)));
         auto* buttons = new QWidget;
         auto* buttonRow = new QHBoxLayout(buttons);
@@ -130,7 +139,8 @@ protected:
             OrvoKitStrings::text(OrvoKitText::reviewIntroduction, OrvoLanguageChoice::current())));
         buttonRow->addWidget(disabled);
         buttonRow->addStretch(1);
-        calendar->addRow(new OrvoRowWithControl(QStringLiteral("Introduction"), std::nullopt, buttons));
+        calendar->addRow(
+            new OrvoRowWithControl(QStringLiteral("Introduction"), std::nullopt, buttons));
         page->addBlock(calendar);
         return page;
     }
@@ -139,11 +149,14 @@ protected:
         auto* pane = new QWidget;
         auto* layout = new QVBoxLayout(pane);
         layout->setContentsMargins(16, 16, 16, 16);
-        const OrvoAboutInfo info{QStringLiteral("Orvo Calendar"), QStringLiteral("Your days, one click away."),
-                                 QStringLiteral("0.1.0"), QStringLiteral("agenda"), QStringLiteral("Tinyplan"),
-                                 QStringLiteral("2012"), QStringLiteral("Jane Doe")};
+        const OrvoAboutInfo info{
+            QStringLiteral("Orvo Calendar"), QStringLiteral("Your days, one click away."),
+            QStringLiteral("0.1.0"),         QStringLiteral("agenda"),
+            QStringLiteral("Tinyplan"),      QStringLiteral("2012"),
+            QStringLiteral("Jane Doe")};
         auto* extra = new OrvoToggleRow(QStringLiteral("Check automatically"), std::nullopt, true);
-        layout->addWidget(new OrvoAboutView(info, OrvoLanguage::en, environment, std::move(onCheck), true, extra));
+        layout->addWidget(new OrvoAboutView(info, OrvoLanguage::en, environment, std::move(onCheck),
+                                            true, extra));
         return pane;
     }
 
@@ -156,14 +169,15 @@ protected:
 TEST_P(ScreenshotTest, SettingsWindow) {
     installSiblings();
     std::vector<OrvoSettingsPane> panes{
-        {QStringLiteral("general"), QStringLiteral("General"), QStringLiteral("gearshape"), QSize(560, 420),
-         [this] { return generalPage(); }},
-        {QStringLiteral("calendars"), QStringLiteral("Calendars"), QStringLiteral("calendar"), QSize(560, 300),
-         [] { return new OrvoSettingsPage; }},
-        {QStringLiteral("about"), QStringLiteral("About"), QStringLiteral("info.circle"), QSize(560, 520),
-         [this] { return aboutPane(); }},
+        {QStringLiteral("general"), QStringLiteral("General"), QStringLiteral("gearshape"),
+         QSize(560, 420), [this] { return generalPage(); }},
+        {QStringLiteral("calendars"), QStringLiteral("Calendars"), QStringLiteral("calendar"),
+         QSize(560, 300), [] { return new OrvoSettingsPage; }},
+        {QStringLiteral("about"), QStringLiteral("About"), QStringLiteral("info.circle"),
+         QSize(560, 520), [this] { return aboutPane(); }},
     };
-    OrvoSettingsWindowController controller(QStringLiteral("Orvo Calendar"), std::move(panes), OrvoPaneMemory(preferences));
+    OrvoSettingsWindowController controller(QStringLiteral("Orvo Calendar"), std::move(panes),
+                                            OrvoPaneMemory(preferences));
     controller.show();
     save(controller.window(), named("settings-general"));
     controller.tabs()->select(QStringLiteral("about"));
@@ -182,24 +196,30 @@ TEST_P(ScreenshotTest, OnboardingPanel) {
         title->setFont(OrvoThemeFont::title());
         OrvoTextColoring::apply(title, OrvoTheme::textPrimary());
         column->addWidget(title);
-        auto* instruction = new QLabel(QStringLiteral("Let Orvo read your calendars to show your day."));
+        auto* instruction =
+            new QLabel(QStringLiteral("Let Orvo read your calendars to show your day."));
         instruction->setTextFormat(Qt::PlainText);
         instruction->setFont(OrvoThemeFont::instruction());
         OrvoTextColoring::apply(instruction, OrvoTheme::textSecondary());
         column->addWidget(instruction);
-        auto* calendars = new OrvoPermissionRow(QStringLiteral("Calendars"), QStringLiteral("Events of every account on this computer."),
-                                                false, OrvoLanguage::en, [] {});
+        auto* calendars =
+            new OrvoPermissionRow(QStringLiteral("Calendars"),
+                                  QStringLiteral("Events of every account on this computer."),
+                                  false, OrvoLanguage::en, [] {});
         calendars->setFixedWidth(472);
         column->addWidget(calendars);
-        auto* reminders = new OrvoPermissionRow(QStringLiteral("Reminders"), QStringLiteral("Your open reminders beside the events."),
-                                                true, OrvoLanguage::en, [] {});
+        auto* reminders = new OrvoPermissionRow(
+            QStringLiteral("Reminders"), QStringLiteral("Your open reminders beside the events."),
+            true, OrvoLanguage::en, [] {});
         reminders->setFixedWidth(472);
         column->addWidget(reminders);
         auto* footer = new QHBoxLayout;
         footer->addWidget(new OrvoStepDots(4, 1));
         footer->addStretch(1);
-        footer->addWidget(new OrvoPillButton(OrvoKitStrings::text(OrvoKitText::back, OrvoLanguage::en), false, {}));
-        footer->addWidget(new OrvoPillButton(OrvoKitStrings::text(OrvoKitText::next, OrvoLanguage::en), true, {}));
+        footer->addWidget(new OrvoPillButton(
+            OrvoKitStrings::text(OrvoKitText::back, OrvoLanguage::en), false, {}));
+        footer->addWidget(new OrvoPillButton(
+            OrvoKitStrings::text(OrvoKitText::next, OrvoLanguage::en), true, {}));
         column->addSpacing(6);
         column->addLayout(footer);
         return content;

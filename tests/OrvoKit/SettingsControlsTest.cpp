@@ -53,7 +53,8 @@ TEST(OrvoSection, DrawsOneCardWithALineBetweenRows) {
     } cases[] = {{0, false, 0}, {1, true, 0}, {3, true, 2}};
     for (const Case& c : cases) {
         QWidget window;
-        auto* section = new OrvoSection(QStringLiteral("Header"), QStringLiteral("Footer"), &window);
+        auto* section =
+            new OrvoSection(QStringLiteral("Header"), QStringLiteral("Footer"), &window);
         for (int i = 0; i < c.rows; ++i)
             section->addRow(new QLabel(QStringLiteral("row")));
         window.show();
@@ -85,10 +86,12 @@ TEST(OrvoPicker, LabelIsTheFirstMatchingTitle) {
 }
 
 TEST(OrvoPicker, ChoosingAnnouncesAndSettingDoesNot) {
-    OrvoPicker picker({{QStringLiteral("a"), QStringLiteral("A")}, {QStringLiteral("b"), QStringLiteral("B")}},
-                      QStringLiteral("a"));
+    OrvoPicker picker(
+        {{QStringLiteral("a"), QStringLiteral("A")}, {QStringLiteral("b"), QStringLiteral("B")}},
+        QStringLiteral("a"));
     std::vector<QVariant> chosen;
-    QObject::connect(&picker, &OrvoPicker::chosen, [&](const QVariant& value) { chosen.push_back(value); });
+    QObject::connect(&picker, &OrvoPicker::chosen,
+                     [&](const QVariant& value) { chosen.push_back(value); });
     picker.setSelection(QStringLiteral("b"));
     EXPECT_TRUE(chosen.empty());
     picker.menu()->actions().at(0)->trigger();

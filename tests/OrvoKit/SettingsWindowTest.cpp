@@ -17,9 +17,10 @@ using orvo::test::InMemoryPreferences;
 
 namespace {
 
-OrvoSettingsPane pane(const char* id, const char* title, int height, const char* symbol = "gearshape") {
-    return {QString::fromLatin1(id), QString::fromLatin1(title), QString::fromLatin1(symbol), QSize(480, height),
-            [title] { return new QLabel(QString::fromLatin1(title)); }};
+OrvoSettingsPane pane(const char* id, const char* title, int height,
+                      const char* symbol = "gearshape") {
+    return {QString::fromLatin1(id), QString::fromLatin1(title), QString::fromLatin1(symbol),
+            QSize(480, height), [title] { return new QLabel(QString::fromLatin1(title)); }};
 }
 
 std::vector<OrvoSettingsPane> twoPanes() {
@@ -59,7 +60,8 @@ TEST(OrvoPaneMemory, RestoresValuesWithRawStrings) {
     OrvoPaneMemory memory(preferences, QStringLiteral("orvo.test.pane"));
     const std::vector<OrvoAppearance> valid{OrvoAppearance::light, OrvoAppearance::dark};
     memory.save(OrvoAppearance::dark);
-    EXPECT_EQ(preferences.value(QStringLiteral("orvo.test.pane")), QVariant(QStringLiteral("dark")));
+    EXPECT_EQ(preferences.value(QStringLiteral("orvo.test.pane")),
+              QVariant(QStringLiteral("dark")));
     EXPECT_EQ(memory.restore(valid, OrvoAppearance::light), OrvoAppearance::dark);
     memory.save(OrvoAppearance::system);
     EXPECT_EQ(memory.restore(valid, OrvoAppearance::light), OrvoAppearance::light);
@@ -68,7 +70,8 @@ TEST(OrvoPaneMemory, RestoresValuesWithRawStrings) {
 }
 
 TEST(OrvoSettingsNavigation, RecommendsASidebarBeyondSevenPagesOrForDrillDown) {
-    EXPECT_EQ(OrvoSettingsNavigation::recommended(7, false), OrvoSettingsNavigationStyle::toolbarTabs);
+    EXPECT_EQ(OrvoSettingsNavigation::recommended(7, false),
+              OrvoSettingsNavigationStyle::toolbarTabs);
     EXPECT_EQ(OrvoSettingsNavigation::recommended(8, false), OrvoSettingsNavigationStyle::sidebar);
     EXPECT_EQ(OrvoSettingsNavigation::recommended(2, true), OrvoSettingsNavigationStyle::sidebar);
 }
@@ -87,13 +90,16 @@ TEST(OrvoSettingsWindow, OpensOnTheRememberedPaneAndStoresIt) {
         InMemoryPreferences preferences;
         if (c.stored.isValid())
             preferences.setValue(key, c.stored);
-        OrvoSettingsWindowController controller(QStringLiteral("Orvo Calendar"), twoPanes(), OrvoPaneMemory(preferences));
+        OrvoSettingsWindowController controller(QStringLiteral("Orvo Calendar"), twoPanes(),
+                                                OrvoPaneMemory(preferences));
         EXPECT_EQ(controller.tabs()->selectedPaneID(), c.opened) << c.name;
         EXPECT_EQ(preferences.value(key), QVariant(c.opened)) << c.name;
-        EXPECT_EQ(controller.window()->windowTitle(), c.opened == QStringLiteral("about") ? QStringLiteral("About")
-                                                                                        : QStringLiteral("General"));
+        EXPECT_EQ(controller.window()->windowTitle(), c.opened == QStringLiteral("about")
+                                                          ? QStringLiteral("About")
+                                                          : QStringLiteral("General"));
         const int paneHeight = c.opened == QStringLiteral("about") ? 600 : 400;
-        EXPECT_EQ(controller.window()->height(), controller.tabs()->contentSize(twoPanes().front()).height() - 400 + paneHeight);
+        EXPECT_EQ(controller.window()->height(),
+                  controller.tabs()->contentSize(twoPanes().front()).height() - 400 + paneHeight);
     }
 }
 
@@ -101,16 +107,19 @@ TEST(OrvoSettingsWindow, TitleNamesTheApplicationOnlyForASinglePane) {
     const OrvoSettingsPane about = pane("about", "About", 300);
     EXPECT_EQ(OrvoSettingsTabsController::windowTitle(QStringLiteral("Orvo Calendar"), about, 1),
               QStringLiteral("Orvo Calendar Settings"));
-    EXPECT_EQ(OrvoSettingsTabsController::windowTitle(QStringLiteral("Orvo Calendar"), about, 2), QStringLiteral("About"));
+    EXPECT_EQ(OrvoSettingsTabsController::windowTitle(QStringLiteral("Orvo Calendar"), about, 2),
+              QStringLiteral("About"));
     InMemoryPreferences preferences;
-    OrvoSettingsWindowController single(QStringLiteral("Orvo Calendar"), {about}, OrvoPaneMemory(preferences));
+    OrvoSettingsWindowController single(QStringLiteral("Orvo Calendar"), {about},
+                                        OrvoPaneMemory(preferences));
     EXPECT_EQ(single.window()->windowTitle(), QStringLiteral("About"));
 }
 
 TEST(OrvoSettingsWindow, SwitchingPanesGrowsDownwardAndRetitles) {
     orvo::test::DesktopSettingsScope desktop(true);
     InMemoryPreferences preferences;
-    OrvoSettingsWindowController controller(QStringLiteral("Orvo Calendar"), twoPanes(), OrvoPaneMemory(preferences));
+    OrvoSettingsWindowController controller(QStringLiteral("Orvo Calendar"), twoPanes(),
+                                            OrvoPaneMemory(preferences));
     std::vector<QString> selected;
     controller.tabs()->onSelect = [&](const QString& id) { selected.push_back(id); };
     controller.show();
@@ -139,19 +148,23 @@ TEST(OrvoSettingsWindow, ResizeAnimatesOnlyWhenShownAndMotionIsWelcome) {
     for (const Case& c : cases) {
         orvo::test::DesktopSettingsScope desktop(c.reduceMotion);
         InMemoryPreferences preferences;
-        OrvoSettingsWindowController controller(QStringLiteral("Orvo Calendar"), twoPanes(), OrvoPaneMemory(preferences));
+        OrvoSettingsWindowController controller(QStringLiteral("Orvo Calendar"), twoPanes(),
+                                                OrvoPaneMemory(preferences));
         if (c.shown)
             controller.show();
         controller.tabs()->select(QStringLiteral("about"));
         EXPECT_EQ(controller.tabs()->isResizeAnimating(), c.animated) << c.name;
-        EXPECT_EQ(controller.window()->height() == controller.tabs()->contentSize(twoPanes().back()).height(), !c.animated)
+        EXPECT_EQ(controller.window()->height() ==
+                      controller.tabs()->contentSize(twoPanes().back()).height(),
+                  !c.animated)
             << c.name;
     }
 }
 
 TEST(OrvoSettingsWindow, ShowWithAnUnknownPaneKeepsTheSelectedOne) {
     InMemoryPreferences preferences;
-    OrvoSettingsWindowController controller(QStringLiteral("Orvo Calendar"), twoPanes(), OrvoPaneMemory(preferences));
+    OrvoSettingsWindowController controller(QStringLiteral("Orvo Calendar"), twoPanes(),
+                                            OrvoPaneMemory(preferences));
     controller.show(QStringLiteral("about"));
     controller.window()->close();
     controller.show(QStringLiteral("nowhere"));
@@ -161,8 +174,9 @@ TEST(OrvoSettingsWindow, ShowWithAnUnknownPaneKeepsTheSelectedOne) {
 
 TEST(OrvoSettingsWindow, TabsWithUnknownSymbolsHaveNoImage) {
     InMemoryPreferences preferences;
-    OrvoSettingsTabsController tabs(QStringLiteral("Orvo"), {pane("a", "A", 100, "gearshape"), pane("b", "B", 100, "no.such")},
-                                    OrvoPaneMemory(preferences));
+    OrvoSettingsTabsController tabs(
+        QStringLiteral("Orvo"), {pane("a", "A", 100, "gearshape"), pane("b", "B", 100, "no.such")},
+        OrvoPaneMemory(preferences));
     EXPECT_TRUE(tabs.tabButton(0)->hasSymbol());
     EXPECT_FALSE(tabs.tabButton(1)->hasSymbol());
     EXPECT_EQ(tabs.paneView(1)->size(), QSize(480, 100));

@@ -26,16 +26,19 @@ OrvoStatusMenuActions allActions(std::vector<QString>* calls) {
 QStringList shape(const QMenu& menu) {
     QStringList items;
     for (const QAction* action : menu.actions())
-        items << (action->isSeparator() ? QStringLiteral("S")
-                                        : action->objectName().isEmpty() ? action->text() : action->objectName());
+        items << (action->isSeparator()            ? QStringLiteral("S")
+                  : action->objectName().isEmpty() ? action->text()
+                                                   : action->objectName());
     return items;
 }
 
 TEST(OrvoStatusMenu, AnEmptyMenuGetsTheTailWithoutALeadingSeparator) {
     QMenu menu;
     std::vector<QString> calls;
-    const OrvoStatusMenuTail tail = OrvoStatusMenu::appendFamilyTail(&menu, app, allActions(&calls), OrvoLanguage::en);
-    EXPECT_EQ(shape(menu), (QStringList{Id::settings(), Id::checkForUpdates(), Id::about(), QStringLiteral("S"), Id::quit()}));
+    const OrvoStatusMenuTail tail =
+        OrvoStatusMenu::appendFamilyTail(&menu, app, allActions(&calls), OrvoLanguage::en);
+    EXPECT_EQ(shape(menu), (QStringList{Id::settings(), Id::checkForUpdates(), Id::about(),
+                                        QStringLiteral("S"), Id::quit()}));
     EXPECT_EQ(tail.settings->text(), QString::fromUtf16(u"Settings…"));
     EXPECT_EQ(tail.checkForUpdates->text(), QString::fromUtf16(u"Check for Updates…"));
     EXPECT_EQ(tail.about->text(), QStringLiteral("About Orvo Calendar"));
@@ -45,8 +48,8 @@ TEST(OrvoStatusMenu, AnEmptyMenuGetsTheTailWithoutALeadingSeparator) {
     EXPECT_TRUE(tail.about->shortcut().isEmpty());
     for (QAction* action : {tail.settings, tail.checkForUpdates, tail.about, tail.quit})
         action->trigger();
-    EXPECT_EQ(calls, (std::vector<QString>{QStringLiteral("settings"), QStringLiteral("updates"), QStringLiteral("about"),
-                                           QStringLiteral("quit")}));
+    EXPECT_EQ(calls, (std::vector<QString>{QStringLiteral("settings"), QStringLiteral("updates"),
+                                           QStringLiteral("about"), QStringLiteral("quit")}));
 }
 
 TEST(OrvoStatusMenu, SeparatesTheTailFromTheHostsItemsOnce) {
@@ -55,10 +58,14 @@ TEST(OrvoStatusMenu, SeparatesTheTailFromTheHostsItemsOnce) {
         bool endsWithSeparator;
         QStringList expected;
     } cases[] = {
-        {"ends with an item", false,
-         {QStringLiteral("Today"), QStringLiteral("S"), Id::settings(), Id::about(), QStringLiteral("S"), Id::quit()}},
-        {"ends with a separator", true,
-         {QStringLiteral("Today"), QStringLiteral("S"), Id::settings(), Id::about(), QStringLiteral("S"), Id::quit()}},
+        {"ends with an item",
+         false,
+         {QStringLiteral("Today"), QStringLiteral("S"), Id::settings(), Id::about(),
+          QStringLiteral("S"), Id::quit()}},
+        {"ends with a separator",
+         true,
+         {QStringLiteral("Today"), QStringLiteral("S"), Id::settings(), Id::about(),
+          QStringLiteral("S"), Id::quit()}},
     };
     for (const Case& c : cases) {
         QMenu menu;
@@ -68,23 +75,28 @@ TEST(OrvoStatusMenu, SeparatesTheTailFromTheHostsItemsOnce) {
         std::vector<QString> calls;
         OrvoStatusMenuActions actions = allActions(&calls);
         actions.checkForUpdates = nullptr;
-        const OrvoStatusMenuTail tail = OrvoStatusMenu::appendFamilyTail(&menu, app, actions, OrvoLanguage::en);
+        const OrvoStatusMenuTail tail =
+            OrvoStatusMenu::appendFamilyTail(&menu, app, actions, OrvoLanguage::en);
         EXPECT_EQ(shape(menu), c.expected) << c.name;
         EXPECT_EQ(tail.checkForUpdates, nullptr);
-        EXPECT_EQ(OrvoStatusMenu::tailOrder(&menu), (QStringList{Id::settings(), Id::about(), Id::quit()}));
+        EXPECT_EQ(OrvoStatusMenu::tailOrder(&menu),
+                  (QStringList{Id::settings(), Id::about(), Id::quit()}));
     }
 }
 
 TEST(OrvoStatusMenu, TitlesInTheLanguageGivenWithTheNameAsItIs) {
     QMenu menu;
     std::vector<QString> calls;
-    const auto pt = OrvoStatusMenu::appendFamilyTail(&menu, app, allActions(&calls), OrvoLanguage::pt);
+    const auto pt =
+        OrvoStatusMenu::appendFamilyTail(&menu, app, allActions(&calls), OrvoLanguage::pt);
     EXPECT_EQ(pt.quit->text(), QStringLiteral("Encerrar Orvo Calendar"));
     EXPECT_EQ(pt.settings->text(), QString::fromUtf16(u"Ajustes…"));
-    const auto es = OrvoStatusMenu::appendFamilyTail(&menu, app, allActions(&calls), OrvoLanguage::es);
+    const auto es =
+        OrvoStatusMenu::appendFamilyTail(&menu, app, allActions(&calls), OrvoLanguage::es);
     EXPECT_EQ(es.about->text(), QStringLiteral("Acerca de Orvo Calendar"));
     EXPECT_EQ(es.checkForUpdates->text(), QString::fromUtf16(u"Buscar actualizaciones…"));
-    const auto odd = OrvoStatusMenu::appendFamilyTail(&menu, QStringLiteral("A %@ B"), allActions(&calls), OrvoLanguage::en);
+    const auto odd = OrvoStatusMenu::appendFamilyTail(&menu, QStringLiteral("A %@ B"),
+                                                      allActions(&calls), OrvoLanguage::en);
     EXPECT_EQ(odd.about->text(), QStringLiteral("About A %@ B"));
 }
 

@@ -25,9 +25,12 @@ TEST(OrvoLanguage, ResolvePicksTheFirstPreferredLanguageTheApplicationOffers) {
         QStringList available;
         OrvoLanguage expected;
     } cases[] = {
-        {"Brazilian Portuguese first", list({"pt-BR", "en-US"}), list({"en", "pt-BR", "es"}), OrvoLanguage::pt},
-        {"unknown preferred language is skipped", list({"fr-FR", "es-ES"}), list({"en", "es"}), OrvoLanguage::es},
-        {"nothing preferred is offered: English", list({"fr-FR"}), list({"en", "pt"}), OrvoLanguage::en},
+        {"Brazilian Portuguese first", list({"pt-BR", "en-US"}), list({"en", "pt-BR", "es"}),
+         OrvoLanguage::pt},
+        {"unknown preferred language is skipped", list({"fr-FR", "es-ES"}), list({"en", "es"}),
+         OrvoLanguage::es},
+        {"nothing preferred is offered: English", list({"fr-FR"}), list({"en", "pt"}),
+         OrvoLanguage::en},
         {"Spanish preferred but not offered", list({"es"}), list({"en", "pt"}), OrvoLanguage::en},
         {"only Portuguese offered", list({"de"}), list({"pt"}), OrvoLanguage::pt},
         {"empty offer means all three", list({"es-MX"}), {}, OrvoLanguage::es},
@@ -46,18 +49,24 @@ TEST(OrvoLanguage, ResolvePicksTheFirstPreferredLanguageTheApplicationOffers) {
 TEST(OrvoLanguage, CurrentIgnoresTheBaseLocalizationAndReadsTheEnvironmentAtEachCall) {
     OrvoLanguageChoice::setApplicationLocalizations(list({"Base", "pt"}));
     {
-        orvo::test::ScopedEnvironment environment{
-            {"LANGUAGE", nullptr}, {"LC_ALL", nullptr}, {"LC_MESSAGES", nullptr}, {"LANG", "es_ES.UTF-8"}};
+        orvo::test::ScopedEnvironment environment{{"LANGUAGE", nullptr},
+                                                  {"LC_ALL", nullptr},
+                                                  {"LC_MESSAGES", nullptr},
+                                                  {"LANG", "es_ES.UTF-8"}};
         EXPECT_EQ(OrvoLanguageChoice::current(), OrvoLanguage::pt);
     }
     OrvoLanguageChoice::setApplicationLocalizations({});
     {
-        orvo::test::ScopedEnvironment environment{
-            {"LANGUAGE", nullptr}, {"LC_ALL", nullptr}, {"LC_MESSAGES", nullptr}, {"LANG", "es_ES.UTF-8"}};
+        orvo::test::ScopedEnvironment environment{{"LANGUAGE", nullptr},
+                                                  {"LC_ALL", nullptr},
+                                                  {"LC_MESSAGES", nullptr},
+                                                  {"LANG", "es_ES.UTF-8"}};
         EXPECT_EQ(OrvoLanguageChoice::current(), OrvoLanguage::es);
     }
-    orvo::test::ScopedEnvironment environment{
-        {"LANGUAGE", nullptr}, {"LC_ALL", nullptr}, {"LC_MESSAGES", nullptr}, {"LANG", "pt_BR.UTF-8"}};
+    orvo::test::ScopedEnvironment environment{{"LANGUAGE", nullptr},
+                                              {"LC_ALL", nullptr},
+                                              {"LC_MESSAGES", nullptr},
+                                              {"LANG", "pt_BR.UTF-8"}};
     EXPECT_EQ(OrvoLanguageChoice::current(), OrvoLanguage::pt);
 }
 
@@ -90,9 +99,12 @@ TEST(OrvoKitText, TableHoldsTheTextsOfEachLanguage) {
         const char16_t* es;
     } cases[] = {
         {OrvoKitText::settings, u"Ajustes…", u"Settings…", u"Ajustes…"},
-        {OrvoKitText::checkForUpdates, u"Procurar atualizações…", u"Check for Updates…", u"Buscar actualizaciones…"},
-        {OrvoKitText::version, u"Versão %@ · gratuito", u"Version %@ · free", u"Versión %@ · gratis"},
-        {OrvoKitText::checkForUpdatesButton, u"Procurar atualizações", u"Check for Updates", u"Buscar actualizaciones"},
+        {OrvoKitText::checkForUpdates, u"Procurar atualizações…", u"Check for Updates…",
+         u"Buscar actualizaciones…"},
+        {OrvoKitText::version, u"Versão %@ · gratuito", u"Version %@ · free",
+         u"Versión %@ · gratis"},
+        {OrvoKitText::checkForUpdatesButton, u"Procurar atualizações", u"Check for Updates",
+         u"Buscar actualizaciones"},
         {OrvoKitText::terms, u"Termos de uso", u"Terms of Use", u"Términos de uso"},
         {OrvoKitText::continue_, u"Continuar", u"Continue", u"Continuar"},
         {OrvoKitText::granted, u"Liberada", u"Granted", u"Concedido"},
@@ -103,7 +115,8 @@ TEST(OrvoKitText, TableHoldsTheTextsOfEachLanguage) {
         {OrvoKitText::showOrvito, u"Mostrar o Orvito", u"Show Orvito", u"Mostrar a Orvito"},
     };
     for (const Case& c : cases) {
-        const OrvoKitTextTable expected{QString::fromUtf16(c.pt), QString::fromUtf16(c.en), QString::fromUtf16(c.es)};
+        const OrvoKitTextTable expected{QString::fromUtf16(c.pt), QString::fromUtf16(c.en),
+                                        QString::fromUtf16(c.es)};
         EXPECT_EQ(table(c.key), expected) << rawValue(c.key).toStdString();
         EXPECT_EQ(text(c.key, OrvoLanguage::es), expected.es);
     }
@@ -138,12 +151,15 @@ TEST(OrvoKitStrings, FormatFillsPlaceholdersFromTheLeft) {
         QStringList arguments;
         QString expected;
     } cases[] = {
-        {"three places, two arguments", QStringLiteral("[%@|%@|%@]"), list({"a", "b"}), QStringLiteral("[a|b|]")},
-        {"no place keeps the pattern", QStringLiteral("100% sure"), list({"x"}), QStringLiteral("100% sure")},
+        {"three places, two arguments", QStringLiteral("[%@|%@|%@]"), list({"a", "b"}),
+         QStringLiteral("[a|b|]")},
+        {"no place keeps the pattern", QStringLiteral("100% sure"), list({"x"}),
+         QStringLiteral("100% sure")},
         {"spare arguments dropped", QStringLiteral("%@!"), list({"a", "b"}), QStringLiteral("a!")},
         {"inserted text is not searched again", QStringLiteral("%@ and %@"), list({"%@", "b"}),
          QStringLiteral("%@ and b")},
-        {"other percent sequences stay", QStringLiteral("%d %s %%@"), list({"x"}), QStringLiteral("%d %s %x")},
+        {"other percent sequences stay", QStringLiteral("%d %s %%@"), list({"x"}),
+         QStringLiteral("%d %s %x")},
         {"adjacent places", QStringLiteral("%@%@"), list({"a", "b"}), QStringLiteral("ab")},
         {"empty pattern", QString(), list({"a"}), QString()},
     };
@@ -153,18 +169,23 @@ TEST(OrvoKitStrings, FormatFillsPlaceholdersFromTheLeft) {
 
 TEST(OrvoKitStrings, TextLooksUpAndFillsInTheGivenLanguage) {
     const QString app = QStringLiteral("Orvo Calendar");
-    EXPECT_EQ(text(OrvoKitText::settingsWindowTitle, OrvoLanguage::en), QStringLiteral("%@ Settings"));
+    EXPECT_EQ(text(OrvoKitText::settingsWindowTitle, OrvoLanguage::en),
+              QStringLiteral("%@ Settings"));
     EXPECT_EQ(OrvoKitStrings::text(OrvoKitText::settingsWindowTitle, {app}, OrvoLanguage::en),
               QStringLiteral("Orvo Calendar Settings"));
     EXPECT_EQ(OrvoKitStrings::text(OrvoKitText::settingsWindowTitle, {app}, OrvoLanguage::pt),
               QStringLiteral("Ajustes do Orvo Calendar"));
-    EXPECT_EQ(OrvoKitStrings::text(OrvoKitText::quit, {app}, OrvoLanguage::es), QStringLiteral("Salir de Orvo Calendar"));
+    EXPECT_EQ(OrvoKitStrings::text(OrvoKitText::quit, {app}, OrvoLanguage::es),
+              QStringLiteral("Salir de Orvo Calendar"));
     EXPECT_EQ(OrvoKitStrings::text(OrvoKitText::version, {QStringLiteral("1.2")}, OrvoLanguage::pt),
               QString::fromUtf16(u"Versão 1.2 · gratuito"));
-    EXPECT_EQ(OrvoKitStrings::text(OrvoKitText::credit, {QStringLiteral("Tinyplan"), QStringLiteral("2012"),
-                                                         QStringLiteral("Jane Doe")}, OrvoLanguage::en),
+    EXPECT_EQ(OrvoKitStrings::text(
+                  OrvoKitText::credit,
+                  {QStringLiteral("Tinyplan"), QStringLiteral("2012"), QStringLiteral("Jane Doe")},
+                  OrvoLanguage::en),
               QString::fromUtf16(u"Based on Tinyplan, © 2012 Jane Doe, under the MIT License."));
-    EXPECT_EQ(OrvoKitStrings::text(OrvoKitText::next, OrvoLanguage::es), QStringLiteral("Siguiente"));
+    EXPECT_EQ(OrvoKitStrings::text(OrvoKitText::next, OrvoLanguage::es),
+              QStringLiteral("Siguiente"));
 }
 
 } // namespace

@@ -60,7 +60,8 @@ TEST(OrvoRadius, SnapsToTheNearestRadiusWithTiesGoingSmaller) {
     struct Case {
         double input;
         double expected;
-    } cases[] = {{8, 6}, {8.01, 10}, {13, 10}, {20, 16}, {0, 6}, {100, 24}, {-5, 6}, {16, 16}, {23, 24}};
+    } cases[] = {{8, 6},    {8.01, 10}, {13, 10}, {20, 16}, {0, 6},
+                 {100, 24}, {-5, 6},    {16, 16}, {23, 24}};
     for (const Case& c : cases)
         EXPECT_EQ(OrvoRadius::snapped(c.input), c.expected) << c.input;
     EXPECT_EQ((std::array<double, 4>{6, 10, 16, 24}), OrvoRadius::all);

@@ -15,7 +15,8 @@ class FakeApplicationDirectory : public kit::OrvoApplicationDirectory {
 public:
     void install(const QString& id, const QString& name, QColor color = QColor(0x3499FF)) {
         kit::OrvoDesktopEntry entry;
-        entry.fileUrl = QUrl::fromLocalFile(QStringLiteral("/usr/share/applications/") + id + QStringLiteral(".desktop"));
+        entry.fileUrl = QUrl::fromLocalFile(QStringLiteral("/usr/share/applications/") + id +
+                                            QStringLiteral(".desktop"));
         entry.name = name;
         entry.icon = color.name();
         entries_.insert(id, entry);
