@@ -44,7 +44,8 @@ void OrvoFamilyRow::reload() {
     for (const OrvoFamilySibling& sibling : siblings_) {
         auto* button = new OrvoFamilyIconButton(environment_.applications->icon(sibling.entry),
                                                 iconSize_, this);
-        button->setToolTip(sibling.name());
+        // Tooltips guess at rich text; the name from the desktop entry is shown as written.
+        button->setToolTip(QStringLiteral("<qt>") + sibling.name().toHtmlEscaped() + QStringLiteral("</qt>"));
         button->setAccessibleName(sibling.name());
         button->setGreeting(celebrating_, std::nullopt, 0);
         const OrvoDesktopEntry entry = sibling.entry;

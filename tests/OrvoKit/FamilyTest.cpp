@@ -13,6 +13,7 @@
 
 #include <QGuiApplication>
 #include <QMouseEvent>
+#include <QTextDocument>
 
 #include <gtest/gtest.h>
 
@@ -164,12 +165,22 @@ TEST_F(FamilyTest, RowOpensTheClickedSiblingAndNamesIt) {
     row.show();
     ASSERT_EQ(row.siblings().size(), 2u);
     OrvoFamilyIconButton* second = row.iconButton(1);
-    EXPECT_EQ(second->toolTip(), row.siblings()[1].name());
     EXPECT_EQ(second->accessibleName(), QStringLiteral("Orvo velkar"));
     second->click();
     EXPECT_EQ(applications.opened, QStringList{QStringLiteral("com.mavelin.orvo.velkar")});
     EXPECT_EQ(second->size(), QSize(20, 20));
     EXPECT_TRUE(second->isVisible());
+}
+
+TEST_F(FamilyTest, NamesFromDesktopEntriesShowAsWritten) {
+    applications.install(QStringLiteral("com.mavelin.orvo.velkar"), QStringLiteral("<b>Velkar</b> & <img src=x>"));
+    OrvoFamilyRow row(20, environment);
+    row.show();
+    ASSERT_NE(row.iconButton(0), nullptr);
+    QTextDocument shown;
+    shown.setHtml(row.iconButton(0)->toolTip());
+    EXPECT_EQ(shown.toPlainText(), QStringLiteral("<b>Velkar</b> & <img src=x>"));
+    EXPECT_EQ(row.iconButton(0)->accessibleName(), QStringLiteral("<b>Velkar</b> & <img src=x>"));
 }
 
 TEST_F(FamilyTest, GreetingDotsAnimateInTurnOrAppearAtOnceUnderReducedMotion) {
