@@ -47,13 +47,13 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     const Date reference = Date::fromSecondsSince1970(1'797'411'600.0 + day);
     qsizetype previousEnd = 0;
     for (const DateMatch& match : detector().matches(text, reference, calendar(choice))) {
-        if (match.location < previousEnd || match.length <= 0 || match.end() > text.size() ||
-            match.end() > DateDetector::maximumTextLength)
+        if (match.range.location < previousEnd || match.range.length <= 0 ||
+            match.range.end() > text.size() || match.range.end() > DateDetector::maximumTextLength)
             std::abort();
         if (match.date && match.endDate &&
             match.duration != match.endDate->secondsSince(*match.date))
             std::abort();
-        previousEnd = match.end();
+        previousEnd = match.range.end();
     }
     return 0;
 }

@@ -107,7 +107,7 @@ std::vector<DateMatch> DateDetector::matches(const QString& text, Date reference
     std::vector<DateMatch> chosen;
     for (const std::size_t index : choosingOrder(candidates)) {
         const Candidate& candidate = candidates[index];
-        if (!chosen.empty() && candidate.location < chosen.back().end())
+        if (!chosen.empty() && candidate.location < chosen.back().range.end())
             continue;
         if (auto match = resolver.resolve(candidate.phrase, tokens))
             chosen.push_back(std::move(*match));

@@ -1,9 +1,8 @@
 #pragma once
 
 #include "platform/foundation/Date.h"
+#include "platform/foundation/TextRange.h"
 #include "platform/foundation/TimeZone.h"
-
-#include <QtGlobal>
 
 #include <optional>
 
@@ -25,16 +24,13 @@ enum class DateMatchKind {
 // ("3pm for 2 hours") keeps its kind and carries the end and the length.
 struct DateMatch {
     DateMatchKind kind = DateMatchKind::date;
-    qsizetype location = 0; // UTF-16 units into the text as given
-    qsizetype length = 0;
+    TextRange range;                  // UTF-16 units of the text as given
     std::optional<Date> date;         // the start; absent only for a lone duration
     std::optional<Date> endDate;      // ranges, and a start with a length
     double duration = 0;              // seconds from `date` to `endDate`, or the lone length
     bool hasTime = false;             // a clock time was written
     bool allDay = false;              // the phrase says "all day" (or its like)
     std::optional<TimeZone> timeZone; // the zone the text named ("3pm UTC")
-
-    qsizetype end() const { return location + length; }
 
     friend bool operator==(const DateMatch&, const DateMatch&) = default;
 };

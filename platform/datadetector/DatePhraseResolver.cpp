@@ -155,8 +155,8 @@ std::optional<DateMatch> DatePhraseResolver::resolve(const DatePhrase& phrase,
     if (phrase.firstToken >= phrase.endToken || phrase.endToken > tokens.size())
         return std::nullopt;
     DateMatch match;
-    match.location = tokens[phrase.firstToken].start;
-    match.length = tokens[phrase.endToken - 1].end - match.location;
+    const qsizetype location = tokens[phrase.firstToken].start;
+    match.range = TextRange{location, tokens[phrase.endToken - 1].end - location};
     match.allDay = phrase.allDay;
     match.timeZone = phrase.timeZone;
 

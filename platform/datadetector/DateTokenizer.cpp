@@ -1,10 +1,10 @@
 #include "platform/datadetector/DateToken.h"
 
 #include "platform/foundation/IcuText.h"
+#include "platform/foundation/TextFolding.h"
 
 #include <unicode/brkiter.h>
 #include <unicode/locid.h>
-#include <unicode/normalizer2.h>
 #include <unicode/uchar.h>
 
 #include <memory>
@@ -182,25 +182,7 @@ void appendSegment(const QString& text, qsizetype start, qsizetype end, int32_t 
 } // namespace
 
 QString foldForDates(const QString& word, bool keepAccents) {
-    UErrorCode status = U_ZERO_ERROR;
-    const icu::Normalizer2* decompose = icu::Normalizer2::getNFDInstance(status);
-    const icu::Normalizer2* compose = icu::Normalizer2::getNFCInstance(status);
-    if (U_FAILURE(status))
-        return word.toCaseFolded();
-    const icu::UnicodeString decomposed = decompose->normalize(toIcu(word), status);
-    if (U_FAILURE(status))
-        return word.toCaseFolded();
-    icu::UnicodeString kept;
-    for (int32_t index = 0; index < decomposed.length();) {
-        const UChar32 c = decomposed.char32At(index);
-        index += U16_LENGTH(c);
-        if (!keepAccents && u_charType(c) == U_NON_SPACING_MARK)
-            continue;
-        kept.append(c);
-    }
-    kept.foldCase();
-    const icu::UnicodeString composed = compose->normalize(kept, status);
-    return fromIcu(U_SUCCESS(status) ? composed : kept);
+    return folding(word, {.caseInsensitive = true, .diacriticInsensitive = !keepAccents});
 }
 
 DateTokens tokenizeForDates(const QString& text) {

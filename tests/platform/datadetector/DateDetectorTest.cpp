@@ -20,8 +20,9 @@ using orvo::test::wallTime;
 
 namespace orvo::platform::datadetector {
 void PrintTo(const DateMatch& match, std::ostream* out) {
-    *out << "{kind " << static_cast<int>(match.kind) << " at " << match.location << "+"
-         << match.length << (match.date ? " " + match.date->debugDescription().toStdString() : "")
+    *out << "{kind " << static_cast<int>(match.kind) << " at " << match.range.location << "+"
+         << match.range.length
+         << (match.date ? " " + match.date->debugDescription().toStdString() : "")
          << (match.endDate ? " to " + match.endDate->debugDescription().toStdString() : "")
          << " duration " << match.duration << "}";
 }
@@ -79,9 +80,9 @@ QString describe(const DateMatch& match, const Calendar& calendar) {
 
 // The fields that follow from the others must agree whatever the phrase.
 void expectConsistent(const DateMatch& match, const QString& input) {
-    EXPECT_GE(match.location, 0);
-    EXPECT_GT(match.length, 0);
-    EXPECT_LE(match.end(), input.size());
+    EXPECT_GE(match.range.location, 0);
+    EXPECT_GT(match.range.length, 0);
+    EXPECT_LE(match.range.end(), input.size());
     switch (match.kind) {
     case DateMatchKind::time:
     case DateMatchKind::dateAndTime:
@@ -129,8 +130,8 @@ void expectSingleMatches(const DateDetector& detector, const Calendar& calendar,
         ASSERT_EQ(matches.size(), 1u);
         const DateMatch& match = matches.front();
         expectConsistent(match, input);
-        EXPECT_EQ(input.mid(match.location, match.length), text(c.matched));
-        EXPECT_EQ(match.location, input.indexOf(text(c.matched)));
+        EXPECT_EQ(input.mid(match.range.location, match.range.length), text(c.matched));
+        EXPECT_EQ(match.range.location, input.indexOf(text(c.matched)));
         EXPECT_EQ(describe(match, calendar), text(c.expected));
     }
 }
@@ -342,7 +343,8 @@ TEST(DateDetector, TimeZonesNamedInTheText) {
         const QString input = text(c.input);
         const auto matches = detector.matches(input, pragueReference(), prague());
         ASSERT_EQ(matches.size(), 1u);
-        EXPECT_EQ(input.mid(matches.front().location, matches.front().length), text(c.matched));
+        EXPECT_EQ(input.mid(matches.front().range.location, matches.front().range.length),
+                  text(c.matched));
         EXPECT_EQ(matches.front().date, c.start);
         ASSERT_TRUE(matches.front().timeZone);
         EXPECT_EQ(matches.front().timeZone->secondsFromGMT(c.start), c.offset);
@@ -367,8 +369,8 @@ TEST(DateDetector, RangesAreExactUtf16Offsets) {
         SCOPED_TRACE(c.input);
         const auto matches = detector.matches(text(c.input), pragueReference(), prague());
         ASSERT_EQ(matches.size(), 1u);
-        EXPECT_EQ(matches.front().location, c.location);
-        EXPECT_EQ(matches.front().length, c.length);
+        EXPECT_EQ(matches.front().range.location, c.location);
+        EXPECT_EQ(matches.front().range.length, c.length);
     }
 }
 
@@ -379,9 +381,10 @@ TEST(DateDetector, ReturnsSeparatePhrasesInTextOrder) {
     ASSERT_EQ(matches.size(), 4u);
     const char* expected[] = {"tomorrow", "3pm", "Friday", "all day"};
     for (std::size_t index = 0; index < matches.size(); ++index) {
-        EXPECT_EQ(input.mid(matches[index].location, matches[index].length), text(expected[index]));
+        EXPECT_EQ(input.mid(matches[index].range.location, matches[index].range.length),
+                  text(expected[index]));
         if (index > 0) {
-            EXPECT_GE(matches[index].location, matches[index - 1].end());
+            EXPECT_GE(matches[index].range.location, matches[index - 1].range.end());
         }
     }
 }
@@ -524,8 +527,8 @@ TEST(DateDetector, ReadsOnlyTheFirstTwoThousandUnits) {
     const QString fits = QString(cap - 8, u'x').replace(cap - 9, 1, u' ') + u"tomorrow";
     const auto found = detector.matches(fits + QString(5000, u'y'), pragueReference(), prague());
     ASSERT_EQ(found.size(), 1u);
-    EXPECT_EQ(found.front().location, cap - 8);
-    EXPECT_EQ(found.front().end(), cap);
+    EXPECT_EQ(found.front().range.location, cap - 8);
+    EXPECT_EQ(found.front().range.end(), cap);
 
     const QString cut = QString(cap - 7, u' ') + u"tomorrow";
     EXPECT_TRUE(detector.matches(cut, pragueReference(), prague()).empty());
@@ -602,7 +605,8 @@ TEST(DateDetector, SurvivesGarbage) {
         for (std::size_t index = 0; index < matches.size(); ++index) {
             expectConsistent(matches[index], input);
             if (index > 0) {
-                ASSERT_GE(matches[index].location, matches[index - 1].end()) << input.toStdString();
+                ASSERT_GE(matches[index].range.location, matches[index - 1].range.end())
+                    << input.toStdString();
             }
         }
     }
