@@ -1,15 +1,18 @@
 #pragma once
 
 #include "platform/rx/Event.h"
+#include "platform/rx/Observable.h"
 #include "platform/rx/Recorded.h"
 #include "platform/rx/Scheduler.h"
 
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <memory>
 #include <ostream>
 #include <stdexcept>
 #include <string>
+#include <vector>
 
 namespace orvo::platform::rx {
 
@@ -49,6 +52,27 @@ inline void PrintTo(const SubscriptionRecord& record, std::ostream* out) {
     if (record.unsubscribed)
         *out << ", unsubscribed @" << duration_cast<microseconds>(*record.unsubscribed).count()
              << "us";
+}
+
+// Every event a stream delivers while it is being subscribed, for streams that run at once.
+template <typename T>
+std::vector<Event<T>> collect(const Observable<T>& source) {
+    auto events = std::make_shared<std::vector<Event<T>>>();
+    Disposable subscription = source.subscribe(Observer<T>::make(
+        [events](const T& value) { events->push_back(Event<T>::next(value)); },
+        [events](std::exception_ptr error) { events->push_back(Event<T>::error(error)); },
+        [events] { events->push_back(Event<T>::completed()); }));
+    return *events;
+}
+
+// The elements among them.
+template <typename T>
+std::vector<T> elements(const std::vector<Event<T>>& events) {
+    std::vector<T> values;
+    for (const auto& event : events)
+        if (event.isNext())
+            values.push_back(event.value());
+    return values;
 }
 
 } // namespace orvo::platform::rx
