@@ -59,8 +59,9 @@ public:
         });
     }
 
-    [[nodiscard]] Disposable subscribe(std::function<void()> onCompleted,
-                                       std::function<void(std::exception_ptr)> onFailure = {}) const {
+    [[nodiscard]] Disposable
+    subscribe(std::function<void()> onCompleted,
+              std::function<void(std::exception_ptr)> onFailure = {}) const {
         return source_.subscribe(nullptr, std::move(onFailure), std::move(onCompleted));
     }
 

@@ -29,10 +29,11 @@ auto map(Transform transform) {
 // becomes `orValue`. An exception thrown by the transform ends the stream with it.
 template <typename Transform, typename Value>
 auto map(Transform transform, Value orValue) {
-    return rx::map([transform = std::move(transform), orValue = std::move(orValue)](const auto& value) {
-        auto result = transform(value);
-        return result ? std::move(*result) : orValue;
-    });
+    return rx::map(
+        [transform = std::move(transform), orValue = std::move(orValue)](const auto& value) {
+            auto result = transform(value);
+            return result ? std::move(*result) : orValue;
+        });
 }
 
 // Replaces each element by the same constant value.

@@ -58,8 +58,9 @@ public:
     // Trusts the source to keep the contract (one element then completion, or an error).
     static Single fromObservable(Observable<T> source) { return Single(std::move(source)); }
 
-    [[nodiscard]] Disposable subscribe(std::function<void(const T&)> onSuccess,
-                                       std::function<void(std::exception_ptr)> onFailure = {}) const {
+    [[nodiscard]] Disposable
+    subscribe(std::function<void(const T&)> onSuccess,
+              std::function<void(std::exception_ptr)> onFailure = {}) const {
         return source_.subscribe(std::move(onSuccess), std::move(onFailure));
     }
 

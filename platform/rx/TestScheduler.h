@@ -208,8 +208,9 @@ TestableObservable<T> TestScheduler::createColdObservable(std::vector<Recorded<E
         }
         auto scheduled = std::make_shared<CompositeDisposable>();
         for (const auto& recordedEvent : events) {
-            scheduled->add(scheduler->scheduleAt(subscribedAt + recordedEvent.time,
-                                                 [o, event = recordedEvent.value] { o.on(event); }));
+            scheduled->add(
+                scheduler->scheduleAt(subscribedAt + recordedEvent.time,
+                                      [o, event = recordedEvent.value] { o.on(event); }));
         }
         return Disposables::create([records, clock, index, scheduled] {
             {

@@ -130,7 +130,9 @@ public:
     }
 
     // An observer that emits into this subject.
-    Observer<T> asObserver() { return Observer<T>(std::make_shared<Input>(this->shared_from_this())); }
+    Observer<T> asObserver() {
+        return Observer<T>(std::make_shared<Input>(this->shared_from_this()));
+    }
 
 private:
     struct Delivery {

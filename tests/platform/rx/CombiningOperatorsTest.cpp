@@ -18,8 +18,10 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <chrono>
 #include <string>
+#include <thread>
 #include <tuple>
 #include <vector>
 
@@ -74,6 +76,33 @@ TEST(Merge, InterleavesInArrivalOrderAndCompletesAfterAll) {
         [](const Observable<int>& a, const Observable<int>& b) { return merge(a, b); });
 }
 
+TEST(Merge, SerialisesSourcesEmittingFromDifferentThreads) {
+    constexpr int perThread = 500;
+    PublishSubject<int> a;
+    PublishSubject<int> b;
+    std::atomic<int> inside{0};
+    std::atomic<bool> overlapped{false};
+    int count = 0;
+    auto subscription = merge(a.asObservable(), b.asObservable()).subscribe([&](int) {
+        if (++inside > 1)
+            overlapped = true;
+        ++count;
+        --inside;
+    });
+    std::thread first([&] {
+        for (int i = 0; i < perThread; ++i)
+            a.onNext(i);
+    });
+    std::thread second([&] {
+        for (int i = 0; i < perThread; ++i)
+            b.onNext(i);
+    });
+    first.join();
+    second.join();
+    EXPECT_FALSE(overlapped);
+    EXPECT_EQ(count, 2 * perThread);
+}
+
 TEST(Concat, SubscribesTheNextSourceWhenThePreviousCompletes) {
     auto scheduler = std::make_shared<TestScheduler>();
     auto first = scheduler->createColdObservable(Script{next(10ms, 1), completed<int>(20ms)});
@@ -106,13 +135,15 @@ TEST(CombineLatest, EmitsTheLatestOfEachOnceAllHaveEmitted) {
              {next(220ms, 21), recorded::error<int>(230ms, failure())}},
         },
         [](const Observable<int>& a, const Observable<int>& b) {
-            return combineLatest(a, b) |
-                   map([](const std::tuple<int, int>& t) { return std::get<0>(t) + std::get<1>(t); });
+            return combineLatest(a, b) | map([](const std::tuple<int, int>& t) {
+                       return std::get<0>(t) + std::get<1>(t);
+                   });
         });
 }
 
 TEST(CombineLatest, TakesUpToFiveSourcesOfDifferentTypes) {
-    auto combined = combineLatest(just(1), just(std::string("two")), just(3.0), just(true), just('5'));
+    auto combined =
+        combineLatest(just(1), just(std::string("two")), just(3.0), just(true), just('5'));
     const auto values = elements(collect(combined));
     ASSERT_EQ(values.size(), 1U);
     EXPECT_EQ(values.front(), std::make_tuple(1, std::string("two"), 3.0, true, '5'));
@@ -161,8 +192,9 @@ TEST(Zip, PairsElementsByPosition) {
              {next(240ms, 11), next(250ms, 22), next(260ms, 33), completed<int>(260ms)}},
         },
         [](const Observable<int>& a, const Observable<int>& b) {
-            return zip(a, b) |
-                   map([](const std::tuple<int, int>& t) { return std::get<0>(t) + std::get<1>(t); });
+            return zip(a, b) | map([](const std::tuple<int, int>& t) {
+                       return std::get<0>(t) + std::get<1>(t);
+                   });
         });
 }
 

@@ -97,7 +97,8 @@ TEST(FlatMapLatest, RunsTheSelectorBeforeDisposingThePreviousInnerStream) {
     auto subscription = switched.subscribe([](int) {});
     outer.onNext(1);
     outer.onNext(2);
-    EXPECT_THAT(log, ElementsAre("select 1", "subscribe 1", "select 2", "dispose 1", "subscribe 2"));
+    EXPECT_THAT(log,
+                ElementsAre("select 1", "subscribe 1", "select 2", "dispose 1", "subscribe 2"));
 }
 
 TEST(FlatteningOperators, AcceptSinglesAsInnerStreams) {
@@ -151,9 +152,10 @@ TEST(Catch, CatchAndReturnEmitsTheValueThenCompletes) {
 }
 
 TEST(Catch, AHandlerThatThrowsEndsTheStreamWithItsError) {
-    auto rethrown = rx::error<int>(failure()) | catchError([](std::exception_ptr) -> Observable<int> {
-                        throw std::logic_error("handler");
-                    });
+    auto rethrown =
+        rx::error<int>(failure()) | catchError([](std::exception_ptr) -> Observable<int> {
+            throw std::logic_error("handler");
+        });
     const auto events = collect(rethrown);
     ASSERT_EQ(events.size(), 1U);
     EXPECT_THROW(std::rethrow_exception(events.front().error()), std::logic_error);

@@ -11,6 +11,7 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <thread>
 #include <vector>
@@ -40,7 +41,9 @@ struct MainThreadLog {
                 lines.push_back(std::to_string(v) + (isMainThread() ? "" : " off main"));
             },
             [this](std::exception_ptr) { lines.push_back("error"); },
-            [this] { lines.push_back(std::string("completed") + (isMainThread() ? "" : " off main")); });
+            [this] {
+                lines.push_back(std::string("completed") + (isMainThread() ? "" : " off main"));
+            });
     }
 };
 
@@ -82,7 +85,8 @@ TEST(ObserveOnMainNow, AMainThreadEventQueuesBehindOnesStillWaiting) {
     runMainQueue();
     EXPECT_THAT(log.lines, ElementsAre("1", "2", "3", "4"));
     subject.onNext(5);
-    EXPECT_THAT(log.lines, ElementsAre("1", "2", "3", "4", "5")) << "synchronous again once drained";
+    EXPECT_THAT(log.lines, ElementsAre("1", "2", "3", "4", "5"))
+        << "synchronous again once drained";
 }
 
 TEST(ObserveOnMainNow, AnEventCausedByAQueuedOneIsDeliveredAtOnceWhenNothingElseWaits) {
@@ -112,11 +116,42 @@ TEST(ObserveOnMainNow, EventsQueuedForADisposedSubscriptionAreDropped) {
     EXPECT_TRUE(log.lines.empty());
 }
 
+TEST(ObserveOnMainNow, KeepsEachThreadsOrderUnderLoad) {
+    constexpr int perThread = 200;
+    PublishSubject<int> subject;
+    std::vector<int> seen;
+    bool allOnMain = true;
+    auto subscription = (subject.asObservable() | observeOnMainNow()).subscribe([&](int v) {
+        allOnMain = allOnMain && isMainThread();
+        seen.push_back(v);
+    });
+    std::thread first([&] {
+        for (int i = 0; i < perThread; ++i)
+            subject.onNext(i);
+    });
+    std::thread second([&] {
+        for (int i = 0; i < perThread; ++i)
+            subject.onNext(1000 + i);
+    });
+    first.join();
+    second.join();
+    runMainQueue();
+    ASSERT_EQ(seen.size(), 2U * perThread);
+    EXPECT_TRUE(allOnMain);
+    std::vector<int> fromFirst;
+    std::vector<int> fromSecond;
+    for (int v : seen)
+        (v < 1000 ? fromFirst : fromSecond).push_back(v);
+    EXPECT_TRUE(std::is_sorted(fromFirst.begin(), fromFirst.end()));
+    EXPECT_TRUE(std::is_sorted(fromSecond.begin(), fromSecond.end()));
+}
+
 TEST(MainThreadScheduler, NeverRunsAnActionInsideTheCall) {
     auto scheduler = MainThreadScheduler::instance();
     std::vector<std::string> log;
     auto first = scheduler->schedule([&] { log.push_back("first"); });
-    auto zeroDelay = scheduler->scheduleRelative(Duration::zero(), [&] { log.push_back("zero delay"); });
+    auto zeroDelay =
+        scheduler->scheduleRelative(Duration::zero(), [&] { log.push_back("zero delay"); });
     auto second = scheduler->schedule([&] { log.push_back("second"); });
     log.push_back("scheduled");
     runMainQueue();

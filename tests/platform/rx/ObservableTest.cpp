@@ -31,7 +31,9 @@ struct Log {
     template <typename T>
     Observer<T> observer(const std::string& name = "") {
         return Observer<T>::make(
-            [this, name](const T& value) { lines.push_back(name + "next " + std::to_string(value)); },
+            [this, name](const T& value) {
+                lines.push_back(name + "next " + std::to_string(value));
+            },
             [this, name](std::exception_ptr) { lines.push_back(name + "error"); },
             [this, name] { lines.push_back(name + "completed"); });
     }
@@ -133,7 +135,8 @@ TEST(Observable, DroppingTheHandleEndsTheSubscription) {
     PublishSubject<int> subject;
     std::vector<int> seen;
     {
-        auto subscription = subject.asObservable().subscribe([&](int value) { seen.push_back(value); });
+        auto subscription =
+            subject.asObservable().subscribe([&](int value) { seen.push_back(value); });
         subject.onNext(1);
     }
     subject.onNext(2);
@@ -246,7 +249,8 @@ TEST(Maybe, TellsSuccessFromEmptyCompletion) {
 TEST(Completable, CompletesOrFailsWithoutAValue) {
     int completed = 0;
     int failed = 0;
-    auto ok = Completable::empty().subscribe([&] { ++completed; }, [&](std::exception_ptr) { ++failed; });
+    auto ok =
+        Completable::empty().subscribe([&] { ++completed; }, [&](std::exception_ptr) { ++failed; });
     auto bad = Completable::error(test::testError())
                    .subscribe([&] { ++completed; }, [&](std::exception_ptr) { ++failed; });
     EXPECT_EQ(completed, 1);
@@ -256,9 +260,10 @@ TEST(Completable, CompletesOrFailsWithoutAValue) {
 TEST(Completable, FromASingleIgnoresTheValue) {
     std::vector<std::string> lines;
     auto completable = Completable::fromObservable(Single<Unit>::just(Unit{}).asObservable());
-    auto subscription = completable.asObservable().subscribe(
-        [&](Unit) { lines.push_back("next"); }, [&](std::exception_ptr) { lines.push_back("error"); },
-        [&] { lines.push_back("completed"); });
+    auto subscription =
+        completable.asObservable().subscribe([&](Unit) { lines.push_back("next"); },
+                                             [&](std::exception_ptr) { lines.push_back("error"); },
+                                             [&] { lines.push_back("completed"); });
     EXPECT_THAT(lines, ElementsAre("completed"));
 }
 

@@ -111,9 +111,10 @@ TEST(Track, SignalsAfterEachElementHasBeenDelivered) {
     PublishSubject<Unit> updated;
     std::vector<std::string> log;
     auto tracking = updated.asObservable().subscribe([&](Unit) { log.push_back("tracked"); });
-    auto subscription = (subject.asObservable() | track(updated.asObserver()))
-                            .subscribe([&](int v) { log.push_back("applied " + std::to_string(v)); },
-                                       nullptr, [&] { log.push_back("completed"); });
+    auto subscription =
+        (subject.asObservable() | track(updated.asObserver()))
+            .subscribe([&](int v) { log.push_back("applied " + std::to_string(v)); }, nullptr,
+                       [&] { log.push_back("completed"); });
     subject.onNext(1);
     subject.onNext(2);
     subject.onCompleted();

@@ -64,8 +64,8 @@ TEST(Subjects, LateSubscribersSeeWhatTheKindReplays) {
         c.input.onNext(2);
         c.input.onCompleted();
         auto late = c.stream.subscribe(log.observer("late"));
-        const std::vector<std::string> lateLines(log.lines.end() - static_cast<long>(c.expected.size()),
-                                                 log.lines.end());
+        const std::vector<std::string> lateLines(
+            log.lines.end() - static_cast<long>(c.expected.size()), log.lines.end());
         EXPECT_EQ(lateLines, c.expected) << c.name;
     }
 }

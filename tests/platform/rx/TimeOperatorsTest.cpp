@@ -152,8 +152,9 @@ TEST(IntervalAndTimer, TickOnTheVirtualClock) {
     };
     for (const auto& c : cases) {
         auto scheduler = std::make_shared<TestScheduler>();
-        auto observer = scheduler->start([&] { return c.make(scheduler); },
-                                         {.created = 100ms, .subscribed = 200ms, .disposed = 248ms});
+        auto observer =
+            scheduler->start([&] { return c.make(scheduler); },
+                             {.created = 100ms, .subscribed = 200ms, .disposed = 248ms});
         EXPECT_EQ(observer.events(), c.expected) << c.name;
         EXPECT_EQ(scheduler->pendingCount(), 0U) << c.name << ": disposal stops the timer";
     }
@@ -176,7 +177,8 @@ TEST(ObserveOn, DeliversThroughTheSchedulerInOrder) {
 TEST(ObserveOn, DisposalCancelsWhatIsStillWaiting) {
     auto scheduler = std::make_shared<TestScheduler>();
     std::vector<int> seen;
-    auto subscription = (just(1) | observeOn(scheduler)).subscribe([&](int v) { seen.push_back(v); });
+    auto subscription =
+        (just(1) | observeOn(scheduler)).subscribe([&](int v) { seen.push_back(v); });
     EXPECT_EQ(scheduler->pendingCount(), 2U); // the element and the completion
     subscription.dispose();
     EXPECT_EQ(scheduler->pendingCount(), 0U);
@@ -193,7 +195,8 @@ TEST(SubscribeOn, SubscribesFromTheSchedulersAction) {
         return Disposable();
     });
     std::vector<int> seen;
-    auto subscription = (source | subscribeOn(scheduler)).subscribe([&](int v) { seen.push_back(v); });
+    auto subscription =
+        (source | subscribeOn(scheduler)).subscribe([&](int v) { seen.push_back(v); });
     EXPECT_EQ(subscriptions, 0);
     scheduler->advanceBy(0ms);
     EXPECT_THAT(seen, ElementsAre(1));

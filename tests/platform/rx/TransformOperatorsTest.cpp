@@ -67,7 +67,8 @@ TEST(TransformOperators, ShapeTheElementsOfTheSource) {
         {"distinctUntilChanged with comparator",
          numbers() | distinctUntilChanged([](int a, int b) { return (a > 2) == (b > 2); }),
          {1, 3, 2, 5}},
-        {"distinctUntilChangedBy key", numbers() | distinctUntilChangedBy([](int v) { return v % 2; }),
+        {"distinctUntilChangedBy key",
+         numbers() | distinctUntilChangedBy([](int v) { return v % 2; }),
          {1, 2, 3, 2, 5}},
         {"startWith", numbers() | startWith(-1, 0), {-1, 0, 1, 2, 3, 2, 2, 5}},
         {"skip", numbers() | skip(4), {2, 5}},
@@ -122,8 +123,9 @@ TEST(TransformOperators, AnExceptionFromTheUsersFunctionEndsTheStreamWithIt) {
 
 TEST(TransformOperators, PassTheSourcesErrorAndCompletionThrough) {
     const auto error = test::testError();
-    const auto failed = collect(rx::error<int>(error) | map([](int v) { return v; }) |
-                                filter([](int) { return true; }) | skip(1) | distinctUntilChanged());
+    const auto failed =
+        collect(rx::error<int>(error) | map([](int v) { return v; }) |
+                filter([](int) { return true; }) | skip(1) | distinctUntilChanged());
     ASSERT_EQ(failed.size(), 1U);
     EXPECT_EQ(failed.front().error(), error);
     const auto completed = collect(empty<int>() | scan(0, [](int a, int b) { return a + b; }));
