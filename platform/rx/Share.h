@@ -23,7 +23,7 @@ enum class ShareScope {
     // comes after the last one left gets it at once, and the source is subscribed again.
     // Once the source has ended, later subscribers get the latest element and the end, and
     // the source is not subscribed again.
-    forever,
+    permanent,
 };
 
 // One subscription to the source serves every subscriber: the source is subscribed when the
@@ -33,7 +33,7 @@ inline auto share(ShareReplay replay = ShareReplay::none,
     return [replay, scope]<typename T>(const Observable<T>& source) {
         using Core = detail::SubjectCore<T>;
         const auto subjectReplay = replay == ShareReplay::none ? Core::Replay::none
-                                   : scope == ShareScope::forever
+                                   : scope == ShareScope::permanent
                                        ? Core::Replay::latestAfterTermination
                                        : Core::Replay::latest;
         struct Connection {

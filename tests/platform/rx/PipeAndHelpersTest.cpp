@@ -85,7 +85,7 @@ TEST(LastValue, ReadsWhatAStreamDeliversSynchronously) {
     ReplaySubject<int> replay;
     replay.onNext(6);
     PublishSubject<int> source;
-    auto shared = source.asObservable() | share(ShareReplay::latest, ShareScope::forever);
+    auto shared = source.asObservable() | share(ShareReplay::latest, ShareScope::permanent);
     auto keepConnected = shared.subscribe([](int) {});
     source.onNext(8);
     struct Case {

@@ -76,7 +76,7 @@ TEST(Share, ReplayScopeDecidesWhatASubscriberAfterADisconnectGets) {
     const Case cases[] = {
         {"while connected: the replayed value went with the connection",
          ShareScope::whileConnected, {}},
-        {"forever: the replayed value stays", ShareScope::forever, {7}},
+        {"permanent: the replayed value stays", ShareScope::permanent, {7}},
     };
     for (const auto& c : cases) {
         CountedSource source;
@@ -124,7 +124,7 @@ TEST(Share, AForeverShareReplaysTheEndWithoutSubscribingAgain) {
         o.onCompleted();
         return Disposable();
     });
-    auto shared = source | share(ShareReplay::latest, ShareScope::forever);
+    auto shared = source | share(ShareReplay::latest, ShareScope::permanent);
     EXPECT_EQ(elements(collect(shared)), std::vector<int>{1});
     const auto again = collect(shared);
     EXPECT_EQ(elements(again), std::vector<int>{1});
