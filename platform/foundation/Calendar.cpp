@@ -1,5 +1,7 @@
 #include "platform/foundation/Calendar.h"
 
+#include "platform/foundation/IcuLocale.h"
+
 #include <unicode/calendar.h>
 #include <unicode/locid.h>
 
@@ -10,24 +12,6 @@
 
 namespace orvo::platform {
 namespace {
-
-const char* calendarType(Calendar::Identifier identifier) {
-    switch (identifier) {
-    case Calendar::Identifier::gregorian: return "gregorian";
-    case Calendar::Identifier::iso8601: return "iso8601";
-    case Calendar::Identifier::chinese: return "chinese";
-    case Calendar::Identifier::buddhist: return "buddhist";
-    case Calendar::Identifier::japanese: return "japanese";
-    case Calendar::Identifier::hebrew: return "hebrew";
-    case Calendar::Identifier::islamic: return "islamic";
-    }
-    return "gregorian";
-}
-
-icu::Locale icuLocale(const Locale& locale, Calendar::Identifier identifier) {
-    const std::string name = locale.icuName().toStdString() + "@calendar=" + calendarType(identifier);
-    return icu::Locale::createFromName(name.c_str());
-}
 
 std::unique_ptr<icu::Calendar> makeIcuCalendar(const icu::TimeZone& zone, const icu::Locale& locale) {
     UErrorCode status = U_ZERO_ERROR;
@@ -51,7 +35,7 @@ icu::Calendar& cachedIcuCalendar(const Calendar& calendar) {
     zone.getID(zoneId);
     std::string key;
     zoneId.toUTF8String(key);
-    key += '|' + std::to_string(zone.getRawOffset()) + '|' + calendarType(calendar.identifier()) +
+    key += '|' + std::to_string(zone.getRawOffset()) + '|' + icuCalendarType(calendar.identifier()) +
            '|' + calendar.locale().icuName().toStdString() + '|' +
            std::to_string(calendar.firstWeekday()) + '|' +
            std::to_string(calendar.minimumDaysInFirstWeek());

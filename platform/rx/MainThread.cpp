@@ -1,24 +1,14 @@
-#include "platform/rx/MainThread.h"
+#include "platform/rx/detail/MainThread.h"
 
-#include <QCoreApplication>
-#include <QMetaObject>
-#include <QThread>
+#include "platform/async/AsyncConventions.h"
+#include "platform/async/RunAfterCurrentWork.h"
 
 #include <utility>
 
-namespace orvo::platform::rx {
+namespace orvo::platform::rx::detail {
 
-bool isMainThread() {
-    const QCoreApplication* application = QCoreApplication::instance();
-    return application && QThread::currentThread() == application->thread();
-}
+bool onMainThread() { return orvo::platform::isMainThread(); }
 
-void postToMainThread(std::function<void()> work) {
-    QCoreApplication* application = QCoreApplication::instance();
-    Q_ASSERT_X(application, "postToMainThread", "the application object must exist");
-    if (!application)
-        return;
-    QMetaObject::invokeMethod(application, std::move(work), Qt::QueuedConnection);
-}
+void postToMainThread(std::function<void()> work) { runAfterCurrentWork(std::move(work)); }
 
-} // namespace orvo::platform::rx
+} // namespace orvo::platform::rx::detail

@@ -1,6 +1,7 @@
 #include "platform/rx/MainThreadScheduler.h"
 
-#include "platform/rx/MainThread.h"
+#include "platform/async/AsyncConventions.h"
+#include "platform/async/RunAfterCurrentWork.h"
 
 #include <QCoreApplication>
 #include <QTimer>
@@ -130,7 +131,7 @@ Disposable startOnMainThread(Action action, Milliseconds delay,
     if (isMainThread())
         work->startTimer(delay, period);
     else
-        postToMainThread([work, delay, period] { work->startTimer(delay, period); });
+        runAfterCurrentWork([work, delay, period] { work->startTimer(delay, period); });
     return cancelling(work);
 }
 
@@ -145,7 +146,7 @@ Date MainThreadScheduler::now() const { return Date::now(); }
 
 Disposable MainThreadScheduler::schedule(Action action) {
     auto work = std::make_shared<MainThreadWork>(std::move(action));
-    postToMainThread([work] { work->runOnce(); });
+    runAfterCurrentWork([work] { work->runOnce(); });
     return cancelling(work);
 }
 

@@ -2,7 +2,7 @@
 
 #include "platform/rx/Event.h"
 #include "platform/rx/MainDelivery.h"
-#include "platform/rx/MainThread.h"
+#include "platform/rx/detail/MainThread.h"
 #include "platform/rx/Observable.h"
 
 #include <memory>
@@ -23,7 +23,7 @@ inline auto observeOnMainNow() {
         return Observable<T>::create([source](Observer<T> o) {
             auto delivery = std::make_shared<MainDelivery>();
             auto forward = [o, delivery](Event<T> event) {
-                if (isMainThread()) {
+                if (detail::onMainThread()) {
                     std::unique_lock lock(delivery->lock);
                     if (delivery->pending == 0) {
                         lock.unlock();
@@ -35,7 +35,7 @@ inline auto observeOnMainNow() {
                     std::lock_guard lock(delivery->lock);
                     ++delivery->pending;
                 }
-                postToMainThread([o, delivery, event = std::move(event)] {
+                detail::postToMainThread([o, delivery, event = std::move(event)] {
                     {
                         std::lock_guard lock(delivery->lock);
                         --delivery->pending;

@@ -1,8 +1,8 @@
-#include "platform/rx/MainThread.h"
 #include "platform/rx/MainThreadScheduler.h"
 #include "platform/rx/ObserveOn.h"
 #include "platform/rx/ObserveOnMainNow.h"
 #include "platform/rx/PublishSubject.h"
+#include "platform/async/AsyncConventions.h"
 #include "tests/platform/rx/RxTestSupport.h"
 
 #include <QCoreApplication>
