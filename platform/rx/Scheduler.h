@@ -22,7 +22,7 @@ public:
 
     // Runs the action as soon as this scheduler allows. Actions scheduled from one thread run
     // in the order they were scheduled. Disposing the result before the action has started
-    // means it never runs.
+    // means it never runs; so does dropping it, since a Disposable ends what it owns.
     virtual Disposable schedule(Action action) = 0;
 };
 
@@ -44,7 +44,7 @@ public:
 
     virtual Disposable scheduleRelative(Duration dueTime, Action action) = 0;
 
-    // Runs the action after `startAfter`, then every `period` (which must be positive) until
+    // Runs the action after `startAfter`, then every `period` (at least one nanosecond) until
     // the result is disposed. The default reschedules after each tick with scheduleRelative().
     virtual Disposable schedulePeriodic(Duration startAfter, Duration period, Action action);
 };
