@@ -103,6 +103,7 @@ public:
 
 private:
     struct Target {
+        CalendarSourceKind kind;
         std::shared_ptr<CalendarSource> source;
         QString rawId;
     };

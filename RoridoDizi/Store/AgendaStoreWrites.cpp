@@ -99,7 +99,7 @@ AgendaStore::Target AgendaStore::target(const QString& appId, const QString& mis
     auto found = source(kind);
     if (!found)
         throw CalendarSourceError::notFound(missingSubject);
-    return {std::move(found), std::move(rawId)};
+    return {kind, std::move(found), std::move(rawId)};
 }
 
 std::shared_ptr<OnlineMeetingProviding> AgendaStore::onlineMeetingProvider() const {
@@ -118,11 +118,10 @@ QCoro::Task<MeetingResult> AgendaStore::createEvent(MeetingDraft draft) {
     platform::assertMainThread();
     const Target chosen =
         target(draft.calendarId, QStringLiteral("o calendário ") + draft.calendarId);
-    const bool microsoftCalendar =
-        AppId::parse(draft.calendarId).first == CalendarSourceKind::microsoft;
     // A Microsoft calendar makes its own Teams meeting with the event.
-    const auto provider =
-        draft.isTeamsMeeting && !microsoftCalendar ? onlineMeetingProvider() : nullptr;
+    const auto provider = draft.isTeamsMeeting && chosen.kind != CalendarSourceKind::microsoft
+                              ? onlineMeetingProvider()
+                              : nullptr;
 
     ChangeGenerations::Write write(generations_);
     MeetingResult result =
@@ -137,10 +136,10 @@ QCoro::Task<void> AgendaStore::updateEvent(QString id, platform::Date occurrence
                                            EventUpdate update, EventDeletionScope scope) {
     platform::assertMainThread();
     const Target chosen = target(id, eventSubject());
-    const bool microsoftEvent = AppId::parse(id).first == CalendarSourceKind::microsoft;
-    const auto provider = update.isTeamsMeeting.value_or(false) && !microsoftEvent
-                              ? onlineMeetingProvider()
-                              : nullptr;
+    const auto provider =
+        update.isTeamsMeeting.value_or(false) && chosen.kind != CalendarSourceKind::microsoft
+            ? onlineMeetingProvider()
+            : nullptr;
 
     ChangeGenerations::Write write(generations_);
     if (provider)
