@@ -20,8 +20,7 @@ GraphCalendar GraphCalendar::fromJson(const QJsonValue& value) {
         optionalMember<bool>(object, u"canEdit"),
         optionalMember<bool>(object, u"isDefaultCalendar"),
         optionalRecord<GraphEmailAddress>(object, u"owner"),
-        providers ? std::optional(QStringList(providers->begin(), providers->end()))
-                  : std::nullopt,
+        providers ? std::optional(QStringList(providers->begin(), providers->end())) : std::nullopt,
         optionalMember<QString>(object, u"defaultOnlineMeetingProvider"),
     };
 }

@@ -18,9 +18,8 @@ namespace {
 constexpr qsizetype kCalendarLimit = 2000;
 
 const QString& calendarFields() {
-    static const QString fields =
-        u"id,name,hexColor,color,canEdit,isDefaultCalendar,owner,"
-                       "allowedOnlineMeetingProviders,defaultOnlineMeetingProvider"_s;
+    static const QString fields = u"id,name,hexColor,color,canEdit,isDefaultCalendar,owner,"
+                                  "allowedOnlineMeetingProviders,defaultOnlineMeetingProvider"_s;
     return fields;
 }
 
@@ -59,32 +58,34 @@ GraphCalendarService::GraphCalendarService(std::shared_ptr<GraphClient> client,
 }
 
 const QString& GraphCalendarService::eventFields() {
-    static const QString fields = QStringList{
-        u"id"_s,
-        u"iCalUId"_s,
-        u"subject"_s,
-        u"bodyPreview"_s,
-        u"start"_s,
-        u"end"_s,
-        u"isAllDay"_s,
-        u"isCancelled"_s,
-        u"isOrganizer"_s,
-        u"location"_s,
-        u"webLink"_s,
-        u"isOnlineMeeting"_s,
-        u"onlineMeeting"_s,
-        u"onlineMeetingUrl"_s,
-        u"attendees"_s,
-        u"organizer"_s,
-        u"responseStatus"_s,
-        u"type"_s,
-        u"seriesMasterId"_s,
-        u"importance"_s,
-        u"showAs"_s,
-        u"categories"_s,
-        u"isReminderOn"_s,
-        u"reminderMinutesBeforeStart"_s,
-    }.join(u',');
+    static const QString fields =
+        QStringList{
+            u"id"_s,
+            u"iCalUId"_s,
+            u"subject"_s,
+            u"bodyPreview"_s,
+            u"start"_s,
+            u"end"_s,
+            u"isAllDay"_s,
+            u"isCancelled"_s,
+            u"isOrganizer"_s,
+            u"location"_s,
+            u"webLink"_s,
+            u"isOnlineMeeting"_s,
+            u"onlineMeeting"_s,
+            u"onlineMeetingUrl"_s,
+            u"attendees"_s,
+            u"organizer"_s,
+            u"responseStatus"_s,
+            u"type"_s,
+            u"seriesMasterId"_s,
+            u"importance"_s,
+            u"showAs"_s,
+            u"categories"_s,
+            u"isReminderOn"_s,
+            u"reminderMinutesBeforeStart"_s,
+        }
+            .join(u',');
     return fields;
 }
 
@@ -115,14 +116,11 @@ QCoro::Task<GraphEventsPage> GraphCalendarService::eventsPage(QString calendarId
     const QString fromText = GraphDate::iso8601(from);
     const QString toText = GraphDate::iso8601(to);
     GraphPages<GraphEvent> pages = co_await client_->getAllPages<GraphEvent>(
-        calendarPath(calendarId) + u"/calendarView"_s,
-        calendarViewQuery(fromText, toText),
-        limit);
+        calendarPath(calendarId) + u"/calendarView"_s, calendarViewQuery(fromText, toText), limit);
     if (pages.truncated) {
         qCCritical(graphLog).noquote()
             << u"calendarView: teto de %1 eventos atingido (%2 a %3); o fim do "
-                              "período ficou de fora"_s
-                   .arg(limit)
+               "período ficou de fora"_s.arg(limit)
                    .arg(fromText, toText);
     }
     std::erase_if(pages.items,

@@ -70,9 +70,10 @@ public:
     static GraphNewEvent newEvent(const MeetingDraft& draft, int firstWeekday);
     // Start and end as Graph texts: all-day as the midnights around the days, in "UTC";
     // with `wallClock` as the zone's wall-clock times; otherwise in UTC.
-    static std::pair<GraphDateTimeZone, GraphDateTimeZone>
-    times(platform::Date start, platform::Date end, bool isAllDay,
-          const platform::TimeZone& timeZone, bool wallClock);
+    static std::pair<GraphDateTimeZone, GraphDateTimeZone> times(platform::Date start,
+                                                                 platform::Date end, bool isAllDay,
+                                                                 const platform::TimeZone& timeZone,
+                                                                 bool wallClock);
     // Whole minutes before the start of an alert offset, halves away from zero, at least 0.
     static qint64 reminderMinutes(double alertOffset);
     // A Teams meeting without an event; its join link when Graph gave a valid one.

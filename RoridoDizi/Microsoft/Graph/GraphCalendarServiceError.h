@@ -12,8 +12,7 @@ public:
     static GraphCalendarServiceError teamsNotAllowed();
 
     Kind kind() const { return kind_; }
-    friend bool operator==(const GraphCalendarServiceError& a,
-                           const GraphCalendarServiceError& b) {
+    friend bool operator==(const GraphCalendarServiceError& a, const GraphCalendarServiceError& b) {
         return a.kind_ == b.kind_;
     }
 

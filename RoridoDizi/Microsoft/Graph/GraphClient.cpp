@@ -43,9 +43,8 @@ QString encodedQuery(const GraphClient::QueryItems& query) {
 // decodes "%2E" by itself, so an encoded dot is caught as well.
 bool hasDotSegment(const QUrl& url) {
     const QStringList segments = url.path(QUrl::FullyEncoded).split(u'/');
-    return std::any_of(segments.begin(), segments.end(), [](const QString& segment) {
-        return segment == u"." || segment == u"..";
-    });
+    return std::any_of(segments.begin(), segments.end(),
+                       [](const QString& segment) { return segment == u"." || segment == u".."; });
 }
 
 // Seconds as a plain decimal number ("5", "1.5"); an HTTP date or anything else gives none.
@@ -74,9 +73,8 @@ struct ReplyDeleter {
 GraphClientError httpError(int status, const QByteArray& body, qint64 maxBytes) {
     try {
         const auto document = platform::json::parse(body, maxBytes);
-        const GraphError error =
-            GraphError::fromJson(document.isObject() ? QJsonValue(document.object())
-                                                     : QJsonValue(document.array()));
+        const GraphError error = GraphError::fromJson(
+            document.isObject() ? QJsonValue(document.object()) : QJsonValue(document.array()));
         return GraphClientError::http(status, error.error.code, error.error.message);
     } catch (const platform::JsonError&) {
         return GraphClientError::http(status, std::nullopt, std::nullopt);
@@ -128,7 +126,7 @@ QCoro::Task<void> GraphClient::sleep(std::chrono::milliseconds duration) const {
 QCoro::Task<QJsonObject> GraphClient::getJSON(QString path, QueryItems query) {
     auto self = shared_from_this();
     const QByteArray bytes =
-        co_await send(Request{"GET", url(path, query), std::nullopt, {}, jsonType()});
+        co_await send("GET", url(path, query), std::nullopt, QStringList(), jsonType());
     const QJsonDocument document = platform::json::parse(bytes, options_.maxResponseBytes);
     if (!document.isObject())
         throw GraphClientError::invalidResponse();
@@ -137,23 +135,23 @@ QCoro::Task<QJsonObject> GraphClient::getJSON(QString path, QueryItems query) {
 
 QCoro::Task<QByteArray> GraphClient::getData(QString path, QString accept) {
     auto self = shared_from_this();
-    co_return co_await send(Request{"GET", url(path), std::nullopt, {}, accept.toUtf8()});
+    co_return co_await send("GET", url(path), std::nullopt, QStringList(), accept.toUtf8());
 }
 
 QCoro::Task<void> GraphClient::postNoContent(QString path, QJsonObject body) {
     auto self = shared_from_this();
-    co_await send(Request{"POST", url(path), serialized(body), {}, jsonType()});
+    co_await send("POST", url(path), serialized(body), QStringList(), jsonType());
 }
 
 QCoro::Task<void> GraphClient::patch(QString path, QJsonObject json) {
     auto self = shared_from_this();
-    co_await send(Request{"PATCH", url(path), serialized(json), {}, jsonType()});
+    co_await send("PATCH", url(path), serialized(json), QStringList(), jsonType());
 }
 
 QCoro::Task<void> GraphClient::deleteResource(QString path) {
     auto self = shared_from_this();
     try {
-        co_await send(Request{"DELETE", url(path), std::nullopt, {}, jsonType()});
+        co_await send("DELETE", url(path), std::nullopt, QStringList(), jsonType());
     } catch (const GraphClientError& error) {
         if (error.status() != 404)
             throw;
@@ -193,8 +191,7 @@ QNetworkRequest makeRequest(const QUrl& url, const QByteArray& token, const QByt
         request.setSslConfiguration(*options.sslConfiguration);
     request.setRawHeader("Authorization", "Bearer " + token);
     request.setRawHeader("Accept", accept);
-    request.setRawHeader("Prefer",
-                         R"(outlook.timezone="UTC", outlook.body-content-type="text")");
+    request.setRawHeader("Prefer", R"(outlook.timezone="UTC", outlook.body-content-type="text")");
     if (hasBody)
         request.setRawHeader("Content-Type", "application/json");
     return request;
@@ -224,8 +221,7 @@ private:
 };
 
 QCoro::Task<Exchange> exchange(QNetworkAccessManager* session, QNetworkRequest request,
-                               QByteArray method, std::optional<QByteArray> body,
-                               qint64 maxBytes) {
+                               QByteArray method, std::optional<QByteArray> body, qint64 maxBytes) {
     std::unique_ptr<QNetworkReply, ReplyDeleter> reply(
         session->sendCustomRequest(request, method, body.value_or(QByteArray())));
     ResponseCap cap(reply.get(), maxBytes);
@@ -250,9 +246,11 @@ QCoro::Task<Exchange> exchange(QNetworkAccessManager* session, QNetworkRequest r
 
 } // namespace
 
-QCoro::Task<QByteArray> GraphClient::send(Request request) {
+QCoro::Task<QByteArray> GraphClient::send(QByteArray method, QUrl url,
+                                          std::optional<QByteArray> body, QStringList scopes,
+                                          QByteArray accept) {
     auto self = shared_from_this();
-    if (!isTrusted(request.url) || hasDotSegment(request.url))
+    if (!isTrusted(url) || hasDotSegment(url))
         throw GraphClientError::invalidResponse();
 
     // A token fetched across a sign-in or sign-out belongs to a session that is gone.
@@ -263,20 +261,18 @@ QCoro::Task<QByteArray> GraphClient::send(Request request) {
     };
     // A 504 may come after the server did the work; creating something twice is worse than
     // reporting the failure.
-    const bool mayRepeatAfterTimeout = request.method != "POST";
+    const bool mayRepeatAfterTimeout = method != "POST";
 
     bool forced = false;
     int attempt = 1;
     for (;;) {
-        const QString token = co_await tokenProvider_->accessToken(forced, request.scopes);
+        const QString token = co_await tokenProvider_->accessToken(forced, scopes);
         ensureSameAccount();
         if (!session_)
             throw GraphClientError::invalidResponse();
         const Exchange answer = co_await exchange(
-            session_.data(),
-            makeRequest(request.url, token.toUtf8(), request.accept, request.body.has_value(),
-                        options_),
-            request.method, request.body, options_.maxResponseBytes);
+            session_.data(), makeRequest(url, token.toUtf8(), accept, body.has_value(), options_),
+            method, body, options_.maxResponseBytes);
         ensureSameAccount();
 
         if (answer.status >= 200 && answer.status <= 299)
@@ -289,8 +285,7 @@ QCoro::Task<QByteArray> GraphClient::send(Request request) {
         const bool repeatable = answer.status != 504 || mayRepeatAfterTimeout;
         if (GraphThrottle::isThrottling(answer.status) && attempt <= 2 && repeatable) {
             const double delay = retryAfterSeconds(answer.retryAfter).value_or(attempt);
-            co_await options_.sleep(
-                milliseconds(std::min(options_.maxRetryDelaySeconds, delay)));
+            co_await options_.sleep(milliseconds(std::min(options_.maxRetryDelaySeconds, delay)));
             ++attempt;
             continue;
         }

@@ -93,15 +93,15 @@ public:
     template <typename T>
     QCoro::Task<T> get(QString path, QueryItems query = {}, QStringList scopes = {}) {
         auto self = shared_from_this();
-        const QByteArray bytes = co_await send(Request{"GET", url(path, query), std::nullopt,
-                                                       std::move(scopes), jsonType()});
+        const QByteArray bytes =
+            co_await send("GET", url(path, query), std::nullopt, std::move(scopes), jsonType());
         co_return decode<T>(bytes);
     }
 
     template <typename T> QCoro::Task<T> get(QUrl absoluteURL) {
         auto self = shared_from_this();
         const QByteArray bytes =
-            co_await send(Request{"GET", std::move(absoluteURL), std::nullopt, {}, jsonType()});
+            co_await send("GET", std::move(absoluteURL), std::nullopt, QStringList(), jsonType());
         co_return decode<T>(bytes);
     }
 
@@ -114,7 +114,7 @@ public:
         std::optional<QUrl> next = url(path, query);
         while (next && static_cast<qsizetype>(pages.items.size()) < limit) {
             const QByteArray bytes =
-                co_await send(Request{"GET", std::move(*next), std::nullopt, {}, jsonType()});
+                co_await send("GET", std::move(*next), std::nullopt, QStringList(), jsonType());
             GraphPage<T> page = decode<GraphPage<T>>(bytes);
             std::move(page.value.begin(), page.value.end(), std::back_inserter(pages.items));
             next = nextPageURL(page.nextLink);
@@ -138,8 +138,8 @@ public:
     template <typename T>
     QCoro::Task<T> post(QString path, QJsonObject body, QStringList scopes = {}) {
         auto self = shared_from_this();
-        const QByteArray bytes = co_await send(
-            Request{"POST", url(path), serialized(body), std::move(scopes), jsonType()});
+        const QByteArray bytes =
+            co_await send("POST", url(path), serialized(body), std::move(scopes), jsonType());
         co_return decode<T>(bytes);
     }
 
@@ -149,14 +149,6 @@ public:
     QCoro::Task<void> deleteResource(QString path);
 
 private:
-    struct Request {
-        QByteArray method;
-        QUrl url;
-        std::optional<QByteArray> body;
-        QStringList scopes;
-        QByteArray accept;
-    };
-
     static QByteArray jsonType() { return QByteArrayLiteral("application/json"); }
     static QByteArray serialized(const QJsonObject& body);
     static std::optional<QUrl> nextPageURL(const std::optional<QString>& nextLink);
@@ -170,7 +162,10 @@ private:
         return T::fromJson(parsedValue(bytes, options_.maxResponseBytes));
     }
 
-    QCoro::Task<QByteArray> send(Request request);
+    // Every operation ends here. The request goes as separate arguments: g++ 12 destroys a
+    // braced aggregate temporary twice when it appears inside a co_await expression.
+    QCoro::Task<QByteArray> send(QByteArray method, QUrl url, std::optional<QByteArray> body,
+                                 QStringList scopes, QByteArray accept);
 
     QPointer<QNetworkAccessManager> session_;
     std::shared_ptr<GraphTokenProviding> tokenProvider_;

@@ -100,8 +100,8 @@ std::optional<WallClock> readWallClock(QStringView text) {
     const auto fraction = second ? reader.fraction() : std::nullopt;
     if (!fraction)
         return std::nullopt;
-    if (*month < 1 || *month > 12 || *day < 1 || *day > daysInMonth(*year, *month) ||
-        *hour > 23 || *minute > 59 || *second > 59)
+    if (*month < 1 || *month > 12 || *day < 1 || *day > daysInMonth(*year, *month) || *hour > 23 ||
+        *minute > 59 || *second > 59)
         return std::nullopt;
     WallClock clock;
     clock.fields.year = *year;

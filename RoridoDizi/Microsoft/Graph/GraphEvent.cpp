@@ -47,7 +47,8 @@ GraphEvent GraphEvent::fromJson(const QJsonValue& value) {
         optionalTexts(object, u"categories"),
     };
     event.isReminderOn = optionalMember<bool>(object, u"isReminderOn");
-    event.reminderMinutesBeforeStart = optionalMember<qint64>(object, u"reminderMinutesBeforeStart");
+    event.reminderMinutesBeforeStart =
+        optionalMember<qint64>(object, u"reminderMinutesBeforeStart");
     return event;
 }
 

@@ -134,8 +134,8 @@ QCoro::Task<GraphEvent> GraphCalendarService::createEvent(QString calendarId, Me
     auto self = shared_from_this();
     const QJsonObject body = newEvent(draft, dates_->calendar().firstWeekday()).toJson();
     try {
-        GraphEvent created = co_await client_->post<GraphEvent>(
-            calendarPath(calendarId) + u"/events"_s, body);
+        GraphEvent created =
+            co_await client_->post<GraphEvent>(calendarPath(calendarId) + u"/events"_s, body);
         if (!draft.isTeamsMeeting)
             co_return created;
         co_return co_await awaitJoinLink(std::move(created));
@@ -152,14 +152,13 @@ QCoro::Task<GraphEvent> GraphCalendarService::awaitJoinLink(GraphEvent event) {
     for (int reread = 0; reread < kJoinLinkRereads && !event.joinURL(); ++reread) {
         co_await client_->sleep(
             std::chrono::duration_cast<std::chrono::milliseconds>(joinURLPollDelay_));
-        event = co_await client_->get<GraphEvent>(eventPath(event.id),
-                                                  selecting(eventFields()));
+        event = co_await client_->get<GraphEvent>(eventPath(event.id), selecting(eventFields()));
     }
     co_return event;
 }
 
-QCoro::Task<std::optional<QUrl>>
-GraphCalendarService::createOnlineMeeting(QString subject, Date start, Date end) {
+QCoro::Task<std::optional<QUrl>> GraphCalendarService::createOnlineMeeting(QString subject,
+                                                                           Date start, Date end) {
     auto self = shared_from_this();
     const GraphNewOnlineMeeting body{subject, GraphDate::iso8601(start), GraphDate::iso8601(end)};
     const GraphOnlineMeeting meeting = co_await client_->post<GraphOnlineMeeting>(
@@ -177,8 +176,8 @@ QCoro::Task<void> GraphCalendarService::respond(QString eventId, EventStatus sta
     const auto action = actionFor(status);
     if (!action)
         co_return;
-    co_await client_->postNoContent(eventPath(eventId) + u'/' + *action,
-                                    GraphResponseComment{true}.toJson());
+    const QJsonObject body = GraphResponseComment{true}.toJson();
+    co_await client_->postNoContent(eventPath(eventId) + u'/' + *action, body);
 }
 
 } // namespace orvo::core

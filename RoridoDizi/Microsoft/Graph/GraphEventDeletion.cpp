@@ -36,8 +36,8 @@ QCoro::Task<void> GraphCalendarService::deleteEvent(QString eventId, Date occurr
         co_await client_->deleteResource(eventPath(eventId));
         co_return;
     }
-    const QJsonObject event = co_await client_->getJSON(
-        eventPath(eventId), selecting(u"seriesMasterId,type"_s));
+    const QJsonObject event =
+        co_await client_->getJSON(eventPath(eventId), selecting(u"seriesMasterId,type"_s));
     const auto masterId = textMember(event, u"seriesMasterId"_s);
     if (!masterId) {
         co_await client_->deleteResource(eventPath(eventId));
@@ -62,8 +62,8 @@ QCoro::Task<void> GraphCalendarService::cutSeries(QString eventId, QString maste
     }
 
     const Calendar calendar = dates_->calendar();
-    const Date cut =
-        calendar.dateByAdding(CalendarComponent::day, -1, occurrenceStart).value_or(occurrenceStart);
+    const Date cut = calendar.dateByAdding(CalendarComponent::day, -1, occurrenceStart)
+                         .value_or(occurrenceStart);
     const QString cutDay = EventRecurrence::graphDay(cut, calendar);
     const auto startDay = textMember(*range, u"startDate"_s);
     if (startDay && cutDay < *startDay) {
@@ -85,16 +85,15 @@ GraphCalendarService::recurrence(QString eventId, platform::TimeZone timeZone) {
     auto rule = objectMember(event, u"recurrence"_s);
     const auto masterId = textMember(event, u"seriesMasterId"_s);
     if (!rule && masterId) {
-        const QJsonObject master = co_await client_->getJSON(
-            eventPath(*masterId), selecting(u"recurrence"_s));
+        const QJsonObject master =
+            co_await client_->getJSON(eventPath(*masterId), selecting(u"recurrence"_s));
         rule = objectMember(master, u"recurrence"_s);
     }
     if (!rule)
         co_return std::nullopt;
 
     const auto range = objectMember(*rule, u"range"_s);
-    const auto zoneName =
-        range ? textMember(*range, u"recurrenceTimeZone"_s) : std::nullopt;
+    const auto zoneName = range ? textMember(*range, u"recurrenceTimeZone"_s) : std::nullopt;
     const auto ruleZone = zoneName ? GraphDate::timeZone(*zoneName) : std::nullopt;
     co_return EventRecurrence::fromGraph(*rule, userCalendarIn(ruleZone.value_or(timeZone)));
 }

@@ -40,8 +40,7 @@ std::optional<QJsonObject> objectMember(const QJsonObject& object, const QString
 }
 
 QJsonObject attendeeEntry(const QString& name, const QString& address, const QString& type) {
-    return {{u"emailAddress"_s,
-             QJsonObject{{u"name"_s, name}, {u"address"_s, address}}},
+    return {{u"emailAddress"_s, QJsonObject{{u"name"_s, name}, {u"address"_s, address}}},
             {u"type"_s, type}};
 }
 
@@ -71,9 +70,9 @@ SeriesTimes timesOnSeriesDay(const EventUpdate& update, Date anchor, bool allDay
                              const Calendar& calendar) {
     const Date day = calendar.startOfDay(anchor);
     if (allDay) {
-        const auto span = calendar.dateComponents({CalendarComponent::day},
-                                                  calendar.startOfDay(*update.start),
-                                                  calendar.startOfDay(*update.end));
+        const auto span =
+            calendar.dateComponents({CalendarComponent::day}, calendar.startOfDay(*update.start),
+                                    calendar.startOfDay(*update.end));
         const int days = std::max(span.day.value_or(0), 0);
         const Date end = calendar.dateByAdding(CalendarComponent::day, days, day).value_or(day);
         return {day, end, true};
@@ -107,7 +106,8 @@ std::optional<Date> GraphCalendarService::parseDateTime(const QJsonObject& value
     return GraphDate::parse({*dateTime, zone});
 }
 
-QJsonObject GraphCalendarService::patchBody(const EventUpdate& update, const TimeZone& currentZone) {
+QJsonObject GraphCalendarService::patchBody(const EventUpdate& update,
+                                            const TimeZone& currentZone) {
     QJsonObject body;
     if (update.title)
         body.insert(u"subject"_s, *update.title);
@@ -124,12 +124,10 @@ QJsonObject GraphCalendarService::patchBody(const EventUpdate& update, const Tim
         body.insert(kIsAllDay, *update.isAllDay);
     }
     if (update.location)
-        body.insert(u"location"_s,
-                    QJsonObject{{u"displayName"_s, *update.location}});
+        body.insert(u"location"_s, QJsonObject{{u"displayName"_s, *update.location}});
     if (update.notes || update.url)
-        body.insert(u"body"_s,
-                    QJsonObject{{u"contentType"_s, u"text"_s},
-                                {u"content"_s, bodyContent(update)}});
+        body.insert(u"body"_s, QJsonObject{{u"contentType"_s, u"text"_s},
+                                           {u"content"_s, bodyContent(update)}});
     if (update.isTeamsMeeting.value_or(false)) {
         body.insert(u"isOnlineMeeting"_s, true);
         body.insert(u"onlineMeetingProvider"_s, u"teamsForBusiness"_s);
@@ -156,17 +154,15 @@ QJsonArray GraphCalendarService::mergedAttendees(const QJsonArray& existing,
         if (!address || seen.contains(address->toLower()))
             continue;
         seen.insert(address->toLower());
-        merged.append(attendeeEntry(textMember(*email, u"name"_s).value_or(*address),
-                                    *address,
-                                    textMember(entry, u"type"_s)
-                                        .value_or(u"required"_s)));
+        merged.append(attendeeEntry(textMember(*email, u"name"_s).value_or(*address), *address,
+                                    textMember(entry, u"type"_s).value_or(u"required"_s)));
     }
     for (const MeetingAttendee& attendee : adding) {
         if (seen.contains(attendee.email.toLower()))
             continue;
         seen.insert(attendee.email.toLower());
-        merged.append(attendeeEntry(attendee.name.value_or(attendee.email), attendee.email,
-                                    u"required"_s));
+        merged.append(
+            attendeeEntry(attendee.name.value_or(attendee.email), attendee.email, u"required"_s));
     }
     return merged;
 }
@@ -202,16 +198,16 @@ QCoro::Task<void> GraphCalendarService::updateEvent(QString eventId, EventUpdate
                         body.insert(kIsAllDay, *allDay);
                 }
             } else {
-                const QJsonObject master = co_await client_->getJSON(
-                    target, selecting(u"start,end,isAllDay"_s));
+                const QJsonObject master =
+                    co_await client_->getJSON(target, selecting(u"start,end,isAllDay"_s));
                 const auto masterStart = objectMember(master, kStart);
-                const Date anchor = (masterStart ? parseDateTime(*masterStart) : std::nullopt)
-                                        .value_or(occurrence.value_or(
-                                            update.start.value_or(dates_->now())));
+                const Date anchor =
+                    (masterStart ? parseDateTime(*masterStart) : std::nullopt)
+                        .value_or(occurrence.value_or(update.start.value_or(dates_->now())));
                 Date seriesStart = anchor;
                 if (update.start && update.end) {
-                    const bool allDay = update.isAllDay.value_or(
-                        boolMember(master, kIsAllDay).value_or(false));
+                    const bool allDay =
+                        update.isAllDay.value_or(boolMember(master, kIsAllDay).value_or(false));
                     const SeriesTimes times = timesOnSeriesDay(update, anchor, allDay, calendar);
                     setTimes(body, times, zone);
                     seriesStart = times.start;
@@ -221,15 +217,14 @@ QCoro::Task<void> GraphCalendarService::updateEvent(QString eventId, EventUpdate
         } else if (!rule) {
             body.insert(kRecurrence, QJsonValue::Null);
         } else {
-            const Date ruleStart = update.start.value_or(
-                eventStart().value_or(occurrence.value_or(dates_->now())));
+            const Date ruleStart =
+                update.start.value_or(eventStart().value_or(occurrence.value_or(dates_->now())));
             body.insert(kRecurrence, rule->graphJSON(ruleStart, calendar));
         }
     }
 
     if (!update.addedAttendees.empty()) {
-        const QJsonObject current = co_await client_->getJSON(
-            target, selecting(u"attendees"_s));
+        const QJsonObject current = co_await client_->getJSON(target, selecting(u"attendees"_s));
         const QJsonValue attendees = current.value(u"attendees"_s);
         const QJsonArray existing = attendees.toArray();
         const bool usable =

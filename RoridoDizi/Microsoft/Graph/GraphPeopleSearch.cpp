@@ -33,9 +33,8 @@ QCoro::Task<std::vector<MeetingAttendee>> GraphCalendarService::searchPeople(QSt
     if (query.size() < kShortestSearch)
         co_return std::vector<MeetingAttendee>{};
 
-    const GraphPage<GraphPerson> page = co_await client_->get<GraphPage<GraphPerson>>(
-        u"me/people"_s,
-        peopleQuery(query));
+    const GraphPage<GraphPerson> page =
+        co_await client_->get<GraphPage<GraphPerson>>(u"me/people"_s, peopleQuery(query));
 
     std::vector<MeetingAttendee> attendees;
     for (const GraphPerson& person : page.value) {

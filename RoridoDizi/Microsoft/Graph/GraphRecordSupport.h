@@ -21,8 +21,7 @@ inline QJsonObject objectOf(const QJsonValue& value, QStringView key = u"record"
     return platform::json::valueAs<QJsonObject>(value, key);
 }
 
-template <typename Record>
-Record requiredRecord(const QJsonObject& object, QStringView key) {
+template <typename Record> Record requiredRecord(const QJsonObject& object, QStringView key) {
     return Record::fromJson(platform::json::requiredMember<QJsonObject>(object, key));
 }
 
@@ -32,8 +31,7 @@ std::optional<Record> optionalRecord(const QJsonObject& object, QStringView key)
     return member ? std::optional(Record::fromJson(*member)) : std::nullopt;
 }
 
-template <typename Record>
-std::vector<Record> recordsOf(const QJsonArray& array, QStringView key) {
+template <typename Record> std::vector<Record> recordsOf(const QJsonArray& array, QStringView key) {
     std::vector<Record> records;
     records.reserve(static_cast<std::size_t>(array.size()));
     for (qsizetype index = 0; index < array.size(); ++index) {

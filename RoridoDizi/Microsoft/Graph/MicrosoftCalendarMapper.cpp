@@ -72,7 +72,8 @@ struct OrganizerMatch {
 };
 
 std::vector<Participant> participantsOf(const GraphEvent& event, const QString& accountEmail) {
-    const std::vector<GraphAttendee> attendees = event.attendees.value_or(std::vector<GraphAttendee>{});
+    const std::vector<GraphAttendee> attendees =
+        event.attendees.value_or(std::vector<GraphAttendee>{});
     if (attendees.empty())
         return {};
     const bool userOrganizes = event.isOrganizer.value_or(false);
@@ -88,11 +89,11 @@ std::vector<Participant> participantsOf(const GraphEvent& event, const QString& 
         const bool isOrganizer = organizer.matches(email.address);
         Participant participant;
         participant.name = email.name.value_or(email.address.value_or(QString()));
-        participant.status =
-            MicrosoftCalendarMapper::status(attendee.status ? attendee.status->response
-                                                            : std::nullopt);
+        participant.status = MicrosoftCalendarMapper::status(
+            attendee.status ? attendee.status->response : std::nullopt);
         participant.isOrganizer = isOrganizer;
-        participant.isCurrentUser = lowered(email.address) == account || (userOrganizes && isOrganizer);
+        participant.isCurrentUser =
+            lowered(email.address) == account || (userOrganizes && isOrganizer);
         if (email.address && !email.address->isEmpty())
             participant.email = email.address;
         participants.push_back(std::move(participant));
@@ -116,8 +117,9 @@ std::vector<Participant> participantsOf(const GraphEvent& event, const QString& 
 
 std::optional<QString> notesOf(const GraphEvent& event, const std::optional<QString>& link) {
     const std::optional<QString> preview =
-        event.bodyPreview ? std::optional(platform::trimmingWhitespaceAndNewlines(*event.bodyPreview))
-                          : std::nullopt;
+        event.bodyPreview
+            ? std::optional(platform::trimmingWhitespaceAndNewlines(*event.bodyPreview))
+            : std::nullopt;
     if (!link || (preview && preview->contains(*link)))
         return preview;
     QStringList parts;
@@ -187,20 +189,22 @@ std::optional<EventModel> MicrosoftCalendarMapper::event(const GraphEvent& event
         return std::nullopt;
 
     const std::optional<QString> link = event.joinURLText();
-    const EventStatus ownAnswer = event.isOrganizer.value_or(false)
-                                      ? EventStatus::accepted
-                                      : status(event.responseStatus ? event.responseStatus->response
-                                                                    : std::nullopt);
+    const EventStatus ownAnswer =
+        event.isOrganizer.value_or(false)
+            ? EventStatus::accepted
+            : status(event.responseStatus ? event.responseStatus->response : std::nullopt);
     const bool hasSubject = event.subject && !event.subject->isEmpty();
-    const bool isSeriesMember = event.type && (*event.type == u"occurrence" || *event.type == u"exception");
+    const bool isSeriesMember =
+        event.type && (*event.type == u"occurrence" || *event.type == u"exception");
 
     EventModel model;
     model.id = MicrosoftIds::wrap(event.id);
     model.externalId = event.iCalUId.value_or(event.id);
     model.start = times->start;
     model.end = times->end;
-    model.title = hasSubject ? *event.subject
-                             : L10n::text(QStringLiteral("(sem título)"), QStringLiteral("(no title)"));
+    model.title = hasSubject
+                      ? *event.subject
+                      : L10n::text(QStringLiteral("(sem título)"), QStringLiteral("(no title)"));
     if (event.location && event.location->displayName && !event.location->displayName->isEmpty())
         model.location = event.location->displayName;
     model.notes = notesOf(event, link);

@@ -32,10 +32,9 @@ struct MicrosoftCalendarMapper {
     // None when the event's start or end cannot be read. All-day events are read in
     // `localZone` (the system's zone), whatever zone Graph named, and end one second before
     // their last midnight.
-    static std::optional<EventModel> event(const GraphEvent& event, const CalendarModel& calendar,
-                                           const QString& accountEmail,
-                                           const platform::TimeZone& localZone =
-                                               platform::TimeZone::current());
+    static std::optional<EventModel>
+    event(const GraphEvent& event, const CalendarModel& calendar, const QString& accountEmail,
+          const platform::TimeZone& localZone = platform::TimeZone::current());
 };
 
 } // namespace orvo::core
