@@ -3,6 +3,7 @@
 #include "RoridoDizi/Microsoft/Graph/GraphError.h"
 #include "RoridoDizi/Microsoft/Graph/GraphThrottle.h"
 #include "RoridoDizi/Microsoft/Graph/GraphTransportError.h"
+#include "platform/async/AsyncConventions.h"
 #include "platform/async/Cancelled.h"
 #include "platform/async/ReplyFinished.h"
 #include "platform/async/Sleep.h"
@@ -249,6 +250,7 @@ QCoro::Task<Exchange> exchange(QNetworkAccessManager* session, QNetworkRequest r
 QCoro::Task<QByteArray> GraphClient::send(QByteArray method, QUrl url,
                                           std::optional<QByteArray> body, QStringList scopes,
                                           QByteArray accept) {
+    platform::assertMainThread();
     auto self = shared_from_this();
     if (!isTrusted(url) || hasDotSegment(url))
         throw GraphClientError::invalidResponse();

@@ -16,8 +16,10 @@
 #include <QStringList>
 #include <QUrl>
 
+#include <algorithm>
 #include <chrono>
 #include <functional>
+#include <iterator>
 #include <memory>
 #include <optional>
 #include <type_traits>
@@ -44,6 +46,7 @@ struct GraphClientOptions {
     // https://graph.microsoft.com/v1.0
     static QUrl defaultBaseURL();
 
+    // The service root, without a trailing "/".
     QUrl baseURL = defaultBaseURL();
     // The longest single wait after a throttling answer.
     double maxRetryDelaySeconds = 10;

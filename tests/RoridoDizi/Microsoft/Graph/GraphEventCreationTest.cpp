@@ -306,7 +306,7 @@ TEST(GraphEventCreation, AStandAloneMeetingAsksForItsScope) {
 
     GraphServiceFixture bare;
     bare.server.reply("POST", QStringLiteral("me/onlineMeetings"),
-                         ScriptedReply::json(QJsonObject{}));
+                      ScriptedReply::json(QJsonObject{}));
     const auto without = waitForOutcome(bare.service->createOnlineMeeting(
         QStringLiteral("Sync"), utc(2024, 5, 1, 9), utc(2024, 5, 1, 10)));
     ASSERT_FALSE(without.error);

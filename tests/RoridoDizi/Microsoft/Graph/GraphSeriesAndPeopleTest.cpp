@@ -100,7 +100,6 @@ TEST(GraphEventDeletion, TheCutDayIsTheUsersOwnDay) {
     // 02:00 UTC on 2 May is still 1 May in São Paulo, so the series ends on 30 April there.
     GraphServiceFixture fixture("America/Sao_Paulo");
     fixture.server.reply("GET", kOccurrence, ScriptedReply::json(occurrenceOfMaster()));
-    QJsonObject master = dailyMaster();
     fixture.server.reply("GET", kMaster,
                          ScriptedReply::json(parsed(R"({"recurrence": {"pattern": {"type": "daily"},
             "range": {"type": "noEnd", "startDate": "2024-04-01"}}})")));
