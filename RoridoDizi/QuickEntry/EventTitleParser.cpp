@@ -153,10 +153,13 @@ void takeDecidingFields(EventTitleParseResult& result, const EventTitleInstructi
 QCoro::Task<EventTitleParseResult> EventTitleParser::parse(QString title, Calendar calendar,
                                                            Date referenceDate,
                                                            EventTitleParserLanguage language) {
-    co_return co_await platform::runOnWorkerThread(
+    // The task is made in a statement of its own: g++ 12 destroys the by-value arguments
+    // of a coroutine called inside a co_await expression twice.
+    QCoro::Task<EventTitleParseResult> work = platform::runOnWorkerThread(
         [title = std::move(title), calendar = std::move(calendar), referenceDate, language] {
             return parseSynchronously(title, calendar, referenceDate, language);
         });
+    co_return co_await std::move(work);
 }
 
 EventTitleParseResult EventTitleParser::parseSynchronously(const QString& title,
