@@ -55,9 +55,11 @@ bool someWordBeginsWith(const Characters& text, const Characters& prefix) {
                        [&](const Characters& word) { return beginsWith(word, prefix); });
 }
 
+// A scored attendee, by its place among the accepted ones; sorting these small records
+// leaves the attendees themselves where they are.
 struct Candidate {
     int score;
-    MeetingAttendee attendee;
+    std::size_t order;
 };
 
 } // namespace
@@ -88,6 +90,7 @@ std::optional<int> AttendeeRanking::score(const MeetingAttendee& attendee, const
 std::vector<MeetingAttendee>
 AttendeeRanking::merge(std::span<const std::vector<MeetingAttendee>> lists, const QString& query,
                        int maxCount) {
+    std::vector<const MeetingAttendee*> accepted;
     std::vector<Candidate> candidates;
     QSet<QString> seen;
     for (const auto& list : lists) {
@@ -98,18 +101,21 @@ AttendeeRanking::merge(std::span<const std::vector<MeetingAttendee>> lists, cons
             // An address counts as seen even when it does not match: a later copy of it from
             // another source is not offered instead.
             seen.insert(address);
-            if (const auto value = score(attendee, query))
-                candidates.push_back({*value, attendee});
+            if (const auto value = score(attendee, query)) {
+                candidates.push_back({*value, accepted.size()});
+                accepted.push_back(&attendee);
+            }
         }
     }
-    // Candidates are in input order, so a stable sort keeps the earlier one first on ties.
     std::stable_sort(candidates.begin(), candidates.end(),
-                     [](const Candidate& a, const Candidate& b) { return a.score < b.score; });
+                     [](const Candidate& a, const Candidate& b) {
+                         return a.score < b.score || (a.score == b.score && a.order < b.order);
+                     });
     std::vector<MeetingAttendee> best;
     for (const Candidate& candidate : candidates) {
         if (static_cast<int>(best.size()) >= maxCount)
             break;
-        best.push_back(candidate.attendee);
+        best.push_back(*accepted[candidate.order]);
     }
     return best;
 }

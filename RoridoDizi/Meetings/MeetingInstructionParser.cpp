@@ -6,6 +6,8 @@
 
 #include <QSet>
 
+#include <unicode/uchar.h>
+
 #include <algorithm>
 #include <array>
 
@@ -107,8 +109,45 @@ QString trimmingTidyCharacters(const QString& text) {
     return text.sliced(start, end - start);
 }
 
-QString tidy(const QString& text) {
-    return trimmingTidyCharacters(blankRuns().replacingMatches(text, QStringLiteral(" ")));
+// The UTF-16 length of the white-space character at an offset, 0 for any other. "\s" is
+// exactly the White_Space property, which has no character outside the first plane.
+qsizetype whiteSpaceLength(QStringView text, qsizetype index) {
+    const char16_t unit = text[index].unicode();
+    if (unit < 0x80)
+        return unit == u' ' || (unit >= u'\t' && unit <= u'\r') ? 1 : 0;
+    if (QChar::isSurrogate(unit))
+        return 0;
+    return u_hasBinaryProperty(unit, UCHAR_WHITE_SPACE) ? 1 : 0;
+}
+
+// Every run of two or more white-space characters as one space, as replacing "\s{2,}" would
+// do. Written out because the place search tidies the rest of the title once per
+// preposition.
+QString collapsingBlankRuns(QStringView text) {
+    QString collapsed;
+    collapsed.reserve(text.size());
+    qsizetype copied = 0;
+    qsizetype index = 0;
+    while (index < text.size()) {
+        qsizetype runEnd = index;
+        int blanks = 0;
+        while (runEnd < text.size() && whiteSpaceLength(text, runEnd) > 0) {
+            ++runEnd;
+            ++blanks;
+        }
+        if (blanks >= 2) {
+            collapsed.append(text.sliced(copied, index - copied));
+            collapsed.append(u' ');
+            copied = runEnd;
+        }
+        index = blanks > 0 ? runEnd : index + 1;
+    }
+    collapsed.append(text.sliced(copied));
+    return collapsed;
+}
+
+QString tidy(QStringView text) {
+    return trimmingTidyCharacters(collapsingBlankRuns(text));
 }
 
 // Character properties of a user-perceived character, by its first code point where a
@@ -149,7 +188,31 @@ struct Place {
     QString remainder;
 };
 
+// Where the place that starts at an offset ends: the start of the first end phrase from
+// there. The answer found from one offset holds for every later offset up to it, since no end
+// phrase starts in between; remembering it keeps a title of many prepositions linear.
+class PlaceEnds {
+public:
+    explicit PlaceEnds(const QString& text) : text_(text) {}
+
+    qsizetype from(qsizetype offset) {
+        if (offset < searchedFrom_ || offset > known_) {
+            searchedFrom_ = offset;
+            const auto end =
+                locationEndExpression().firstMatch(text_, {offset, text_.size() - offset});
+            known_ = end ? end->range().location : text_.size();
+        }
+        return known_;
+    }
+
+private:
+    const QString& text_;
+    qsizetype searchedFrom_ = 0;
+    qsizetype known_ = -1;
+};
+
 std::optional<Place> location(const QString& text) {
+    PlaceEnds ends(text);
     for (const RegexMatch& match : prepositionExpression().matches(text)) {
         if (match.range().location == 0)
             continue;
@@ -160,20 +223,18 @@ std::optional<Place> location(const QString& text) {
         const QString preposition = (word ? *word : *at).toLower();
 
         const qsizetype valueStart = match.range().end();
-        const TextRange rest{valueStart, text.size() - valueStart};
-        const auto end = locationEndExpression().firstMatch(text, rest);
-        const qsizetype valueEnd = end ? end->range().location : text.size();
+        const qsizetype valueEnd = ends.from(valueStart);
         const TextRange valueRange{valueStart, valueEnd - valueStart};
-        const QString value = tidy(text.mid(valueStart, valueRange.length));
+        const QString value = tidy(QStringView(text).sliced(valueStart, valueRange.length));
         if (!MeetingInstructionParser::looksLikePlace(value, preposition, valueRange, text))
             continue;
 
         const qsizetype phraseStart = match.range().location;
         // A title that is a place and nothing else keeps it as its title.
-        if (tidy(text.left(phraseStart)).isEmpty())
+        if (tidy(QStringView(text).first(phraseStart)).isEmpty())
             continue;
         return Place{value, text.mid(phraseStart, valueEnd - phraseStart), phraseStart,
-                     tidy(text.mid(valueEnd))};
+                     tidy(QStringView(text).sliced(valueEnd))};
     }
     return std::nullopt;
 }
@@ -216,7 +277,7 @@ MeetingInstructions MeetingInstructionParser::parse(const QString& title,
     const QString stripped = strip(cleanedTitle);
     if (const auto place = location(stripped)) {
         result.cleanedTitle =
-            tidy(stripped.left(place->prepositionStart) + QStringLiteral(" ") + place->remainder);
+            tidy(QString(stripped.left(place->prepositionStart) + u' ' + place->remainder));
         result.location = place->text;
         const qsizetype found = title.lastIndexOf(place->phrase, -1, Qt::CaseInsensitive);
         if (found >= 0)
@@ -270,14 +331,17 @@ bool MeetingInstructionParser::looksLikePlace(const QString& value, const QStrin
         return false;
     if (addressStart().firstMatch(value))
         return true;
-    if (!isUppercase(platform::graphemeClusters(value).value(0)))
+    if (!isUppercase(value.left(platform::firstGraphemeClusterLength(value))))
         return false;
 
+    // Words are looked at one by one, and the first that rules the value out ends the walk:
+    // a long title of many short phrases is tried once per preposition.
     int capitalisedWords = 0;
-    for (const QString& word : value.split(u' ', Qt::SkipEmptyParts)) {
-        if (isPlaceParticle(word))
+    for (const QStringView word : QStringView(value).tokenize(u' ', Qt::SkipEmptyParts)) {
+        const QString current = word.toString();
+        if (isPlaceParticle(current))
             continue;
-        const QStringList characters = platform::graphemeClusters(word);
+        const QStringList characters = platform::graphemeClusters(current);
         if (std::all_of(characters.begin(), characters.end(), isNumberOrPunctuation))
             continue;
         if (!isUppercase(characters.value(0)))

@@ -19,7 +19,7 @@ struct TitleTextLimits {
     static constexpr qsizetype maxLength = 4096;
     // ICU match steps, about ten thousand engine operations each: a sound search over the
     // longest allowed title needs a few; a runaway one stops within a few milliseconds.
-    static constexpr std::int32_t timeLimitSteps = 40;
+    static constexpr std::int32_t timeLimitSteps = 20;
 
     static constexpr platform::RegexLimits regexLimits() {
         return {.maxInputLength = maxLength, .timeLimitSteps = timeLimitSteps};
