@@ -1,0 +1,123 @@
+#include "RoridoDizi/Meetings/AttendeeRanking.h"
+
+#include "platform/foundation/CharacterSet.h"
+#include "platform/foundation/GraphemeClusters.h"
+#include "platform/foundation/TextFolding.h"
+#include "platform/foundation/TextTrimming.h"
+
+#include <QSet>
+#include <QStringList>
+
+#include <algorithm>
+
+namespace orvo::core {
+
+namespace {
+
+// Comparisons go by whole user-perceived characters, so a query never matches half of one.
+using Characters = QStringList;
+
+bool beginsWith(const Characters& text, const Characters& prefix) {
+    return prefix.size() <= text.size() && std::equal(prefix.begin(), prefix.end(), text.begin());
+}
+
+bool contains(const Characters& text, const Characters& part) {
+    return std::search(text.begin(), text.end(), part.begin(), part.end()) != text.end();
+}
+
+bool isWordCharacter(const QString& character) {
+    if (character.isEmpty())
+        return false;
+    const char32_t codePoint = platform::codePointAt(character, 0).codePoint;
+    return QChar::isLetter(codePoint) || QChar::isNumber(codePoint);
+}
+
+// Maximal runs of letters and numbers.
+std::vector<Characters> words(const Characters& text) {
+    std::vector<Characters> found;
+    Characters current;
+    for (const QString& character : text) {
+        if (isWordCharacter(character)) {
+            current.append(character);
+        } else if (!current.isEmpty()) {
+            found.push_back(current);
+            current.clear();
+        }
+    }
+    if (!current.isEmpty())
+        found.push_back(current);
+    return found;
+}
+
+bool someWordBeginsWith(const Characters& text, const Characters& prefix) {
+    const auto all = words(text);
+    return std::any_of(all.begin(), all.end(),
+                       [&](const Characters& word) { return beginsWith(word, prefix); });
+}
+
+// A scored attendee, by its place among the accepted ones; sorting these small records
+// leaves the attendees themselves where they are.
+struct Candidate {
+    int score;
+    std::size_t order;
+};
+
+} // namespace
+
+QString AttendeeRanking::fold(const QString& text) {
+    return platform::trimming(
+        platform::folding(text, {.caseInsensitive = true, .diacriticInsensitive = true}),
+        platform::CharacterSet::whitespaces());
+}
+
+std::optional<int> AttendeeRanking::score(const MeetingAttendee& attendee, const QString& query) {
+    const Characters q = platform::graphemeClusters(fold(query));
+    if (q.isEmpty())
+        return std::nullopt;
+    const Characters name = platform::graphemeClusters(fold(attendee.name.value_or(QString())));
+    const Characters email = platform::graphemeClusters(fold(attendee.email));
+    if (beginsWith(name, q))
+        return 0;
+    if (someWordBeginsWith(name, q) || beginsWith(email, q))
+        return 1;
+    if (someWordBeginsWith(email, q))
+        return 2;
+    if (contains(name, q) || contains(email, q))
+        return 3;
+    return std::nullopt;
+}
+
+std::vector<MeetingAttendee>
+AttendeeRanking::merge(std::span<const std::vector<MeetingAttendee>> lists, const QString& query,
+                       int maxCount) {
+    std::vector<const MeetingAttendee*> accepted;
+    std::vector<Candidate> candidates;
+    QSet<QString> seen;
+    for (const auto& list : lists) {
+        for (const MeetingAttendee& attendee : list) {
+            const QString address = attendee.email.toLower();
+            if (seen.contains(address))
+                continue;
+            // An address counts as seen even when it does not match: a later copy of it from
+            // another source is not offered instead.
+            seen.insert(address);
+            if (const auto value = score(attendee, query)) {
+                candidates.push_back({*value, accepted.size()});
+                accepted.push_back(&attendee);
+            }
+        }
+    }
+    std::stable_sort(candidates.begin(), candidates.end(),
+                     [](const Candidate& a, const Candidate& b) {
+                         return a.score < b.score || (a.score == b.score && a.order < b.order);
+                     });
+    std::vector<MeetingAttendee> best;
+    for (const Candidate& candidate : candidates) {
+        if (static_cast<int>(best.size()) >= maxCount)
+            break;
+        best.push_back(*accepted[candidate.order]);
+    }
+    return best;
+}
+
+} // namespace orvo::core

@@ -1,0 +1,37 @@
+#pragma once
+
+#include "RoridoDizi/Meetings/MeetingAttendee.h"
+
+#include <QString>
+
+#include <optional>
+#include <span>
+#include <vector>
+
+namespace orvo::core {
+
+// Merges invitee suggestions from several sources into one short list for a typed query:
+// a name or address that begins with the query ranks before one that only contains it,
+// and the earlier source wins ties. Each address is taken once, from its first source.
+class AttendeeRanking {
+public:
+    AttendeeRanking() = delete;
+
+    // The length of a merged list.
+    static constexpr int limit = 8;
+
+    // At most `maxCount` attendees, best first. An empty query matches nobody.
+    static std::vector<MeetingAttendee> merge(std::span<const std::vector<MeetingAttendee>> lists,
+                                              const QString& query, int maxCount);
+
+    // 0 (best) to 3, or none when the attendee does not match: the name begins with the
+    // query (0); a word of the name, or the address, does (1); a word of the address does
+    // (2); the name or the address contains it (3).
+    static std::optional<int> score(const MeetingAttendee& attendee, const QString& query);
+
+    // Case and diacritics folded without regard to locale, blanks and tabs trimmed: "Zé" and
+    // "ze" fold alike.
+    static QString fold(const QString& text);
+};
+
+} // namespace orvo::core

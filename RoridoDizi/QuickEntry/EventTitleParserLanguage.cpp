@@ -1,0 +1,54 @@
+#include "RoridoDizi/QuickEntry/EventTitleParserLanguage.h"
+
+#include "RoridoDizi/L10n.h"
+#include "RoridoDizi/QuickEntry/EnglishEventTitleParser.h"
+
+namespace orvo::core {
+
+QString rawValue(EventTitleParserLanguage language) {
+    switch (language) {
+    case EventTitleParserLanguage::english:
+        return QStringLiteral("en");
+    case EventTitleParserLanguage::czech:
+        return QStringLiteral("cs");
+    case EventTitleParserLanguage::portuguese:
+        return QStringLiteral("pt");
+    case EventTitleParserLanguage::universal:
+        return QStringLiteral("*");
+    }
+    return {};
+}
+
+std::optional<EventTitleParserLanguage> eventTitleParserLanguageFromRaw(const QString& text) {
+    for (EventTitleParserLanguage language : kAllEventTitleParserLanguages) {
+        if (rawValue(language) == text)
+            return language;
+    }
+    return std::nullopt;
+}
+
+EventTitleParserLanguage eventTitleParserLanguage(const QStringList& preferredLocalizations) {
+    for (const QString& localization : preferredLocalizations) {
+        const QString code = Localizations::baseLanguageCode(localization);
+        for (EventTitleParserLanguage language : kAllEventTitleParserLanguages) {
+            if (language != EventTitleParserLanguage::universal && rawValue(language) == code)
+                return language;
+        }
+    }
+    return EventTitleParserLanguage::universal;
+}
+
+const EventTitleParsing* parser(EventTitleParserLanguage language) {
+    switch (language) {
+    case EventTitleParserLanguage::english:
+        return &EnglishEventTitleParser::shared();
+    case EventTitleParserLanguage::czech:
+    case EventTitleParserLanguage::portuguese:
+    case EventTitleParserLanguage::universal:
+        // Not part of this build yet.
+        return nullptr;
+    }
+    return nullptr;
+}
+
+} // namespace orvo::core

@@ -1,0 +1,98 @@
+// The quick-entry field resolves its line on every keystroke, so one resolution must stay
+// well inside a frame. Each typed title below is one benchmark; their times give the median
+// and the worst case. The last few are hostile lines at the length cap, made to make the
+// backtracking patterns (addresses, name lists, places) work as hard as they can.
+#include "RoridoDizi/QuickEntry/QuickEntryResolver.h"
+#include "RoridoDizi/QuickEntry/TitlePatterns.h"
+
+#include <benchmark/benchmark.h>
+
+#include <vector>
+
+using namespace orvo::core;
+using namespace orvo::platform;
+
+namespace {
+
+const Calendar prague(Calendar::Identifier::gregorian, Locale(QStringLiteral("en_US")),
+                      *TimeZone::fromIdentifier(QStringLiteral("Europe/Prague")));
+const Date now = Date::fromSecondsSince1970(1'797'340'800); // 2026-12-15, a Tuesday
+
+struct Title {
+    const char* name;
+    QString text;
+    EventTitleParserLanguage language = EventTitleParserLanguage::english;
+};
+
+QString repeated(const QString& piece, qsizetype length) {
+    QString text;
+    while (text.size() + piece.size() <= length)
+        text += piece;
+    return text;
+}
+
+std::vector<Title> titles() {
+    const qsizetype cap = TitleTextLimits::maxLength;
+    return {
+        {"short/plain", QStringLiteral("Just a title")},
+        {"short/tomorrow-at", QStringLiteral("Lunch tomorrow at 1pm")},
+        {"short/relative", QStringLiteral("Call in 30 min")},
+        {"short/named-date", QStringLiteral("Dentist on March 5th, 2027 at 8:30")},
+        {"short/repeat", QStringLiteral("Standup every weekday at 9am for 15 min /Work")},
+        {"short/everything",
+         QStringLiteral("Lunch with Rita tomorrow at 1pm for 90 minutes every Friday")},
+        {"short/teams-email",
+         QStringLiteral("Review next Friday from 2 to 4pm with ana@example.com on Teams")},
+        {"short/portuguese", QStringLiteral("Almoço no Shopping Central com Rita toda segunda"),
+         EventTitleParserLanguage::portuguese},
+        {"long/planning",
+         QStringLiteral("Quarterly planning review with Rita Souza, Paulo Lima and Marta da Costa "
+                        "at The Old Mill Conference Centre next Friday from 9am to 5pm, bring the "
+                        "budget sheets and the Q3 numbers, coffee provided /Work")},
+        {"long/addresses",
+         QStringLiteral("Sync with ana@example.com, bob.smith@mail.example.co.uk and "
+                        "carol@example.org about the migration plan tomorrow at 10:30 for 45 "
+                        "minutes on Teams; agenda: status, risks, next steps, owners /Projects")},
+        {"long/dates",
+         QStringLiteral("Trip 12/5 to 14/5, flights on May 12 2027 at 7 in the morning, return "
+                        "5 June, hotel from 3pm until noon, in 3 days call in 2 hrs, all day "
+                        "every other week for 10 times until 1/15/27")},
+        {"long/portuguese",
+         QStringLiteral("Reunião de planejamento com Rita, Paulo e Marta da Costa na Rua Augusta, "
+                        "100 todo dia 5 até 30/6, levar os números do trimestre e a planilha do "
+                        "orçamento pelo Teams"),
+         EventTitleParserLanguage::universal},
+        {"cap/realistic",
+         repeated(QStringLiteral("Planning with Rita Souza and ana@example.com at The Old Mill "
+                                 "next Friday from 9am to 5pm for 2 hours, bring the Q3 numbers; "),
+                  cap)},
+        {"hostile/letters", repeated(QStringLiteral("a"), cap)},
+        {"hostile/address-dots", repeated(QStringLiteral("a.b-"), cap - 1) + u'@'},
+        {"hostile/address-at", repeated(QStringLiteral("with a@b"), cap)},
+        {"hostile/names",
+         QStringLiteral("Lunch with ") + repeated(QStringLiteral("Ab da "), cap - 20)},
+        {"hostile/places", QStringLiteral("Lunch ") + repeated(QStringLiteral("no Aa "), cap - 10)},
+        {"hostile/numbers", repeated(QStringLiteral("1/2 at 3 "), cap)},
+        {"hostile/blanks",
+         QStringLiteral("Lunch") + repeated(QStringLiteral(" "), cap - 10) + u'x'},
+    };
+}
+
+void resolving(benchmark::State& state, const Title& title) {
+    for (auto _ : state) {
+        benchmark::DoNotOptimize(QuickEntryResolver::parseSynchronously(
+            title.text, now, prague, title.language, QuickEntryResolver::defaultDuration));
+    }
+    state.counters["length"] = static_cast<double>(title.text.size());
+}
+
+const bool registered = [] {
+    for (const Title& title : titles()) {
+        benchmark::RegisterBenchmark(("QuickEntryResolver/" + std::string(title.name)).c_str(),
+                                     resolving, title)
+            ->Unit(benchmark::kMicrosecond);
+    }
+    return true;
+}();
+
+} // namespace
