@@ -123,16 +123,26 @@ private:
     QByteArray address_;
 };
 
+std::unique_ptr<PrivateSessionBus> bus;
+bool busStarted = false;
+
+// The bus goes away only after every test of the program: the keyring library's connection
+// ends the process when its session bus closes under it while the event loop still runs.
+class PrivateSessionBusEnvironment : public ::testing::Environment {
+public:
+    void TearDown() override { bus.reset(); }
+};
+[[maybe_unused]] const auto* const busEnvironment =
+    ::testing::AddGlobalTestEnvironment(new PrivateSessionBusEnvironment);
+
 class LibsecretKeychainTest : public ::testing::Test {
 protected:
     static void SetUpTestSuite() {
+        if (bus)
+            return;
         bus = std::make_unique<PrivateSessionBus>();
         busStarted = bus->start();
     }
-    static void TearDownTestSuite() { bus.reset(); }
-
-    static inline std::unique_ptr<PrivateSessionBus> bus;
-    static inline bool busStarted = false;
 };
 
 // Kept first: libsecret remembers the service it found, so the test without one runs before
