@@ -9,7 +9,7 @@
 #include <QCoro/QCoroTask>
 #include <QDBusConnection>
 #include <QDBusConnectionInterface>
-#include <QDBusInterface>
+#include <QDBusMessage>
 #include <QDBusObjectPath>
 #include <QDBusReply>
 #include <QDBusServiceWatcher>
@@ -60,6 +60,7 @@ public:
     }
 
     ~PrivateSessionBus() {
+        QDBusConnection::disconnectFromBus(QStringLiteral("keychain-test"));
         for (QProcess* process : {&keyring_, &daemon_}) {
             process->kill();
             process->waitForFinished(5000);
@@ -70,13 +71,19 @@ public:
     bool lockDefaultKeyring() {
         QDBusConnection bus = QDBusConnection::connectToBus(QString::fromUtf8(address_),
                                                             QStringLiteral("keychain-test"));
-        QDBusInterface service(secretsName, QStringLiteral("/org/freedesktop/secrets"),
-                               QStringLiteral("org.freedesktop.Secret.Service"), bus);
+        // Plain messages: an introspecting interface object would cache Qt's meta-objects.
+        const auto call = [&bus](const QString& method, const QVariant& argument) {
+            QDBusMessage message = QDBusMessage::createMethodCall(
+                secretsName, QStringLiteral("/org/freedesktop/secrets"),
+                QStringLiteral("org.freedesktop.Secret.Service"), method);
+            message << argument;
+            return bus.call(message);
+        };
         const QDBusReply<QDBusObjectPath> alias =
-            service.call(QStringLiteral("ReadAlias"), QStringLiteral("default"));
+            call(QStringLiteral("ReadAlias"), QStringLiteral("default"));
         if (!alias.isValid())
             return false;
-        const QDBusMessage locked = service.call(
+        const QDBusMessage locked = call(
             QStringLiteral("Lock"), QVariant::fromValue(QList<QDBusObjectPath>{alias.value()}));
         return locked.type() == QDBusMessage::ReplyMessage;
     }

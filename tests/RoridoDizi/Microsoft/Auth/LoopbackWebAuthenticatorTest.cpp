@@ -79,6 +79,8 @@ TEST_F(LoopbackWebAuthenticatorTest, TheBrowsersRedirectEndsTheSignInWithItsFull
     EXPECT_TRUE(redirectURI.startsWith(QStringLiteral("http://127.0.0.1:")));
     EXPECT_EQ(outcome.value->toString(), redirectURI + QStringLiteral("?code=C0DE&state=ST"));
     EXPECT_EQ(browser->opened.size(), 1);
+    ASSERT_EQ(browser->pages.size(), 1u);
+    EXPECT_EQ(statusOf(QCoro::waitFor(std::move(browser->pages[0]))), 200);
 }
 
 TEST_F(LoopbackWebAuthenticatorTest, ABrowserThatCannotOpenFailsWithTheFixedText) {
