@@ -1,0 +1,103 @@
+#include "RoridoDizi/Microsoft/Auth/TokenEndpoint.h"
+#include "platform/foundation/Json.h"
+#include "tests/RoridoDizi/Microsoft/Auth/MicrosoftAuthFixture.h"
+
+#include <gtest/gtest.h>
+
+using namespace orvo::core;
+using orvo::platform::JsonError;
+using namespace orvo::test;
+
+namespace {
+
+class TokenEndpointTest : public ::testing::Test {
+protected:
+    TokenEndpointTest() { network.setProxy(QNetworkProxy::NoProxy); }
+
+    Settled<TokenResponse> request(QUrl url = {}) {
+        if (url.isEmpty())
+            url = QUrl(server.loginRoot().toString() +
+                       QStringLiteral("/organizations/oauth2/v2.0/token"));
+        return waitForOutcome(
+            requestToken(&network, url, QStringLiteral("client"),
+                         {{QStringLiteral("grant_type"), QStringLiteral("refresh_token")},
+                          {QStringLiteral("refresh_token"), QStringLiteral("r+/=&é")}}));
+    }
+
+    FakeTokenServer server;
+    QNetworkAccessManager network;
+};
+
+TEST(TokenRequestBody, SortsByNameAndEncodesAllButUnreservedCharacters) {
+    EXPECT_EQ(tokenRequestBody({{QStringLiteral("scope"), QStringLiteral("a b")},
+                                {QStringLiteral("code"), QStringLiteral("x+y/z=~-._")},
+                                {QStringLiteral("client_id"), QStringLiteral("é")}}),
+              QByteArray("client_id=%C3%A9&code=x%2By%2Fz%3D~-._&scope=a%20b"));
+}
+
+TEST_F(TokenEndpointTest, APostWithTheClientIdAndTheFormBody) {
+    server.scriptTokens(QStringLiteral("a"));
+    const auto outcome = request();
+    ASSERT_FALSE(outcome.error);
+    EXPECT_EQ(outcome.value->accessToken, QStringLiteral("a"));
+    const auto& sent = server.requests().at(0);
+    EXPECT_EQ(sent.body,
+              "client_id=client&grant_type=refresh_token&refresh_token=r%2B%2F%3D%26%C3%A9");
+    EXPECT_EQ(sent.contentType, "application/x-www-form-urlencoded");
+}
+
+TEST_F(TokenEndpointTest, RefusedAnswers) {
+    struct Case {
+        const char* name;
+        int status;
+        QByteArray body;
+        MicrosoftAuthError expected;
+    };
+    const Case cases[] = {
+        {"OAuth error without description takes the body's first line", 400,
+         "{\"error\":\"invalid_grant\"}",
+         MicrosoftAuthError::server("invalid_grant: {\"error\":\"invalid_grant\"}")},
+        {"only the first line of a multi-line body", 400, "{\n  \"error\": \"invalid_grant\"\n}",
+         MicrosoftAuthError::server("invalid_grant: {")},
+        {"HTML error page", 502, "<html><body>Bad Gateway\n</body></html>",
+         MicrosoftAuthError::server("http_502: <html><body>Bad Gateway")},
+        {"consent", 400,
+         R"({"error":"invalid_client","error_description":"AADSTS65001: The user or administrator has not consented"})",
+         MicrosoftAuthError::consentRequired(
+             "AADSTS65001: The user or administrator has not consented")},
+        {"empty body", 503, "", MicrosoftAuthError::server("http_503: ")},
+    };
+    for (const Case& test : cases) {
+        SCOPED_TRACE(test.name);
+        server.scriptError(test.status, test.body, "text/html");
+        EXPECT_EQ(authError(request().error), test.expected);
+    }
+}
+
+TEST_F(TokenEndpointTest, AMalformedSuccessIsTheJsonReadersError) {
+    server.scriptError(200, R"({"access_token":"a"})");
+    EXPECT_TRUE(holds<JsonError>(request().error));
+}
+
+TEST_F(TokenEndpointTest, AnOversizedAnswerIsRefused) {
+    server.scriptError(200, QByteArray(TokenResponse::maxBodySize + 10, ' '));
+    const auto error = authError(request().error);
+    ASSERT_TRUE(error);
+    EXPECT_EQ(error->kind(), MicrosoftAuthError::Kind::server);
+}
+
+TEST_F(TokenEndpointTest, PlainHttpGoesNowhereButTheLoopbackAddress) {
+    const auto outcome = request(QUrl(QStringLiteral("http://login.example.com/token")));
+    EXPECT_TRUE(holds<TokenTransportError>(outcome.error));
+    EXPECT_TRUE(server.requests().isEmpty());
+}
+
+TEST_F(TokenEndpointTest, ARedirectIsNotFollowed) {
+    server.script({302, "", "text/plain", false, false,
+                   "Location: " + server.loginRoot().toEncoded() + "/elsewhere\r\n"});
+    const auto error = authError(request().error);
+    EXPECT_EQ(error, MicrosoftAuthError::server("http_302: "));
+    EXPECT_EQ(server.requests().size(), 1);
+}
+
+} // namespace
