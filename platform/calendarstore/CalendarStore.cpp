@@ -102,6 +102,14 @@ struct CalendarStore::Private {
             externalChangeSeen = true;
     }
 
+    // A single item asked for by id is looked at on disk first, so that it is current even
+    // before the watcher's notice of a change has arrived.
+    std::shared_ptr<const ItemFile> itemForLookup(CachedFile& file) const {
+        if (tree.revalidate(file))
+            externalChangeSeen = true;
+        return tree.itemOf(file);
+    }
+
     ItemContext contextFor(const QString& itemId, const CachedCalendar& calendar, const CachedAccount& account) const {
         return ItemContext{itemId, &calendar.info, account.info.email, floatingZone()};
     }
@@ -418,7 +426,7 @@ std::optional<Event> CalendarStore::event(const QString& id) const {
     CachedCalendar* calendar = d->tree.calendar(StoreIdentifier::make({names->at(0), names->at(1)}));
     if (!file || !calendar || !calendar->info.allowsEvents)
         return std::nullopt;
-    const auto item = d->tree.itemOf(*file);
+    const auto item = d->itemForLookup(*file);
     if (!item)
         return std::nullopt;
     const auto occurrence = firstOccurrence(*item, d->floatingZone());
@@ -437,7 +445,7 @@ std::optional<Event> CalendarStore::event(const QString& id, Date occurrenceStar
     CachedCalendar* calendar = d->tree.calendar(StoreIdentifier::make({names->at(0), names->at(1)}));
     if (!file || !calendar || !calendar->info.allowsEvents)
         return std::nullopt;
-    const auto item = d->tree.itemOf(*file);
+    const auto item = d->itemForLookup(*file);
     if (!item)
         return std::nullopt;
     const auto occurrence = occurrenceStartingAt(*item, occurrenceStart, d->floatingZone());
@@ -601,7 +609,7 @@ std::optional<Reminder> CalendarStore::reminder(const QString& id) const {
     CachedCalendar* calendar = d->tree.calendar(StoreIdentifier::make({names->at(0), names->at(1)}));
     if (!file || !calendar || !calendar->info.allowsReminders)
         return std::nullopt;
-    const auto item = d->tree.itemOf(*file);
+    const auto item = d->itemForLookup(*file);
     if (!item || item->kind != ItemComponent::Kind::reminder)
         return std::nullopt;
     return makeReminder(*item, d->contextFor(id, *calendar, d->tree.accounts().at(names->at(0))));

@@ -73,18 +73,22 @@ QByteArray serializeComponent(icalcomponent* component) {
 }
 
 QString namedParameter(icalproperty* property, const char* name) {
+    // Parameters libical knows (FILENAME, SIZE…) and those it keeps by name alike: by their
+    // written form, "NAME=value".
     for (icalparameter* parameter = icalproperty_get_first_parameter(property, ICAL_ANY_PARAMETER);
          parameter; parameter = icalproperty_get_next_parameter(property, ICAL_ANY_PARAMETER)) {
-        const icalparameter_kind kind = icalparameter_isa(parameter);
-        if (kind == ICAL_IANA_PARAMETER) {
-            const char* parameterName = icalparameter_get_iana_name(parameter);
-            if (parameterName && qstricmp(parameterName, name) == 0)
-                return fromIcal(icalparameter_get_iana_value(parameter));
-        } else if (kind == ICAL_X_PARAMETER) {
-            const char* parameterName = icalparameter_get_xname(parameter);
-            if (parameterName && qstricmp(parameterName, name) == 0)
-                return fromIcal(icalparameter_get_xvalue(parameter));
-        }
+        char* written = icalparameter_as_ical_string_r(parameter);
+        if (!written)
+            continue;
+        const QString text = QString::fromUtf8(written);
+        icalmemory_free_buffer(written);
+        const qsizetype equals = text.indexOf(u'=');
+        if (equals <= 0 || text.left(equals).compare(QLatin1String(name), Qt::CaseInsensitive) != 0)
+            continue;
+        QString value = text.mid(equals + 1);
+        if (value.size() >= 2 && value.startsWith(u'"') && value.endsWith(u'"'))
+            value = value.mid(1, value.size() - 2);
+        return value;
     }
     return {};
 }

@@ -121,9 +121,28 @@ void moveSeriesPlaces(icalcomponent* vcalendar, icalcomponent* master, const App
     for (icalproperty* property : propertiesOf(master, ICAL_RDATE_PROPERTY))
         if (icaltime_is_null_time(icalproperty_get_rdate(property).period.start))
             move(property);
-    for (icalcomponent* component : childrenOf(vcalendar, ICAL_ANY_COMPONENT))
-        if (icalproperty* recurrenceId = icalcomponent_get_first_property(component, ICAL_RECURRENCEID_PROPERTY))
-            move(recurrenceId);
+    for (icalcomponent* component : childrenOf(vcalendar, ICAL_ANY_COMPONENT)) {
+        icalproperty* recurrenceId = icalcomponent_get_first_property(component, ICAL_RECURRENCEID_PROPERTY);
+        if (!recurrenceId)
+            continue;
+        // An override that kept its occurrence's time moves with the series; one that was
+        // moved on its own keeps the time it was given.
+        icalproperty* ownStart = icalcomponent_get_first_property(component, ICAL_DTSTART_PROPERTY);
+        const bool keptItsTime =
+            ownStart && zoneOfProperty(ownStart, zones).tzid() == zoneOfProperty(recurrenceId, zones).tzid() &&
+            localFromIcal(icalvalue_get_datetime(icalproperty_get_value(ownStart))) ==
+                localFromIcal(icalvalue_get_datetime(icalproperty_get_value(recurrenceId)));
+        if (keptItsTime) {
+            const ItemZone ownZone = zoneOfProperty(ownStart, zones);
+            for (icalproperty_kind kind : {ICAL_DTSTART_PROPERTY, ICAL_DTEND_PROPERTY})
+                if (icalproperty* property = icalcomponent_get_first_property(component, kind)) {
+                    const LocalDateTime place = localFromIcal(icalvalue_get_datetime(icalproperty_get_value(property)));
+                    setTime(property, movedPlace(place, changes, newStart),
+                            changes.becameAllDay || changes.becameTimed ? zone : ownZone, context);
+                }
+        }
+        move(recurrenceId);
+    }
     for (icalproperty* property : propertiesOf(master, ICAL_RRULE_PROPERTY)) {
         icalrecurrencetype rule = icalproperty_get_rrule(property);
         if (rule.rscale || icaltime_is_null_time(rule.until))

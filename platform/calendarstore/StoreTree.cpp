@@ -319,6 +319,17 @@ std::shared_ptr<const ItemFile> StoreTree::itemOf(CachedFile& file) {
     return file.item;
 }
 
+bool StoreTree::revalidate(CachedFile& file) {
+    const auto signature = signatureOf(file.path);
+    if (signature && *signature == file.signature)
+        return false;
+    if (signature)
+        file.signature = *signature;
+    file.item.reset();
+    file.problem.reset();
+    return true;
+}
+
 void StoreTree::recordWrite(const QString& calendarId, const QString& fileName,
                             const FileSignature& signature, std::shared_ptr<const ItemFile> item) {
     CachedCalendar* owner = calendar(calendarId);

@@ -64,6 +64,10 @@ public:
     // which is then recorded with its reason.
     std::shared_ptr<const ItemFile> itemOf(CachedFile& file);
 
+    // Looks at the file itself (one stat): when it changed since it was parsed, the parsed
+    // item is dropped. True when it changed.
+    bool revalidate(CachedFile& file);
+
     // After the store's own write: the file as it now is, parsed from what was written.
     void recordWrite(const QString& calendarId, const QString& fileName, const FileSignature& signature,
                      std::shared_ptr<const ItemFile> item);

@@ -9,6 +9,7 @@
 #include <QDir>
 #include <QEventLoop>
 #include <QFile>
+#include <QFileInfo>
 #include <QString>
 #include <QTemporaryDir>
 #include <QTimer>
@@ -19,6 +20,8 @@
 #include <functional>
 #include <map>
 #include <memory>
+
+#include <sys/stat.h>
 
 namespace orvo::test {
 
@@ -52,9 +55,18 @@ protected:
     }
 
     static void writeFile(const QString& path, const QByteArray& contents) {
+        QDir().mkpath(QFileInfo(path).absolutePath());
         QFile file(path);
         ASSERT_TRUE(file.open(QIODevice::WriteOnly | QIODevice::Truncate)) << path.toStdString();
         file.write(contents);
+    }
+
+    // The permission bits of a file or folder.
+    static unsigned modeOf(const QString& path) {
+        struct stat status {};
+        if (::stat(QFile::encodeName(path).constData(), &status) != 0)
+            return 0;
+        return status.st_mode & 07777;
     }
 
     static QByteArray readFile(const QString& path) {
