@@ -1,0 +1,126 @@
+#pragma once
+
+#include "platform/calendarstore/Account.h"
+#include "platform/calendarstore/AuthorizationStatus.h"
+#include "platform/calendarstore/EntityType.h"
+#include "platform/calendarstore/Event.h"
+#include "platform/calendarstore/MalformedFile.h"
+#include "platform/calendarstore/Reminder.h"
+#include "platform/calendarstore/Span.h"
+#include "platform/calendarstore/StoreCalendar.h"
+#include "platform/foundation/Date.h"
+#include "platform/foundation/TimeZone.h"
+
+#include <QCoroTask>
+#include <QObject>
+#include <QString>
+
+#include <chrono>
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <optional>
+#include <vector>
+
+namespace orvo::platform::calendarstore {
+
+// How a CalendarStore is set up; the defaults serve the application.
+struct CalendarStoreOptions {
+    // Asks the user whether the application may use one kind of item; true grants.
+    using AccessPrompt = std::function<QCoro::Task<bool>(EntityType)>;
+
+    // Empty: $XDG_DATA_HOME/com.mavelin.orvo.agenda/calendars.
+    QString rootPath;
+    // Empty: $XDG_DATA_HOME/com.mavelin.orvo.agenda/calendar-access.json.
+    QString consentPath;
+    // The quiet time before a change is announced.
+    std::chrono::milliseconds changeDebounce{250};
+    std::int64_t maximumFileSize = 10 * 1024 * 1024;
+    // The zone of floating times and all-day dates; none: the system's zone at each use.
+    std::optional<TimeZone> floatingTimeZone;
+    // The clock that stamps changes; none: the system clock.
+    std::function<Date()> clock;
+    bool watchForChanges = true;
+    AccessPrompt accessPrompt;
+};
+
+// The local calendar store: the user's events and reminders in a folder of calendars.
+//
+//     <root>/<account>/            displayname, type (local, caldav…), email
+//     <root>/<account>/<calendar>/ displayname, color, components (VEVENT, VTODO),
+//                                  readonly, subscribed, availability (busy free…),
+//                                  and one .ics file per series or reminder
+//     <root>/default-event-calendar, <root>/default-reminder-calendar  (a calendar id)
+//
+// Reads may come from any thread; parsed files are cached and parsed again only after they
+// change. Writes are serialised and atomic, and never replace a file that another program
+// changed since it was read. Every change, ours or another program's, is announced once
+// through `changed` on the store's thread, after a short quiet interval.
+//
+// Access is the user's consent per kind of item, kept in a small file: until the user
+// decides it is "not determined", and without full access reads are empty and writes fail.
+class CalendarStore : public QObject {
+    Q_OBJECT
+
+public:
+    using AccessPrompt = CalendarStoreOptions::AccessPrompt;
+    using Options = CalendarStoreOptions;
+
+    explicit CalendarStore(Options options = {}, QObject* parent = nullptr);
+    ~CalendarStore() override;
+
+    static QString defaultRootPath();
+    static QString defaultConsentPath();
+    QString rootPath() const;
+
+    // Access.
+    AuthorizationStatus authorizationStatus(EntityType type) const;
+    // Asks the user through the prompt when the kind is not determined yet, and keeps the
+    // answer; otherwise answers the current status without asking.
+    QCoro::Task<AuthorizationStatus> requestAccess(EntityType type);
+
+    // Accounts and calendars, in the order of their folder names.
+    std::vector<Account> accounts() const;
+    std::vector<StoreCalendar> calendars(EntityType type) const;
+    std::optional<StoreCalendar> calendar(const QString& id) const;
+    // The calendar the root's default file names when it may take new items of that kind,
+    // else the first that may.
+    std::optional<StoreCalendar> defaultCalendar(EntityType type) const;
+
+    // The occurrences of events that overlap [from, to), in the given calendars (none: every
+    // calendar), ordered by start.
+    std::vector<Event> events(Date from, Date to,
+                              const std::optional<std::vector<QString>>& calendarIds = std::nullopt) const;
+    // The event with this id, at its first occurrence.
+    std::optional<Event> event(const QString& id) const;
+    // Its occurrence that starts exactly at this instant.
+    std::optional<Event> event(const QString& id, Date occurrenceStart) const;
+    // Creates the event (empty id) or changes the occurrence the value names (its
+    // `occurrenceDate`), with the given span. Returns the id of the saved event: a new one
+    // when the series was split at the occurrence. Throws CalendarStoreError.
+    QString saveEvent(const Event& event, Span span = Span::thisEvent);
+    void removeEvent(const Event& event, Span span = Span::thisEvent);
+
+    // Reminders not completed, due in [dueFrom, dueTo) (an absent bound is open; with both
+    // absent, also those without a due date), ordered by due date.
+    std::vector<Reminder> incompleteReminders(std::optional<Date> dueFrom, std::optional<Date> dueTo,
+                                              const std::optional<std::vector<QString>>& calendarIds = std::nullopt) const;
+    // Reminders completed in [from, to), ordered by completion.
+    std::vector<Reminder> completedReminders(std::optional<Date> completedFrom, std::optional<Date> completedTo,
+                                             const std::optional<std::vector<QString>>& calendarIds = std::nullopt) const;
+    std::optional<Reminder> reminder(const QString& id) const;
+    QString saveReminder(const Reminder& reminder);
+    void removeReminder(const Reminder& reminder);
+
+    // The files skipped because they cannot be read as one item, with the reason.
+    std::vector<MalformedFile> malformedFiles() const;
+
+Q_SIGNALS:
+    void changed();
+
+private:
+    struct Private;
+    std::unique_ptr<Private> d;
+};
+
+} // namespace orvo::platform::calendarstore

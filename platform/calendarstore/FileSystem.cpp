@@ -1,0 +1,221 @@
+#include "platform/calendarstore/FileSystem.h"
+
+#include "platform/calendarstore/CalendarStoreError.h"
+
+#include <QFile>
+#include <QFileInfo>
+#include <QRandomGenerator>
+
+#include <cerrno>
+#include <cstring>
+#include <dirent.h>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+namespace orvo::platform::calendarstore {
+namespace {
+
+constexpr std::int64_t smallFileLimit = 4096;
+
+FileSignature signatureFromStat(const struct stat& status) {
+    return {static_cast<std::int64_t>(status.st_size),
+            static_cast<std::int64_t>(status.st_mtim.tv_sec) * 1'000'000'000 + status.st_mtim.tv_nsec,
+            static_cast<std::uint64_t>(status.st_ino)};
+}
+
+QString systemError() { return QString::fromLocal8Bit(std::strerror(errno)); }
+
+[[noreturn]] void fail(const QString& name, const QString& reason) {
+    throw CalendarStoreError(CalendarStoreError::Kind::fileSystem, name + QLatin1String(": ") + reason);
+}
+
+[[noreturn]] void changed(const QString& name) {
+    throw CalendarStoreError(CalendarStoreError::Kind::changedOnDisk, name);
+}
+
+class FileDescriptor {
+public:
+    explicit FileDescriptor(int descriptor) : descriptor_(descriptor) {}
+    ~FileDescriptor() {
+        if (descriptor_ >= 0)
+            ::close(descriptor_);
+    }
+    FileDescriptor(const FileDescriptor&) = delete;
+    FileDescriptor& operator=(const FileDescriptor&) = delete;
+    int get() const { return descriptor_; }
+    int release() { return std::exchange(descriptor_, -1); }
+
+private:
+    int descriptor_;
+};
+
+void syncDirectory(const QString& directory) {
+    FileDescriptor descriptor(::open(QFile::encodeName(directory).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
+    if (descriptor.get() >= 0)
+        ::fsync(descriptor.get());
+}
+
+bool writeAll(int descriptor, const QByteArray& contents) {
+    const char* data = contents.constData();
+    auto remaining = static_cast<std::size_t>(contents.size());
+    while (remaining > 0) {
+        const ssize_t written = ::write(descriptor, data, remaining);
+        if (written < 0) {
+            if (errno == EINTR)
+                continue;
+            return false;
+        }
+        data += written;
+        remaining -= static_cast<std::size_t>(written);
+    }
+    return true;
+}
+
+QString temporaryNameBeside(const QString& path) {
+    const QFileInfo info(path);
+    const quint64 random = QRandomGenerator::system()->generate64();
+    return info.absolutePath() + QLatin1String("/.") + info.fileName() + QLatin1Char('.') +
+           QString::number(random, 36) + QLatin1String(".tmp");
+}
+
+} // namespace
+
+std::vector<DirectoryEntry> listDirectory(const QString& path) {
+    std::vector<DirectoryEntry> entries;
+    DIR* directory = ::opendir(QFile::encodeName(path).constData());
+    if (!directory)
+        return entries;
+    const int directoryDescriptor = ::dirfd(directory);
+    while (const dirent* entry = ::readdir(directory)) {
+        if (entry->d_name[0] == '.')
+            continue;
+        struct stat status {};
+        if (::fstatat(directoryDescriptor, entry->d_name, &status, AT_SYMLINK_NOFOLLOW) != 0)
+            continue;
+        const bool isDirectory = S_ISDIR(status.st_mode);
+        if (!isDirectory && !S_ISREG(status.st_mode))
+            continue;
+        entries.push_back({QFile::decodeName(entry->d_name), isDirectory, signatureFromStat(status)});
+    }
+    ::closedir(directory);
+    return entries;
+}
+
+std::optional<FileSignature> signatureOf(const QString& path) {
+    struct stat status {};
+    if (::lstat(QFile::encodeName(path).constData(), &status) != 0 || !S_ISREG(status.st_mode))
+        return std::nullopt;
+    return signatureFromStat(status);
+}
+
+std::optional<ReadFile> readWholeFile(const QString& path, std::int64_t limit, ReadFailure* failure) {
+    const auto report = [&](ReadFailure why) -> std::optional<ReadFile> {
+        if (failure)
+            *failure = why;
+        return std::nullopt;
+    };
+    FileDescriptor descriptor(::open(QFile::encodeName(path).constData(), O_RDONLY | O_CLOEXEC | O_NOFOLLOW));
+    if (descriptor.get() < 0)
+        return report(errno == ENOENT ? ReadFailure::missing : ReadFailure::unreadable);
+    struct stat status {};
+    if (::fstat(descriptor.get(), &status) != 0 || !S_ISREG(status.st_mode))
+        return report(ReadFailure::unreadable);
+    if (status.st_size > limit)
+        return report(ReadFailure::tooLarge);
+    ReadFile file;
+    file.signature = signatureFromStat(status);
+    file.contents.resize(static_cast<qsizetype>(status.st_size));
+    qsizetype filled = 0;
+    while (filled < file.contents.size()) {
+        const ssize_t got = ::read(descriptor.get(), file.contents.data() + filled,
+                                   static_cast<std::size_t>(file.contents.size() - filled));
+        if (got < 0 && errno == EINTR)
+            continue;
+        if (got <= 0)
+            break;
+        filled += got;
+    }
+    // A file that grew while it was read is read again at its next change; one that shrank
+    // keeps what was there.
+    file.contents.truncate(filled);
+    return file;
+}
+
+std::optional<QString> readSmallTextFile(const QString& path) {
+    auto file = readWholeFile(path, smallFileLimit);
+    if (!file)
+        return std::nullopt;
+    return QString::fromUtf8(file->contents).trimmed();
+}
+
+void makeDirectory(const QString& path) {
+    const QFileInfo info(path);
+    if (info.isDir())
+        return;
+    const QString parent = info.absolutePath();
+    if (parent != info.absoluteFilePath())
+        makeDirectory(parent);
+    if (::mkdir(QFile::encodeName(path).constData(), 0700) != 0 && errno != EEXIST)
+        fail(path, systemError());
+}
+
+FileSignature writeFileAtomically(const QString& path, const QByteArray& contents,
+                                  const std::optional<FileSignature>& expected,
+                                  const QString& nameForErrors) {
+    const QString temporary = temporaryNameBeside(path);
+    const QByteArray temporaryName = QFile::encodeName(temporary);
+    FileDescriptor descriptor(::open(temporaryName.constData(),
+                                     O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC | O_NOFOLLOW, 0600));
+    if (descriptor.get() < 0)
+        fail(nameForErrors, systemError());
+    const auto discard = [&] { ::unlink(temporaryName.constData()); };
+    if (!writeAll(descriptor.get(), contents) || ::fsync(descriptor.get()) != 0) {
+        const QString reason = systemError();
+        discard();
+        fail(nameForErrors, reason);
+    }
+    if (::close(descriptor.release()) != 0) {
+        const QString reason = systemError();
+        discard();
+        fail(nameForErrors, reason);
+    }
+    // The last look before replacing: the file must be the version the change was made to.
+    if (signatureOf(path) != expected) {
+        discard();
+        changed(nameForErrors);
+    }
+    const QByteArray finalName = QFile::encodeName(path);
+    if (expected) {
+        if (::rename(temporaryName.constData(), finalName.constData()) != 0) {
+            const QString reason = systemError();
+            discard();
+            fail(nameForErrors, reason);
+        }
+    } else if (::link(temporaryName.constData(), finalName.constData()) != 0) {
+        // A new file never replaces one that appeared meanwhile.
+        const int error = errno;
+        discard();
+        if (error == EEXIST)
+            changed(nameForErrors);
+        errno = error;
+        fail(nameForErrors, systemError());
+    } else {
+        discard();
+    }
+    syncDirectory(QFileInfo(path).absolutePath());
+    const auto written = signatureOf(path);
+    if (!written)
+        fail(nameForErrors, QStringLiteral("the file vanished after it was written"));
+    return *written;
+}
+
+void removeFileChecked(const QString& path, const FileSignature& expected, const QString& nameForErrors) {
+    if (signatureOf(path) != expected)
+        changed(nameForErrors);
+    if (::unlink(QFile::encodeName(path).constData()) != 0)
+        fail(nameForErrors, systemError());
+    syncDirectory(QFileInfo(path).absolutePath());
+}
+
+} // namespace orvo::platform::calendarstore

@@ -1,0 +1,60 @@
+#pragma once
+
+#include <QByteArray>
+#include <QString>
+
+#include <cstdint>
+#include <optional>
+#include <vector>
+
+namespace orvo::platform::calendarstore {
+
+// What tells one version of a file from another without reading it.
+struct FileSignature {
+    std::int64_t size = 0;
+    std::int64_t modifiedNanoseconds = 0;
+    std::uint64_t inode = 0;
+
+    friend bool operator==(const FileSignature&, const FileSignature&) = default;
+};
+
+struct DirectoryEntry {
+    QString name;
+    bool isDirectory = false;
+    FileSignature signature;
+};
+
+// The entries of a folder that the store may use: regular files and folders, never symbolic
+// links or hidden names. Empty when the folder cannot be read.
+std::vector<DirectoryEntry> listDirectory(const QString& path);
+
+// The signature of a regular file (not following links); none when there is none.
+std::optional<FileSignature> signatureOf(const QString& path);
+
+// The whole file, or none when it is missing, unreadable or larger than the limit.
+struct ReadFile {
+    QByteArray contents;
+    FileSignature signature;
+};
+enum class ReadFailure { missing, tooLarge, unreadable };
+std::optional<ReadFile> readWholeFile(const QString& path, std::int64_t limit, ReadFailure* failure = nullptr);
+
+// A small text file, trimmed; none when missing or unreadable.
+std::optional<QString> readSmallTextFile(const QString& path);
+
+// Creates the folder and any missing parents with mode 0700. Throws CalendarStoreError.
+void makeDirectory(const QString& path);
+
+// Writes the file whole under a temporary name in the same folder (mode 0600 from the
+// start), flushes it to disk and renames it into place, then flushes the folder.
+// `expected` is the signature the file must still have at the moment of the rename (none:
+// the file must not exist); otherwise nothing is replaced and CalendarStoreError
+// changedOnDisk is thrown. Returns the new file's signature.
+FileSignature writeFileAtomically(const QString& path, const QByteArray& contents,
+                                  const std::optional<FileSignature>& expected,
+                                  const QString& nameForErrors);
+
+// Removes the file if it still has the expected signature; throws CalendarStoreError.
+void removeFileChecked(const QString& path, const FileSignature& expected, const QString& nameForErrors);
+
+} // namespace orvo::platform::calendarstore

@@ -1,0 +1,56 @@
+#pragma once
+
+// Small helpers over libical shared by the reading and writing sides of the store. Only the
+// store's own sources include this header; libical never shows in its public interface.
+
+#include "platform/calendarstore/LocalDateTime.h"
+
+#include <QByteArray>
+#include <QString>
+
+#include <libical/ical.h>
+
+#include <memory>
+#include <vector>
+
+namespace orvo::platform::calendarstore {
+
+struct IcalComponentDeleter {
+    void operator()(icalcomponent* component) const { icalcomponent_free(component); }
+};
+using IcalComponentPtr = std::unique_ptr<icalcomponent, IcalComponentDeleter>;
+
+// Sets libical up once per process: unknown property parameters are kept as they are (the
+// default turns them into errors and loses them), and errors never abort.
+void configureLibical();
+
+inline QString fromIcal(const char* text) { return text ? QString::fromUtf8(text) : QString(); }
+inline QByteArray toIcal(const QString& text) { return text.toUtf8(); }
+
+LocalDateTime localFromIcal(const icaltimetype& time);
+// A floating time (no zone) with the given wall values.
+icaltimetype floatingIcal(const LocalDateTime& local);
+icaltimetype utcIcal(const LocalDateTime& local);
+
+// The properties or child components of one kind, gathered first. libical keeps a single
+// cursor per component for its first/next calls, so a loop that looks at the same
+// component again inside (as most do, indirectly) must not walk with that cursor.
+std::vector<icalproperty*> propertiesOf(icalcomponent* component, icalproperty_kind kind);
+std::vector<icalcomponent*> childrenOf(icalcomponent* component, icalcomponent_kind kind);
+
+// The whole component as iCalendar text (CRLF line ends, folded).
+QByteArray serializeComponent(icalcomponent* component);
+
+// The value of a parameter the parser kept under its own name (FILENAME, SIZE…).
+QString namedParameter(icalproperty* property, const char* name);
+
+// The name of a property, X- properties included.
+QString propertyName(icalproperty* property);
+
+// Every property of the given kind (and X- name, when given) removed from the component.
+void removeProperties(icalcomponent* component, icalproperty_kind kind, const char* xName = nullptr);
+
+// The first property of the given X- name.
+icalproperty* firstXProperty(icalcomponent* component, const char* xName);
+
+} // namespace orvo::platform::calendarstore

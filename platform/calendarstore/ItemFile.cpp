@@ -1,0 +1,127 @@
+#include "platform/calendarstore/ItemFile.h"
+
+#include "platform/calendarstore/RecurrenceExpansion.h"
+
+#include <QCryptographicHash>
+
+#include <algorithm>
+#include <limits>
+
+namespace orvo::platform::calendarstore {
+namespace {
+
+bool isItemComponent(icalcomponent* component) {
+    const icalcomponent_kind kind = icalcomponent_isa(component);
+    return kind == ICAL_VEVENT_COMPONENT || kind == ICAL_VTODO_COMPONENT;
+}
+
+// libical drops what it does not know when it writes a file out again: components of
+// unknown names vanish and unknown properties become X-LIC-ERROR lines. Either makes the
+// file unsafe to rewrite.
+int countParseErrors(icalcomponent* component, bool& unknownComponent) {
+    int errors = static_cast<int>(propertiesOf(component, ICAL_XLICERROR_PROPERTY).size());
+    for (icalcomponent* child : childrenOf(component, ICAL_ANY_COMPONENT)) {
+        const icalcomponent_kind kind = icalcomponent_isa(child);
+        if (kind == ICAL_X_COMPONENT || kind == ICAL_NO_COMPONENT || kind == ICAL_XLICINVALID_COMPONENT)
+            unknownComponent = true;
+        errors += countParseErrors(child, unknownComponent);
+    }
+    return errors;
+}
+
+int countErrorLinesInText(const QByteArray& contents) {
+    const QByteArray upper = contents.toUpper();
+    int count = upper.startsWith("X-LIC-ERROR") ? 1 : 0;
+    count += static_cast<int>(upper.count("\nX-LIC-ERROR"));
+    return count;
+}
+
+void checkOneItem(const ItemFile& file, const std::vector<icalcomponent*>& components) {
+    if (components.empty())
+        throw MalformedItemFile("the file holds no event or reminder");
+    const icalcomponent_kind kind = icalcomponent_isa(components.front());
+    const QString uid = file.uid();
+    int masters = 0;
+    for (icalcomponent* component : components) {
+        if (icalcomponent_isa(component) != kind)
+            throw MalformedItemFile("the file holds more than one item");
+        icalproperty* property = icalcomponent_get_first_property(component, ICAL_UID_PROPERTY);
+        if (fromIcal(property ? icalproperty_get_uid(property) : nullptr) != uid)
+            throw MalformedItemFile("the file holds more than one item");
+        if (!icalcomponent_get_first_property(component, ICAL_RECURRENCEID_PROPERTY))
+            ++masters;
+    }
+    if (masters > 1)
+        throw MalformedItemFile("the file holds more than one item");
+}
+
+} // namespace
+
+QString ItemFile::uid() const {
+    if (master)
+        return master->uid;
+    return overrides.empty() ? QString() : overrides.front().uid;
+}
+
+icalcomponent* ItemDocument::masterComponent() const {
+    for (icalcomponent* component : itemComponents())
+        if (!icalcomponent_get_first_property(component, ICAL_RECURRENCEID_PROPERTY))
+            return component;
+    return nullptr;
+}
+
+std::vector<icalcomponent*> ItemDocument::itemComponents() const {
+    std::vector<icalcomponent*> components;
+    for (icalcomponent* child : childrenOf(calendar.get(), ICAL_ANY_COMPONENT))
+        if (isItemComponent(child))
+            components.push_back(child);
+    return components;
+}
+
+QByteArray revisionOf(const QByteArray& contents) {
+    return QCryptographicHash::hash(contents, QCryptographicHash::Sha256).toHex();
+}
+
+ItemDocument parseItemDocument(const QByteArray& contents) {
+    configureLibical();
+    if (contents.contains('\0'))
+        throw MalformedItemFile("the file is not text");
+    ItemDocument document;
+    document.calendar.reset(icalparser_parse_string(contents.constData()));
+    if (!document.calendar)
+        throw MalformedItemFile("the file is not iCalendar");
+    if (icalcomponent_isa(document.calendar.get()) != ICAL_VCALENDAR_COMPONENT)
+        throw MalformedItemFile("the file does not hold exactly one calendar");
+
+    ItemFile& file = document.file;
+    file.revision = revisionOf(contents);
+    const std::vector<icalcomponent*> components = document.itemComponents();
+    ZoneTable zones(document.calendar.get());
+    try {
+        for (icalcomponent* component : components) {
+            ItemComponent item = readComponent(component, zones);
+            if (item.recurrenceId)
+                file.overrides.push_back(std::move(item));
+            else if (!file.master)
+                file.master = std::move(item);
+        }
+    } catch (const std::runtime_error& error) {
+        throw MalformedItemFile(error.what());
+    }
+    checkOneItem(file, components);
+    file.kind = file.primary().kind;
+    if (file.kind == ItemComponent::Kind::reminder && !file.master)
+        throw MalformedItemFile("a reminder without its main component");
+
+    bool unknownComponent = false;
+    const int errors = countParseErrors(document.calendar.get(), unknownComponent);
+    file.safeToRewrite = !unknownComponent && errors <= countErrorLinesInText(contents);
+    file.bounds = wallBoundsOf(file);
+    return document;
+}
+
+ItemFile parseItemFile(const QByteArray& contents) {
+    return std::move(parseItemDocument(contents).file);
+}
+
+} // namespace orvo::platform::calendarstore

@@ -1,0 +1,52 @@
+#pragma once
+
+#include "platform/calendarstore/ItemComponent.h"
+#include "platform/foundation/Date.h"
+#include "platform/foundation/TimeZone.h"
+
+#include <optional>
+#include <vector>
+
+namespace orvo::platform::calendarstore {
+
+struct ItemFile;
+struct WallBounds;
+
+// One occurrence of an event file: the component whose values it shows (the master, its
+// own override, or an override that reaches it with THISANDFUTURE), and its times.
+struct Occurrence {
+    const ItemComponent* component = nullptr;
+    Date start;
+    Date end;
+    // Its place in the series (RECURRENCE-ID); its start when the event does not repeat.
+    Date occurrenceDate;
+    // The wall time of that place, in the zone of the master's start.
+    LocalDateTime recurrenceLocal;
+    bool isDetached = false;
+};
+
+// The occurrences whose time overlaps [from, to) (a zero-length one when it starts there),
+// ordered by start. Recurring series are expanded in their own wall time and zone, honouring
+// RRULE, RDATE, EXDATE and overrides.
+std::vector<Occurrence> occurrencesOverlapping(const ItemFile& file, Date from, Date to,
+                                               const TimeZone& floatingZone);
+
+// The occurrence at this place in the series, whether or not it was moved.
+std::optional<Occurrence> occurrenceWithId(const ItemFile& file, Date occurrenceDate,
+                                           const TimeZone& floatingZone);
+
+// The first occurrence as the file states it (DTSTART of the master, even when an exception
+// date removes it), or the earliest override of a file without master.
+std::optional<Occurrence> firstOccurrence(const ItemFile& file, const TimeZone& floatingZone);
+
+// The occurrence that starts exactly at this instant now.
+std::optional<Occurrence> occurrenceStartingAt(const ItemFile& file, Date start,
+                                               const TimeZone& floatingZone);
+
+// How many instances of the series come before the given place (for carrying COUNT over
+// to the second half of a split series).
+int instancesBefore(const ItemComponent& master, Date occurrenceDate, const TimeZone& floatingZone);
+
+WallBounds wallBoundsOf(const ItemFile& file);
+
+} // namespace orvo::platform::calendarstore

@@ -1,0 +1,91 @@
+#include "tests/platform/calendarstore/StoreFixture.h"
+
+#include "platform/calendarstore/CalendarStoreError.h"
+
+#include <QFileInfo>
+
+using namespace orvo::platform;
+using namespace orvo::platform::calendarstore;
+using orvo::test::utc;
+
+namespace {
+
+class CalendarStoreAccess : public orvo::test::StoreFixture {
+protected:
+    void SetUp() override {
+        const QString calendar = makeCalendar(QStringLiteral("local"), QStringLiteral("home"));
+        writeFile(calendar + QLatin1String("/a.ics"), calendarText(
+            "BEGIN:VEVENT\r\nUID:a\r\nDTSTART:20260301T100000Z\r\nEND:VEVENT\r\n"));
+        writeFile(calendar + QLatin1String("/b.ics"), calendarText("BEGIN:VTODO\r\nUID:b\r\nEND:VTODO\r\n"));
+    }
+
+    CalendarStoreOptions promptingOptions(bool grantEvents, bool grantReminders) {
+        auto options = this->options();
+        options.accessPrompt = [this, grantEvents, grantReminders](EntityType type) -> QCoro::Task<bool> {
+            ++prompts;
+            co_return type == EntityType::event ? grantEvents : grantReminders;
+        };
+        return options;
+    }
+
+    int prompts = 0;
+};
+
+TEST_F(CalendarStoreAccess, NothingIsReadOrWrittenUntilTheUserDecides) {
+    auto store = makeStore();
+    EXPECT_EQ(store->authorizationStatus(EntityType::event), AuthorizationStatus::notDetermined);
+    EXPECT_EQ(store->authorizationStatus(EntityType::reminder), AuthorizationStatus::notDetermined);
+    EXPECT_TRUE(store->accounts().empty());
+    EXPECT_TRUE(store->calendars(EntityType::event).empty());
+    EXPECT_TRUE(store->events(utc(2026, 1, 1), utc(2027, 1, 1)).empty());
+    EXPECT_TRUE(store->incompleteReminders(std::nullopt, std::nullopt).empty());
+    EXPECT_FALSE(store->defaultCalendar(EntityType::event));
+    Event event;
+    event.calendarId = QStringLiteral("local/home");
+    event.start = event.end = utc(2026, 3, 1);
+    try {
+        store->saveEvent(event);
+        ADD_FAILURE() << "saved without access";
+    } catch (const CalendarStoreError& error) {
+        EXPECT_EQ(error.kind(), CalendarStoreError::Kind::accessDenied);
+    }
+}
+
+TEST_F(CalendarStoreAccess, TheUsersAnswerIsAskedOnceAndKeptPerKind) {
+    auto store = makeStore(promptingOptions(true, false));
+    EXPECT_EQ(QCoro::waitFor(store->requestAccess(EntityType::event)), AuthorizationStatus::fullAccess);
+    EXPECT_EQ(QCoro::waitFor(store->requestAccess(EntityType::reminder)), AuthorizationStatus::denied);
+    EXPECT_EQ(QCoro::waitFor(store->requestAccess(EntityType::event)), AuthorizationStatus::fullAccess);
+    EXPECT_EQ(QCoro::waitFor(store->requestAccess(EntityType::reminder)), AuthorizationStatus::denied);
+    EXPECT_EQ(prompts, 2);
+    EXPECT_EQ(store->events(utc(2026, 1, 1), utc(2027, 1, 1)).size(), 1u);
+    EXPECT_TRUE(store->incompleteReminders(std::nullopt, std::nullopt).empty());
+
+    // Kept for the next run, in a file only the user can read.
+    auto later = makeStore();
+    EXPECT_EQ(later->authorizationStatus(EntityType::event), AuthorizationStatus::fullAccess);
+    EXPECT_EQ(later->authorizationStatus(EntityType::reminder), AuthorizationStatus::denied);
+    EXPECT_EQ(modeOf(consentPath()), 0600u);
+}
+
+TEST_F(CalendarStoreAccess, WithoutAnAnswerAccessStaysUndecided) {
+    struct Case {
+        const char* what;
+        QByteArray consent;
+    } cases[] = {
+        {"no prompt and no file", {}},
+        {"a file that is not JSON", "granted"},
+        {"a decision the store does not know", R"({"events": "maybe"})"},
+    };
+    for (const auto& c : cases) {
+        QFile::remove(consentPath());
+        if (!c.consent.isEmpty())
+            writeFile(consentPath(), c.consent);
+        auto store = makeStore();
+        EXPECT_EQ(QCoro::waitFor(store->requestAccess(EntityType::event)), AuthorizationStatus::notDetermined)
+            << c.what;
+        EXPECT_TRUE(store->calendars(EntityType::event).empty()) << c.what;
+    }
+}
+
+} // namespace

@@ -1,0 +1,127 @@
+#include "tests/platform/calendarstore/StoreFixture.h"
+
+#include <QDir>
+#include <QFile>
+
+#include <cstdio>
+
+using namespace orvo::platform;
+using namespace orvo::platform::calendarstore;
+using orvo::test::utc;
+using namespace std::chrono_literals;
+
+namespace {
+
+class CalendarStoreChangeNotice : public orvo::test::StoreFixture {
+protected:
+    void SetUp() override {
+        grantAccess();
+        home = makeCalendar(QStringLiteral("local"), QStringLiteral("home"));
+        writeFile(home + QLatin1String("/a.ics"), event("a", "First"));
+        store = makeStore();
+        QObject::connect(store.get(), &CalendarStore::changed, [this] { ++notices; });
+    }
+
+    static QByteArray event(const char* uid, const char* title) {
+        const QByteArray component = QByteArray("BEGIN:VEVENT\r\nUID:") + uid +
+                                     "\r\nDTSTART:20260301T090000Z\r\nSUMMARY:" + title + "\r\nEND:VEVENT\r\n";
+        return calendarText(component.constData());
+    }
+
+    std::vector<QString> titles() const {
+        std::vector<QString> result;
+        for (const Event& found : store->events(utc(2026, 3, 1), utc(2026, 3, 2)))
+            result.push_back(found.title);
+        return result;
+    }
+
+    QString home;
+    std::unique_ptr<CalendarStore> store;
+    int notices = 0;
+};
+
+TEST_F(CalendarStoreChangeNotice, OurOwnWriteIsAnnouncedOnce) {
+    Event first = store->event(QStringLiteral("local/home/a.ics")).value();
+    first.title = QStringLiteral("Renamed");
+    store->saveEvent(first);
+    EXPECT_EQ(notices, 0) << "announced from the event loop, never inside the call";
+    EXPECT_TRUE(runUntil([&] { return notices > 0; }));
+    runFor(150ms);
+    EXPECT_EQ(notices, 1);
+}
+
+TEST_F(CalendarStoreChangeNotice, ChangesByOtherProgramsAreAnnouncedAndRead) {
+    struct Case {
+        const char* what;
+        std::function<void()> change;
+        std::vector<QString> expected;
+    } cases[] = {
+        {"a new file", [&] { writeFile(home + QLatin1String("/b.ics"), event("b", "Second")); },
+         {QStringLiteral("First"), QStringLiteral("Second")}},
+        {"a file rewritten in place",
+         [&] {
+             QFile file(home + QLatin1String("/b.ics"));
+             ASSERT_TRUE(file.open(QIODevice::ReadWrite));
+             file.write(event("b", "Changed"));
+         },
+         {QStringLiteral("Changed"), QStringLiteral("First")}},
+        {"a file replaced by another",
+         [&] {
+             writeFile(home + QLatin1String("/.b.tmp"), event("b", "Replaced"));
+             ASSERT_EQ(std::rename((home + QLatin1String("/.b.tmp")).toUtf8().constData(),
+                                   (home + QLatin1String("/b.ics")).toUtf8().constData()), 0);
+         },
+         {QStringLiteral("First"), QStringLiteral("Replaced")}},
+        {"a file removed", [&] { QFile::remove(home + QLatin1String("/b.ics")); }, {QStringLiteral("First")}},
+        {"a new calendar",
+         [&] {
+             writeFile(makeCalendar(QStringLiteral("other"), QStringLiteral("cal")) + QLatin1String("/c.ics"),
+                       event("c", "Third"));
+         },
+         {QStringLiteral("First"), QStringLiteral("Third")}},
+        {"a calendar removed", [&] { QDir(root() + QLatin1String("/other")).removeRecursively(); },
+         {QStringLiteral("First")}},
+    };
+    for (const auto& c : cases) {
+        notices = 0;
+        c.change();
+        EXPECT_TRUE(runUntil([&] { return notices > 0; })) << c.what;
+        auto found = titles();
+        std::sort(found.begin(), found.end());
+        EXPECT_EQ(found, c.expected) << c.what;
+    }
+}
+
+TEST_F(CalendarStoreChangeNotice, ABurstOfChangesIsAnnouncedOnce) {
+    for (int i = 0; i < 20; ++i)
+        writeFile(home + QStringLiteral("/burst%1.ics").arg(i), event("burst", "Burst"));
+    EXPECT_TRUE(runUntil([&] { return notices > 0; }));
+    runFor(150ms);
+    EXPECT_EQ(notices, 1);
+    EXPECT_EQ(titles().size(), 21u);
+}
+
+TEST_F(CalendarStoreChangeNotice, ACalendarsNameChangedInPlaceIsAnnounced) {
+    writeFile(home + QLatin1String("/displayname"), "Home");
+    EXPECT_TRUE(runUntil([&] { return notices > 0; }));
+    EXPECT_EQ(store->calendar(QStringLiteral("local/home"))->title, QStringLiteral("Home"));
+    notices = 0;
+    QFile file(home + QLatin1String("/displayname"));
+    ASSERT_TRUE(file.open(QIODevice::ReadWrite));
+    file.write("Casa");
+    file.close();
+    EXPECT_TRUE(runUntil([&] { return notices > 0; }));
+    EXPECT_EQ(store->calendar(QStringLiteral("local/home"))->title, QStringLiteral("Casa"));
+}
+
+TEST_F(CalendarStoreChangeNotice, AStoreGoneBeforeItsNoticeIsQuiet) {
+    Event first = store->event(QStringLiteral("local/home/a.ics")).value();
+    first.title = QStringLiteral("Renamed");
+    store->saveEvent(first);
+    writeFile(home + QLatin1String("/b.ics"), event("b", "Second"));
+    store.reset();
+    runFor(50ms);
+    EXPECT_EQ(notices, 0);
+}
+
+} // namespace

@@ -1,0 +1,372 @@
+#include "tests/platform/calendarstore/StoreFixture.h"
+
+#include "platform/calendarstore/CalendarStoreError.h"
+
+#include <QDirIterator>
+#include <QFileInfo>
+
+using namespace orvo::platform;
+using namespace orvo::platform::calendarstore;
+using orvo::test::utc;
+using orvo::test::zone;
+
+namespace {
+
+class CalendarStoreWrite : public orvo::test::StoreFixture {
+protected:
+    void SetUp() override {
+        grantAccess();
+        makeAccount(QStringLiteral("local"), {{QStringLiteral("email"), "me@example.com"}});
+        home = makeCalendar(QStringLiteral("local"), QStringLiteral("home"));
+    }
+
+    // The store is opened once each test has laid out its files.
+    void open() { store = makeStore(); }
+
+    QString pathOf(const QString& id) const { return root() + u'/' + id; }
+
+    std::vector<Event> eventsIn(Date from, Date to) const { return store->events(from, to); }
+
+    std::vector<Date> startsIn(Date from, Date to) const {
+        std::vector<Date> starts;
+        for (const Event& event : eventsIn(from, to))
+            starts.push_back(event.start);
+        return starts;
+    }
+
+    Event occurrenceAt(const QString& id, Date start) const {
+        const auto event = store->event(id, start);
+        EXPECT_TRUE(event) << start.debugDescription().toStdString();
+        return event.value_or(Event{});
+    }
+
+    template <typename Action>
+    static CalendarStoreError::Kind failureOf(Action&& action) {
+        try {
+            action();
+        } catch (const CalendarStoreError& error) {
+            return error.kind();
+        }
+        ADD_FAILURE() << "no error";
+        return CalendarStoreError::Kind::fileSystem;
+    }
+
+    QStringList filesIn(const QString& folder) const {
+        return QDir(folder).entryList(QDir::Files | QDir::Hidden, QDir::Name);
+    }
+
+    QString home;
+    std::unique_ptr<CalendarStore> store;
+};
+
+TEST_F(CalendarStoreWrite, ANewEventGetsItsOwnPrivateFile) {
+    Event event;
+    event.calendarId = QStringLiteral("local/home");
+    event.title = QStringLiteral("Dentist");
+    event.start = utc(2026, 3, 27, 8);
+    event.end = utc(2026, 3, 27, 9);
+    event.timeZone = zone("Europe/Prague");
+    event.location = QStringLiteral("Main St. 1");
+    event.notes = QStringLiteral("Bring the card,\nand the form");
+    event.url = QUrl(QStringLiteral("https://example.com/a?b=c"));
+    event.alarms = {Alarm::relative(-900), Alarm::absolute(utc(2026, 3, 26, 18))};
+    event.availability = EventAvailability::tentative;
+    event.recurrenceRules = {QStringLiteral("FREQ=WEEKLY;COUNT=3")};
+    open();
+    const QString id = store->saveEvent(event);
+    ASSERT_TRUE(id.startsWith(QLatin1String("local/home/")));
+
+    const QString path = pathOf(id);
+    EXPECT_EQ(modeOf(path), 0600u);
+    EXPECT_EQ(filesIn(home), QStringList{QFileInfo(path).fileName()});
+    EXPECT_TRUE(readFile(path).contains("BEGIN:VTIMEZONE"));
+
+    // Over the change to summer time the series keeps 09:00 in Prague.
+    EXPECT_EQ(startsIn(utc(2026, 3, 1), utc(2026, 5, 1)),
+              (std::vector<Date>{utc(2026, 3, 27, 8), utc(2026, 4, 3, 7), utc(2026, 4, 10, 7)}));
+    Event read = occurrenceAt(id, utc(2026, 3, 27, 8));
+    EXPECT_EQ(read.title, event.title);
+    EXPECT_EQ(read.end, event.end);
+    EXPECT_EQ(read.timeZone, event.timeZone);
+    EXPECT_EQ(read.location, event.location);
+    EXPECT_EQ(read.notes, event.notes);
+    EXPECT_EQ(read.url, event.url);
+    EXPECT_EQ(read.alarms, event.alarms);
+    EXPECT_EQ(read.availability, event.availability);
+    EXPECT_EQ(read.recurrenceRules, event.recurrenceRules);
+}
+
+TEST_F(CalendarStoreWrite, TheStoreMakesItsRootWithPrivateFolders) {
+    auto options = this->options();
+    options.rootPath = root() + QLatin1String("/../fresh/calendars");
+    auto fresh = makeStore(options);
+    const QFileInfo folder(fresh->rootPath());
+    EXPECT_TRUE(folder.isDir());
+    EXPECT_EQ(modeOf(folder.filePath()), 0700u);
+}
+
+TEST_F(CalendarStoreWrite, AnEditKeepsWhatTheStoreDoesNotKnow) {
+    writeFile(home + QLatin1String("/kept.ics"), calendarText(
+        "X-WR-CALNAME:Kept\r\n"
+        "BEGIN:VEVENT\r\nUID:kept\r\nDTSTART;TZID=Europe/Prague:20260310T090000\r\n"
+        "DTEND;TZID=Europe/Prague:20260310T100000\r\nSUMMARY:Old title\r\n"
+        "LOCATION;ALTREP=\"https://maps.example/1\";X-ORIGIN=import:Room 1\r\n"
+        "X-VENDOR-COLOR;X-SHADE=dark:teal\r\nCATEGORIES:Work\r\nSEQUENCE:4\r\n"
+        "BEGIN:VALARM\r\nACTION:AUDIO\r\nTRIGGER:-PT5M\r\nX-VENDOR-SOUND:bell\r\nEND:VALARM\r\n"
+        "END:VEVENT\r\n"));
+    open();
+    Event event = store->event(QStringLiteral("local/home/kept.ics")).value();
+    event.title = QStringLiteral("New title");
+    event.alarms.push_back(Alarm::relative(-3600));
+    EXPECT_EQ(store->saveEvent(event), event.id);
+
+    const QByteArray text = readFile(home + QLatin1String("/kept.ics"));
+    for (const char* kept : {"X-WR-CALNAME:Kept", "ALTREP=\"https://maps.example/1\"", "X-ORIGIN=import",
+                             "X-VENDOR-COLOR;X-SHADE=dark:teal", "CATEGORIES:Work", "X-VENDOR-SOUND:bell",
+                             "UID:kept", "SUMMARY:New title", "TRIGGER:-PT1H"})
+        EXPECT_TRUE(text.contains(kept)) << kept << "\n" << text.constData();
+    EXPECT_FALSE(text.contains("Old title"));
+    EXPECT_TRUE(text.contains("SEQUENCE:4")) << "a title is not a change of schedule";
+}
+
+TEST_F(CalendarStoreWrite, ThisEventWritesAnOverrideOrAnExceptionDate) {
+    writeFile(home + QLatin1String("/weekly.ics"), calendarText(
+        "BEGIN:VEVENT\r\nUID:weekly\r\nDTSTART;TZID=America/Sao_Paulo:20181029T003000\r\n"
+        "DURATION:PT1H\r\nRRULE:FREQ=DAILY;COUNT=4\r\nSUMMARY:Series\r\nEND:VEVENT\r\n"));
+    const QString id = QStringLiteral("local/home/weekly.ics");
+    // The third occurrence, 1 November, moves by an hour and changes its title alone.
+    open();
+    Event third = occurrenceAt(id, utc(2018, 10, 31, 3, 30));
+    third.title = QStringLiteral("Moved");
+    third.start = utc(2018, 10, 31, 4, 30);
+    third.end = utc(2018, 10, 31, 5, 30);
+    EXPECT_EQ(store->saveEvent(third, Span::thisEvent), id);
+    EXPECT_TRUE(readFile(pathOf(id)).contains("RECURRENCE-ID;TZID=America/Sao_Paulo:20181031T003000"));
+
+    auto events = eventsIn(utc(2018, 10, 1), utc(2018, 12, 1));
+    ASSERT_EQ(events.size(), 4u);
+    EXPECT_EQ(events[2].title, QStringLiteral("Moved"));
+    EXPECT_EQ(events[2].start, utc(2018, 10, 31, 4, 30));
+    EXPECT_TRUE(events[2].isDetached);
+    EXPECT_EQ(events[2].occurrenceDate, utc(2018, 10, 31, 3, 30));
+    EXPECT_EQ(events[3].title, QStringLiteral("Series"));
+
+    // Removing the second occurrence alone, then the moved one.
+    store->removeEvent(events[1], Span::thisEvent);
+    Event moved = occurrenceAt(id, utc(2018, 10, 31, 4, 30));
+    store->removeEvent(moved, Span::thisEvent);
+    events = eventsIn(utc(2018, 10, 1), utc(2018, 12, 1));
+    ASSERT_EQ(events.size(), 2u);
+    EXPECT_EQ(events[0].start, utc(2018, 10, 29, 3, 30));
+    EXPECT_EQ(events[1].start, utc(2018, 11, 1, 3, 30));
+    const QByteArray text = readFile(pathOf(id));
+    EXPECT_FALSE(text.contains("RECURRENCE-ID"));
+    EXPECT_EQ(text.count("EXDATE"), 2);
+}
+
+TEST_F(CalendarStoreWrite, FutureEventsSplitsTheSeriesWhereTheOccurrenceStands) {
+    // Daily at 09:00 in Prague, over the change to summer time, with an override on the 8th
+    // occurrence.
+    writeFile(home + QLatin1String("/daily.ics"), calendarText(
+        "BEGIN:VEVENT\r\nUID:daily\r\nDTSTART;TZID=Europe/Prague:20260325T090000\r\n"
+        "DTEND;TZID=Europe/Prague:20260325T093000\r\nRRULE:FREQ=DAILY;COUNT=10\r\nSUMMARY:Daily\r\n"
+        "X-KEEP:me\r\nEND:VEVENT\r\n"
+        "BEGIN:VEVENT\r\nUID:daily\r\nRECURRENCE-ID;TZID=Europe/Prague:20260401T090000\r\n"
+        "DTSTART;TZID=Europe/Prague:20260401T150000\r\nDTEND;TZID=Europe/Prague:20260401T153000\r\n"
+        "SUMMARY:Afternoon\r\nEND:VEVENT\r\n"));
+    const QString id = QStringLiteral("local/home/daily.ics");
+    open();
+    Event fifth = occurrenceAt(id, utc(2026, 3, 29, 7));
+    fifth.title = QStringLiteral("Renamed");
+    const QString newId = store->saveEvent(fifth, Span::futureEvents);
+    ASSERT_NE(newId, id);
+
+    const auto events = eventsIn(utc(2026, 3, 1), utc(2026, 5, 1));
+    ASSERT_EQ(events.size(), 10u);
+    for (std::size_t i = 0; i < 4; ++i) {
+        EXPECT_EQ(events[i].id, id) << i;
+        EXPECT_EQ(events[i].title, QStringLiteral("Daily")) << i;
+    }
+    for (std::size_t i = 4; i < 10; ++i) {
+        EXPECT_EQ(events[i].id, newId) << i;
+        EXPECT_EQ(events[i].title, i == 7 ? QStringLiteral("Afternoon") : QStringLiteral("Renamed")) << i;
+        const Date expected = i == 7 ? utc(2026, 4, 1, 13) : utc(2026, 3, 25 + static_cast<int>(i), 7);
+        EXPECT_EQ(events[i].start, expected) << i;
+    }
+    // The old series ends the second before; the new one counts what was left.
+    EXPECT_TRUE(readFile(pathOf(id)).contains("UNTIL=20260329T065959Z"));
+    EXPECT_FALSE(readFile(pathOf(id)).contains("RECURRENCE-ID"));
+    const QByteArray second = readFile(pathOf(newId));
+    EXPECT_TRUE(second.contains("COUNT=6"));
+    EXPECT_TRUE(second.contains("X-KEEP:me"));
+    EXPECT_TRUE(second.contains("DTSTART;TZID=Europe/Prague:20260329T090000"));
+}
+
+TEST_F(CalendarStoreWrite, FutureEventsFromTheFirstOccurrenceMovesTheWholeSeries) {
+    writeFile(home + QLatin1String("/weekly.ics"), calendarText(
+        "BEGIN:VEVENT\r\nUID:w\r\nDTSTART;TZID=Europe/Prague:20260302T090000\r\n"
+        "DTEND;TZID=Europe/Prague:20260302T100000\r\nRRULE:FREQ=WEEKLY;COUNT=4\r\n"
+        "EXDATE;TZID=Europe/Prague:20260309T090000\r\nSUMMARY:Weekly\r\nEND:VEVENT\r\n"
+        "BEGIN:VEVENT\r\nUID:w\r\nRECURRENCE-ID;TZID=Europe/Prague:20260316T090000\r\n"
+        "DTSTART;TZID=Europe/Prague:20260316T090000\r\nDTEND;TZID=Europe/Prague:20260316T100000\r\n"
+        "SUMMARY:Special\r\nEND:VEVENT\r\n"));
+    const QString id = QStringLiteral("local/home/weekly.ics");
+    open();
+    Event first = occurrenceAt(id, utc(2026, 3, 2, 8));
+    first.start = utc(2026, 3, 2, 9);
+    first.end = utc(2026, 3, 2, 10);
+    EXPECT_EQ(store->saveEvent(first, Span::futureEvents), id);
+
+    const auto events = eventsIn(utc(2026, 3, 1), utc(2026, 4, 1));
+    ASSERT_EQ(events.size(), 3u) << "the exception still removes the second week";
+    EXPECT_EQ(events[0].start, utc(2026, 3, 2, 9));
+    EXPECT_EQ(events[1].start, utc(2026, 3, 16, 9));
+    EXPECT_EQ(events[1].title, QStringLiteral("Special")) << "the override still names its occurrence";
+    EXPECT_EQ(events[2].start, utc(2026, 3, 23, 9));
+}
+
+TEST_F(CalendarStoreWrite, RemovingFutureEventsEndsTheSeriesOrRemovesIt) {
+    const QByteArray series = calendarText(
+        "BEGIN:VEVENT\r\nUID:s\r\nDTSTART;VALUE=DATE:20260301\r\nRRULE:FREQ=DAILY\r\nSUMMARY:Days\r\nEND:VEVENT\r\n");
+    writeFile(home + QLatin1String("/days.ics"), series);
+    const QString id = QStringLiteral("local/home/days.ics");
+    open();
+    store->removeEvent(occurrenceAt(id, utc(2026, 3, 3, 23)), Span::futureEvents);
+    EXPECT_EQ(eventsIn(utc(2026, 2, 1), utc(2027, 1, 1)).size(), 3u);
+    EXPECT_TRUE(readFile(pathOf(id)).contains("UNTIL=20260303"));
+
+    store->removeEvent(occurrenceAt(id, utc(2026, 2, 28, 23)), Span::futureEvents);
+    EXPECT_FALSE(QFileInfo::exists(pathOf(id)));
+    EXPECT_TRUE(eventsIn(utc(2026, 2, 1), utc(2027, 1, 1)).empty());
+}
+
+TEST_F(CalendarStoreWrite, SpansThatCannotApplyAreRefused) {
+    writeFile(home + QLatin1String("/s.ics"), calendarText(
+        "BEGIN:VEVENT\r\nUID:s\r\nDTSTART:20260301T090000Z\r\nRRULE:FREQ=DAILY\r\nEND:VEVENT\r\n"));
+    open();
+    Event second = occurrenceAt(QStringLiteral("local/home/s.ics"), utc(2026, 3, 2, 9));
+    second.recurrenceRules = {QStringLiteral("FREQ=WEEKLY")};
+    EXPECT_EQ(failureOf([&] { store->saveEvent(second, Span::thisEvent); }), CalendarStoreError::Kind::unsupported);
+    second.recurrenceRules = {QStringLiteral("FREQ=NEVER")};
+    EXPECT_EQ(failureOf([&] { store->saveEvent(second, Span::futureEvents); }),
+              CalendarStoreError::Kind::invalidItem);
+    Event gone = second;
+    gone.occurrenceDate = utc(2026, 3, 2, 9, 30);
+    EXPECT_EQ(failureOf([&] { store->removeEvent(gone); }), CalendarStoreError::Kind::notFound);
+}
+
+TEST_F(CalendarStoreWrite, TheUsersAnswerIsWrittenToTheirAttendeeEntry) {
+    writeFile(home + QLatin1String("/invite.ics"), calendarText(
+        "BEGIN:VEVENT\r\nUID:i\r\nDTSTART:20260301T090000Z\r\nSUMMARY:Invite\r\n"
+        "ORGANIZER:mailto:boss@example.com\r\n"
+        "ATTENDEE;CN=Me;RSVP=TRUE;PARTSTAT=NEEDS-ACTION:mailto:me@example.com\r\n"
+        "ATTENDEE;PARTSTAT=ACCEPTED:mailto:boss@example.com\r\nEND:VEVENT\r\n"));
+    open();
+    Event invite = store->event(QStringLiteral("local/home/invite.ics")).value();
+    ASSERT_TRUE(invite.attendees[0].isCurrentUser);
+    invite.attendees[0].status = ParticipantStatus::tentative;
+    store->saveEvent(invite);
+    const auto read = store->event(invite.id).value();
+    EXPECT_EQ(read.attendees[0].status, ParticipantStatus::tentative);
+    EXPECT_EQ(read.attendees[1].status, ParticipantStatus::accepted);
+    EXPECT_TRUE(readFile(pathOf(invite.id)).contains("CN=Me"));
+}
+
+TEST_F(CalendarStoreWrite, RemindersAreCreatedCompletedAndRemoved) {
+    Reminder reminder;
+    reminder.calendarId = QStringLiteral("local/home");
+    reminder.title = QStringLiteral("Pay rent");
+    DateComponents due;
+    due.year = 2026;
+    due.month = 3;
+    due.day = 5;
+    reminder.due = due;
+    reminder.priority = 5;
+    reminder.flagged = true;
+    reminder.tags = {QStringLiteral("home"), QStringLiteral("money")};
+    reminder.notes = QStringLiteral("before noon");
+    open();
+    const QString id = store->saveReminder(reminder);
+
+    auto open = store->incompleteReminders(std::nullopt, utc(2026, 3, 6));
+    ASSERT_EQ(open.size(), 1u);
+    EXPECT_EQ(open[0].id, id);
+    EXPECT_EQ(open[0].due, reminder.due);
+    EXPECT_EQ(open[0].priority, 5);
+    EXPECT_TRUE(open[0].flagged);
+    EXPECT_EQ(open[0].tags, reminder.tags);
+
+    Reminder done = open[0];
+    done.isCompleted = true;
+    store->saveReminder(done);
+    EXPECT_TRUE(store->incompleteReminders(std::nullopt, std::nullopt).empty());
+    const auto completed = store->completedReminders(utc(2026, 1, 15), utc(2026, 1, 16));
+    ASSERT_EQ(completed.size(), 1u);
+    EXPECT_EQ(completed[0].completionDate, utc(2026, 1, 15, 12));
+
+    Reminder reopened = completed[0];
+    reopened.isCompleted = false;
+    reopened.completionDate.reset();
+    reopened.flagged = false;
+    reopened.due->hour = 9;
+    reopened.due->minute = 30;
+    reopened.due->second = 0;
+    reopened.due->timeZone = zone("America/Sao_Paulo");
+    store->saveReminder(reopened);
+    const auto again = store->reminder(id).value();
+    EXPECT_FALSE(again.isCompleted);
+    EXPECT_FALSE(again.flagged);
+    EXPECT_EQ(again.due, reopened.due);
+
+    store->removeReminder(again);
+    EXPECT_FALSE(QFileInfo::exists(pathOf(id)));
+    EXPECT_FALSE(store->reminder(id));
+}
+
+TEST_F(CalendarStoreWrite, AFileChangedByAnotherProgramIsNeverOverwritten) {
+    writeFile(home + QLatin1String("/e.ics"), calendarText(
+        "BEGIN:VEVENT\r\nUID:e\r\nDTSTART:20260301T090000Z\r\nSUMMARY:Ours\r\nEND:VEVENT\r\n"));
+    open();
+    Event event = store->event(QStringLiteral("local/home/e.ics")).value();
+    const QByteArray theirs = calendarText(
+        "BEGIN:VEVENT\r\nUID:e\r\nDTSTART:20260301T090000Z\r\nSUMMARY:Theirs\r\nEND:VEVENT\r\n");
+    writeFile(home + QLatin1String("/e.ics"), theirs);
+
+    event.title = QStringLiteral("Mine");
+    EXPECT_EQ(failureOf([&] { store->saveEvent(event); }), CalendarStoreError::Kind::changedOnDisk);
+    EXPECT_EQ(failureOf([&] { store->removeEvent(event); }), CalendarStoreError::Kind::changedOnDisk);
+    EXPECT_EQ(readFile(home + QLatin1String("/e.ics")), theirs);
+
+    // Read again, the change goes through: a lookup by id looks at the file itself.
+    event = store->event(QStringLiteral("local/home/e.ics")).value();
+    EXPECT_EQ(event.title, QStringLiteral("Theirs"));
+    event.title = QStringLiteral("Mine");
+    store->saveEvent(event);
+    EXPECT_EQ(store->event(event.id)->title, QStringLiteral("Mine"));
+}
+
+TEST_F(CalendarStoreWrite, FilesThatCannotBeKeptWholeAndReadOnlyCalendarsAreLeftAlone) {
+    const QByteArray unknown = calendarText(
+        "BEGIN:VEVENT\r\nUID:u\r\nDTSTART:20260301T090000Z\r\nSUMMARY:Future\r\n"
+        "STRUCTURED-DATA;VALUE=TEXT:kept\r\nEND:VEVENT\r\n");
+    writeFile(home + QLatin1String("/u.ics"), unknown);
+    open();
+    Event event = store->event(QStringLiteral("local/home/u.ics")).value();
+    event.title = QStringLiteral("Changed");
+    EXPECT_EQ(failureOf([&] { store->saveEvent(event); }), CalendarStoreError::Kind::unsafeToRewrite);
+    EXPECT_EQ(readFile(home + QLatin1String("/u.ics")), unknown);
+
+    const QString locked = makeCalendar(QStringLiteral("local"), QStringLiteral("locked"),
+                                        {{QStringLiteral("readonly"), "true"}});
+    writeFile(locked + QLatin1String("/l.ics"), calendarText(
+        "BEGIN:VEVENT\r\nUID:l\r\nDTSTART:20260301T090000Z\r\nEND:VEVENT\r\n"));
+    auto fresh = makeStore();
+    Event lockedEvent = fresh->event(QStringLiteral("local/locked/l.ics")).value();
+    EXPECT_EQ(failureOf([&] { fresh->removeEvent(lockedEvent); }), CalendarStoreError::Kind::readOnly);
+    Event added;
+    added.calendarId = QStringLiteral("local/locked");
+    added.start = added.end = utc(2026, 3, 1);
+    EXPECT_EQ(failureOf([&] { fresh->saveEvent(added); }), CalendarStoreError::Kind::readOnly);
+}
+
+} // namespace
