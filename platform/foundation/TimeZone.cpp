@@ -49,7 +49,7 @@ TimeZone TimeZone::fromSecondsFromGMT(int seconds) {
     const int magnitude = seconds * sign;
     if (magnitude % 60 == 0 && magnitude < 24 * 3600) {
         const auto identifier = QStringLiteral("GMT%1%2:%3")
-                                    .arg(sign < 0 ? u'-' : u'+')
+                                    .arg(QChar(sign < 0 ? u'-' : u'+'))
                                     .arg(magnitude / 3600, 2, 10, QLatin1Char('0'))
                                     .arg(magnitude % 3600 / 60, 2, 10, QLatin1Char('0'));
         if (auto zone = fromIdentifier(identifier))

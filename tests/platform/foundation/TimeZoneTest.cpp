@@ -24,6 +24,8 @@ TEST(TimeZone, OffsetsFollowDaylightSavingTime) {
 TEST(TimeZone, FixedOffsets) {
     const auto plusEight = TimeZone::fromSecondsFromGMT(28'800);
     EXPECT_EQ(plusEight.secondsFromGMT(utc(2026, 1, 1)), 28'800);
+    EXPECT_EQ(plusEight.identifier(), QStringLiteral("GMT+08:00"));
+    EXPECT_EQ(TimeZone::fromSecondsFromGMT(-5'400).identifier(), QStringLiteral("GMT-01:30"));
     const auto odd = TimeZone::fromSecondsFromGMT(-3'601);
     EXPECT_EQ(odd.secondsFromGMT(utc(2026, 1, 1)), -3'601);
 }
