@@ -1,0 +1,30 @@
+#pragma once
+
+#include "OrvoKit/Mascot/OrvitoMood.h"
+
+#include <QWidget>
+
+namespace orvo::kit {
+
+class OrvitoView;
+class OrvoPreferences;
+
+// A small mascot in a quiet corner of the interface, there only while the mascot
+// preference is on; while it is off the cameo is hidden and takes no room.
+class OrvoOrvitoCameo : public QWidget {
+    Q_OBJECT
+public:
+    OrvoOrvitoCameo(OrvitoMood mood, double size, bool defaultVisible, OrvoPreferences& preferences,
+                    QWidget* parent = nullptr);
+
+    OrvitoView* figure() const { return figure_; }
+
+private:
+    void follow();
+
+    OrvoPreferences& preferences_;
+    bool defaultVisible_;
+    OrvitoView* figure_;
+};
+
+} // namespace orvo::kit

@@ -1,0 +1,95 @@
+// Graph's answers come from the network: the record readers must end every malformed or
+// mistyped input in a JsonError, a record that reads must write back to an equal record, and
+// the date reader and the mapping must take whatever texts a record holds.
+#include "RoridoDizi/Microsoft/Graph/GraphCalendar.h"
+#include "RoridoDizi/Microsoft/Graph/GraphDate.h"
+#include "RoridoDizi/Microsoft/Graph/GraphError.h"
+#include "RoridoDizi/Microsoft/Graph/GraphEvent.h"
+#include "RoridoDizi/Microsoft/Graph/GraphOnlineMeeting.h"
+#include "RoridoDizi/Microsoft/Graph/GraphPage.h"
+#include "RoridoDizi/Microsoft/Graph/GraphPerson.h"
+#include "RoridoDizi/Microsoft/Graph/MicrosoftCalendarMapper.h"
+#include "platform/foundation/Json.h"
+
+#include <QCoreApplication>
+
+#include <cstddef>
+#include <cstdint>
+#include <cstdlib>
+
+using namespace orvo::core;
+using orvo::platform::JsonError;
+
+namespace {
+
+template <typename Record> void tryRead(const QJsonValue& value) {
+    try {
+        (void)Record::fromJson(value);
+    } catch (const JsonError&) {
+    }
+}
+
+void checkEvent(const GraphEvent& event) {
+    if (!(GraphEvent::fromJson(event.toJson()) == event))
+        std::abort();
+    (void)GraphDate::parse(event.start);
+    (void)GraphDate::parse(event.end);
+    (void)event.joinURL();
+    const CalendarModel calendar;
+    (void)MicrosoftCalendarMapper::event(event, calendar, QStringLiteral("me@example.com"),
+                                         orvo::platform::TimeZone::utc());
+}
+
+void readEvents(const QJsonValue& value) {
+    try {
+        const auto page = GraphPage<GraphEvent>::fromJson(value);
+        for (const GraphEvent& event : page.value)
+            checkEvent(event);
+    } catch (const JsonError&) {
+    }
+    try {
+        checkEvent(GraphEvent::fromJson(value));
+    } catch (const JsonError&) {
+    }
+}
+
+void readCalendars(const QJsonValue& value) {
+    try {
+        const auto page = GraphPage<GraphCalendar>::fromJson(value);
+        for (const GraphCalendar& calendar : page.value) {
+            (void)calendar.supportsTeams();
+            (void)MicrosoftCalendarMapper::calendar(calendar, QString());
+        }
+    } catch (const JsonError&) {
+    }
+}
+
+} // namespace
+
+extern "C" int LLVMFuzzerInitialize(int* argc, char*** argv) {
+    // Qt's time-zone and URL code expect an application object.
+    static QCoreApplication application(*argc, *argv);
+    return 0;
+}
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+    const QByteArray bytes(reinterpret_cast<const char*>(data), static_cast<qsizetype>(size));
+    QJsonDocument document;
+    try {
+        document = orvo::platform::json::parse(bytes, 256 * 1024);
+    } catch (const JsonError&) {
+        return 0;
+    }
+    const QJsonValue value =
+        document.isObject() ? QJsonValue(document.object()) : QJsonValue(document.array());
+    readEvents(value);
+    readCalendars(value);
+    tryRead<GraphPage<GraphPerson>>(value);
+    tryRead<GraphError>(value);
+    tryRead<GraphOnlineMeeting>(value);
+    // A date-time text straight from the input, read in a zone named by the input too.
+    const QString text = QString::fromUtf8(bytes.left(64));
+    (void)GraphDate::parse({text, text});
+    (void)GraphDate::timeZone(text);
+    return 0;
+}

@@ -1,0 +1,73 @@
+#pragma once
+
+#include "platform/rx/CompositeDisposable.h"
+#include "platform/rx/Observable.h"
+
+#include <memory>
+#include <mutex>
+#include <optional>
+#include <type_traits>
+#include <utility>
+
+namespace orvo::platform::rx {
+
+// For each element of the source, emits combine(element, latest element of `other`); source
+// elements that come before `other` has emitted are dropped. Fails when either fails;
+// completes with the source (the end of `other` changes nothing). An exception thrown by
+// `combine` ends the stream with it.
+template <typename Other, typename Combine>
+auto withLatestFrom(const Other& other, Combine combine) {
+    using U = typename detail::ObservableOf<Other>::Element;
+    return [second = Observable<U>(other.asObservable()),
+            combine = std::move(combine)]<typename T>(const Observable<T>& source) {
+        using R = std::decay_t<std::invoke_result_t<const Combine&, const T&, const U&>>;
+        return Observable<R>::create([source, second, combine](Observer<R> o) {
+            struct State {
+                std::recursive_mutex mutex;
+                std::optional<U> latest;
+                CompositeDisposable subscriptions;
+            };
+            auto state = std::make_shared<State>();
+            state->subscriptions.add(second.subscribe(Observer<U>::make(
+                [state](const U& value) {
+                    std::lock_guard lock(state->mutex);
+                    state->latest = value;
+                },
+                [o, state](std::exception_ptr error) {
+                    std::lock_guard lock(state->mutex);
+                    o.onError(error);
+                })));
+            state->subscriptions.add(source.subscribe(Observer<T>::make(
+                [o, state, combine](const T& value) {
+                    std::lock_guard lock(state->mutex);
+                    if (!state->latest)
+                        return;
+                    std::optional<R> combined;
+                    try {
+                        combined.emplace(combine(value, *state->latest));
+                    } catch (...) {
+                        o.onError(std::current_exception());
+                        return;
+                    }
+                    o.onNext(*combined);
+                },
+                [o, state](std::exception_ptr error) {
+                    std::lock_guard lock(state->mutex);
+                    o.onError(error);
+                },
+                [o, state] {
+                    std::lock_guard lock(state->mutex);
+                    o.onCompleted();
+                })));
+            return Disposables::create([state] { state->subscriptions.dispose(); });
+        });
+    };
+}
+
+// For each element of the source, emits the latest element of `other`.
+template <typename Other>
+auto withLatestFrom(const Other& other) {
+    return withLatestFrom(other, [](const auto&, const auto& latest) { return latest; });
+}
+
+} // namespace orvo::platform::rx

@@ -1,0 +1,111 @@
+#include "RoridoDizi/Layout/TimeGridLayout.h"
+
+#include "tests/RoridoDizi/Layout/LayoutTestSupport.h"
+
+#include <gtest/gtest.h>
+
+using namespace orvo::core;
+using orvo::test::event;
+using orvo::test::gregorian;
+using orvo::test::wallTime;
+
+namespace {
+
+const auto utcCalendar = gregorian("UTC");
+
+struct Block {
+    const char* title;
+    int startHour, startMinute, endHour, endMinute;
+    int endDayOffset = 0;
+};
+
+struct Placed {
+    const char* title;
+    std::int64_t startMinute, endMinute, column, columns;
+    friend bool operator==(const Placed&, const Placed&) = default;
+};
+
+std::vector<Placed> place(const std::vector<Block>& blocks, const orvo::platform::Calendar& calendar = utcCalendar,
+                          int year = 2026, int month = 12, int day = 16) {
+    const auto dayStart = wallTime(calendar, year, month, day);
+    std::vector<EventModel> events;
+    for (const auto& block : blocks)
+        events.push_back(event(QString::fromLatin1(block.title),
+                               wallTime(calendar, year, month, day, block.startHour, block.startMinute),
+                               wallTime(calendar, year, month, day + block.endDayOffset, block.endHour, block.endMinute)));
+    std::vector<Placed> placed;
+    for (const auto& layout : EventColumnLayout::layout(events, dayStart, calendar))
+        placed.push_back({nullptr, layout.startMinute, layout.endMinute, layout.column, layout.columns});
+    // Titles are compared apart, as Placed holds a raw pointer for readability of the table.
+    return placed;
+}
+
+std::vector<QString> order(const std::vector<Block>& blocks) {
+    const auto dayStart = wallTime(utcCalendar, 2026, 12, 16);
+    std::vector<EventModel> events;
+    for (const auto& block : blocks)
+        events.push_back(event(QString::fromLatin1(block.title), wallTime(utcCalendar, 2026, 12, 16, block.startHour, block.startMinute),
+                               wallTime(utcCalendar, 2026, 12, 16 + block.endDayOffset, block.endHour, block.endMinute)));
+    std::vector<QString> titles;
+    for (const auto& layout : EventColumnLayout::layout(events, dayStart, utcCalendar))
+        titles.push_back(layout.event.title);
+    return titles;
+}
+
+TEST(TimeGridLayout, PlacesAndSharesColumns) {
+    struct Case {
+        const char* what;
+        std::vector<Block> blocks;
+        std::vector<Placed> expected;
+    } cases[] = {
+        {"empty day", {}, {}},
+        {"one hour", {{"a", 9, 0, 10, 0}}, {{nullptr, 540, 600, 0, 1}}},
+        {"overlapping pair", {{"a", 9, 0, 10, 0}, {"b", 9, 30, 10, 30}},
+         {{nullptr, 540, 600, 0, 2}, {nullptr, 570, 630, 1, 2}}},
+        {"touching blocks make two groups", {{"a", 9, 0, 10, 0}, {"b", 10, 0, 11, 0}},
+         {{nullptr, 540, 600, 0, 1}, {nullptr, 600, 660, 0, 1}}},
+        {"longer block first, freed column reused", {{"b", 9, 0, 10, 0}, {"c", 10, 0, 11, 0}, {"a", 9, 0, 12, 0}},
+         {{nullptr, 540, 720, 0, 2}, {nullptr, 540, 600, 1, 2}, {nullptr, 600, 660, 1, 2}}},
+        {"a chain is one group", {{"a", 9, 0, 10, 0}, {"b", 9, 30, 11, 0}, {"c", 10, 30, 12, 0}},
+         {{nullptr, 540, 600, 0, 2}, {nullptr, 570, 660, 1, 2}, {nullptr, 630, 720, 0, 2}}},
+        {"short blocks grow to fifteen minutes", {{"a", 10, 0, 10, 0}, {"b", 10, 0, 10, 5}},
+         {{nullptr, 600, 615, 0, 2}, {nullptr, 600, 615, 1, 2}}},
+        {"the day's end beats the minimum", {{"a", 23, 50, 0, 30, 1}}, {{nullptr, 1430, 1440, 0, 1}}},
+        {"a block from the day before starts at zero", {{"a", -2, 0, 1, 0}}, {{nullptr, 0, 60, 0, 1}}},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(place(c.blocks), c.expected) << c.what;
+}
+
+TEST(TimeGridLayout, DisplayOrderIsStartThenLongerFirstThenInputOrder) {
+    EXPECT_EQ(order({{"b", 9, 0, 10, 0}, {"c", 10, 0, 11, 0}, {"a", 9, 0, 12, 0}}),
+              (std::vector<QString>{QStringLiteral("a"), QStringLiteral("b"), QStringLiteral("c")}));
+    EXPECT_EQ(order({{"first", 9, 0, 10, 0}, {"second", 9, 0, 10, 0}}),
+              (std::vector<QString>{QStringLiteral("first"), QStringLiteral("second")}));
+}
+
+TEST(TimeGridLayout, DaylightSavingDaysHaveTheirOwnLength) {
+    const auto prague = gregorian("Europe/Prague");
+    // The autumn day has 25 hours: a block to the end of the day ends at minute 1500, and one
+    // at 04:00 by the clock sits 300 minutes down.
+    EXPECT_EQ(place({{"a", 4, 0, 5, 0}, {"b", 22, 0, 0, 0, 1}}, prague, 2026, 10, 25),
+              (std::vector<Placed>{{nullptr, 300, 360, 0, 1}, {nullptr, 1380, 1500, 0, 1}}));
+    // The spring day has 23.
+    EXPECT_EQ(place({{"a", 22, 0, 0, 0, 1}}, prague, 2026, 3, 29), (std::vector<Placed>{{nullptr, 1260, 1380, 0, 1}}));
+}
+
+TEST(TimeGridLayout, GenericSlotsOverAnyItem) {
+    struct Span {
+        double from, to;
+    };
+    const auto dayStart = wallTime(utcCalendar, 2026, 12, 16);
+    const std::vector<Span> spans{{3600, 7200}};
+    const auto slots = timeGridSlots<Span>(
+        spans, dayStart, utcCalendar, [&](const Span& s) { return dayStart.addingSeconds(s.from); },
+        [&](const Span& s) { return dayStart.addingSeconds(s.to); });
+    ASSERT_EQ(slots.size(), 1u);
+    EXPECT_EQ(slots[0].startMinute, 60);
+    EXPECT_EQ(slots[0].endMinute, 120);
+}
+
+} // namespace
