@@ -114,7 +114,7 @@ void resolveAllDay(QuickEntryResolution& resolution, const EventTitleParseResult
 }
 
 void resolveTimed(QuickEntryResolution& resolution, const EventTitleParseResult& title, Date day,
-                  Date now, const Calendar& calendar, double defaultDuration) {
+                  Date now, const Calendar& calendar, double defaultDurationSeconds) {
     const Date start = timedStart(title, day, now, calendar);
     resolution.start = start;
     if (const auto& endTime = title.endTime) {
@@ -139,7 +139,7 @@ void resolveTimed(QuickEntryResolution& resolution, const EventTitleParseResult&
         }
         resolution.end = end.value_or(start);
     } else {
-        resolution.end = start.addingSeconds(defaultDuration);
+        resolution.end = start.addingSeconds(defaultDurationSeconds);
         resolution.usesDefaultDuration = true;
     }
 }
@@ -171,13 +171,13 @@ void anchor(QuickEntryResolution& resolution, const EventRecurrence& rule, Date 
 
 QuickEntryParse assemble(const QString& line, const std::optional<RecurrencePhrase>& phrase,
                          const QString& text, const EventTitleParseResult& title, Date now,
-                         const Calendar& calendar, double defaultDuration) {
+                         const Calendar& calendar, double defaultDurationSeconds) {
     QuickEntryParse result;
     result.phrase = line;
     result.tokens = title.tokens;
     result.meeting = MeetingInstructionParser::parse(text, title.cleanedTitle);
     result.resolution =
-        QuickEntryResolver::resolve(title, result.meeting, now, calendar, defaultDuration);
+        QuickEntryResolver::resolve(title, result.meeting, now, calendar, defaultDurationSeconds);
     if (phrase) {
         anchor(result.resolution, phrase->recurrence, now, calendar);
         result.recurrenceRanges = phrase->ranges;
@@ -189,7 +189,7 @@ QuickEntryParse assemble(const QString& line, const std::optional<RecurrencePhra
 
 QCoro::Task<QuickEntryParse> QuickEntryResolver::parse(QString line, Date now, Calendar calendar,
                                                        EventTitleParserLanguage language,
-                                                       double defaultDuration) {
+                                                       double defaultDurationSeconds) {
     const auto phrase = RecurrencePhraseParser::parse(line, now, calendar, language);
     const QString text = phrase ? RecurrencePhraseParser::masking(phrase->ranges, line) : line;
     // The task is made in a statement of its own: g++ 12 destroys the by-value arguments
@@ -197,23 +197,24 @@ QCoro::Task<QuickEntryParse> QuickEntryResolver::parse(QString line, Date now, C
     QCoro::Task<EventTitleParseResult> reading =
         EventTitleParser::parse(text, calendar, now, language);
     const EventTitleParseResult title = co_await std::move(reading);
-    co_return assemble(line, phrase, text, title, now, calendar, defaultDuration);
+    co_return assemble(line, phrase, text, title, now, calendar, defaultDurationSeconds);
 }
 
 QuickEntryParse QuickEntryResolver::parseSynchronously(const QString& line, Date now,
                                                        const Calendar& calendar,
                                                        EventTitleParserLanguage language,
-                                                       double defaultDuration) {
+                                                       double defaultDurationSeconds) {
     const auto phrase = RecurrencePhraseParser::parse(line, now, calendar, language);
     const QString text = phrase ? RecurrencePhraseParser::masking(phrase->ranges, line) : line;
     const EventTitleParseResult title =
         EventTitleParser::parseSynchronously(text, calendar, now, language);
-    return assemble(line, phrase, text, title, now, calendar, defaultDuration);
+    return assemble(line, phrase, text, title, now, calendar, defaultDurationSeconds);
 }
 
 QuickEntryResolution QuickEntryResolver::resolve(const EventTitleParseResult& title,
                                                  const MeetingInstructions& meeting, Date now,
-                                                 const Calendar& calendar, double defaultDuration) {
+                                                 const Calendar& calendar,
+                                                 double defaultDurationSeconds) {
     QuickEntryResolution resolution;
     resolution.hasWhen = namesDay(title) || title.time || title.relativeStart || title.isAllDay;
     const bool meetingTitleIsBlank =
@@ -225,7 +226,7 @@ QuickEntryResolution QuickEntryResolver::resolve(const EventTitleParseResult& ti
     if (title.isAllDay)
         resolveAllDay(resolution, title, day, calendar);
     else
-        resolveTimed(resolution, title, day, now, calendar, defaultDuration);
+        resolveTimed(resolution, title, day, now, calendar, defaultDurationSeconds);
 
     resolution.location = meeting.location;
     resolution.emails = meeting.emails;

@@ -34,18 +34,19 @@ public:
     static QCoro::Task<QuickEntryParse> parse(QString line, platform::Date now,
                                               platform::Calendar calendar,
                                               EventTitleParserLanguage language,
-                                              double defaultDuration);
+                                              double defaultDurationSeconds);
     // The same on the calling thread.
     static QuickEntryParse parseSynchronously(const QString& line, platform::Date now,
                                               const platform::Calendar& calendar,
                                               EventTitleParserLanguage language,
-                                              double defaultDuration);
+                                              double defaultDurationSeconds);
 
     // The event fields of one title parse and its meeting instructions, without a repeat
     // rule.
     static QuickEntryResolution resolve(const EventTitleParseResult& title,
                                         const MeetingInstructions& meeting, platform::Date now,
-                                        const platform::Calendar& calendar, double defaultDuration);
+                                        const platform::Calendar& calendar,
+                                        double defaultDurationSeconds);
 
     // The start of the day the title names, by its first present day field: day offset,
     // numeric date, then weekday. None when it names no day, or no day that exists.

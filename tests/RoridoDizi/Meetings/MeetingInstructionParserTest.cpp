@@ -45,6 +45,8 @@ TEST(MeetingInstructionParser, Places) {
          "Lunch then back"},
         {"Reunião no escritório Central", std::nullopt, nullptr, "Reunião no escritório Central"},
         {"No Shopping Central", std::nullopt, nullptr, "No Shopping Central"},
+        {"Almoço no bar e no Café Central, depois", QStringLiteral("Café Central"),
+         "no Café Central", "Almoço no bar e depois"},
         {"Almoço com Ana no Bar do Zé para conversar", QStringLiteral("Bar do Zé"), "no Bar do Zé",
          "Almoço com Ana para conversar"},
     };
