@@ -205,6 +205,7 @@ bool MicrosoftAuth::reloadStoredSessionIfWaiting() {
     if (!account_)
         return false;
     // Adopted after start-up: the observers learn of the account now.
+    ++generation_;
     const std::optional<MicrosoftAccount> found = std::exchange(account_, std::nullopt);
     setAccount(found);
     return true;

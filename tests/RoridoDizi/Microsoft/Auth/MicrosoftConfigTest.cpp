@@ -26,7 +26,37 @@ TEST(MicrosoftConfig, ClientIdIsTrimmedAndBlankMeansNone) {
         auto settings = std::make_shared<MapSettings>();
         if (test.stored)
             settings->values[MicrosoftConfig::clientIdKey] = *test.stored;
-        const MicrosoftConfig config(settings);
+        const MicrosoftConfig config(settings, MicrosoftConfig::identityPlatformRoot(),
+                                     std::nullopt);
+        EXPECT_EQ(config.clientId(), test.expected);
+        EXPECT_EQ(config.isConfigured(), test.expected.has_value());
+    }
+}
+
+TEST(MicrosoftConfig, TheShippedClientIdServesWhenNoneIsEntered) {
+    struct Case {
+        const char* name;
+        std::optional<QString> stored;
+        std::optional<QString> shipped;
+        std::optional<QString> expected;
+    };
+    const Case cases[] = {
+        {"an entered id wins", QStringLiteral("entered"), QStringLiteral("shipped"),
+         QStringLiteral("entered")},
+        {"blanks entered fall back to the shipped id", QStringLiteral("  "),
+         QStringLiteral("shipped"), QStringLiteral("shipped")},
+        {"the shipped id keeps its blanks", std::nullopt, QStringLiteral(" shipped "),
+         QStringLiteral(" shipped ")},
+        {"an empty shipped id is none", std::nullopt, QString(), std::nullopt},
+        {"nothing anywhere", QStringLiteral(" "), std::nullopt, std::nullopt},
+    };
+    for (const Case& test : cases) {
+        SCOPED_TRACE(test.name);
+        auto settings = std::make_shared<MapSettings>();
+        if (test.stored)
+            settings->values[MicrosoftConfig::clientIdKey] = *test.stored;
+        const MicrosoftConfig config(settings, MicrosoftConfig::identityPlatformRoot(),
+                                     test.shipped);
         EXPECT_EQ(config.clientId(), test.expected);
         EXPECT_EQ(config.isConfigured(), test.expected.has_value());
     }
@@ -34,7 +64,7 @@ TEST(MicrosoftConfig, ClientIdIsTrimmedAndBlankMeansNone) {
 
 TEST(MicrosoftConfig, SettingNoClientIdRemovesTheKeyAndAnEmptyOneIsStoredAsIs) {
     auto settings = std::make_shared<MapSettings>();
-    MicrosoftConfig config(settings);
+    MicrosoftConfig config(settings, MicrosoftConfig::identityPlatformRoot(), std::nullopt);
     config.setClientId(QStringLiteral(" id "));
     EXPECT_EQ(settings->values.at(QStringLiteral("orvo.microsoft.clientId")),
               QStringLiteral(" id "));
@@ -67,7 +97,8 @@ TEST(MicrosoftConfig, TheTenantShapesTheLoginAddresses) {
         auto settings = std::make_shared<MapSettings>();
         if (test.tenant)
             settings->values[MicrosoftConfig::tenantKey] = *test.tenant;
-        const MicrosoftConfig config(settings);
+        const MicrosoftConfig config(settings, MicrosoftConfig::identityPlatformRoot(),
+                                     std::nullopt);
         EXPECT_EQ(QString::fromLatin1(config.authorizeURL().toEncoded()), test.authorize);
         EXPECT_TRUE(config.tokenURL().toString().endsWith(QStringLiteral("/oauth2/v2.0/token")));
     }
