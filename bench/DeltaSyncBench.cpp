@@ -226,13 +226,14 @@ DeltaGraph& graph() {
     return *sharedGraph;
 }
 
-// From nothing to the 5,000 events of the window: 50 pages over TLS, decoded and sorted.
-void firstSyncOf5000Events(benchmark::State& state) {
+// Runs `prepare` untimed, then times one call of the sync it returns; the background write
+// that follows is waited for untimed. Fails the run unless the whole window comes back.
+template <typename Prepare> void timeOneCall(benchmark::State& state, Prepare prepare) {
     std::size_t shown = 0;
     for (auto _ : state) {
         state.PauseTiming();
         QTemporaryDir folder;
-        auto sync = graph().makeSync(folder.path());
+        auto sync = prepare(folder.path());
         state.ResumeTiming();
         shown = DeltaGraph::run(sync);
         state.PauseTiming();
@@ -240,31 +241,29 @@ void firstSyncOf5000Events(benchmark::State& state) {
         state.ResumeTiming();
     }
     if (shown != windowEvents)
-        state.SkipWithError("the window did not arrive whole");
+        state.SkipWithError("the window did not come back whole");
     state.counters["events"] = static_cast<double>(shown);
+}
+
+// From nothing to the 5,000 events of the window: 50 pages over TLS, decoded and sorted.
+void firstSyncOf5000Events(benchmark::State& state) {
+    timeOneCall(state, [](const QString& folder) {
+        graph().now = DeltaGraph::start;
+        return graph().makeSync(folder);
+    });
 }
 BENCHMARK(firstSyncOf5000Events)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 // 500 changes to a held window of 5,000 events: 5 pages, applied to a copy of the state.
 void deltaOf500Changes(benchmark::State& state) {
-    std::size_t shown = 0;
-    for (auto _ : state) {
-        state.PauseTiming();
-        QTemporaryDir folder;
+    timeOneCall(state, [](const QString& folder) {
         graph().now = DeltaGraph::start;
-        auto sync = graph().makeSync(folder.path());
+        auto sync = graph().makeSync(folder);
         DeltaGraph::run(sync);
+        QCoro::waitFor(sync->store()->backgroundWorkFinished());
         graph().now = DeltaGraph::start.addingSeconds(30);
-        QCoro::waitFor(sync->store()->backgroundWorkFinished());
-        state.ResumeTiming();
-        shown = DeltaGraph::run(sync);
-        state.PauseTiming();
-        QCoro::waitFor(sync->store()->backgroundWorkFinished());
-        state.ResumeTiming();
-    }
-    if (shown != windowEvents)
-        state.SkipWithError("the changes did not apply");
-    state.counters["events"] = static_cast<double>(shown);
+        return sync;
+    });
 }
 BENCHMARK(deltaOf500Changes)->Unit(benchmark::kMillisecond)->UseRealTime();
 

@@ -8,32 +8,7 @@ using orvo::test::MapSettings;
 
 namespace {
 
-TEST(MicrosoftConfig, ClientIdIsTrimmedAndBlankMeansNone) {
-    struct Case {
-        const char* name;
-        std::optional<QString> stored;
-        std::optional<QString> expected;
-    };
-    const Case cases[] = {
-        {"nothing stored", std::nullopt, std::nullopt},
-        {"surrounding blanks and a line break", QStringLiteral("  abc-123\n"),
-         QStringLiteral("abc-123")},
-        {"blanks only", QStringLiteral(" \t\n"), std::nullopt},
-        {"empty", QString(), std::nullopt},
-    };
-    for (const Case& test : cases) {
-        SCOPED_TRACE(test.name);
-        auto settings = std::make_shared<MapSettings>();
-        if (test.stored)
-            settings->values[MicrosoftConfig::clientIdKey] = *test.stored;
-        const MicrosoftConfig config(settings, MicrosoftConfig::identityPlatformRoot(),
-                                     std::nullopt);
-        EXPECT_EQ(config.clientId(), test.expected);
-        EXPECT_EQ(config.isConfigured(), test.expected.has_value());
-    }
-}
-
-TEST(MicrosoftConfig, TheShippedClientIdServesWhenNoneIsEntered) {
+TEST(MicrosoftConfig, TheEnteredClientIdIsTrimmedAndTheShippedOneServesWhenNoneIs) {
     struct Case {
         const char* name;
         std::optional<QString> stored;
@@ -41,6 +16,11 @@ TEST(MicrosoftConfig, TheShippedClientIdServesWhenNoneIsEntered) {
         std::optional<QString> expected;
     };
     const Case cases[] = {
+        {"nothing anywhere", std::nullopt, std::nullopt, std::nullopt},
+        {"surrounding blanks and a line break", QStringLiteral("  abc-123\n"), std::nullopt,
+         QStringLiteral("abc-123")},
+        {"blanks only", QStringLiteral(" \t\n"), std::nullopt, std::nullopt},
+        {"empty", QString(), std::nullopt, std::nullopt},
         {"an entered id wins", QStringLiteral("entered"), QStringLiteral("shipped"),
          QStringLiteral("entered")},
         {"blanks entered fall back to the shipped id", QStringLiteral("  "),
@@ -48,7 +28,6 @@ TEST(MicrosoftConfig, TheShippedClientIdServesWhenNoneIsEntered) {
         {"the shipped id keeps its blanks", std::nullopt, QStringLiteral(" shipped "),
          QStringLiteral(" shipped ")},
         {"an empty shipped id is none", std::nullopt, QString(), std::nullopt},
-        {"nothing anywhere", QStringLiteral(" "), std::nullopt, std::nullopt},
     };
     for (const Case& test : cases) {
         SCOPED_TRACE(test.name);
