@@ -338,10 +338,11 @@ QCoro::Task<MicrosoftAccount> MicrosoftAuth::runSignIn(QStringList extraScopes,
     } catch (...) {
         error = std::current_exception();
     }
-    if (self && self->activeSignIn_ == serial) {
-        self->signInTask_.reset();
-        self->signInCancel_.reset();
-        self->activeSignIn_ = 0;
+    // Through a plain pointer taken once: each QPointer access is a new null test to g++.
+    if (MicrosoftAuth* owner = self.data(); owner && owner->activeSignIn_ == serial) {
+        owner->signInTask_.reset();
+        owner->signInCancel_.reset();
+        owner->activeSignIn_ = 0;
     }
     if (error)
         std::rethrow_exception(error);

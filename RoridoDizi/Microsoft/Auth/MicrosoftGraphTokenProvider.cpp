@@ -25,7 +25,8 @@ QCoro::Task<QString> MicrosoftGraphTokenProvider::accessToken(bool forceRefresh,
 }
 
 std::uint64_t MicrosoftGraphTokenProvider::accountGeneration() const {
-    return auth_ ? auth_->sessionGeneration() : generationAfterShutdown;
+    const MicrosoftAuth* auth = auth_.data();
+    return auth ? auth->sessionGeneration() : generationAfterShutdown;
 }
 
 } // namespace orvo::core
