@@ -1,9 +1,14 @@
 #include "Tivani/Preferences/LocalStorageProvider.h"
 
 #include "platform/userdefaults/InMemoryUserDefaults.h"
+#include "tests/support/TestEnvironment.h"
+
+#include <QDir>
+#include <QTemporaryDir>
 
 #include <gtest/gtest.h>
 
+#include <thread>
 #include <vector>
 
 using orvo::app::LocalStorageProvider;
@@ -139,6 +144,22 @@ TEST_F(LocalStorageProviderTest, AStreamOfAPropertyOutlivesTheStore) {
     std::vector<int> seen;
     auto subscription = stream.subscribe([&](int value) { seen.push_back(value); });
     EXPECT_EQ(seen, std::vector{0});
+}
+
+TEST(SharedLocalStorageProvider, IsOneStoreThatATestRunKeepsOutOfTheUsersFile) {
+    QTemporaryDir config;
+    const orvo::test::ScopedEnvironment environment{
+        {"XDG_CONFIG_HOME", config.path().toUtf8().constData()}};
+    LocalStorageProvider* fromAnotherThread = nullptr;
+    std::thread other([&] { fromAnotherThread = &LocalStorageProvider::shared(); });
+    LocalStorageProvider& shared = LocalStorageProvider::shared();
+    other.join();
+    EXPECT_EQ(&shared, fromAnotherThread);
+
+    shared.weekCount.set(5);
+    EXPECT_EQ(shared.weekCount.value(), 5);
+    EXPECT_TRUE(QDir(config.path()).isEmpty());
+    shared.removeObject(shared.weekCount.key());
 }
 
 } // namespace
