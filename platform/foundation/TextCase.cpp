@@ -16,6 +16,15 @@ QString uppercased(const QString& text, const Locale& locale) {
     return fromIcu(upper);
 }
 
+QString lowercased(const QString& text, const Locale& locale) {
+    icu::UnicodeString lower = toIcu(text);
+    if (locale.isEmpty())
+        lower.toLower(icu::Locale::getRoot());
+    else
+        lower.toLower(icu::Locale(locale.icuName().constData()));
+    return fromIcu(lower);
+}
+
 QString uppercasingFirstCharacter(const QString& text, const Locale& locale) {
     const qsizetype first = firstGraphemeClusterLength(text);
     if (first == 0)
