@@ -23,14 +23,25 @@ QStringList FakeNotificationServer::GetCapabilities() {
 
 uint FakeNotificationServer::Notify(const QString& appName, uint replacesId, const QString& appIcon,
                                     const QString& summary, const QString& body,
-                                    const QStringList& actions, const QVariantMap& hints, int) {
+                                    const QStringList& actions, const QVariantMap& hints,
+                                    int expireTimeout) {
     if (refusing_) {
         sendErrorReply(QStringLiteral("org.freedesktop.DBus.Error.Failed"),
                        QStringLiteral("refused"));
         return 0;
     }
     const uint id = replacesId != 0 ? replacesId : ++lastId_;
-    shown_.push_back(Shown{id, appName, replacesId, appIcon, summary, body, actions, hints});
+    Shown notification;
+    notification.applicationName = appName;
+    notification.replacesId = replacesId;
+    notification.iconName = appIcon;
+    notification.summary = summary;
+    notification.body = body;
+    notification.actions = actions;
+    notification.hints = hints;
+    notification.expireTimeout = expireTimeout;
+    notification.id = id;
+    shown_.push_back(notification);
     return id;
 }
 

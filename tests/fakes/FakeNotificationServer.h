@@ -1,5 +1,7 @@
 #pragma once
 
+#include "platform/notifications/FreedesktopNotifications.h"
+
 #include <QDBusConnection>
 #include <QDBusContext>
 #include <QObject>
@@ -18,15 +20,9 @@ class FakeNotificationServer : public QObject, protected QDBusContext {
     Q_CLASSINFO("D-Bus Interface", "org.freedesktop.Notifications")
 
 public:
-    struct Shown {
+    // What the server was asked to show, under the id it answered with.
+    struct Shown : platform::DesktopNotification {
         uint id = 0;
-        QString applicationName;
-        uint replacesId = 0;
-        QString iconName;
-        QString summary;
-        QString body;
-        QStringList actions;
-        QVariantMap hints;
     };
 
     // Registers as "org.freedesktop.Notifications" on the connection's bus.

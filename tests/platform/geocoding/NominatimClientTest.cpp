@@ -1,6 +1,7 @@
 #include "platform/geocoding/NominatimClient.h"
 
 #include "tests/fakes/FakeGraphServer.h"
+#include "tests/platform/webservice/FakeServerOptions.h"
 #include "tests/support/AsyncTestSupport.h"
 
 #include <QNetworkAccessManager>
@@ -12,7 +13,6 @@ using orvo::platform::GeoCoordinate;
 using orvo::platform::GeoRegion;
 using orvo::platform::NominatimClient;
 using orvo::platform::RequestPacer;
-using orvo::platform::WebServiceOptions;
 using orvo::test::FakeGraphServer;
 using orvo::test::ScriptedReply;
 using orvo::test::waitForOutcome;
@@ -23,8 +23,6 @@ const QString kSearch = QStringLiteral("search");
 
 struct NominatimOnFakeServer : ::testing::Test {
     std::shared_ptr<NominatimClient> client() {
-        WebServiceOptions options{server.baseURL(), "OrvoCalendar/1.0 (test)"};
-        options.sslConfiguration = server.clientConfiguration();
         // Time stands still; the pacer's waits are recorded and return at once.
         RequestPacer pacer(
             NominatimClient::minimumInterval, [] { return RequestPacer::TimePoint{}; },
@@ -32,7 +30,8 @@ struct NominatimOnFakeServer : ::testing::Test {
                 waits.push_back(wait);
                 co_return;
             });
-        return std::make_shared<NominatimClient>(&network, std::move(options), std::move(pacer));
+        return std::make_shared<NominatimClient>(&network, orvo::test::fakeServerOptions(server),
+                                                 std::move(pacer));
     }
 
     FakeGraphServer server;

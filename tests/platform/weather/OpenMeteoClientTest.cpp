@@ -1,6 +1,7 @@
 #include "platform/weather/OpenMeteoClient.h"
 
 #include "tests/fakes/FakeGraphServer.h"
+#include "tests/platform/webservice/FakeServerOptions.h"
 #include "tests/support/AsyncTestSupport.h"
 
 #include <QJsonArray>
@@ -14,7 +15,6 @@ using orvo::platform::DateInterval;
 using orvo::platform::Forecasts;
 using orvo::platform::GeoCoordinate;
 using orvo::platform::OpenMeteoClient;
-using orvo::platform::WebServiceOptions;
 using orvo::test::FakeGraphServer;
 using orvo::test::ScriptedReply;
 using orvo::test::waitForOutcome;
@@ -55,10 +55,8 @@ QJsonObject threeDays() {
 
 struct OpenMeteoOnFakeServer : ::testing::Test {
     std::shared_ptr<OpenMeteoClient> client() {
-        WebServiceOptions options{server.baseURL(), "OrvoCalendar/1.0 (test)"};
-        options.sslConfiguration = server.clientConfiguration();
         return std::make_shared<OpenMeteoClient>(
-            &network, std::move(options), [] { return kNow; }, 1800s);
+            &network, orvo::test::fakeServerOptions(server), [] { return kNow; }, 1800s);
     }
 
     FakeGraphServer server;

@@ -1,6 +1,7 @@
 #include "platform/webservice/WebServiceClient.h"
 
 #include "tests/fakes/FakeGraphServer.h"
+#include "tests/platform/webservice/FakeServerOptions.h"
 #include "tests/support/AsyncTestSupport.h"
 
 #include <QNetworkAccessManager>
@@ -21,9 +22,7 @@ const QString kPrivateText = QStringLiteral("Rua das Flores 12 & Co=1+2 é/?#");
 
 struct WebServiceClientOnFakeServer : ::testing::Test {
     WebServiceClient client(qint64 maxBytes = 1024 * 1024) {
-        WebServiceOptions options{server.baseURL(), "OrvoCalendar/1.0 (test)", maxBytes};
-        options.sslConfiguration = server.clientConfiguration();
-        return WebServiceClient(&network, std::move(options));
+        return WebServiceClient(&network, orvo::test::fakeServerOptions(server, maxBytes));
     }
 
     FakeGraphServer server;
