@@ -14,17 +14,14 @@ class CalendarStoreAccess : public orvo::test::StoreFixture {
 protected:
     void SetUp() override {
         const QString calendar = makeCalendar(QStringLiteral("local"), QStringLiteral("home"));
-        writeFile(
-            calendar + QLatin1String("/a.ics"),
-            calendarText("BEGIN:VEVENT\r\nUID:a\r\nDTSTART:20260301T100000Z\r\nEND:VEVENT\r\n"));
-        writeFile(calendar + QLatin1String("/b.ics"),
-                  calendarText("BEGIN:VTODO\r\nUID:b\r\nEND:VTODO\r\n"));
+        writeFile(calendar + QLatin1String("/a.ics"), calendarText(
+            "BEGIN:VEVENT\r\nUID:a\r\nDTSTART:20260301T100000Z\r\nEND:VEVENT\r\n"));
+        writeFile(calendar + QLatin1String("/b.ics"), calendarText("BEGIN:VTODO\r\nUID:b\r\nEND:VTODO\r\n"));
     }
 
     CalendarStoreOptions promptingOptions(bool grantEvents, bool grantReminders) {
         auto options = this->options();
-        options.accessPrompt = [this, grantEvents,
-                                grantReminders](EntityType type) -> QCoro::Task<bool> {
+        options.accessPrompt = [this, grantEvents, grantReminders](EntityType type) -> QCoro::Task<bool> {
             ++prompts;
             co_return type == EntityType::event ? grantEvents : grantReminders;
         };
@@ -56,14 +53,10 @@ TEST_F(CalendarStoreAccess, NothingIsReadOrWrittenUntilTheUserDecides) {
 
 TEST_F(CalendarStoreAccess, TheUsersAnswerIsAskedOnceAndKeptPerKind) {
     auto store = makeStore(promptingOptions(true, false));
-    EXPECT_EQ(QCoro::waitFor(store->requestAccess(EntityType::event)),
-              AuthorizationStatus::fullAccess);
-    EXPECT_EQ(QCoro::waitFor(store->requestAccess(EntityType::reminder)),
-              AuthorizationStatus::denied);
-    EXPECT_EQ(QCoro::waitFor(store->requestAccess(EntityType::event)),
-              AuthorizationStatus::fullAccess);
-    EXPECT_EQ(QCoro::waitFor(store->requestAccess(EntityType::reminder)),
-              AuthorizationStatus::denied);
+    EXPECT_EQ(QCoro::waitFor(store->requestAccess(EntityType::event)), AuthorizationStatus::fullAccess);
+    EXPECT_EQ(QCoro::waitFor(store->requestAccess(EntityType::reminder)), AuthorizationStatus::denied);
+    EXPECT_EQ(QCoro::waitFor(store->requestAccess(EntityType::event)), AuthorizationStatus::fullAccess);
+    EXPECT_EQ(QCoro::waitFor(store->requestAccess(EntityType::reminder)), AuthorizationStatus::denied);
     EXPECT_EQ(prompts, 2);
     EXPECT_EQ(store->events(utc(2026, 1, 1), utc(2027, 1, 1)).size(), 1u);
     EXPECT_TRUE(store->incompleteReminders(std::nullopt, std::nullopt).empty());
@@ -89,8 +82,7 @@ TEST_F(CalendarStoreAccess, WithoutAnAnswerAccessStaysUndecided) {
         if (!c.consent.isEmpty())
             writeFile(consentPath(), c.consent);
         auto store = makeStore();
-        EXPECT_EQ(QCoro::waitFor(store->requestAccess(EntityType::event)),
-                  AuthorizationStatus::notDetermined)
+        EXPECT_EQ(QCoro::waitFor(store->requestAccess(EntityType::event)), AuthorizationStatus::notDetermined)
             << c.what;
         EXPECT_TRUE(store->calendars(EntityType::event).empty()) << c.what;
     }

@@ -24,8 +24,7 @@ protected:
 
     static QByteArray event(const char* uid, const char* title) {
         const QByteArray component = QByteArray("BEGIN:VEVENT\r\nUID:") + uid +
-                                     "\r\nDTSTART:20260301T090000Z\r\nSUMMARY:" + title +
-                                     "\r\nEND:VEVENT\r\n";
+                                     "\r\nDTSTART:20260301T090000Z\r\nSUMMARY:" + title + "\r\nEND:VEVENT\r\n";
         return calendarText(component.constData());
     }
 
@@ -57,8 +56,7 @@ TEST_F(CalendarStoreChangeNotice, ChangesByOtherProgramsAreAnnouncedAndRead) {
         std::function<void()> change;
         std::vector<QString> expected;
     } cases[] = {
-        {"a new file",
-         [&] { writeFile(home + QLatin1String("/b.ics"), event("b", "Second")); },
+        {"a new file", [&] { writeFile(home + QLatin1String("/b.ics"), event("b", "Second")); },
          {QStringLiteral("First"), QStringLiteral("Second")}},
         {"a file rewritten in place",
          [&] {
@@ -71,22 +69,17 @@ TEST_F(CalendarStoreChangeNotice, ChangesByOtherProgramsAreAnnouncedAndRead) {
          [&] {
              writeFile(home + QLatin1String("/.b.tmp"), event("b", "Replaced"));
              ASSERT_EQ(std::rename((home + QLatin1String("/.b.tmp")).toUtf8().constData(),
-                                   (home + QLatin1String("/b.ics")).toUtf8().constData()),
-                       0);
+                                   (home + QLatin1String("/b.ics")).toUtf8().constData()), 0);
          },
          {QStringLiteral("First"), QStringLiteral("Replaced")}},
-        {"a file removed",
-         [&] { QFile::remove(home + QLatin1String("/b.ics")); },
-         {QStringLiteral("First")}},
+        {"a file removed", [&] { QFile::remove(home + QLatin1String("/b.ics")); }, {QStringLiteral("First")}},
         {"a new calendar",
          [&] {
-             writeFile(makeCalendar(QStringLiteral("other"), QStringLiteral("cal")) +
-                           QLatin1String("/c.ics"),
+             writeFile(makeCalendar(QStringLiteral("other"), QStringLiteral("cal")) + QLatin1String("/c.ics"),
                        event("c", "Third"));
          },
          {QStringLiteral("First"), QStringLiteral("Third")}},
-        {"a calendar removed",
-         [&] { QDir(root() + QLatin1String("/other")).removeRecursively(); },
+        {"a calendar removed", [&] { QDir(root() + QLatin1String("/other")).removeRecursively(); },
          {QStringLiteral("First")}},
     };
     for (const auto& c : cases) {

@@ -22,11 +22,9 @@ protected:
                              {QStringLiteral("color"), "#ff8800"},
                              {QStringLiteral("components"), "VEVENT"},
                              {QStringLiteral("availability"), "busy free"}});
-        tasks = makeCalendar(
-            QStringLiteral("personal"), QStringLiteral("tasks"),
-            {{QStringLiteral("displayname"), "Tasks"}, {QStringLiteral("components"), "VTODO"}});
-        makeAccount(QStringLiteral("work"),
-                    {{QStringLiteral("displayname"), "Work"}, {QStringLiteral("type"), "caldav"}});
+        tasks = makeCalendar(QStringLiteral("personal"), QStringLiteral("tasks"),
+                             {{QStringLiteral("displayname"), "Tasks"}, {QStringLiteral("components"), "VTODO"}});
+        makeAccount(QStringLiteral("work"), {{QStringLiteral("displayname"), "Work"}, {QStringLiteral("type"), "caldav"}});
         team = makeCalendar(QStringLiteral("work"), QStringLiteral("Team Plans"),
                             {{QStringLiteral("components"), "VEVENT, VTODO"},
                              {QStringLiteral("readonly"), ""},
@@ -44,20 +42,18 @@ TEST_F(CalendarStoreRead, AccountsAndCalendarsComeFromTheFolders) {
     auto store = makeStore();
     const auto accounts = store->accounts();
     ASSERT_EQ(accounts.size(), 2u);
-    EXPECT_EQ(accounts[0], (Account{QStringLiteral("personal"), QStringLiteral("personal"),
-                                    AccountType::local, QStringLiteral("me@example.com")}));
-    EXPECT_EQ(accounts[1], (Account{QStringLiteral("work"), QStringLiteral("Work"),
-                                    AccountType::calDAV, std::nullopt}));
+    EXPECT_EQ(accounts[0], (Account{QStringLiteral("personal"), QStringLiteral("personal"), AccountType::local,
+                                    QStringLiteral("me@example.com")}));
+    EXPECT_EQ(accounts[1], (Account{QStringLiteral("work"), QStringLiteral("Work"), AccountType::calDAV, std::nullopt}));
 
     const auto events = store->calendars(EntityType::event);
     ASSERT_EQ(events.size(), 2u);
-    EXPECT_EQ(events[0],
-              (StoreCalendar{QStringLiteral("personal/home"), QStringLiteral("personal"),
-                             QStringLiteral("Home"), QStringLiteral("#FF8800"), true, false, false,
-                             true, AvailabilityMask::busy | AvailabilityMask::free}));
+    EXPECT_EQ(events[0], (StoreCalendar{QStringLiteral("personal/home"), QStringLiteral("personal"), QStringLiteral("Home"),
+                                        QStringLiteral("#FF8800"), true, false, false, true,
+                                        AvailabilityMask::busy | AvailabilityMask::free}));
     EXPECT_EQ(events[1], (StoreCalendar{QStringLiteral("work/Team%20Plans"), QStringLiteral("work"),
-                                        QStringLiteral("Team Plans"), std::nullopt, true, true,
-                                        true, false, AvailabilityMask::none}));
+                                        QStringLiteral("Team Plans"), std::nullopt, true, true, true, false,
+                                        AvailabilityMask::none}));
     const auto reminders = store->calendars(EntityType::reminder);
     ASSERT_EQ(reminders.size(), 2u);
     EXPECT_EQ(reminders[0].id, QStringLiteral("personal/tasks"));
@@ -65,8 +61,7 @@ TEST_F(CalendarStoreRead, AccountsAndCalendarsComeFromTheFolders) {
 }
 
 TEST_F(CalendarStoreRead, DefaultCalendarIsTheNamedOneWhenItTakesNewItems) {
-    makeCalendar(QStringLiteral("work"), QStringLiteral("mine"),
-                 {{QStringLiteral("components"), "VEVENT"}});
+    makeCalendar(QStringLiteral("work"), QStringLiteral("mine"), {{QStringLiteral("components"), "VEVENT"}});
     struct Case {
         const char* what;
         QByteArray named;
@@ -83,37 +78,26 @@ TEST_F(CalendarStoreRead, DefaultCalendarIsTheNamedOneWhenItTakesNewItems) {
             writeFile(root() + QLatin1String("/default-event-calendar"), c.named);
         auto store = makeStore();
         ASSERT_TRUE(store->defaultCalendar(EntityType::event)) << c.what;
-        EXPECT_EQ(store->defaultCalendar(EntityType::event)->id, QString::fromLatin1(c.expected))
-            << c.what;
+        EXPECT_EQ(store->defaultCalendar(EntityType::event)->id, QString::fromLatin1(c.expected)) << c.what;
     }
 }
 
 TEST_F(CalendarStoreRead, EventsOfAWindowComeFromTheChosenCalendarsInOrder) {
-    writeFile(
-        home + QLatin1String("/standup.ics"),
-        calendarText(
-            "BEGIN:VEVENT\r\nUID:standup@example.com\r\nDTSTART;TZID=Europe/"
-            "Prague:20260302T093000\r\n"
-            "DTEND;TZID=Europe/"
-            "Prague:20260302T094500\r\nRRULE:FREQ=WEEKLY;BYDAY=MO,WE\r\nSUMMARY:Stand-up\r\n"
-            "TRANSP:TRANSPARENT\r\nORGANIZER;CN=Boss:mailto:boss@example.com\r\n"
-            "ATTENDEE;CN=Me;PARTSTAT=TENTATIVE:mailto:ME@example.com\r\n"
-            "ATTENDEE;PARTSTAT=ACCEPTED:mailto:boss@example.com\r\n"
-            "BEGIN:VALARM\r\nACTION:DISPLAY\r\nDESCRIPTION:x\r\nTRIGGER:-PT10M\r\nEND:VALARM\r\n"
-            "BEGIN:VALARM\r\nACTION:DISPLAY\r\nDESCRIPTION:x\r\nTRIGGER;RELATED=END:PT0S\r\nEND:"
-            "VALARM\r\n"
-            "END:VEVENT\r\n"));
-    writeFile(
-        team + QLatin1String("/offsite.ics"),
-        calendarText(
-            "BEGIN:VEVENT\r\nUID:offsite\r\nDTSTART;VALUE=DATE:20260303\r\nDTEND;VALUE=DATE:"
-            "20260305\r\n"
-            "SUMMARY:Offsite\r\nLOCATION:Brno\r\nGEO:49.19;16.61\r\nURL:https://example.com/"
-            "offsite\r\n"
-            "ATTACH;FILENAME=plan.pdf;SIZE=2048:https://example.com/plan.pdf\r\nEND:VEVENT\r\n"));
-    writeFile(tasks + QLatin1String("/ignored.ics"),
-              calendarText(
-                  "BEGIN:VEVENT\r\nUID:elsewhere\r\nDTSTART:20260303T090000Z\r\nEND:VEVENT\r\n"));
+    writeFile(home + QLatin1String("/standup.ics"), calendarText(
+        "BEGIN:VEVENT\r\nUID:standup@example.com\r\nDTSTART;TZID=Europe/Prague:20260302T093000\r\n"
+        "DTEND;TZID=Europe/Prague:20260302T094500\r\nRRULE:FREQ=WEEKLY;BYDAY=MO,WE\r\nSUMMARY:Stand-up\r\n"
+        "TRANSP:TRANSPARENT\r\nORGANIZER;CN=Boss:mailto:boss@example.com\r\n"
+        "ATTENDEE;CN=Me;PARTSTAT=TENTATIVE:mailto:ME@example.com\r\n"
+        "ATTENDEE;PARTSTAT=ACCEPTED:mailto:boss@example.com\r\n"
+        "BEGIN:VALARM\r\nACTION:DISPLAY\r\nDESCRIPTION:x\r\nTRIGGER:-PT10M\r\nEND:VALARM\r\n"
+        "BEGIN:VALARM\r\nACTION:DISPLAY\r\nDESCRIPTION:x\r\nTRIGGER;RELATED=END:PT0S\r\nEND:VALARM\r\n"
+        "END:VEVENT\r\n"));
+    writeFile(team + QLatin1String("/offsite.ics"), calendarText(
+        "BEGIN:VEVENT\r\nUID:offsite\r\nDTSTART;VALUE=DATE:20260303\r\nDTEND;VALUE=DATE:20260305\r\n"
+        "SUMMARY:Offsite\r\nLOCATION:Brno\r\nGEO:49.19;16.61\r\nURL:https://example.com/offsite\r\n"
+        "ATTACH;FILENAME=plan.pdf;SIZE=2048:https://example.com/plan.pdf\r\nEND:VEVENT\r\n"));
+    writeFile(tasks + QLatin1String("/ignored.ics"), calendarText(
+        "BEGIN:VEVENT\r\nUID:elsewhere\r\nDTSTART:20260303T090000Z\r\nEND:VEVENT\r\n"));
     auto store = makeStore();
 
     const auto all = store->events(utc(2026, 3, 2), utc(2026, 3, 5));
@@ -128,8 +112,7 @@ TEST_F(CalendarStoreRead, EventsOfAWindowComeFromTheChosenCalendarsInOrder) {
     EXPECT_EQ(standup.end, utc(2026, 3, 2, 8, 45));
     EXPECT_EQ(standup.timeZone, orvo::test::zone("Europe/Prague"));
     EXPECT_TRUE(standup.isRecurring);
-    EXPECT_EQ(standup.recurrenceRules,
-              std::vector<QString>{QStringLiteral("FREQ=WEEKLY;BYDAY=MO,WE")});
+    EXPECT_EQ(standup.recurrenceRules, std::vector<QString>{QStringLiteral("FREQ=WEEKLY;BYDAY=MO,WE")});
     EXPECT_EQ(standup.availability, EventAvailability::free);
     EXPECT_EQ(standup.alarms, (std::vector<Alarm>{Alarm::relative(-600), Alarm::relative(900)}));
     ASSERT_EQ(standup.attendees.size(), 2u);
@@ -159,10 +142,9 @@ TEST_F(CalendarStoreRead, EventsOfAWindowComeFromTheChosenCalendarsInOrder) {
 }
 
 TEST_F(CalendarStoreRead, ItemsAreFoundByIdAndByTheStartOfAnOccurrence) {
-    writeFile(home + QLatin1String("/daily.ics"),
-              calendarText("BEGIN:VEVENT\r\nUID:d\r\nDTSTART:20260301T080000Z\r\nDURATION:"
-                           "PT30M\r\nRRULE:FREQ=DAILY\r\n"
-                           "EXDATE:20260301T080000Z\r\nSUMMARY:Daily\r\nEND:VEVENT\r\n"));
+    writeFile(home + QLatin1String("/daily.ics"), calendarText(
+        "BEGIN:VEVENT\r\nUID:d\r\nDTSTART:20260301T080000Z\r\nDURATION:PT30M\r\nRRULE:FREQ=DAILY\r\n"
+        "EXDATE:20260301T080000Z\r\nSUMMARY:Daily\r\nEND:VEVENT\r\n"));
     auto store = makeStore();
     const QString id = QStringLiteral("personal/home/daily.ics");
     ASSERT_TRUE(store->event(id));
@@ -180,17 +162,13 @@ TEST_F(CalendarStoreRead, RemindersByDueWindowAndByCompletion) {
     const auto todo = [&](const char* name, const char* body) {
         writeFile(tasks + u'/' + QLatin1String(name), calendarText(body));
     };
-    todo("a.ics",
-         "BEGIN:VTODO\r\nUID:a\r\nSUMMARY:Pay rent\r\nDUE;VALUE=DATE:20260305\r\nPRIORITY:1\r\n"
-         "CATEGORIES:home,money\r\nX-ORVO-FLAGGED:TRUE\r\nURL:https://"
-         "bank.example\r\nEND:VTODO\r\n");
-    todo("b.ics",
-         "BEGIN:VTODO\r\nUID:b\r\nSUMMARY:Call\r\nDUE;TZID=America/Sao_Paulo:20260303T093000\r\n"
-         "END:VTODO\r\n");
+    todo("a.ics", "BEGIN:VTODO\r\nUID:a\r\nSUMMARY:Pay rent\r\nDUE;VALUE=DATE:20260305\r\nPRIORITY:1\r\n"
+                  "CATEGORIES:home,money\r\nX-ORVO-FLAGGED:TRUE\r\nURL:https://bank.example\r\nEND:VTODO\r\n");
+    todo("b.ics", "BEGIN:VTODO\r\nUID:b\r\nSUMMARY:Call\r\nDUE;TZID=America/Sao_Paulo:20260303T093000\r\n"
+                  "END:VTODO\r\n");
     todo("c.ics", "BEGIN:VTODO\r\nUID:c\r\nSUMMARY:Someday\r\nEND:VTODO\r\n");
-    todo("d.ics",
-         "BEGIN:VTODO\r\nUID:d\r\nSUMMARY:Done\r\nDUE:20260301T100000Z\r\nSTATUS:COMPLETED\r\n"
-         "COMPLETED:20260302T120000Z\r\nEND:VTODO\r\n");
+    todo("d.ics", "BEGIN:VTODO\r\nUID:d\r\nSUMMARY:Done\r\nDUE:20260301T100000Z\r\nSTATUS:COMPLETED\r\n"
+                  "COMPLETED:20260302T120000Z\r\nEND:VTODO\r\n");
     auto store = makeStore();
 
     const auto titles = [](const std::vector<Reminder>& reminders) {
@@ -204,8 +182,7 @@ TEST_F(CalendarStoreRead, RemindersByDueWindowAndByCompletion) {
     EXPECT_EQ(titles(store->incompleteReminders(std::nullopt, utc(2026, 3, 4))),
               std::vector<QString>{QStringLiteral("Call")});
     EXPECT_EQ(titles(store->incompleteReminders(std::nullopt, std::nullopt)),
-              (std::vector<QString>{QStringLiteral("Call"), QStringLiteral("Pay rent"),
-                                    QStringLiteral("Someday")}));
+              (std::vector<QString>{QStringLiteral("Call"), QStringLiteral("Pay rent"), QStringLiteral("Someday")}));
     EXPECT_EQ(titles(store->completedReminders(utc(2026, 3, 2), utc(2026, 3, 3))),
               std::vector<QString>{QStringLiteral("Done")});
     EXPECT_TRUE(store->completedReminders(utc(2026, 3, 3), utc(2026, 3, 4)).empty());
@@ -226,24 +203,20 @@ TEST_F(CalendarStoreRead, RemindersByDueWindowAndByCompletion) {
 
 TEST_F(CalendarStoreRead, MalformedFilesAreSkippedReportedAndLeftAlone) {
     const QByteArray garbage = "this is not a calendar";
-    const QByteArray twoItems =
-        calendarText("BEGIN:VEVENT\r\nUID:x\r\nDTSTART:20260301T080000Z\r\nEND:VEVENT\r\n"
-                     "BEGIN:VEVENT\r\nUID:y\r\nDTSTART:20260301T090000Z\r\nEND:VEVENT\r\n");
-    const QByteArray large =
-        calendarText("BEGIN:VEVENT\r\nUID:l\r\nDTSTART:20260301T080000Z\r\nDESCRIPTION:") +
-        QByteArray(5000, 'x') + "\r\nEND:VEVENT\r\n";
+    const QByteArray twoItems = calendarText(
+        "BEGIN:VEVENT\r\nUID:x\r\nDTSTART:20260301T080000Z\r\nEND:VEVENT\r\n"
+        "BEGIN:VEVENT\r\nUID:y\r\nDTSTART:20260301T090000Z\r\nEND:VEVENT\r\n");
+    const QByteArray large = calendarText("BEGIN:VEVENT\r\nUID:l\r\nDTSTART:20260301T080000Z\r\nDESCRIPTION:") +
+                             QByteArray(5000, 'x') + "\r\nEND:VEVENT\r\n";
     writeFile(home + QLatin1String("/garbage.ics"), garbage);
     writeFile(home + QLatin1String("/two.ics"), twoItems);
     writeFile(home + QLatin1String("/large.ics"), large);
-    writeFile(
-        home + QLatin1String("/good.ics"),
-        calendarText(
-            "BEGIN:VEVENT\r\nUID:g\r\nDTSTART:20260301T100000Z\r\nSUMMARY:Good\r\nEND:VEVENT\r\n"));
-    writeFile(home + QLatin1String("/.hidden.ics"),
-              calendarText("BEGIN:VEVENT\r\nUID:h\r\nDTSTART:20260301T100000Z\r\nEND:VEVENT\r\n"));
+    writeFile(home + QLatin1String("/good.ics"), calendarText(
+        "BEGIN:VEVENT\r\nUID:g\r\nDTSTART:20260301T100000Z\r\nSUMMARY:Good\r\nEND:VEVENT\r\n"));
+    writeFile(home + QLatin1String("/.hidden.ics"), calendarText(
+        "BEGIN:VEVENT\r\nUID:h\r\nDTSTART:20260301T100000Z\r\nEND:VEVENT\r\n"));
     ASSERT_EQ(::symlink((home + QLatin1String("/good.ics")).toUtf8().constData(),
-                        (home + QLatin1String("/link.ics")).toUtf8().constData()),
-              0);
+                        (home + QLatin1String("/link.ics")).toUtf8().constData()), 0);
     auto options = this->options();
     options.maximumFileSize = 4096;
     auto store = makeStore(options);
@@ -262,30 +235,18 @@ TEST_F(CalendarStoreRead, MalformedFilesAreSkippedReportedAndLeftAlone) {
 }
 
 TEST_F(CalendarStoreRead, IdsThatDoNotNameAPlaceInTheStoreAreRefused) {
-    writeFile(
-        home + QLatin1String("/good.ics"),
-        calendarText(
-            "BEGIN:VEVENT\r\nUID:g\r\nDTSTART:20260301T100000Z\r\nSUMMARY:Good\r\nEND:VEVENT\r\n"));
+    writeFile(home + QLatin1String("/good.ics"), calendarText(
+        "BEGIN:VEVENT\r\nUID:g\r\nDTSTART:20260301T100000Z\r\nSUMMARY:Good\r\nEND:VEVENT\r\n"));
     QDir().mkpath(root() + QLatin1String("/../outside/cal"));
-    writeFile(root() + QLatin1String("/../outside/cal/x.ics"),
-              calendarText("BEGIN:VEVENT\r\nUID:o\r\nDTSTART:20260301T100000Z\r\nEND:VEVENT\r\n"));
+    writeFile(root() + QLatin1String("/../outside/cal/x.ics"), calendarText(
+        "BEGIN:VEVENT\r\nUID:o\r\nDTSTART:20260301T100000Z\r\nEND:VEVENT\r\n"));
     auto store = makeStore();
     ASSERT_TRUE(store->event(QStringLiteral("personal/home/good.ics")));
     const char* refused[] = {
-        "../outside/cal/x.ics",
-        "..%2Foutside/cal/x.ics",
-        "%2E%2E/outside/x.ics",
-        "/etc/passwd/x.ics",
-        "personal/home/../home/good.ics",
-        "personal/home/%67ood.ics",
-        "personal//home/good.ics",
-        "personal/home/good.ics/",
-        "personal/home",
-        "personal/home/.hidden.ics",
-        "personal/home/good.txt",
-        "personal/home/good%00.ics",
-        "ms:personal/home/good.ics",
-        "",
+        "../outside/cal/x.ics", "..%2Foutside/cal/x.ics", "%2E%2E/outside/x.ics", "/etc/passwd/x.ics",
+        "personal/home/../home/good.ics", "personal/home/%67ood.ics", "personal//home/good.ics",
+        "personal/home/good.ics/", "personal/home", "personal/home/.hidden.ics", "personal/home/good.txt",
+        "personal/home/good%00.ics", "ms:personal/home/good.ics", "",
     };
     for (const char* id : refused) {
         EXPECT_FALSE(store->event(QString::fromLatin1(id))) << id;
@@ -299,8 +260,7 @@ TEST_F(CalendarStoreRead, IdsThatDoNotNameAPlaceInTheStoreAreRefused) {
             ADD_FAILURE() << id << " was saved";
         } catch (const CalendarStoreError& error) {
             EXPECT_TRUE(error.kind() == CalendarStoreError::Kind::invalidId ||
-                        error.kind() == CalendarStoreError::Kind::notFound)
-                << id;
+                        error.kind() == CalendarStoreError::Kind::notFound) << id;
         }
     }
     Event stray;

@@ -40,7 +40,8 @@ protected:
         return event.value_or(Event{});
     }
 
-    template <typename Action> static CalendarStoreError::Kind failureOf(Action&& action) {
+    template <typename Action>
+    static CalendarStoreError::Kind failureOf(Action&& action) {
         try {
             action();
         } catch (const CalendarStoreError& error) {
@@ -105,16 +106,14 @@ TEST_F(CalendarStoreWrite, TheStoreMakesItsRootWithPrivateFolders) {
 }
 
 TEST_F(CalendarStoreWrite, AnEditKeepsWhatTheStoreDoesNotKnow) {
-    writeFile(
-        home + QLatin1String("/kept.ics"),
-        calendarText(
-            "X-WR-CALNAME:Kept\r\n"
-            "BEGIN:VEVENT\r\nUID:kept\r\nDTSTART;TZID=Europe/Prague:20260310T090000\r\n"
-            "DTEND;TZID=Europe/Prague:20260310T100000\r\nSUMMARY:Old title\r\n"
-            "LOCATION;ALTREP=\"https://maps.example/1\";X-ORIGIN=import:Room 1\r\n"
-            "X-VENDOR-COLOR;X-SHADE=dark:teal\r\nCATEGORIES:Work\r\nSEQUENCE:4\r\n"
-            "BEGIN:VALARM\r\nACTION:AUDIO\r\nTRIGGER:-PT5M\r\nX-VENDOR-SOUND:bell\r\nEND:VALARM\r\n"
-            "END:VEVENT\r\n"));
+    writeFile(home + QLatin1String("/kept.ics"), calendarText(
+        "X-WR-CALNAME:Kept\r\n"
+        "BEGIN:VEVENT\r\nUID:kept\r\nDTSTART;TZID=Europe/Prague:20260310T090000\r\n"
+        "DTEND;TZID=Europe/Prague:20260310T100000\r\nSUMMARY:Old title\r\n"
+        "LOCATION;ALTREP=\"https://maps.example/1\";X-ORIGIN=import:Room 1\r\n"
+        "X-VENDOR-COLOR;X-SHADE=dark:teal\r\nCATEGORIES:Work\r\nSEQUENCE:4\r\n"
+        "BEGIN:VALARM\r\nACTION:AUDIO\r\nTRIGGER:-PT5M\r\nX-VENDOR-SOUND:bell\r\nEND:VALARM\r\n"
+        "END:VEVENT\r\n"));
     open();
     Event event = store->event(QStringLiteral("local/home/kept.ics")).value();
     event.title = QStringLiteral("New title");
@@ -122,20 +121,18 @@ TEST_F(CalendarStoreWrite, AnEditKeepsWhatTheStoreDoesNotKnow) {
     EXPECT_EQ(store->saveEvent(event), event.id);
 
     const QByteArray text = readFile(home + QLatin1String("/kept.ics"));
-    for (const char* kept :
-         {"X-WR-CALNAME:Kept", "ALTREP=\"https://maps.example/1\"", "X-ORIGIN=import",
-          "X-VENDOR-COLOR;X-SHADE=dark:teal", "CATEGORIES:Work", "X-VENDOR-SOUND:bell", "UID:kept",
-          "SUMMARY:New title", "TRIGGER:-PT1H"})
+    for (const char* kept : {"X-WR-CALNAME:Kept", "ALTREP=\"https://maps.example/1\"", "X-ORIGIN=import",
+                             "X-VENDOR-COLOR;X-SHADE=dark:teal", "CATEGORIES:Work", "X-VENDOR-SOUND:bell",
+                             "UID:kept", "SUMMARY:New title", "TRIGGER:-PT1H"})
         EXPECT_TRUE(text.contains(kept)) << kept << "\n" << text.constData();
     EXPECT_FALSE(text.contains("Old title"));
     EXPECT_TRUE(text.contains("SEQUENCE:4")) << "a title is not a change of schedule";
 }
 
 TEST_F(CalendarStoreWrite, ThisEventWritesAnOverrideOrAnExceptionDate) {
-    writeFile(home + QLatin1String("/weekly.ics"),
-              calendarText(
-                  "BEGIN:VEVENT\r\nUID:weekly\r\nDTSTART;TZID=America/Sao_Paulo:20181029T003000\r\n"
-                  "DURATION:PT1H\r\nRRULE:FREQ=DAILY;COUNT=4\r\nSUMMARY:Series\r\nEND:VEVENT\r\n"));
+    writeFile(home + QLatin1String("/weekly.ics"), calendarText(
+        "BEGIN:VEVENT\r\nUID:weekly\r\nDTSTART;TZID=America/Sao_Paulo:20181029T003000\r\n"
+        "DURATION:PT1H\r\nRRULE:FREQ=DAILY;COUNT=4\r\nSUMMARY:Series\r\nEND:VEVENT\r\n"));
     const QString id = QStringLiteral("local/home/weekly.ics");
     // The third occurrence, 1 November, moves by an hour and changes its title alone.
     open();
@@ -144,8 +141,7 @@ TEST_F(CalendarStoreWrite, ThisEventWritesAnOverrideOrAnExceptionDate) {
     third.start = utc(2018, 10, 31, 4, 30);
     third.end = utc(2018, 10, 31, 5, 30);
     EXPECT_EQ(store->saveEvent(third, Span::thisEvent), id);
-    EXPECT_TRUE(
-        readFile(pathOf(id)).contains("RECURRENCE-ID;TZID=America/Sao_Paulo:20181031T003000"));
+    EXPECT_TRUE(readFile(pathOf(id)).contains("RECURRENCE-ID;TZID=America/Sao_Paulo:20181031T003000"));
 
     auto events = eventsIn(utc(2018, 10, 1), utc(2018, 12, 1));
     ASSERT_EQ(events.size(), 4u);
@@ -171,17 +167,13 @@ TEST_F(CalendarStoreWrite, ThisEventWritesAnOverrideOrAnExceptionDate) {
 TEST_F(CalendarStoreWrite, FutureEventsSplitsTheSeriesWhereTheOccurrenceStands) {
     // Daily at 09:00 in Prague, over the change to summer time, with an override on the 8th
     // occurrence.
-    writeFile(
-        home + QLatin1String("/daily.ics"),
-        calendarText(
-            "BEGIN:VEVENT\r\nUID:daily\r\nDTSTART;TZID=Europe/Prague:20260325T090000\r\n"
-            "DTEND;TZID=Europe/"
-            "Prague:20260325T093000\r\nRRULE:FREQ=DAILY;COUNT=10\r\nSUMMARY:Daily\r\n"
-            "X-KEEP:me\r\nEND:VEVENT\r\n"
-            "BEGIN:VEVENT\r\nUID:daily\r\nRECURRENCE-ID;TZID=Europe/Prague:20260401T090000\r\n"
-            "DTSTART;TZID=Europe/Prague:20260401T150000\r\nDTEND;TZID=Europe/"
-            "Prague:20260401T153000\r\n"
-            "SUMMARY:Afternoon\r\nEND:VEVENT\r\n"));
+    writeFile(home + QLatin1String("/daily.ics"), calendarText(
+        "BEGIN:VEVENT\r\nUID:daily\r\nDTSTART;TZID=Europe/Prague:20260325T090000\r\n"
+        "DTEND;TZID=Europe/Prague:20260325T093000\r\nRRULE:FREQ=DAILY;COUNT=10\r\nSUMMARY:Daily\r\n"
+        "X-KEEP:me\r\nEND:VEVENT\r\n"
+        "BEGIN:VEVENT\r\nUID:daily\r\nRECURRENCE-ID;TZID=Europe/Prague:20260401T090000\r\n"
+        "DTSTART;TZID=Europe/Prague:20260401T150000\r\nDTEND;TZID=Europe/Prague:20260401T153000\r\n"
+        "SUMMARY:Afternoon\r\nEND:VEVENT\r\n"));
     const QString id = QStringLiteral("local/home/daily.ics");
     open();
     Event fifth = occurrenceAt(id, utc(2026, 3, 29, 7));
@@ -197,10 +189,8 @@ TEST_F(CalendarStoreWrite, FutureEventsSplitsTheSeriesWhereTheOccurrenceStands) 
     }
     for (std::size_t i = 4; i < 10; ++i) {
         EXPECT_EQ(events[i].id, newId) << i;
-        EXPECT_EQ(events[i].title, i == 7 ? QStringLiteral("Afternoon") : QStringLiteral("Renamed"))
-            << i;
-        const Date expected =
-            i == 7 ? utc(2026, 4, 1, 13) : utc(2026, 3, 25 + static_cast<int>(i), 7);
+        EXPECT_EQ(events[i].title, i == 7 ? QStringLiteral("Afternoon") : QStringLiteral("Renamed")) << i;
+        const Date expected = i == 7 ? utc(2026, 4, 1, 13) : utc(2026, 3, 25 + static_cast<int>(i), 7);
         EXPECT_EQ(events[i].start, expected) << i;
     }
     // The old series ends the second before; the new one counts what was left.
@@ -213,15 +203,13 @@ TEST_F(CalendarStoreWrite, FutureEventsSplitsTheSeriesWhereTheOccurrenceStands) 
 }
 
 TEST_F(CalendarStoreWrite, FutureEventsFromTheFirstOccurrenceMovesTheWholeSeries) {
-    writeFile(
-        home + QLatin1String("/weekly.ics"),
-        calendarText("BEGIN:VEVENT\r\nUID:w\r\nDTSTART;TZID=Europe/Prague:20260302T090000\r\n"
-                     "DTEND;TZID=Europe/Prague:20260302T100000\r\nRRULE:FREQ=WEEKLY;COUNT=4\r\n"
-                     "EXDATE;TZID=Europe/Prague:20260309T090000\r\nSUMMARY:Weekly\r\nEND:VEVENT\r\n"
-                     "BEGIN:VEVENT\r\nUID:w\r\nRECURRENCE-ID;TZID=Europe/Prague:20260316T090000\r\n"
-                     "DTSTART;TZID=Europe/Prague:20260316T090000\r\nDTEND;TZID=Europe/"
-                     "Prague:20260316T100000\r\n"
-                     "SUMMARY:Special\r\nEND:VEVENT\r\n"));
+    writeFile(home + QLatin1String("/weekly.ics"), calendarText(
+        "BEGIN:VEVENT\r\nUID:w\r\nDTSTART;TZID=Europe/Prague:20260302T090000\r\n"
+        "DTEND;TZID=Europe/Prague:20260302T100000\r\nRRULE:FREQ=WEEKLY;COUNT=4\r\n"
+        "EXDATE;TZID=Europe/Prague:20260309T090000\r\nSUMMARY:Weekly\r\nEND:VEVENT\r\n"
+        "BEGIN:VEVENT\r\nUID:w\r\nRECURRENCE-ID;TZID=Europe/Prague:20260316T090000\r\n"
+        "DTSTART;TZID=Europe/Prague:20260316T090000\r\nDTEND;TZID=Europe/Prague:20260316T100000\r\n"
+        "SUMMARY:Special\r\nEND:VEVENT\r\n"));
     const QString id = QStringLiteral("local/home/weekly.ics");
     open();
     Event first = occurrenceAt(id, utc(2026, 3, 2, 8));
@@ -233,15 +221,13 @@ TEST_F(CalendarStoreWrite, FutureEventsFromTheFirstOccurrenceMovesTheWholeSeries
     ASSERT_EQ(events.size(), 3u) << "the exception still removes the second week";
     EXPECT_EQ(events[0].start, utc(2026, 3, 2, 9));
     EXPECT_EQ(events[1].start, utc(2026, 3, 16, 9));
-    EXPECT_EQ(events[1].title, QStringLiteral("Special"))
-        << "the override still names its occurrence";
+    EXPECT_EQ(events[1].title, QStringLiteral("Special")) << "the override still names its occurrence";
     EXPECT_EQ(events[2].start, utc(2026, 3, 23, 9));
 }
 
 TEST_F(CalendarStoreWrite, RemovingFutureEventsEndsTheSeriesOrRemovesIt) {
-    const QByteArray series =
-        calendarText("BEGIN:VEVENT\r\nUID:s\r\nDTSTART;VALUE=DATE:20260301\r\nRRULE:FREQ="
-                     "DAILY\r\nSUMMARY:Days\r\nEND:VEVENT\r\n");
+    const QByteArray series = calendarText(
+        "BEGIN:VEVENT\r\nUID:s\r\nDTSTART;VALUE=DATE:20260301\r\nRRULE:FREQ=DAILY\r\nSUMMARY:Days\r\nEND:VEVENT\r\n");
     writeFile(home + QLatin1String("/days.ics"), series);
     const QString id = QStringLiteral("local/home/days.ics");
     open();
@@ -255,14 +241,12 @@ TEST_F(CalendarStoreWrite, RemovingFutureEventsEndsTheSeriesOrRemovesIt) {
 }
 
 TEST_F(CalendarStoreWrite, SpansThatCannotApplyAreRefused) {
-    writeFile(home + QLatin1String("/s.ics"),
-              calendarText("BEGIN:VEVENT\r\nUID:s\r\nDTSTART:20260301T090000Z\r\nRRULE:FREQ="
-                           "DAILY\r\nEND:VEVENT\r\n"));
+    writeFile(home + QLatin1String("/s.ics"), calendarText(
+        "BEGIN:VEVENT\r\nUID:s\r\nDTSTART:20260301T090000Z\r\nRRULE:FREQ=DAILY\r\nEND:VEVENT\r\n"));
     open();
     Event second = occurrenceAt(QStringLiteral("local/home/s.ics"), utc(2026, 3, 2, 9));
     second.recurrenceRules = {QStringLiteral("FREQ=WEEKLY")};
-    EXPECT_EQ(failureOf([&] { store->saveEvent(second, Span::thisEvent); }),
-              CalendarStoreError::Kind::unsupported);
+    EXPECT_EQ(failureOf([&] { store->saveEvent(second, Span::thisEvent); }), CalendarStoreError::Kind::unsupported);
     second.recurrenceRules = {QStringLiteral("FREQ=NEVER")};
     EXPECT_EQ(failureOf([&] { store->saveEvent(second, Span::futureEvents); }),
               CalendarStoreError::Kind::invalidItem);
@@ -272,12 +256,11 @@ TEST_F(CalendarStoreWrite, SpansThatCannotApplyAreRefused) {
 }
 
 TEST_F(CalendarStoreWrite, TheUsersAnswerIsWrittenToTheirAttendeeEntry) {
-    writeFile(
-        home + QLatin1String("/invite.ics"),
-        calendarText("BEGIN:VEVENT\r\nUID:i\r\nDTSTART:20260301T090000Z\r\nSUMMARY:Invite\r\n"
-                     "ORGANIZER:mailto:boss@example.com\r\n"
-                     "ATTENDEE;CN=Me;RSVP=TRUE;PARTSTAT=NEEDS-ACTION:mailto:me@example.com\r\n"
-                     "ATTENDEE;PARTSTAT=ACCEPTED:mailto:boss@example.com\r\nEND:VEVENT\r\n"));
+    writeFile(home + QLatin1String("/invite.ics"), calendarText(
+        "BEGIN:VEVENT\r\nUID:i\r\nDTSTART:20260301T090000Z\r\nSUMMARY:Invite\r\n"
+        "ORGANIZER:mailto:boss@example.com\r\n"
+        "ATTENDEE;CN=Me;RSVP=TRUE;PARTSTAT=NEEDS-ACTION:mailto:me@example.com\r\n"
+        "ATTENDEE;PARTSTAT=ACCEPTED:mailto:boss@example.com\r\nEND:VEVENT\r\n"));
     open();
     Event invite = store->event(QStringLiteral("local/home/invite.ics")).value();
     ASSERT_TRUE(invite.attendees[0].isCurrentUser);
@@ -341,10 +324,8 @@ TEST_F(CalendarStoreWrite, RemindersAreCreatedCompletedAndRemoved) {
 }
 
 TEST_F(CalendarStoreWrite, AFileChangedByAnotherProgramIsNeverOverwritten) {
-    writeFile(
-        home + QLatin1String("/e.ics"),
-        calendarText(
-            "BEGIN:VEVENT\r\nUID:e\r\nDTSTART:20260301T090000Z\r\nSUMMARY:Ours\r\nEND:VEVENT\r\n"));
+    writeFile(home + QLatin1String("/e.ics"), calendarText(
+        "BEGIN:VEVENT\r\nUID:e\r\nDTSTART:20260301T090000Z\r\nSUMMARY:Ours\r\nEND:VEVENT\r\n"));
     open();
     Event event = store->event(QStringLiteral("local/home/e.ics")).value();
     const QByteArray theirs = calendarText(
@@ -353,8 +334,7 @@ TEST_F(CalendarStoreWrite, AFileChangedByAnotherProgramIsNeverOverwritten) {
 
     event.title = QStringLiteral("Mine");
     EXPECT_EQ(failureOf([&] { store->saveEvent(event); }), CalendarStoreError::Kind::changedOnDisk);
-    EXPECT_EQ(failureOf([&] { store->removeEvent(event); }),
-              CalendarStoreError::Kind::changedOnDisk);
+    EXPECT_EQ(failureOf([&] { store->removeEvent(event); }), CalendarStoreError::Kind::changedOnDisk);
     EXPECT_EQ(readFile(home + QLatin1String("/e.ics")), theirs);
 
     // Read again, the change goes through: a lookup by id looks at the file itself.
@@ -366,25 +346,23 @@ TEST_F(CalendarStoreWrite, AFileChangedByAnotherProgramIsNeverOverwritten) {
 }
 
 TEST_F(CalendarStoreWrite, FilesThatCannotBeKeptWholeAndReadOnlyCalendarsAreLeftAlone) {
-    const QByteArray unknown =
-        calendarText("BEGIN:VEVENT\r\nUID:u\r\nDTSTART:20260301T090000Z\r\nSUMMARY:Future\r\n"
-                     "STRUCTURED-DATA;VALUE=TEXT:kept\r\nEND:VEVENT\r\n");
+    const QByteArray unknown = calendarText(
+        "BEGIN:VEVENT\r\nUID:u\r\nDTSTART:20260301T090000Z\r\nSUMMARY:Future\r\n"
+        "STRUCTURED-DATA;VALUE=TEXT:kept\r\nEND:VEVENT\r\n");
     writeFile(home + QLatin1String("/u.ics"), unknown);
     open();
     Event event = store->event(QStringLiteral("local/home/u.ics")).value();
     event.title = QStringLiteral("Changed");
-    EXPECT_EQ(failureOf([&] { store->saveEvent(event); }),
-              CalendarStoreError::Kind::unsafeToRewrite);
+    EXPECT_EQ(failureOf([&] { store->saveEvent(event); }), CalendarStoreError::Kind::unsafeToRewrite);
     EXPECT_EQ(readFile(home + QLatin1String("/u.ics")), unknown);
 
     const QString locked = makeCalendar(QStringLiteral("local"), QStringLiteral("locked"),
                                         {{QStringLiteral("readonly"), "true"}});
-    writeFile(locked + QLatin1String("/l.ics"),
-              calendarText("BEGIN:VEVENT\r\nUID:l\r\nDTSTART:20260301T090000Z\r\nEND:VEVENT\r\n"));
+    writeFile(locked + QLatin1String("/l.ics"), calendarText(
+        "BEGIN:VEVENT\r\nUID:l\r\nDTSTART:20260301T090000Z\r\nEND:VEVENT\r\n"));
     auto fresh = makeStore();
     Event lockedEvent = fresh->event(QStringLiteral("local/locked/l.ics")).value();
-    EXPECT_EQ(failureOf([&] { fresh->removeEvent(lockedEvent); }),
-              CalendarStoreError::Kind::readOnly);
+    EXPECT_EQ(failureOf([&] { fresh->removeEvent(lockedEvent); }), CalendarStoreError::Kind::readOnly);
     Event added;
     added.calendarId = QStringLiteral("local/locked");
     added.start = added.end = utc(2026, 3, 1);

@@ -14,12 +14,10 @@ using orvo::test::zone;
 namespace {
 
 QByteArray calendar(const char* components) {
-    return QByteArray("BEGIN:VCALENDAR\nVERSION:2.0\nPRODID:-//Test//EN\n") + components +
-           "END:VCALENDAR\n";
+    return QByteArray("BEGIN:VCALENDAR\nVERSION:2.0\nPRODID:-//Test//EN\n") + components + "END:VCALENDAR\n";
 }
 
-std::vector<Date> startsIn(const QByteArray& text, Date from, Date to,
-                           const char* floating = "Europe/Prague") {
+std::vector<Date> startsIn(const QByteArray& text, Date from, Date to, const char* floating = "Europe/Prague") {
     const ItemFile file = parseItemFile(text);
     std::vector<Date> starts;
     for (const Occurrence& occurrence : occurrencesOverlapping(file, from, to, zone(floating)))
@@ -36,34 +34,24 @@ TEST(RecurrenceExpansion, WallTimeStaysAcrossDaylightSavingChanges) {
         std::vector<Date> expected;
     } cases[] = {
         {"Prague, daily at 09:00 over the spring change",
-         "BEGIN:VEVENT\nUID:a\nDTSTART;TZID=Europe/"
-         "Prague:20260327T090000\nDURATION:PT1H\nRRULE:FREQ=DAILY\nEND:VEVENT\n",
-         utc(2026, 3, 28),
-         utc(2026, 3, 31),
+         "BEGIN:VEVENT\nUID:a\nDTSTART;TZID=Europe/Prague:20260327T090000\nDURATION:PT1H\nRRULE:FREQ=DAILY\nEND:VEVENT\n",
+         utc(2026, 3, 28), utc(2026, 3, 31),
          {utc(2026, 3, 28, 8), utc(2026, 3, 29, 7), utc(2026, 3, 30, 7)}},
         {"Prague, weekly at 02:30 lands in the gap and moves an hour on",
-         "BEGIN:VEVENT\nUID:b\nDTSTART;TZID=Europe/"
-         "Prague:20260322T023000\nRRULE:FREQ=WEEKLY\nEND:VEVENT\n",
-         utc(2026, 3, 20),
-         utc(2026, 4, 6),
+         "BEGIN:VEVENT\nUID:b\nDTSTART;TZID=Europe/Prague:20260322T023000\nRRULE:FREQ=WEEKLY\nEND:VEVENT\n",
+         utc(2026, 3, 20), utc(2026, 4, 6),
          {utc(2026, 3, 22, 1, 30), utc(2026, 3, 29, 1, 30), utc(2026, 4, 5, 0, 30)}},
         {"Prague, 02:30 on the autumn day is the first of the two",
-         "BEGIN:VEVENT\nUID:c\nDTSTART;TZID=Europe/"
-         "Prague:20261024T023000\nRRULE:FREQ=DAILY;COUNT=2\nEND:VEVENT\n",
-         utc(2026, 10, 23),
-         utc(2026, 10, 27),
+         "BEGIN:VEVENT\nUID:c\nDTSTART;TZID=Europe/Prague:20261024T023000\nRRULE:FREQ=DAILY;COUNT=2\nEND:VEVENT\n",
+         utc(2026, 10, 23), utc(2026, 10, 27),
          {utc(2026, 10, 24, 0, 30), utc(2026, 10, 25, 0, 30)}},
         {"São Paulo, daily at 00:30 over the midnight gap of 2018",
-         "BEGIN:VEVENT\nUID:d\nDTSTART;TZID=America/"
-         "Sao_Paulo:20181103T003000\nRRULE:FREQ=DAILY;COUNT=3\nEND:VEVENT\n",
-         utc(2018, 11, 1),
-         utc(2018, 11, 10),
+         "BEGIN:VEVENT\nUID:d\nDTSTART;TZID=America/Sao_Paulo:20181103T003000\nRRULE:FREQ=DAILY;COUNT=3\nEND:VEVENT\n",
+         utc(2018, 11, 1), utc(2018, 11, 10),
          {utc(2018, 11, 3, 3, 30), utc(2018, 11, 4, 3, 30), utc(2018, 11, 5, 2, 30)}},
         {"São Paulo, 23:30 on the repeated hour of 2019 is the first",
-         "BEGIN:VEVENT\nUID:e\nDTSTART;TZID=America/"
-         "Sao_Paulo:20190215T233000\nRRULE:FREQ=DAILY;COUNT=3\nEND:VEVENT\n",
-         utc(2019, 2, 14),
-         utc(2019, 2, 20),
+         "BEGIN:VEVENT\nUID:e\nDTSTART;TZID=America/Sao_Paulo:20190215T233000\nRRULE:FREQ=DAILY;COUNT=3\nEND:VEVENT\n",
+         utc(2019, 2, 14), utc(2019, 2, 20),
          {utc(2019, 2, 16, 1, 30), utc(2019, 2, 17, 1, 30), utc(2019, 2, 18, 2, 30)}},
     };
     for (const auto& c : cases)
@@ -81,16 +69,14 @@ TEST(RecurrenceExpansion, UntilInUtcIncludesTheLastOccurrence) {
 
 TEST(RecurrenceExpansion, ExceptionsAddedDatesAndOverridesShapeTheSeries) {
     const auto text = calendar(
-        "BEGIN:VEVENT\nUID:s\nDTSTART;TZID=Europe/Prague:20260105T100000\nDTEND;TZID=Europe/"
-        "Prague:20260105T110000\n"
+        "BEGIN:VEVENT\nUID:s\nDTSTART;TZID=Europe/Prague:20260105T100000\nDTEND;TZID=Europe/Prague:20260105T110000\n"
         "RRULE:FREQ=WEEKLY;BYDAY=MO;COUNT=5\nEXDATE;TZID=Europe/Prague:20260112T100000\n"
         "RDATE;TZID=Europe/Prague:20260108T150000\nSUMMARY:Series\nEND:VEVENT\n"
         "BEGIN:VEVENT\nUID:s\nRECURRENCE-ID;TZID=Europe/Prague:20260119T100000\n"
         "DTSTART;TZID=Europe/Prague:20260120T140000\nDTEND;TZID=Europe/Prague:20260120T143000\n"
         "SUMMARY:Moved\nEND:VEVENT\n");
     const ItemFile file = parseItemFile(text);
-    const auto occurrences =
-        occurrencesOverlapping(file, utc(2026, 1, 1), utc(2026, 3, 1), zone("UTC"));
+    const auto occurrences = occurrencesOverlapping(file, utc(2026, 1, 1), utc(2026, 3, 1), zone("UTC"));
     struct Expected {
         Date start;
         Date end;
@@ -115,21 +101,18 @@ TEST(RecurrenceExpansion, ExceptionsAddedDatesAndOverridesShapeTheSeries) {
     // It is found where it now is, and by its place; not where it was.
     EXPECT_TRUE(occurrenceStartingAt(file, utc(2026, 1, 20, 13), zone("UTC")));
     EXPECT_FALSE(occurrenceStartingAt(file, utc(2026, 1, 19, 9), zone("UTC")));
-    EXPECT_EQ(occurrenceWithId(file, utc(2026, 1, 19, 9), zone("UTC"))->start,
-              utc(2026, 1, 20, 13));
+    EXPECT_EQ(occurrenceWithId(file, utc(2026, 1, 19, 9), zone("UTC"))->start, utc(2026, 1, 20, 13));
     EXPECT_FALSE(occurrenceWithId(file, utc(2026, 1, 12, 9), zone("UTC")));
 }
 
 TEST(RecurrenceExpansion, ThisAndFutureOverrideReachesLaterOccurrences) {
-    const auto text =
-        calendar("BEGIN:VEVENT\nUID:t\nDTSTART:20260101T090000Z\nDTEND:20260101T100000Z\nRRULE:"
-                 "FREQ=DAILY;COUNT=5\n"
-                 "SUMMARY:Before\nEND:VEVENT\n"
-                 "BEGIN:VEVENT\nUID:t\nRECURRENCE-ID;RANGE=THISANDFUTURE:20260103T090000Z\n"
-                 "DTSTART:20260103T110000Z\nDTEND:20260103T113000Z\nSUMMARY:After\nEND:VEVENT\n");
+    const auto text = calendar(
+        "BEGIN:VEVENT\nUID:t\nDTSTART:20260101T090000Z\nDTEND:20260101T100000Z\nRRULE:FREQ=DAILY;COUNT=5\n"
+        "SUMMARY:Before\nEND:VEVENT\n"
+        "BEGIN:VEVENT\nUID:t\nRECURRENCE-ID;RANGE=THISANDFUTURE:20260103T090000Z\n"
+        "DTSTART:20260103T110000Z\nDTEND:20260103T113000Z\nSUMMARY:After\nEND:VEVENT\n");
     const ItemFile file = parseItemFile(text);
-    const auto occurrences =
-        occurrencesOverlapping(file, utc(2026, 1, 1), utc(2026, 1, 10), zone("UTC"));
+    const auto occurrences = occurrencesOverlapping(file, utc(2026, 1, 1), utc(2026, 1, 10), zone("UTC"));
     ASSERT_EQ(occurrences.size(), 5u);
     EXPECT_EQ(occurrences[1].component->title, QStringLiteral("Before"));
     for (std::size_t i = 2; i < 5; ++i) {
@@ -140,8 +123,7 @@ TEST(RecurrenceExpansion, ThisAndFutureOverrideReachesLaterOccurrences) {
 }
 
 TEST(RecurrenceExpansion, AllDayAndFloatingTimesFollowTheFloatingZone) {
-    const auto allDay = calendar(
-        "BEGIN:VEVENT\nUID:a\nDTSTART;VALUE=DATE:20260301\nRRULE:FREQ=YEARLY\nEND:VEVENT\n");
+    const auto allDay = calendar("BEGIN:VEVENT\nUID:a\nDTSTART;VALUE=DATE:20260301\nRRULE:FREQ=YEARLY\nEND:VEVENT\n");
     const ItemFile file = parseItemFile(allDay);
     const auto occurrences =
         occurrencesOverlapping(file, utc(2030, 1, 1), utc(2031, 1, 1), zone("America/Sao_Paulo"));
@@ -161,18 +143,14 @@ TEST(RecurrenceExpansion, ZonesTheSystemDoesNotKnowComeFromTheFile) {
         "BEGIN:VTIMEZONE\nTZID:Custom Office Time\nBEGIN:STANDARD\nDTSTART:19700101T000000\n"
         "TZOFFSETFROM:+0530\nTZOFFSETTO:+0530\nEND:STANDARD\nEND:VTIMEZONE\n"
         "BEGIN:VEVENT\nUID:z\nDTSTART;TZID=Custom Office Time:20260201T093000\nEND:VEVENT\n");
-    EXPECT_EQ(startsIn(text, utc(2026, 1, 1), utc(2026, 3, 1)),
-              std::vector<Date>{utc(2026, 2, 1, 4)});
-    const auto vendor =
-        calendar("BEGIN:VEVENT\nUID:v\nDTSTART;TZID=/freeassociation.sourceforge.net/Tzfile/"
-                 "America/Sao_Paulo:20260201T093000\n"
-                 "END:VEVENT\n");
-    EXPECT_EQ(startsIn(vendor, utc(2026, 1, 1), utc(2026, 3, 1)),
-              std::vector<Date>{utc(2026, 2, 1, 12, 30)});
-    const auto windows = calendar("BEGIN:VEVENT\nUID:w\nDTSTART;TZID=Central Europe Standard "
-                                  "Time:20260201T093000\nEND:VEVENT\n");
-    EXPECT_EQ(startsIn(windows, utc(2026, 1, 1), utc(2026, 3, 1)),
-              std::vector<Date>{utc(2026, 2, 1, 8, 30)});
+    EXPECT_EQ(startsIn(text, utc(2026, 1, 1), utc(2026, 3, 1)), std::vector<Date>{utc(2026, 2, 1, 4)});
+    const auto vendor = calendar(
+        "BEGIN:VEVENT\nUID:v\nDTSTART;TZID=/freeassociation.sourceforge.net/Tzfile/America/Sao_Paulo:20260201T093000\n"
+        "END:VEVENT\n");
+    EXPECT_EQ(startsIn(vendor, utc(2026, 1, 1), utc(2026, 3, 1)), std::vector<Date>{utc(2026, 2, 1, 12, 30)});
+    const auto windows = calendar(
+        "BEGIN:VEVENT\nUID:w\nDTSTART;TZID=Central Europe Standard Time:20260201T093000\nEND:VEVENT\n");
+    EXPECT_EQ(startsIn(windows, utc(2026, 1, 1), utc(2026, 3, 1)), std::vector<Date>{utc(2026, 2, 1, 8, 30)});
 }
 
 // Reading a window far into a series jumps there rather than walking from the start; the
@@ -189,42 +167,38 @@ TEST(RecurrenceExpansion, AWindowDeepInASeriesMatchesTheWholeExpansion) {
         "FREQ=YEARLY;BYMONTH=2;BYMONTHDAY=29",
         "FREQ=YEARLY;BYMONTH=3;BYDAY=-1SU",
     };
-    const char* starts[] = {"DTSTART;TZID=Europe/Prague:20100131T093000",
-                            "DTSTART;VALUE=DATE:20100131"};
+    const char* starts[] = {"DTSTART;TZID=Europe/Prague:20100131T093000", "DTSTART;VALUE=DATE:20100131"};
     for (const char* start : starts)
-        for (const char* rule : rules) {
-            const QByteArray event = "BEGIN:VEVENT\nUID:r\n" + QByteArray(start) +
-                                     "\nRRULE:" + QByteArray(rule) + "\nEND:VEVENT\n";
-            const ItemFile file = parseItemFile(calendar(event.constData()));
-            const Date windowStart = utc(2031, 2, 10);
-            const Date windowEnd = utc(2032, 4, 1);
-            std::vector<Date> expected;
-            for (const Occurrence& occurrence :
-                 occurrencesOverlapping(file, utc(2010, 1, 1), windowEnd, zone("UTC")))
-                if (occurrence.end > windowStart)
-                    expected.push_back(occurrence.start);
-            std::vector<Date> actual;
-            for (const Occurrence& occurrence :
-                 occurrencesOverlapping(file, windowStart, windowEnd, zone("UTC")))
-                actual.push_back(occurrence.start);
-            EXPECT_FALSE(actual.empty()) << start << " " << rule;
-            EXPECT_EQ(actual, expected) << start << " " << rule;
-        }
+    for (const char* rule : rules) {
+        const QByteArray event = "BEGIN:VEVENT\nUID:r\n" + QByteArray(start) + "\nRRULE:" +
+                                 QByteArray(rule) + "\nEND:VEVENT\n";
+        const ItemFile file = parseItemFile(calendar(event.constData()));
+        const Date windowStart = utc(2031, 2, 10);
+        const Date windowEnd = utc(2032, 4, 1);
+        std::vector<Date> expected;
+        for (const Occurrence& occurrence : occurrencesOverlapping(file, utc(2010, 1, 1), windowEnd, zone("UTC")))
+            if (occurrence.end > windowStart)
+                expected.push_back(occurrence.start);
+        std::vector<Date> actual;
+        for (const Occurrence& occurrence : occurrencesOverlapping(file, windowStart, windowEnd, zone("UTC")))
+            actual.push_back(occurrence.start);
+        EXPECT_FALSE(actual.empty()) << start << " " << rule;
+        EXPECT_EQ(actual, expected) << start << " " << rule;
+    }
 }
 
 TEST(RecurrenceExpansion, ARuleThatNeverMatchesLeavesTheFirstOccurrence) {
     const auto text = calendar("BEGIN:VEVENT\nUID:n\nDTSTART:20260101T090000Z\n"
                                "RRULE:FREQ=YEARLY;BYMONTH=2;BYMONTHDAY=30\nEND:VEVENT\n");
-    EXPECT_EQ(startsIn(text, utc(2025, 1, 1), utc(2040, 1, 1)),
-              std::vector<Date>{utc(2026, 1, 1, 9)});
+    EXPECT_EQ(startsIn(text, utc(2025, 1, 1), utc(2040, 1, 1)), std::vector<Date>{utc(2026, 1, 1, 9)});
 }
 
 TEST(RecurrenceExpansion, BoundsLetFinishedSeriesBeSkipped) {
     const auto finished = parseItemFile(calendar(
         "BEGIN:VEVENT\nUID:a\nDTSTART:20200101T090000Z\nRRULE:FREQ=DAILY;COUNT=10\nEND:VEVENT\n"));
     EXPECT_LT(finished.bounds.high, static_cast<std::int64_t>(utc(2020, 2, 1).secondsSince1970()));
-    const auto endless = parseItemFile(
-        calendar("BEGIN:VEVENT\nUID:b\nDTSTART:20200101T090000Z\nRRULE:FREQ=DAILY\nEND:VEVENT\n"));
+    const auto endless = parseItemFile(calendar(
+        "BEGIN:VEVENT\nUID:b\nDTSTART:20200101T090000Z\nRRULE:FREQ=DAILY\nEND:VEVENT\n"));
     EXPECT_EQ(endless.bounds.high, std::numeric_limits<std::int64_t>::max());
     EXPECT_LE(endless.bounds.low, static_cast<std::int64_t>(utc(2020, 1, 1, 9).secondsSince1970()));
 }

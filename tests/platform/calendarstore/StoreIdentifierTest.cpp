@@ -16,8 +16,7 @@ TEST(StoreIdentifier, NamesRoundTripAndNeverLookLikeAnotherSourcesId) {
         const QString id = StoreIdentifier::make(parts);
         EXPECT_FALSE(id.startsWith(QLatin1String("ms:"))) << id.toStdString();
         EXPECT_FALSE(id.contains(u':')) << id.toStdString();
-        EXPECT_EQ(StoreIdentifier::parse(id, StoreIdentifier::Level::item), parts)
-            << id.toStdString();
+        EXPECT_EQ(StoreIdentifier::parse(id, StoreIdentifier::Level::item), parts) << id.toStdString();
     }
 }
 
@@ -36,11 +35,11 @@ TEST(StoreIdentifier, OnlyCanonicalIdsOfTheRightLevelParse) {
         {"..", StoreIdentifier::Level::account, false},
         {"%2E%2E", StoreIdentifier::Level::account, false},
         {"work/.hidden", StoreIdentifier::Level::calendar, false},
-        {"work/a%2Fb", StoreIdentifier::Level::calendar, false},  // no folder name holds a slash
+        {"work/a%2Fb", StoreIdentifier::Level::calendar, false}, // no folder name holds a slash
         {"work/%61", StoreIdentifier::Level::calendar, false},    // "a" spelt another way
         {"work/%c3%a3", StoreIdentifier::Level::calendar, false}, // lower-case escapes
         {"work/%C3%A3", StoreIdentifier::Level::calendar, true},
-        {"work/%FF", StoreIdentifier::Level::calendar, false}, // not UTF-8
+        {"work/%FF", StoreIdentifier::Level::calendar, false},    // not UTF-8
         {"work/a%00b", StoreIdentifier::Level::calendar, false},
         {"work/a%0Ab", StoreIdentifier::Level::calendar, false},
         {"/work", StoreIdentifier::Level::calendar, false},

@@ -19,7 +19,7 @@ const Calendar prague = gregorian("Europe/Prague", "cs_CZ");
 
 TEST(Calendar, StartOfDayOnAMidnightGapIsTheFirstValidTime) {
     const Date noon = utc(2018, 11, 4, 15);
-    EXPECT_EQ(saoPaulo.startOfDay(noon), utc(2018, 11, 4, 3)); // 01:00 at UTC−2
+    EXPECT_EQ(saoPaulo.startOfDay(noon), utc(2018, 11, 4, 3));  // 01:00 at UTC−2
 }
 
 TEST(Calendar, DayLengthFollowsDaylightSavingChanges) {
@@ -49,10 +49,9 @@ TEST(Calendar, SkippedWallTimeFollowsThePolicy) {
         MatchingPolicy policy;
         std::optional<Date> expected;
     } cases[] = {
-        {MatchingPolicy::nextTime, utc(2018, 11, 4, 3)},                                // 01:00
-        {MatchingPolicy::nextTimePreservingSmallerComponents, utc(2018, 11, 4, 3, 30)}, // 01:30
-        {MatchingPolicy::previousTimePreservingSmallerComponents,
-         utc(2018, 11, 4, 2, 30)}, // 23:30 the day before
+        {MatchingPolicy::nextTime, utc(2018, 11, 4, 3)},                           // 01:00
+        {MatchingPolicy::nextTimePreservingSmallerComponents, utc(2018, 11, 4, 3, 30)},  // 01:30
+        {MatchingPolicy::previousTimePreservingSmallerComponents, utc(2018, 11, 4, 2, 30)},  // 23:30 the day before
         {MatchingPolicy::strict, std::nullopt},
     };
     for (const auto& c : cases) {
@@ -87,21 +86,16 @@ TEST(Calendar, AddingKeepsTheClockTimeAcrossDaylightSavingChanges) {
 
 TEST(Calendar, AddingMonthsDoesNotWrapPastTheEndOfTheMonth) {
     const Calendar calendar = gregorian("UTC");
-    EXPECT_EQ(calendar.dateByAdding(CalendarComponent::month, 1, utc(2026, 1, 31, 9)),
-              utc(2026, 2, 28, 9));
-    EXPECT_EQ(calendar.dateByAdding(CalendarComponent::month, 1, utc(2028, 1, 31, 9)),
-              utc(2028, 2, 29, 9));
-    EXPECT_EQ(calendar.dateByAdding(CalendarComponent::year, 1, utc(2028, 2, 29)),
-              utc(2029, 2, 28));
-    EXPECT_EQ(calendar.dateByAdding(DateComponents{.month = 1, .day = 1}, utc(2026, 1, 31)),
-              utc(2026, 3, 1));
+    EXPECT_EQ(calendar.dateByAdding(CalendarComponent::month, 1, utc(2026, 1, 31, 9)), utc(2026, 2, 28, 9));
+    EXPECT_EQ(calendar.dateByAdding(CalendarComponent::month, 1, utc(2028, 1, 31, 9)), utc(2028, 2, 29, 9));
+    EXPECT_EQ(calendar.dateByAdding(CalendarComponent::year, 1, utc(2028, 2, 29)), utc(2029, 2, 28));
+    EXPECT_EQ(calendar.dateByAdding(DateComponents{.month = 1, .day = 1}, utc(2026, 1, 31)), utc(2026, 3, 1));
 }
 
 TEST(Calendar, SubSecondPartsSurviveArithmetic) {
     const Calendar calendar = gregorian("UTC");
     const Date start = utc(2026, 1, 1).addingSeconds(0.25);
-    EXPECT_EQ(calendar.dateByAdding(CalendarComponent::day, 1, start),
-              utc(2026, 1, 2).addingSeconds(0.25));
+    EXPECT_EQ(calendar.dateByAdding(CalendarComponent::day, 1, start), utc(2026, 1, 2).addingSeconds(0.25));
     EXPECT_EQ(calendar.component(CalendarComponent::nanosecond, start), 250'000'000);
 }
 
@@ -110,39 +104,32 @@ TEST(Calendar, WeekRulesComeFromTheLocale) {
         const char* locale;
         int firstWeekday;
         int minimumDays;
-    } cases[] = {
-        {"en_US", 1, 1}, {"pt_BR", 1, 1}, {"cs_CZ", 2, 4}, {"de_DE", 2, 4}, {"en_GB", 2, 4}};
+    } cases[] = {{"en_US", 1, 1}, {"pt_BR", 1, 1}, {"cs_CZ", 2, 4}, {"de_DE", 2, 4}, {"en_GB", 2, 4}};
     for (const auto& c : cases) {
         const Calendar calendar = gregorian("UTC", c.locale);
         EXPECT_EQ(calendar.firstWeekday(), c.firstWeekday) << c.locale;
         EXPECT_EQ(calendar.minimumDaysInFirstWeek(), c.minimumDays) << c.locale;
     }
-    const Calendar iso(Calendar::Identifier::iso8601, Locale(QStringLiteral("en_US")),
-                       TimeZone::utc());
+    const Calendar iso(Calendar::Identifier::iso8601, Locale(QStringLiteral("en_US")), TimeZone::utc());
     EXPECT_EQ(iso.firstWeekday(), 2);
     EXPECT_EQ(iso.minimumDaysInFirstWeek(), 4);
 }
 
 TEST(Calendar, WeekOfYearAndItsYear) {
     // 2026 ends on a Thursday, so ISO weeks give it a 53rd week that takes 1 January 2027.
-    const auto components =
-        prague.components({CalendarComponent::weekOfYear, CalendarComponent::yearForWeekOfYear,
-                           CalendarComponent::weekday},
-                          wallTime(prague, 2027, 1, 1, 12));
+    const auto components = prague.components(
+        {CalendarComponent::weekOfYear, CalendarComponent::yearForWeekOfYear, CalendarComponent::weekday},
+        wallTime(prague, 2027, 1, 1, 12));
     EXPECT_EQ(components.weekOfYear, 53);
     EXPECT_EQ(components.yearForWeekOfYear, 2026);
-    EXPECT_EQ(components.weekday, 6); // Friday
+    EXPECT_EQ(components.weekday, 6);  // Friday
 }
 
 TEST(Calendar, StartOfWeekFollowsTheFirstWeekday) {
     const Date wednesday = utc(2026, 12, 16, 12);
-    EXPECT_EQ(gregorian("UTC", "en_US").startOf(CalendarComponent::weekOfYear, wednesday),
-              utc(2026, 12, 13));
-    EXPECT_EQ(gregorian("UTC", "cs_CZ").startOf(CalendarComponent::weekOfYear, wednesday),
-              utc(2026, 12, 14));
-    EXPECT_EQ(gregorian("UTC", "en_US")
-                  .withFirstWeekday(7)
-                  .startOf(CalendarComponent::weekOfYear, wednesday),
+    EXPECT_EQ(gregorian("UTC", "en_US").startOf(CalendarComponent::weekOfYear, wednesday), utc(2026, 12, 13));
+    EXPECT_EQ(gregorian("UTC", "cs_CZ").startOf(CalendarComponent::weekOfYear, wednesday), utc(2026, 12, 14));
+    EXPECT_EQ(gregorian("UTC", "en_US").withFirstWeekday(7).startOf(CalendarComponent::weekOfYear, wednesday),
               utc(2026, 12, 12));
 }
 
@@ -193,51 +180,15 @@ TEST(Calendar, NextDateMatchingFields) {
         SearchDirection direction;
         std::optional<Date> expected;
     } cases[] = {
-        {"next 9 o'clock later today",
-         utc(2026, 12, 16, 8),
-         {.hour = 9},
-         SearchDirection::forward,
-         utc(2026, 12, 16, 9)},
-        {"next 9 o'clock tomorrow",
-         utc(2026, 12, 16, 9),
-         {.hour = 9},
-         SearchDirection::forward,
-         utc(2026, 12, 17, 9)},
-        {"next half past",
-         utc(2026, 12, 16, 8, 40),
-         {.minute = 30},
-         SearchDirection::forward,
-         utc(2026, 12, 16, 9, 30)},
-        {"next Friday",
-         utc(2026, 12, 16, 8),
-         {.weekday = 6},
-         SearchDirection::forward,
-         utc(2026, 12, 18)},
-        {"previous Friday",
-         utc(2026, 12, 16, 8),
-         {.weekday = 6},
-         SearchDirection::backward,
-         utc(2026, 12, 11)},
-        {"next 29 February",
-         utc(2026, 12, 16),
-         {.month = 2, .day = 29},
-         SearchDirection::forward,
-         utc(2028, 2, 29)},
-        {"a day that never comes",
-         utc(2026, 12, 16),
-         {.month = 2, .day = 30},
-         SearchDirection::forward,
-         std::nullopt},
-        {"a year already past",
-         utc(2026, 12, 16),
-         {.year = 2020},
-         SearchDirection::forward,
-         std::nullopt},
-        {"second Tuesday of a month",
-         utc(2026, 12, 16),
-         {.weekday = 3, .weekdayOrdinal = 2},
-         SearchDirection::forward,
-         utc(2027, 1, 12)},
+        {"next 9 o'clock later today", utc(2026, 12, 16, 8), {.hour = 9}, SearchDirection::forward, utc(2026, 12, 16, 9)},
+        {"next 9 o'clock tomorrow", utc(2026, 12, 16, 9), {.hour = 9}, SearchDirection::forward, utc(2026, 12, 17, 9)},
+        {"next half past", utc(2026, 12, 16, 8, 40), {.minute = 30}, SearchDirection::forward, utc(2026, 12, 16, 9, 30)},
+        {"next Friday", utc(2026, 12, 16, 8), {.weekday = 6}, SearchDirection::forward, utc(2026, 12, 18)},
+        {"previous Friday", utc(2026, 12, 16, 8), {.weekday = 6}, SearchDirection::backward, utc(2026, 12, 11)},
+        {"next 29 February", utc(2026, 12, 16), {.month = 2, .day = 29}, SearchDirection::forward, utc(2028, 2, 29)},
+        {"a day that never comes", utc(2026, 12, 16), {.month = 2, .day = 30}, SearchDirection::forward, std::nullopt},
+        {"a year already past", utc(2026, 12, 16), {.year = 2020}, SearchDirection::forward, std::nullopt},
+        {"second Tuesday of a month", utc(2026, 12, 16), {.weekday = 3, .weekdayOrdinal = 2}, SearchDirection::forward, utc(2027, 1, 12)},
     };
     for (const auto& c : cases)
         EXPECT_EQ(calendar.nextDate(c.start, c.matching, MatchingPolicy::nextTime,
@@ -257,15 +208,12 @@ TEST(Calendar, DateFromComponentsCarriesOverflowingFields) {
     const Calendar calendar = gregorian("UTC");
     EXPECT_EQ(calendar.date({.year = 2026, .month = 13, .day = 1}), utc(2027, 1, 1));
     EXPECT_EQ(calendar.date({.year = 2026, .month = 3, .day = 0}), utc(2026, 2, 28));
-    EXPECT_EQ(calendar.date({.year = 2026, .month = 12, .weekday = 2, .weekdayOrdinal = 1}),
-              utc(2026, 12, 7));
+    EXPECT_EQ(calendar.date({.year = 2026, .month = 12, .weekday = 2, .weekdayOrdinal = 1}), utc(2026, 12, 7));
 }
 
 TEST(Calendar, WeekdaysInDisplayOrderStartAtTheFirstWeekday) {
-    EXPECT_EQ(gregorian("UTC", "cs_CZ").weekdaysInDisplayOrder(),
-              (std::vector{2, 3, 4, 5, 6, 7, 1}));
-    EXPECT_EQ(gregorian("UTC", "en_US").weekdaysInDisplayOrder(),
-              (std::vector{1, 2, 3, 4, 5, 6, 7}));
+    EXPECT_EQ(gregorian("UTC", "cs_CZ").weekdaysInDisplayOrder(), (std::vector{2, 3, 4, 5, 6, 7, 1}));
+    EXPECT_EQ(gregorian("UTC", "en_US").weekdaysInDisplayOrder(), (std::vector{1, 2, 3, 4, 5, 6, 7}));
 }
 
 TEST(Calendar, WeekendsFollowTheLocale) {

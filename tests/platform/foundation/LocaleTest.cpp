@@ -18,21 +18,16 @@ TEST(Locale, PreferredLanguagesComeFromTheEnvironment) {
         QStringList expected;
     } cases[] = {
         {nullptr, nullptr, nullptr, "pt_BR.UTF-8", {QStringLiteral("pt-BR")}},
-        {"cs:en_GB",
-         nullptr,
-         nullptr,
-         "pt_BR.UTF-8",
+        {"cs:en_GB", nullptr, nullptr, "pt_BR.UTF-8",
          {QStringLiteral("cs"), QStringLiteral("en-GB"), QStringLiteral("pt-BR")}},
         {nullptr, "en_US.UTF-8", "pt_BR.UTF-8", "cs_CZ", {QStringLiteral("en-US")}},
         {nullptr, nullptr, "pt_PT@euro", "cs_CZ", {QStringLiteral("pt-PT")}},
-        {"pt_BR", nullptr, nullptr, "C", {}}, // LANGUAGE counts only with a real locale
+        {"pt_BR", nullptr, nullptr, "C", {}},  // LANGUAGE counts only with a real locale
         {nullptr, nullptr, nullptr, nullptr, {}},
     };
     for (const auto& c : cases) {
-        ScopedEnvironment environment{{"LANGUAGE", c.language},
-                                      {"LC_ALL", c.lcAll},
-                                      {"LC_MESSAGES", c.lcMessages},
-                                      {"LANG", c.lang}};
+        ScopedEnvironment environment{
+            {"LANGUAGE", c.language}, {"LC_ALL", c.lcAll}, {"LC_MESSAGES", c.lcMessages}, {"LANG", c.lang}};
         EXPECT_EQ(Locale::preferredLanguages(), c.expected) << (c.lang ? c.lang : "(none)");
     }
 }

@@ -108,7 +108,8 @@ TEST(Concat, SubscribesTheNextSourceWhenThePreviousCompletes) {
     auto first = scheduler->createColdObservable(Script{next(10ms, 1), completed<int>(20ms)});
     auto second = scheduler->createColdObservable(Script{next(5ms, 2), completed<int>(10ms)});
     auto observer = scheduler->start([&] { return concat(first, second); });
-    EXPECT_EQ(observer.events(), (Expected{next(210ms, 1), next(225ms, 2), completed<int>(230ms)}));
+    EXPECT_EQ(observer.events(),
+              (Expected{next(210ms, 1), next(225ms, 2), completed<int>(230ms)}));
     EXPECT_EQ(second.subscriptions(), (std::vector<SubscriptionRecord>{{220ms, 230ms}}));
 }
 

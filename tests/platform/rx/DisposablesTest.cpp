@@ -99,7 +99,9 @@ TEST(Disposable, ACompositeOrSerialCanBeOwnedAsOneDisposable) {
     std::vector<std::string> log;
     auto group = std::make_shared<CompositeDisposable>();
     group->add(noting(log, "member"));
-    { Disposable owner(group); }
+    {
+        Disposable owner(group);
+    }
     EXPECT_TRUE(group->isDisposed());
     EXPECT_THAT(log, ElementsAre("member"));
 }

@@ -41,7 +41,8 @@ struct FlattenCase {
     std::vector<Recorded<Event<int>>> expected;
 };
 
-template <typename Flatten> std::vector<Recorded<Event<int>>> flatten(Flatten flattenOperator) {
+template <typename Flatten>
+std::vector<Recorded<Event<int>>> flatten(Flatten flattenOperator) {
     auto scheduler = std::make_shared<TestScheduler>();
     auto outer = scheduler->createHotObservable(
         Script{next(210ms, 1), next(230ms, 2), completed<int>(300ms)});
@@ -54,8 +55,8 @@ template <typename Flatten> std::vector<Recorded<Event<int>>> flatten(Flatten fl
 
 TEST(FlatteningOperators, FollowInnerStreamsAsTheirNamesSay) {
     auto merged = flatten([](auto inner) { return flatMap(inner); });
-    EXPECT_EQ(merged, (Script{next(215ms, 10), next(235ms, 100), next(235ms, 20), next(255ms, 200),
-                              completed<int>(300ms)}))
+    EXPECT_EQ(merged, (Script{next(215ms, 10), next(235ms, 100), next(235ms, 20),
+                              next(255ms, 200), completed<int>(300ms)}))
         << "flatMap merges every inner stream";
 
     auto latest = flatten([](auto inner) { return flatMapLatest(inner); });
@@ -111,8 +112,9 @@ TEST(FlatteningOperators, AnErrorOfAnInnerStreamOrTheSelectorEndsTheStream) {
     ASSERT_EQ(innerFailed.size(), 1U);
     EXPECT_EQ(innerFailed.front().error(), failure());
 
-    const auto selectorThrew = collect(
-        just(1) | flatMap([](int) -> Observable<int> { throw std::runtime_error("selector"); }));
+    const auto selectorThrew = collect(just(1) | flatMap([](int) -> Observable<int> {
+                                           throw std::runtime_error("selector");
+                                       }));
     ASSERT_EQ(selectorThrew.size(), 1U);
     EXPECT_TRUE(selectorThrew.front().isError());
 }

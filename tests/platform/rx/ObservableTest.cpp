@@ -28,7 +28,8 @@ using ::testing::ElementsAre;
 struct Log {
     std::vector<std::string> lines;
 
-    template <typename T> Observer<T> observer(const std::string& name = "") {
+    template <typename T>
+    Observer<T> observer(const std::string& name = "") {
         return Observer<T>::make(
             [this, name](const T& value) {
                 lines.push_back(name + "next " + std::to_string(value));
@@ -162,8 +163,7 @@ TEST(CreationOperators, EmitWhatTheirNameSays) {
         {"error", rx::error<int>(error), {"error"}},
         {"deferred", deferred([] { return just(3); }), {"next 3", "completed"}},
         {"deferred factory throws",
-         deferred([]() -> Observable<int> { throw std::runtime_error("no"); }),
-         {"error"}},
+         deferred([]() -> Observable<int> { throw std::runtime_error("no"); }), {"error"}},
     };
     for (const auto& c : cases) {
         Log log;
@@ -238,10 +238,10 @@ TEST(Maybe, TellsSuccessFromEmptyCompletion) {
     };
     for (const auto& c : cases) {
         std::vector<std::string> lines;
-        auto subscription =
-            c.maybe.subscribe([&](int v) { lines.push_back("success " + std::to_string(v)); },
-                              [&](std::exception_ptr) { lines.push_back("error"); },
-                              [&] { lines.push_back("completed"); });
+        auto subscription = c.maybe.subscribe(
+            [&](int v) { lines.push_back("success " + std::to_string(v)); },
+            [&](std::exception_ptr) { lines.push_back("error"); },
+            [&] { lines.push_back("completed"); });
         EXPECT_THAT(lines, ElementsAre(c.expected)) << c.name;
     }
 }

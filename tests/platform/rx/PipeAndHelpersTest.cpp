@@ -118,7 +118,8 @@ TEST(Track, SignalsAfterEachElementHasBeenDelivered) {
     subject.onNext(1);
     subject.onNext(2);
     subject.onCompleted();
-    EXPECT_THAT(log, ElementsAre("applied 1", "tracked", "applied 2", "tracked", "completed"));
+    EXPECT_THAT(log,
+                ElementsAre("applied 1", "tracked", "applied 2", "tracked", "completed"));
 }
 
 TEST(Observer, DummyIgnoresEverything) {

@@ -75,8 +75,7 @@ TEST(Share, ReplayScopeDecidesWhatASubscriberAfterADisconnectGets) {
     };
     const Case cases[] = {
         {"while connected: the replayed value went with the connection",
-         ShareScope::whileConnected,
-         {}},
+         ShareScope::whileConnected, {}},
         {"permanent: the replayed value stays", ShareScope::permanent, {7}},
     };
     for (const auto& c : cases) {

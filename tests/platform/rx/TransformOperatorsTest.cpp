@@ -111,8 +111,7 @@ TEST(TransformOperators, AnExceptionFromTheUsersFunctionEndsTheStreamWithIt) {
         {"scan", numbers() | scan(0, [&](int, int v) { return failing(v); }), {1, 2}},
         {"takeWhile", numbers() | takeWhile([&](int v) { return failing(v) > 0; }), {1, 2}},
         {"map with or",
-         numbers() | map([&](int v) { return std::optional<int>(failing(v)); }, 0),
-         {1, 2}},
+         numbers() | map([&](int v) { return std::optional<int>(failing(v)); }, 0), {1, 2}},
     };
     for (const auto& c : cases) {
         const auto events = collect(c.result);
