@@ -13,12 +13,12 @@ Q_LOGGING_CATEGORY(autoLaunchLog, "com.mavelin.orvo.agenda.autolaunch")
 } // namespace
 
 AutoLauncher::AutoLauncher(std::shared_ptr<LaunchServiceProviding> launchServices,
-                           std::shared_ptr<LaunchAgentPreference> preference)
-    : launchServices_(std::move(launchServices)), preference_(std::move(preference)) {
+                           LocalStorageProvider& localStorage)
+    : launchServices_(std::move(launchServices)), localStorage_(localStorage) {
     // Only caches the login item's state: the value equals what it is compared with.
     setLoginItemEnabled(launchServices_->loginItem().isEnabled());
     // Restores the stored choice when the system lost or kept a registration.
-    setLaunchAgentEnabled(preference_->launchAgentEnabled());
+    setLaunchAgentEnabled(localStorage_.launchAgentEnabled.value());
 }
 
 bool AutoLauncher::read(Switch& entry, LaunchService& service) {
@@ -74,7 +74,7 @@ void AutoLauncher::setLaunchAgentEnabled(bool enabled) {
     setLaunchAgentEnabled(result);
     // A failed request to enable keeps the stored choice, so the next start tries again.
     if (!enabled || result)
-        preference_->setLaunchAgentEnabled(result);
+        localStorage_.launchAgentEnabled.set(result);
     launchAgent_.toggleLocked = false;
 }
 

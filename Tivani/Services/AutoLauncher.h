@@ -1,7 +1,7 @@
 #pragma once
 
 #include "Tivani/Services/AutoLaunching.h"
-#include "Tivani/Services/LaunchAgentPreference.h"
+#include "Tivani/Preferences/LocalStorageProvider.h"
 #include "Tivani/Services/LaunchServiceProviding.h"
 #include "platform/rx/BehaviorRelay.h"
 
@@ -11,14 +11,15 @@
 namespace orvo::app {
 
 // The login item and the launch agent as switches. Built once at start-up, it reads the
-// login item from the system and restores the launch agent from the stored choice:
-// registering or withdrawing it when the system differs. Registration errors never reach
-// the caller: they are written to the log (not in test runs) and the switch settles on the
-// state the system reports.
+// login item from the system and restores the launch agent from the stored choice
+// (`launchAgentEnabled`): registering or withdrawing it when the system differs. Registration
+// errors never reach the caller: they are written to the log (not in test runs) and the switch
+// settles on the state the system reports.
 class AutoLauncher final : public AutoLaunching {
 public:
+    // The store outlives the auto-launcher.
     AutoLauncher(std::shared_ptr<LaunchServiceProviding> launchServices,
-                 std::shared_ptr<LaunchAgentPreference> preference);
+                 LocalStorageProvider& localStorage);
 
     bool isLoginItemEnabled() override;
     void setLoginItemEnabled(bool enabled) override;
@@ -45,7 +46,7 @@ private:
     static bool registration(bool requested, LaunchService& service);
 
     std::shared_ptr<LaunchServiceProviding> launchServices_;
-    std::shared_ptr<LaunchAgentPreference> preference_;
+    LocalStorageProvider& localStorage_;
     Switch loginItem_;
     Switch launchAgent_;
 };

@@ -23,15 +23,16 @@ GeocodeServiceProvider::GeocodeServiceProvider(
     : cache_(std::move(cache)), geocoder_(std::move(geocoder)),
       placeSearch_(std::move(placeSearch)), isEnabled_(std::move(isEnabled)) {}
 
-std::shared_ptr<GeocodeServiceProvider> GeocodeServiceProvider::make(QNetworkAccessManager* network,
-                                                                     IsEnabled isEnabled) {
+std::shared_ptr<GeocodeServiceProvider>
+GeocodeServiceProvider::make(QNetworkAccessManager* network,
+                             const LocalStorageProvider& localStorage) {
     platform::WebServiceOptions options;
     options.baseURL = platform::NominatimClient::defaultBaseURL();
     options.userAgent = serviceUserAgent();
     auto nominatim = std::make_shared<platform::NominatimClient>(network, std::move(options));
     return std::make_shared<GeocodeServiceProvider>(
         std::make_shared<LRUCache<QString, std::optional<core::Coordinates>>>(cacheCapacity),
-        nominatim, nominatim, std::move(isEnabled));
+        nominatim, nominatim, [&localStorage] { return localStorage.showMap.value(); });
 }
 
 QString GeocodeServiceProvider::searchQuery(const QString& location) {

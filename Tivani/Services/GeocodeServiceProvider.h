@@ -1,6 +1,7 @@
 #pragma once
 
 #include "Tivani/LRUCache.h"
+#include "Tivani/Preferences/LocalStorageProvider.h"
 #include "Tivani/Services/GeocodeServiceProviding.h"
 #include "platform/geocoding/Geocoding.h"
 #include "platform/geocoding/PlaceSearching.h"
@@ -37,9 +38,9 @@ public:
                            IsEnabled isEnabled = {});
 
     // The application's provider: a cache of `cacheCapacity` entries over the public
-    // OpenStreetMap geocoder.
+    // OpenStreetMap geocoder, asking only while `showMap` is on. The store outlives it.
     static std::shared_ptr<GeocodeServiceProvider> make(QNetworkAccessManager* network,
-                                                        IsEnabled isEnabled);
+                                                        const LocalStorageProvider& localStorage);
 
     QCoro::Task<std::optional<core::Coordinates>> geocodeLocation(QString location) override;
 

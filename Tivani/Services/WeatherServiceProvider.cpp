@@ -39,14 +39,14 @@ WeatherServiceProvider::WeatherServiceProvider(
 std::shared_ptr<WeatherServiceProvider>
 WeatherServiceProvider::make(QNetworkAccessManager* network,
                              std::shared_ptr<const core::DateProviding> dateProvider,
-                             IsEnabled isEnabled) {
+                             const LocalStorageProvider& localStorage) {
     platform::WebServiceOptions options;
     options.baseURL = platform::OpenMeteoClient::defaultBaseURL();
     options.userAgent = serviceUserAgent();
     return std::make_shared<WeatherServiceProvider>(
         std::move(dateProvider),
         std::make_shared<platform::OpenMeteoClient>(network, std::move(options)),
-        std::move(isEnabled));
+        [&localStorage] { return localStorage.showMap.value(); });
 }
 
 // The span only: the position is the user's business, not the log's.

@@ -2,6 +2,7 @@
 
 #include "RoridoDizi/Events/DateProviding.h"
 #include "Tivani/LRUCache.h"
+#include "Tivani/Preferences/LocalStorageProvider.h"
 #include "Tivani/Services/WeatherCacheKey.h"
 #include "Tivani/Services/WeatherServiceProviding.h"
 #include "platform/foundation/DateFormatter.h"
@@ -37,10 +38,11 @@ public:
                            std::shared_ptr<platform::ForecastFetching> forecasts,
                            IsEnabled isEnabled = {});
 
-    // The application's provider, over the public Open-Meteo service.
+    // The application's provider, over the public Open-Meteo service, asking only while
+    // `showMap` is on. The store outlives it.
     static std::shared_ptr<WeatherServiceProvider>
     make(QNetworkAccessManager* network, std::shared_ptr<const core::DateProviding> dateProvider,
-         IsEnabled isEnabled);
+         const LocalStorageProvider& localStorage);
 
     QCoro::Task<std::optional<Weather>> weather(core::Coordinates coordinates, platform::Date start,
                                                 platform::Date end) override;

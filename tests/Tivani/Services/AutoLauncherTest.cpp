@@ -1,6 +1,7 @@
 #include "Tivani/Services/AutoLauncher.h"
 
 #include "Tivani/Services/LaunchServiceProvider.h"
+#include "platform/userdefaults/InMemoryUserDefaults.h"
 #include "tests/fakes/FakeLaunchService.h"
 
 #include <gtest/gtest.h>
@@ -8,37 +9,37 @@
 #include <vector>
 
 using orvo::app::AutoLauncher;
-using orvo::app::LaunchAgentPreference;
 using orvo::app::LaunchServiceProvider;
+using orvo::app::LocalStorageProvider;
+using orvo::platform::InMemoryUserDefaults;
 using orvo::test::FakeLaunchService;
 
 namespace {
 
-struct StoredPreference final : LaunchAgentPreference {
-    explicit StoredPreference(bool initial) : value(initial) {}
-    bool launchAgentEnabled() const override { return value; }
-    void setLaunchAgentEnabled(bool enabled) override {
-        value = enabled;
-        ++writes;
-    }
-    bool value;
-    int writes = 0;
-};
+const QString kLaunchAgentKey = QStringLiteral("launch_agent_enabled");
 
 struct AutoLauncherFixture : ::testing::Test {
+    // A stored choice of false is left unwritten, as after a fresh install.
     std::unique_ptr<AutoLauncher> start(bool loginItemEnabled, bool agentEnabled, bool preference,
                                         bool agentFails = false) {
         loginItem = std::make_shared<FakeLaunchService>(loginItemEnabled);
         launchAgent = std::make_shared<FakeLaunchService>(agentEnabled);
         launchAgent->failsCalls = agentFails;
-        stored = std::make_shared<StoredPreference>(preference);
+        defaults = std::make_shared<InMemoryUserDefaults>();
+        store = std::make_unique<LocalStorageProvider>(defaults);
+        if (preference)
+            store->launchAgentEnabled.set(true);
         return std::make_unique<AutoLauncher>(
-            std::make_shared<LaunchServiceProvider>(loginItem, launchAgent, [] {}), stored);
+            std::make_shared<LaunchServiceProvider>(loginItem, launchAgent, [] {}), *store);
     }
+
+    bool storedChoice() const { return store->launchAgentEnabled.value(); }
+    bool choiceWasWritten() const { return defaults->object(kLaunchAgentKey).isValid(); }
 
     std::shared_ptr<FakeLaunchService> loginItem;
     std::shared_ptr<FakeLaunchService> launchAgent;
-    std::shared_ptr<StoredPreference> stored;
+    std::shared_ptr<InMemoryUserDefaults> defaults;
+    std::unique_ptr<LocalStorageProvider> store;
 };
 
 TEST_F(AutoLauncherFixture, StartUpRestoresTheStoredLaunchAgentChoiceAndOnlyReadsTheLoginItem) {
@@ -74,7 +75,7 @@ TEST_F(AutoLauncherFixture, StartUpRestoresTheStoredLaunchAgentChoiceAndOnlyRead
         auto launcher = start(true, row.agentEnabled, row.preference, row.agentFails);
         EXPECT_EQ(launchAgent->calls, row.agentCalls) << row.name;
         EXPECT_EQ(launcher->isLaunchAgentEnabled(), row.switchValue) << row.name;
-        EXPECT_EQ(stored->value, row.storedAfter) << row.name;
+        EXPECT_EQ(storedChoice(), row.storedAfter) << row.name;
         EXPECT_TRUE(loginItem->calls.isEmpty()) << row.name;
         EXPECT_TRUE(launcher->isLoginItemEnabled()) << row.name;
     }
@@ -86,7 +87,7 @@ TEST_F(AutoLauncherFixture, SettingASwitchToItsValueDoesNothing) {
     launcher->setLaunchAgentEnabled(false);
     EXPECT_TRUE(loginItem->calls.isEmpty());
     EXPECT_TRUE(launchAgent->calls.isEmpty());
-    EXPECT_EQ(stored->writes, 0);
+    EXPECT_FALSE(choiceWasWritten());
 }
 
 TEST_F(AutoLauncherFixture, SwitchingRegistersAndStoresTheAgentChoice) {
@@ -96,12 +97,12 @@ TEST_F(AutoLauncherFixture, SwitchingRegistersAndStoresTheAgentChoice) {
     EXPECT_EQ(loginItem->calls, QStringList{QStringLiteral("register")});
     EXPECT_TRUE(launcher->isLoginItemEnabled());
     EXPECT_TRUE(launcher->isLaunchAgentEnabled());
-    EXPECT_TRUE(stored->value);
+    EXPECT_TRUE(storedChoice());
 
     launcher->setLaunchAgentEnabled(false);
     EXPECT_EQ(launchAgent->calls,
               (QStringList{QStringLiteral("register"), QStringLiteral("unregister")}));
-    EXPECT_FALSE(stored->value);
+    EXPECT_FALSE(storedChoice());
 }
 
 TEST_F(AutoLauncherFixture, AFailedRequestSettlesOnTheRealStateAndKeepsTheStoredChoice) {
@@ -115,8 +116,7 @@ TEST_F(AutoLauncherFixture, AFailedRequestSettlesOnTheRealStateAndKeepsTheStored
 
     EXPECT_FALSE(launcher->isLaunchAgentEnabled());
     EXPECT_EQ(seen, (std::vector{false, true, false}));
-    EXPECT_FALSE(stored->value);
-    EXPECT_EQ(stored->writes, 0);
+    EXPECT_FALSE(choiceWasWritten());
 }
 
 TEST_F(AutoLauncherFixture, ALoginItemAwaitingApprovalFallsBackUntilASyncShowsIt) {
