@@ -7,6 +7,7 @@
 #include "platform/async/AsyncConventions.h"
 #include "platform/async/Cancelled.h"
 #include "platform/async/RunAfterCurrentWork.h"
+#include "platform/foundation/TextCase.h"
 
 #include <QCryptographicHash>
 
@@ -87,7 +88,9 @@ QString GraphDeltaSync::deltaPath() const {
 }
 
 QString GraphDeltaSync::accountKey(const MicrosoftAccount& account) {
-    const QString text = account.email.toLower() + u'|' + account.tenantId.value_or(QString());
+    // The root rules, so that the key is the same whatever the user's language.
+    const QString text =
+        platform::lowercased(account.email) + u'|' + account.tenantId.value_or(QString());
     return QString::fromLatin1(
         QCryptographicHash::hash(text.toUtf8(), QCryptographicHash::Sha256).toHex());
 }

@@ -412,6 +412,10 @@ TEST(GraphDeltaSync, AnotherAccountsStateIsNeverServed) {
     const MicrosoftAccount anaElsewhere{QStringLiteral("Ana"), QStringLiteral("ana@contoso.com"),
                                         QStringLiteral("tenant-9")};
     EXPECT_EQ(GraphDeltaSync::accountKey(anaInCapitals), GraphDeltaSync::accountKey(ana));
+    EXPECT_EQ(GraphDeltaSync::accountKey(
+                  {QStringLiteral("Élia"), QStringLiteral("ÉLIA@CONTOSO.COM"), std::nullopt}),
+              GraphDeltaSync::accountKey(
+                  {QStringLiteral("Élia"), QStringLiteral("élia@contoso.com"), std::nullopt}));
     EXPECT_NE(GraphDeltaSync::accountKey(anaElsewhere), GraphDeltaSync::accountKey(ana));
     EXPECT_TRUE(QRegularExpression(QStringLiteral("\\A[0-9a-f]{64}\\z"))
                     .match(GraphDeltaSync::accountKey(ana))
