@@ -112,8 +112,9 @@ EventTitleTime clockTimeOf(Date date, const Calendar& calendar) {
 // The day a detection names, as the front and resolver read days: whole days from the
 // reference day and its weekday. The time only when the text wrote one: a day alone keeps
 // the event's time open, as in every other language.
-EventTitleDateMatch dateInfoOf(const DateMatch& match, Date start, const Calendar& calendar,
+EventTitleDateMatch dateInfoOf(const DateMatch& match, const Calendar& calendar,
                                Date referenceDate) {
+    const Date start = *match.date;
     EventTitleDateMatch info;
     info.dayOffset =
         calendar
@@ -166,8 +167,7 @@ UniversalEventTitleParser::instructions(const QString& title, const Calendar& ca
             phraseRange.end() > text.size())
             continue;
         const QString phrase = text.sliced(phraseRange.location, phraseRange.length);
-        const EventTitleDateMatch dateInfo =
-            dateInfoOf(match, *match.date, calendar, referenceDate);
+        const EventTitleDateMatch dateInfo = dateInfoOf(match, calendar, referenceDate);
         std::optional<EventTitleTimeMatch> timeInfo;
         if (match.hasTime) {
             const EventTitleTime start = clockTimeOf(*match.date, calendar);
