@@ -1,0 +1,81 @@
+#include "platform/userdefaults/JsonFileUserDefaults.h"
+
+#include "platform/foundation/Json.h"
+#include "platform/userdefaults/UserDefaultsJson.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QLoggingCategory>
+#include <QSaveFile>
+#include <QStandardPaths>
+
+namespace orvo::platform {
+namespace {
+
+Q_LOGGING_CATEGORY(defaultsFileLog, "orvo.userdefaults")
+
+constexpr qint64 maximumFileSize = 4 * 1024 * 1024;
+
+void setAside(const QString& path) {
+    const QString aside = path + QLatin1String(".invalid");
+    QFile::remove(aside);
+    if (!QFile::rename(path, aside))
+        qCWarning(defaultsFileLog) << "could not move the unreadable preferences aside:" << path;
+}
+
+QVariantMap load(const QString& path) {
+    QFile file(path);
+    if (!file.exists())
+        return {};
+    if (file.size() <= maximumFileSize && file.open(QIODevice::ReadOnly)) {
+        try {
+            return decodeUserDefaults(file.readAll());
+        } catch (const JsonError& error) {
+            qCWarning(defaultsFileLog) << "preferences file is not valid:" << error.message();
+        }
+    }
+    file.close();
+    qCWarning(defaultsFileLog) << "preferences start empty; the old file is kept beside" << path;
+    setAside(path);
+    return {};
+}
+
+bool makeFolder(const QString& folder) {
+    if (QFileInfo(folder).isDir())
+        return true;
+    if (!QDir().mkpath(folder))
+        return false;
+    return QFile::setPermissions(folder, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+}
+
+} // namespace
+
+JsonFileUserDefaults::JsonFileUserDefaults(QString path)
+    : InMemoryUserDefaults(load(path)), path_(std::move(path)) {}
+
+QString JsonFileUserDefaults::standardPath(const QString& folderName) {
+    return QStandardPaths::writableLocation(QStandardPaths::GenericConfigLocation) + u'/' +
+           folderName + QLatin1String("/preferences.json");
+}
+
+bool JsonFileUserDefaults::persist(const QVariantMap& stored) {
+    if (!makeFolder(QFileInfo(path_).absolutePath())) {
+        qCWarning(defaultsFileLog) << "could not create the preferences folder for" << path_;
+        return false;
+    }
+    QSaveFile file(path_);
+    if (!file.open(QIODevice::WriteOnly) ||
+        !file.setPermissions(QFile::ReadOwner | QFile::WriteOwner)) {
+        qCWarning(defaultsFileLog) << "could not write preferences:" << file.errorString();
+        return false;
+    }
+    file.write(encodeUserDefaults(stored));
+    if (!file.commit()) {
+        qCWarning(defaultsFileLog) << "could not write preferences:" << file.errorString();
+        return false;
+    }
+    return true;
+}
+
+} // namespace orvo::platform
