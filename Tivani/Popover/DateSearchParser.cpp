@@ -123,13 +123,13 @@ std::optional<Found> searchMatchDate(const QString& text, const core::DateProvid
 }
 
 // The first name, in the order of the year's months, that stands as a word in the text.
-std::optional<Found> searchMatchMonth(const QString& text, const QStringList& symbols,
+std::optional<Found> searchMatchMonth(const QString& text, const FoldedText& folded,
+                                      const QStringList& symbols,
                                       const core::DateProviding& dateProvider) {
     const Calendar calendar = dateProvider.calendar();
     const platform::DateComponents today = calendar.components(
         {CalendarComponent::year, CalendarComponent::month, CalendarComponent::day},
         dateProvider.now());
-    const FoldedText folded(text);
     // Only the twelve ordinary months: a leap-month name would carry into the next year.
     for (qsizetype month = 1; month <= std::min<qsizetype>(symbols.size(), 12); ++month) {
         const QString name = foldedForSearch(symbols.at(month - 1));
@@ -161,21 +161,18 @@ std::optional<DateSearchMatch> DateSearchParser::parse(const QString& text,
 std::optional<DateSearchMatch> DateSearchParser::parse(const QString& text,
                                                        const core::DateProviding& dateProvider,
                                                        const DateDetecting& detector) {
-    const Calendar calendar = dateProvider.calendar();
     auto found = searchMatchDate(text, dateProvider, detector);
     if (!found) {
-        found = searchMatchMonth(
-            text,
-            platform::DateFormatSymbols::monthSymbols(calendar, platform::SymbolWidth::wide,
-                                                      platform::SymbolContext::format),
-            dateProvider);
-    }
-    if (!found) {
-        found = searchMatchMonth(
-            text,
-            platform::DateFormatSymbols::monthSymbols(calendar, platform::SymbolWidth::abbreviated,
-                                                      platform::SymbolContext::format),
-            dateProvider);
+        const Calendar calendar = dateProvider.calendar();
+        const FoldedText folded(text);
+        for (const auto width : {platform::SymbolWidth::wide, platform::SymbolWidth::abbreviated}) {
+            found = searchMatchMonth(text, folded,
+                                     platform::DateFormatSymbols::monthSymbols(
+                                         calendar, width, platform::SymbolContext::format),
+                                     dateProvider);
+            if (found)
+                break;
+        }
     }
     if (!found)
         return std::nullopt;
