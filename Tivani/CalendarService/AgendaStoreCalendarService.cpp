@@ -133,8 +133,9 @@ std::shared_ptr<core::MeetingTimeFinding> AgendaStoreCalendarService::meetingTim
 
 void AgendaStoreCalendarService::startClock() {
     platform::assertMainThread();
-    if (clockSubscription_)
+    if (clockRunning_)
         return;
+    clockRunning_ = true;
     std::weak_ptr<AgendaStoreCalendarService> weak = weak_from_this();
     clockSubscription_ = (clockSource_ | rx::observeOn(mainThread_))
                              .subscribe(
@@ -147,7 +148,7 @@ void AgendaStoreCalendarService::startClock() {
                                      qCWarning(calendarServiceLog)
                                          << "The clock stopped on an error";
                                      if (const auto alive = weak.lock())
-                                         alive->clockSubscription_.reset();
+                                         alive->clockRunning_ = false;
                                  });
 }
 

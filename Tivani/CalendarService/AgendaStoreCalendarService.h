@@ -152,7 +152,8 @@ private:
     CalendarServiceSnapshot snapshot_;
 
     std::shared_ptr<core::AgendaObservation> storeObservation_;
-    std::optional<platform::rx::Disposable> clockSubscription_;
+    bool clockRunning_ = false;
+    platform::rx::Disposable clockSubscription_;
 };
 
 } // namespace orvo::app
