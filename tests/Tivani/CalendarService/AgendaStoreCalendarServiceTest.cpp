@@ -109,19 +109,20 @@ TEST(AgendaStoreCalendarService, CalendarListIsUnavailableOnlyWithAnAccount) {
     }
 }
 
-TEST(AgendaStoreCalendarService, SupportsTeamsByAccountAndCachedCalendar) {
+TEST(AgendaStoreCalendarService, TeamsAndAttendeesFollowTheAccountAndTheCachedCalendar) {
     const QStringList teams{QStringLiteral("teamsForBusiness")};
     struct Case {
         const char* what;
         bool signedIn;
         QString calendarId;
-        bool expected;
+        bool teams;
+        bool attendees;
     } cases[] = {
-        {"no account", false, "ms:TEAMS", false},
-        {"a local calendar with an account", true, "E1", true},
-        {"a Microsoft calendar missing from the cache", true, "ms:GONE", true},
-        {"a cached calendar that allows Teams", true, "ms:TEAMS", true},
-        {"a cached calendar that does not", true, "ms:PLAIN", false},
+        {"no account", false, "ms:TEAMS", false, false},
+        {"a local calendar with an account", true, "E1", true, false},
+        {"a Microsoft calendar missing from the cache", true, "ms:GONE", true, true},
+        {"a cached calendar that allows Teams", true, "ms:TEAMS", true, true},
+        {"a cached calendar that does not", true, "ms:PLAIN", false, true},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
@@ -131,28 +132,8 @@ TEST(AgendaStoreCalendarService, SupportsTeamsByAccountAndCachedCalendar) {
         fixture.microsoft->cached = {graphCalendar(QStringLiteral("TEAMS"), teams),
                                      graphCalendar(QStringLiteral("PLAIN"), QStringList{})};
         fixture.make({});
-        EXPECT_EQ(fixture.service->supportsTeams(c.calendarId), c.expected);
-    }
-}
-
-TEST(AgendaStoreCalendarService, SupportsAttendeesOnlyInMicrosoftCalendarsWithAnAccount) {
-    struct Case {
-        const char* what;
-        bool signedIn;
-        QString calendarId;
-        bool expected;
-    } cases[] = {
-        {"a Microsoft calendar, signed in", true, "ms:AAA", true},
-        {"a Microsoft calendar, signed out", false, "ms:AAA", false},
-        {"a local calendar, even signed in", true, "E1", false},
-    };
-    for (const Case& c : cases) {
-        SCOPED_TRACE(c.what);
-        CalendarServiceFixture fixture;
-        if (c.signedIn)
-            fixture.signIn();
-        fixture.make({});
-        EXPECT_EQ(fixture.service->supportsAttendees(c.calendarId), c.expected);
+        EXPECT_EQ(fixture.service->supportsTeams(c.calendarId), c.teams);
+        EXPECT_EQ(fixture.service->supportsAttendees(c.calendarId), c.attendees);
     }
 }
 
