@@ -7,13 +7,24 @@
 
 namespace orvo::platform {
 
+namespace {
+
+icu::Locale icuLocale(const Locale& locale) {
+    return locale.isEmpty() ? icu::Locale::getRoot() : icu::Locale(locale.icuName().constData());
+}
+
+} // namespace
+
 QString uppercased(const QString& text, const Locale& locale) {
     icu::UnicodeString upper = toIcu(text);
-    if (locale.isEmpty())
-        upper.toUpper(icu::Locale::getRoot());
-    else
-        upper.toUpper(icu::Locale(locale.icuName().constData()));
+    upper.toUpper(icuLocale(locale));
     return fromIcu(upper);
+}
+
+QString lowercased(const QString& text, const Locale& locale) {
+    icu::UnicodeString lower = toIcu(text);
+    lower.toLower(icuLocale(locale));
+    return fromIcu(lower);
 }
 
 QString uppercasingFirstCharacter(const QString& text, const Locale& locale) {

@@ -34,7 +34,8 @@ TEST(FileProvider, RemovesFilesAndFolders) {
     FileProvider provider;
     provider.removeItem(QUrl::fromLocalFile(root.filePath(QStringLiteral("folder"))));
     EXPECT_FALSE(QFile::exists(root.filePath(QStringLiteral("folder"))));
-    EXPECT_THROW(provider.removeItem(QUrl::fromLocalFile(root.filePath(QStringLiteral("missing")))), orvo::Error);
+    EXPECT_THROW(provider.removeItem(QUrl::fromLocalFile(root.filePath(QStringLiteral("missing")))),
+                 orvo::Error);
     EXPECT_THROW(provider.removeItem(QUrl(QStringLiteral("https://example.com/a"))), orvo::Error);
 }
 

@@ -46,7 +46,7 @@ TEST(LRUCache, ReplacingAKeyEvictsNothing) {
     cache.set(1, "one");
     EXPECT_EQ(cache.count(), 50u);
     EXPECT_EQ(cache.get(1), "one");
-    cache.set(51, "51");  // 1 was made recent by the replacement, so 2 goes
+    cache.set(51, "51"); // 1 was made recent by the replacement, so 2 goes
     EXPECT_EQ(cache.get(2), std::nullopt);
     EXPECT_EQ(cache.get(1), "one");
 }

@@ -17,7 +17,7 @@ using orvo::test::FakeWallClock;
 
 namespace {
 
-const Date noon = Date::fromSecondsSince1970(1'797'422'400);  // 2026-12-16 12:00 UTC
+const Date noon = Date::fromSecondsSince1970(1'797'422'400); // 2026-12-16 12:00 UTC
 
 void settle() {
     QCoreApplication::processEvents();
@@ -35,7 +35,7 @@ TEST_F(WallTimeSchedulerOnFakeClock, ADeadlinePassedDuringSleepFiresOnWaking) {
     settle();
     clock.advance(5 * 60);
     EXPECT_EQ(runs, 0);
-    clock.advance(20 * 60);  // asleep past the deadline: due at once on waking
+    clock.advance(20 * 60); // asleep past the deadline: due at once on waking
     EXPECT_EQ(runs, 1);
     clock.advance(60 * 60);
     EXPECT_EQ(runs, 1);

@@ -32,4 +32,14 @@ TEST(TextCase, UppercasedFollowsTheLocale) {
               QStringLiteral("İSTANBUL"));
 }
 
+TEST(TextCase, LowercasedByTheFullMappingsAndTheLocale) {
+    EXPECT_EQ(lowercased(QStringLiteral("ÉLAN Ana")), QStringLiteral("élan ana"));
+    EXPECT_EQ(lowercased(QString::fromUtf16(u"\u0130")), QString::fromUtf16(u"i\u0307"));
+    // A final sigma takes its final form.
+    EXPECT_EQ(lowercased(QString::fromUtf16(u"ΟΔΟΣ")),
+              QString::fromUtf16(u"\u03BF\u03B4\u03BF\u03C2"));
+    EXPECT_EQ(lowercased(QStringLiteral("ISTANBUL"), Locale(QStringLiteral("tr"))),
+              QString::fromUtf16(u"\u0131stanbul"));
+}
+
 } // namespace

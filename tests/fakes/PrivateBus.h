@@ -1,0 +1,34 @@
+#pragma once
+
+#include <QByteArray>
+#include <QDBusConnection>
+#include <QProcess>
+#include <QString>
+#include <QStringList>
+#include <QTemporaryDir>
+
+namespace orvo::test {
+
+// A D-Bus daemon of the test's own, with no service files, so nothing is started behind the
+// test's back and neither the user's session bus nor other tests running in parallel are
+// reached. Each connection made through it is a separate peer on that bus.
+class PrivateBus {
+public:
+    PrivateBus();
+    ~PrivateBus();
+    PrivateBus(const PrivateBus&) = delete;
+    PrivateBus& operator=(const PrivateBus&) = delete;
+
+    // False when no dbus-daemon could be started.
+    bool isRunning() const { return !address_.isEmpty(); }
+    // A new peer on the bus; its name is this process's handle for it.
+    QDBusConnection connect(const QString& name);
+
+private:
+    QTemporaryDir folder_;
+    QProcess daemon_;
+    QByteArray address_;
+    QStringList connections_;
+};
+
+} // namespace orvo::test
