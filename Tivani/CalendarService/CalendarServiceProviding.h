@@ -12,6 +12,7 @@
 #include "RoridoDizi/Meetings/MeetingDraft.h"
 #include "RoridoDizi/Meetings/MeetingResult.h"
 #include "RoridoDizi/Microsoft/Auth/MicrosoftAccount.h"
+#include "RoridoDizi/Microsoft/MeetingTimes/MeetingTimeFinding.h"
 #include "RoridoDizi/Recurrence/EventRecurrence.h"
 #include "platform/foundation/Date.h"
 #include "platform/rx/Completable.h"
@@ -27,10 +28,6 @@
 #include <memory>
 #include <optional>
 #include <vector>
-
-namespace orvo::core {
-class MeetingTimeFinding;
-}
 
 namespace orvo::app {
 
