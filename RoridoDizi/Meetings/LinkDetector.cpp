@@ -80,8 +80,12 @@ std::vector<DetectedLink> LinkDetector::links(const QString& text) {
             continue;
         const QStringView found = QStringView(scanned).sliced(whole.location, whole.length);
         const qsizetype length = trimmedLength(found);
-        const QStringView link = found.first(length);
-        const QString written = hasScheme(link) ? link.toString() : u"http://" + link.toString();
+        const QString link = found.first(length).toString();
+        // What the punctuation left must still be a whole link: "www.," is none.
+        const auto remaining = linkPattern().matchAt(link, 0);
+        if (!remaining || remaining->range().length != link.size())
+            continue;
+        const QString written = hasScheme(link) ? link : u"http://" + link;
         const QUrl url(written, QUrl::TolerantMode);
         if (!url.isValid() || url.scheme().isEmpty())
             continue;

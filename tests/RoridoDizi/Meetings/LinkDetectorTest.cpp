@@ -62,6 +62,7 @@ TEST(LinkDetector, FindsLinksInFreeText) {
         {"no link", QStringLiteral("Lunch at noon. No links here: just text."), {}},
         {"an address is not a host", QStringLiteral("ana@zoom.us/j/1"), {}},
         {"a host without a path", QStringLiteral("zoom.us is down"), {}},
+        {"nothing left after the punctuation", QStringLiteral("www.,  mailto:.  https://."), {}},
         {"empty", QString(), {}},
     };
     for (const auto& c : cases)
