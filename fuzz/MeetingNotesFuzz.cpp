@@ -20,9 +20,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     std::memcpy(input.data(), data, (size / 2) * 2);
     const qsizetype split = input.indexOf(QChar(u'\0'));
     const QString notes = split < 0 ? input : input.left(split);
-    const QUrl link(split < 0
-                        ? QStringLiteral("https://teams.microsoft.com/l/meetup-join/19%3Am/0")
-                        : input.mid(split + 1));
+    const QUrl link(split < 0 ? QStringLiteral("https://teams.microsoft.com/l/meetup-join/19%3Am/0")
+                              : input.mid(split + 1));
 
     const std::optional<QString> shown = MeetingNotes::visible(notes, link);
     const QString stored = MeetingNotes::raw(shown.value_or(QString()), notes, link);

@@ -11,7 +11,7 @@ public:
     virtual ~ExternalLinkOpening() = default;
 
     // Whether the link was handed over.
-    virtual bool open(const QUrl& url) = 0;
+    virtual bool openUrl(const QUrl& url) = 0;
 };
 
 } // namespace orvo::core

@@ -53,7 +53,7 @@ bool MeetingComposer::open(const MeetingDraft& draft, bool teamsAppInstalled,
     // The links built here are https or Teams'; nothing else is ever handed over.
     if (url.scheme() != u"https" && url.scheme() != u"msteams")
         return false;
-    return opener.open(url);
+    return opener.openUrl(url);
 }
 
 } // namespace orvo::core

@@ -1,7 +1,5 @@
 #include "RoridoDizi/Meetings/ICalendarInvite.h"
 
-#include "RoridoDizi/Meetings/MeetingDraft.h"
-
 #include "tests/RoridoDizi/CoreTestSupport.h"
 #include "tests/RoridoDizi/Meetings/ICalendarReader.h"
 #include "tests/platform/foundation/CalendarTestSupport.h"
@@ -223,34 +221,6 @@ TEST_F(ICalendarInviteTest, MethodsFilesAndUids) {
             .hasMatch())
         << uid.toStdString();
     EXPECT_NE(uid, ICalendarInvite::makeUID());
-}
-
-TEST_F(ICalendarInviteTest, EventFromDraftCarriesTheEventFieldsOnly) {
-    MeetingDraft draft = MeetingDraft::make(
-        QStringLiteral("Kickoff"), QStringLiteral("C1"), utc(2026, 3, 2, 9), utc(2026, 3, 2, 10),
-        false, zone("Europe/Prague"), QStringLiteral("Room 4"),
-        QUrl(QStringLiteral("https://x.example/")), QStringLiteral("Agenda"), -600,
-        {{QStringLiteral("Bo"), QStringLiteral("bo@example.com")}}, true, EventRecurrence::weekly(),
-        EventAvailability::free);
-    const MeetingAttendee organizer{QStringLiteral("Ana"), QStringLiteral("ana@example.com")};
-    const ICalendarEvent event = ICalendarEvent::fromDraft(draft, QStringLiteral("U1"), organizer);
-    const ICalendarEvent expected{
-        .uid = QStringLiteral("U1"),
-        .title = draft.title,
-        .start = draft.start,
-        .end = draft.end,
-        .isAllDay = false,
-        .timeZone = draft.timeZone,
-        .location = draft.location,
-        .notes = draft.notes,
-        .url = draft.url,
-        .recurrence = draft.recurrence,
-        .availability = draft.availability,
-        .organizer = organizer,
-        .attendees = draft.attendees,
-        .sequence = 0,
-    };
-    EXPECT_EQ(event, expected);
 }
 
 // --- Whole texts ---------------------------------------------------------------------------

@@ -43,7 +43,7 @@ Items itemsOf(const QUrl& url) {
 
 class FakeOpener : public ExternalLinkOpening {
 public:
-    bool open(const QUrl& url) override {
+    bool openUrl(const QUrl& url) override {
         opened.push_back(url);
         return true;
     }
