@@ -2,6 +2,7 @@
 // well inside a frame. Each typed title below is one benchmark; their times give the median
 // and the worst case. The last few are hostile lines at the length cap, made to make the
 // backtracking patterns (addresses, name lists, places) work as hard as they can.
+#include "RoridoDizi/QuickEntry/EventTitleParser.h"
 #include "RoridoDizi/QuickEntry/QuickEntryResolver.h"
 #include "RoridoDizi/QuickEntry/TitlePatterns.h"
 
@@ -93,6 +94,77 @@ const bool registered = [] {
             ->Unit(benchmark::kMicrosecond);
     }
     return true;
+}();
+
+using NamedTitles = std::vector<std::pair<const char*, QString>>;
+
+bool registerReadings(const std::string& prefix, void (*reading)(benchmark::State&, const QString&),
+                      const NamedTitles& titles) {
+    for (const auto& [name, title] : titles) {
+        benchmark::RegisterBenchmark((prefix + name).c_str(), reading, title)
+            ->Unit(benchmark::kMicrosecond);
+    }
+    return true;
+}
+
+// The Czech reader through the parser front, in the Czech calendar: a typed title, its
+// spelling without diacritics, a long one, and the length cap with the phrases that make its
+// patterns work hardest.
+void readingCzech(benchmark::State& state, const QString& title) {
+    static const Calendar czech(Calendar::Identifier::gregorian, Locale(QStringLiteral("cs_CZ")),
+                                *TimeZone::fromIdentifier(QStringLiteral("Europe/Prague")));
+    for (auto _ : state) {
+        benchmark::DoNotOptimize(EventTitleParser::parseSynchronously(
+            title, czech, now, EventTitleParserLanguage::czech));
+    }
+    state.counters["length"] = static_cast<double>(title.size());
+}
+
+const bool czechRegistered = [] {
+    const qsizetype cap = TitleTextLimits::maxLength;
+    const NamedTitles titles = {
+        {"short/plain", QStringLiteral("Oběd s Janou")},
+        {"short/everything", QStringLiteral("Porada zítra v 10 na 2 hodiny /Práce")},
+        {"short/unaccented", QStringLiteral("Schuzka pristi stredu od 9 do 11.30 celodenni")},
+        {"long/planning",
+         QStringLiteral("Čtvrtletní plánování s Janou, Petrem a Martou v zasedačce ve středu "
+                        "5. května 2027 od 9 do 17, za 30 min připomenout, na 2 hodiny, "
+                        "zítra večer večeře o půlnoci konec")},
+        {"cap/realistic", repeated(QStringLiteral("Porada zítra v 10 na 2 hodiny, "), cap)},
+        {"hostile/letters", repeated(QStringLiteral("a"), cap)},
+        {"hostile/prepositions", repeated(QStringLiteral("ve v za na od "), cap)},
+        {"hostile/numbers", repeated(QStringLiteral("1. 2. v 3.45 do "), cap)},
+    };
+    return registerReadings("CzechEventTitleParser/", readingCzech, titles);
+}();
+
+// The universal reader through the parser front, over the process's date detector (the
+// user's languages, then English, Portuguese, Czech and Spanish).
+void readingUniversal(benchmark::State& state, const QString& title) {
+    for (auto _ : state) {
+        benchmark::DoNotOptimize(EventTitleParser::parseSynchronously(
+            title, prague, now, EventTitleParserLanguage::universal));
+    }
+    state.counters["length"] = static_cast<double>(title.size());
+}
+
+const bool universalRegistered = [] {
+    const qsizetype cap = TitleTextLimits::maxLength;
+    const NamedTitles titles = {
+        {"short/plain", QStringLiteral("Just a title")},
+        {"short/english", QStringLiteral("Lunch tomorrow at 1pm for 2 hours /Work")},
+        {"short/czech", QStringLiteral("Oběd zítra v 13:00")},
+        {"short/spanish", QStringLiteral("Cena el viernes a las 9pm")},
+        {"long/mixed",
+         QStringLiteral("Trip 16/12 to 18/12, flights on Dec 16 at 7am, return next Friday "
+                        "from 3pm to 5pm, hotel all day, amanhã às 13h, zítra celý den, call "
+                        "tomorrow at 9 for 30 min")},
+        {"cap/realistic",
+         repeated(QStringLiteral("Planning next Friday from 9am to 5pm for 2 hours; "), cap)},
+        {"hostile/letters", repeated(QStringLiteral("a"), cap)},
+        {"hostile/numbers", repeated(QStringLiteral("1/2 at 3 "), cap)},
+    };
+    return registerReadings("UniversalEventTitleParser/", readingUniversal, titles);
 }();
 
 } // namespace

@@ -3,12 +3,12 @@
 //
 // Input: one byte choosing the calendar's zone and the reference day, then the text as raw
 // UTF-16 (so unpaired surrogates reach the detector too).
+#include "fuzz/FuzzInput.h"
 #include "platform/datadetector/DateDetector.h"
 
 #include <cstddef>
 #include <cstdint>
 #include <cstdlib>
-#include <cstring>
 
 using namespace orvo::platform;
 using namespace orvo::platform::datadetector;
@@ -27,12 +27,6 @@ const Calendar& calendar(std::uint8_t choice) {
     static const Calendar saoPaulo(Calendar::Identifier::gregorian, Locale(QStringLiteral("pt_BR")),
                                    *TimeZone::fromIdentifier(QStringLiteral("America/Sao_Paulo")));
     return (choice & 1) != 0 ? saoPaulo : prague;
-}
-
-QString utf16From(const std::uint8_t* data, std::size_t size) {
-    QString text(static_cast<qsizetype>(size / 2), Qt::Uninitialized);
-    std::memcpy(text.data(), data, (size / 2) * 2);
-    return text;
 }
 
 } // namespace

@@ -5,11 +5,11 @@
 // title the reader is given with it (otherwise both are the same text).
 #include "RoridoDizi/Meetings/AttendeeRanking.h"
 #include "RoridoDizi/Meetings/MeetingInstructionParser.h"
+#include "fuzz/FuzzInput.h"
 
 #include <cstddef>
 #include <cstdint>
 #include <cstdlib>
-#include <cstring>
 
 using namespace orvo::core;
 using namespace orvo::platform;
@@ -28,8 +28,7 @@ void requireInside(const std::vector<TextRange>& ranges, const QString& text) {
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     if (size > 9000)
         return 0;
-    QString input(static_cast<qsizetype>(size / 2), Qt::Uninitialized);
-    std::memcpy(input.data(), data, (size / 2) * 2);
+    const QString input = utf16From(data, size);
     const qsizetype split = input.indexOf(QChar(u'\0'));
     const QString title = split < 0 ? input : input.left(split);
     const QString cleaned = split < 0 ? input : input.mid(split + 1);

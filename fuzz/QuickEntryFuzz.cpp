@@ -3,6 +3,7 @@
 //
 // Input: one byte that picks the language and the moment, then the line as raw UTF-16 (so
 // unpaired surrogates reach the parsers too).
+#include "fuzz/FuzzInput.h"
 #include "RoridoDizi/Meetings/PendingAttendeeQuery.h"
 #include "RoridoDizi/QuickEntry/EventTitleParser.h"
 #include "RoridoDizi/QuickEntry/QuickEntryResolver.h"
@@ -11,7 +12,6 @@
 #include <cstddef>
 #include <cstdint>
 #include <cstdlib>
-#include <cstring>
 #include <vector>
 
 using namespace orvo::core;
@@ -32,12 +32,6 @@ void requireInside(const std::vector<TextRange>& ranges, const QString& text) {
 void requireInside(const std::vector<EventTitleToken>& tokens, const QString& text) {
     for (const EventTitleToken& token : tokens)
         requireInside(token.range, text);
-}
-
-QString utf16From(const std::uint8_t* data, std::size_t size) {
-    QString text(static_cast<qsizetype>(size / 2), Qt::Uninitialized);
-    std::memcpy(text.data(), data, (size / 2) * 2);
-    return text;
 }
 
 const Calendar& calendarFor(std::uint8_t bits) {

@@ -3,12 +3,12 @@
 //
 // Input: one byte of options, then the pattern as UTF-8 up to a zero byte, then the text as
 // raw UTF-16 (so unpaired surrogates reach the engine too).
+#include "fuzz/FuzzInput.h"
 #include "platform/foundation/Regex.h"
 
 #include <cstddef>
 #include <cstdint>
 #include <cstdlib>
-#include <cstring>
 
 using namespace orvo::platform;
 
@@ -33,12 +33,6 @@ RegexOptions optionsFrom(std::uint8_t bits) {
             .dotMatchesLineSeparators = (bits & 4) != 0,
             .anchorsMatchLines = (bits & 8) != 0,
             .useUnicodeWordBoundaries = (bits & 16) != 0};
-}
-
-QString utf16From(const std::uint8_t* data, std::size_t size) {
-    QString text(static_cast<qsizetype>(size / 2), Qt::Uninitialized);
-    std::memcpy(text.data(), data, (size / 2) * 2);
-    return text;
 }
 
 } // namespace

@@ -1,14 +1,14 @@
 #include "RoridoDizi/Meetings/MeetingInvite.h"
 
 #include "RoridoDizi/L10n.h"
+#include "RoridoDizi/Meetings/LinkText.h"
 
 namespace orvo::core {
 
 QString MeetingInvite::text(const QUrl& joinURL) {
-    const QString link = QString::fromUtf8(joinURL.toEncoded());
     return L10n::text(QStringLiteral("Reunião do Microsoft Teams\nEntrar: "),
                       QStringLiteral("Microsoft Teams meeting\nJoin: ")) +
-           link;
+           absoluteString(joinURL);
 }
 
 QString MeetingInvite::notes(const std::optional<QString>& notes, const QUrl& appendingInviteFor) {

@@ -1,7 +1,9 @@
 #include "RoridoDizi/QuickEntry/EventTitleParserLanguage.h"
 
 #include "RoridoDizi/L10n.h"
+#include "RoridoDizi/QuickEntry/CzechEventTitleParser.h"
 #include "RoridoDizi/QuickEntry/EnglishEventTitleParser.h"
+#include "RoridoDizi/QuickEntry/UniversalEventTitleParser.h"
 
 namespace orvo::core {
 
@@ -43,8 +45,10 @@ const EventTitleParsing* parser(EventTitleParserLanguage language) {
     case EventTitleParserLanguage::english:
         return &EnglishEventTitleParser::shared();
     case EventTitleParserLanguage::czech:
-    case EventTitleParserLanguage::portuguese:
+        return &CzechEventTitleParser::shared();
     case EventTitleParserLanguage::universal:
+        return &UniversalEventTitleParser::shared();
+    case EventTitleParserLanguage::portuguese:
         // Not part of this build yet.
         return nullptr;
     }

@@ -124,10 +124,14 @@ QCoro::Task<MeetingResult> AgendaStore::createEvent(MeetingDraft draft) {
                               : nullptr;
 
     ChangeGenerations::Write write(generations_);
-    MeetingResult result =
-        provider ? co_await createWithOnlineMeeting(chosen.source, provider, std::move(draft),
-                                                    chosen.rawId)
-                 : co_await chosen.source->createEvent(std::move(draft), chosen.rawId);
+    // Not one conditional expression with a co_await in each branch: g++ 12 destroys the
+    // arguments of the awaited call twice there.
+    MeetingResult result;
+    if (provider)
+        result = co_await createWithOnlineMeeting(chosen.source, provider, std::move(draft),
+                                                  chosen.rawId);
+    else
+        result = co_await chosen.source->createEvent(std::move(draft), chosen.rawId);
     write.succeeded(*chosen.source);
     co_return result;
 }

@@ -86,6 +86,11 @@ DateDetector::DateDetector(const QStringList& languages)
 
 DateDetector::~DateDetector() = default;
 
+const DateDetector& DateDetector::shared() {
+    static const DateDetector detector;
+    return detector;
+}
+
 std::vector<DateMatch> DateDetector::matches(const QString& text, Date referenceDate,
                                              const Calendar& calendar) const {
     if (!isUsable(referenceDate))

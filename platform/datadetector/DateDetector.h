@@ -68,6 +68,10 @@ public:
     explicit DateDetector(const QStringList& languages = defaultLanguages());
     ~DateDetector() override;
 
+    // One detector over the default languages for the whole process, made on first use;
+    // the title and search parsers share it.
+    static const DateDetector& shared();
+
     const QStringList& languages() const { return languages_; }
 
     // A reference date that is not finite or lies outside the years 1 to 4000 finds nothing.

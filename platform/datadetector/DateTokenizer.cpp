@@ -1,29 +1,12 @@
 #include "platform/datadetector/DateToken.h"
 
-#include "platform/foundation/IcuText.h"
+#include "platform/datadetector/WordBreaks.h"
 #include "platform/foundation/TextFolding.h"
 
-#include <unicode/brkiter.h>
-#include <unicode/locid.h>
 #include <unicode/uchar.h>
-
-#include <memory>
 
 namespace orvo::platform::datadetector {
 namespace {
-
-// Word-break iterators are costly to make and cannot be shared between threads.
-icu::BreakIterator* wordBreaks() {
-    thread_local std::unique_ptr<icu::BreakIterator> iterator = [] {
-        UErrorCode status = U_ZERO_ERROR;
-        std::unique_ptr<icu::BreakIterator> made(
-            icu::BreakIterator::createWordInstance(icu::Locale::getRoot(), status));
-        if (U_FAILURE(status))
-            made.reset();
-        return made;
-    }();
-    return iterator.get();
-}
 
 bool isDigit(char32_t c) {
     return u_charType(static_cast<UChar32>(c)) == U_DECIMAL_DIGIT_NUMBER;
@@ -159,9 +142,10 @@ void appendWord(const QString& text, qsizetype start, qsizetype end, DateTokens&
     out.push_back(std::move(ending));
 }
 
-void appendSegment(const QString& text, qsizetype start, qsizetype end, int32_t status,
-                   DateTokens& out) {
-    if (status < UBRK_WORD_NONE_LIMIT) {
+void appendSegment(const QString& text, const WordBreakSegment& segment, DateTokens& out) {
+    qsizetype start = segment.start;
+    const qsizetype end = segment.end;
+    if (!segment.isWord) {
         appendNonWord(text, start, end, out);
         return;
     }
@@ -187,19 +171,8 @@ QString foldForDates(const QString& word, bool keepAccents) {
 
 DateTokens tokenizeForDates(const QString& text) {
     DateTokens tokens;
-    icu::BreakIterator* breaks = wordBreaks();
-    if (!breaks || text.isEmpty())
-        return tokens;
-    const icu::UnicodeString alias = aliasIcu(text);
-    breaks->setText(alias);
-    int32_t start = breaks->first();
-    for (int32_t end = breaks->next(); end != icu::BreakIterator::DONE;
-         start = end, end = breaks->next()) {
-        appendSegment(text, start, end, breaks->getRuleStatus(), tokens);
-    }
-    // The iterator must not keep pointing at the caller's buffer.
-    static const icu::UnicodeString nothing;
-    breaks->setText(nothing);
+    for (const WordBreakSegment& segment : wordBreakSegments(text))
+        appendSegment(text, segment, tokens);
     return tokens;
 }
 

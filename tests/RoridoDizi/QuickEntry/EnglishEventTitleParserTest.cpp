@@ -1,6 +1,6 @@
 #include "RoridoDizi/QuickEntry/EnglishEventTitleParser.h"
 
-#include "tests/RoridoDizi/QuickEntry/QuickEntryTestSupport.h"
+#include "tests/RoridoDizi/QuickEntry/TitleReadingExpectations.h"
 #include "tests/platform/foundation/CalendarTestSupport.h"
 
 #include <gtest/gtest.h>
@@ -9,9 +9,16 @@ using namespace orvo::core;
 using orvo::platform::Calendar;
 using orvo::platform::Date;
 using orvo::platform::TextRange;
+using orvo::test::at;
+using orvo::test::between;
+using orvo::test::days;
 using orvo::test::gregorian;
+using orvo::test::itemsOf;
+using orvo::test::on;
 using orvo::test::rangeOf;
+using orvo::test::TitleCase;
 using orvo::test::wallTime;
+using orvo::test::weekday;
 
 namespace {
 
@@ -21,69 +28,19 @@ const Date now = wallTime(calendar, 2026, 12, 15, 14, 20);
 using Unit = EventTitleDurationUnit;
 using Occurrence = EventTitleWeekdayOccurrence;
 
-// What a title should yield, each item as the stretch it covers and its meaning.
-struct Expected {
-    std::vector<std::pair<const char*, EventTitleDateMatch>> dates;
-    std::vector<std::pair<const char*, EventTitleTimeMatch>> times;
-    std::vector<std::pair<const char*, EventTitleRelativeStart>> starts;
-    std::vector<std::pair<const char*, EventTitleDuration>> durations;
-    std::vector<const char*> allDay;
-};
-
-struct Case {
-    const char* title;
-    Expected expected;
-};
-
-template <typename Info, typename Value>
-std::vector<EventTitleInstructions::Item<Info>>
-itemsOf(const QString& title, const std::vector<std::pair<const char*, Value>>& expected) {
-    std::vector<EventTitleInstructions::Item<Info>> items;
-    for (const auto& [stretch, value] : expected)
-        items.push_back({rangeOf(title, QString::fromUtf8(stretch)), Info{value}});
-    return items;
-}
-
 EventTitleInstructions read(const QString& title, std::span<const TextRange> excluding = {},
                             Date reference = now) {
     return EnglishEventTitleParser::shared().instructions(title, calendar, reference, excluding,
                                                           std::nullopt);
 }
 
-void expectReads(const Case& c) {
+void expectReads(const TitleCase& c) {
     const QString title = QString::fromUtf8(c.title);
-    const EventTitleInstructions found = read(title);
-    EXPECT_EQ(found.dates, (itemsOf<EventTitleDateMatch>(title, c.expected.dates))) << c.title;
-    EXPECT_EQ(found.times, (itemsOf<EventTitleTimeMatch>(title, c.expected.times))) << c.title;
-    EXPECT_EQ(found.relativeStarts,
-              (itemsOf<EventTitleRelativeStartMatch>(title, c.expected.starts)))
-        << c.title;
-    EXPECT_EQ(found.durations, (itemsOf<EventTitleDurationMatch>(title, c.expected.durations)))
-        << c.title;
-    std::vector<TextRange> allDay;
-    for (const char* stretch : c.expected.allDay)
-        allDay.push_back(rangeOf(title, QString::fromUtf8(stretch)));
-    EXPECT_EQ(found.allDayRanges, allDay) << c.title;
-}
-
-EventTitleDateMatch days(std::int64_t offset) {
-    return {.dayOffset = offset};
-}
-EventTitleDateMatch on(int month, int day, std::optional<int> year = std::nullopt) {
-    return {.numericDate = EventTitleNumericDate{month, day, year}};
-}
-EventTitleDateMatch weekday(int number, Occurrence occurrence) {
-    return {.weekday = EventTitleWeekday{number, occurrence}};
-}
-EventTitleTimeMatch at(int hour, int minute = 0) {
-    return {{hour, minute}, std::nullopt};
-}
-EventTitleTimeMatch between(EventTitleTime start, EventTitleTime end) {
-    return {start, end};
+    orvo::test::expectReading(read(title), title, c.expected);
 }
 
 TEST(EnglishEventTitleParser, RelativeDays) {
-    const Case cases[] = {
+    const TitleCase cases[] = {
         {"Lunch tomorrow", {.dates = {{"tomorrow", days(1)}}}},
         {"Notes from yesterday", {.dates = {{"yesterday", days(-1)}}}},
         {"Call TODAY", {.dates = {{"TODAY", days(0)}}}},
@@ -97,12 +54,12 @@ TEST(EnglishEventTitleParser, RelativeDays) {
         {"Trip in 3 weeks", {}},
         {"todays plan", {}},
     };
-    for (const Case& c : cases)
+    for (const TitleCase& c : cases)
         expectReads(c);
 }
 
 TEST(EnglishEventTitleParser, NamedNumericAndWeekdayDates) {
-    const Case cases[] = {
+    const TitleCase cases[] = {
         {"Launch on March 5th, 2025", {.dates = {{"on March 5th, 2025", on(3, 5, 2025)}}}},
         {"Launch 5 March", {.dates = {{"5 March", on(3, 5)}}}},
         {"Launch on 5th of", {}},
@@ -120,12 +77,12 @@ TEST(EnglishEventTitleParser, NamedNumericAndWeekdayDates) {
         {"Party on Fri", {.dates = {{"on Fri", weekday(6, Occurrence::nearest)}}}},
         {"Party on time", {}},
     };
-    for (const Case& c : cases)
+    for (const TitleCase& c : cases)
         expectReads(c);
 }
 
 TEST(EnglishEventTitleParser, ClockTimesAndRanges) {
-    const Case cases[] = {
+    const TitleCase cases[] = {
         {"Lunch tomorrow at 1pm",
          {.dates = {{"tomorrow", days(1)}}, .times = {{"at 1pm", at(13)}}}},
         {"Call at 5", {.times = {{"at 5", at(5)}}}},
@@ -149,12 +106,12 @@ TEST(EnglishEventTitleParser, ClockTimesAndRanges) {
         {"Gym in the evening", {.times = {{"in the evening", at(18)}}}},
         {"Call at 5 and at 6", {.times = {{"at 5", at(5)}, {"at 6", at(6)}}}},
     };
-    for (const Case& c : cases)
+    for (const TitleCase& c : cases)
         expectReads(c);
 }
 
 TEST(EnglishEventTitleParser, RelativeStartsDurationsAndAllDay) {
-    const Case cases[] = {
+    const TitleCase cases[] = {
         {"Call in 30 min", {.starts = {{"in 30 min", {30, Unit::minute}}}}},
         {"Call in 30minutes", {.starts = {{"in 30minutes", {30, Unit::minute}}}}},
         {"Call in 2hrs", {.starts = {{"in 2hrs", {2, Unit::hour}}}}},
@@ -172,7 +129,7 @@ TEST(EnglishEventTitleParser, RelativeStartsDurationsAndAllDay) {
           .times = {{"at 1pm", at(13)}},
           .durations = {{"for 90 minutes", {90, Unit::minute}}}}},
     };
-    for (const Case& c : cases)
+    for (const TitleCase& c : cases)
         expectReads(c);
 }
 

@@ -1,6 +1,8 @@
 #include "RoridoDizi/QuickEntry/EventTitleParser.h"
+#include "RoridoDizi/QuickEntry/CzechEventTitleParser.h"
 #include "RoridoDizi/QuickEntry/EventTitleParserLanguage.h"
 #include "RoridoDizi/QuickEntry/EventTitleParsing.h"
+#include "RoridoDizi/QuickEntry/UniversalEventTitleParser.h"
 
 #include "tests/RoridoDizi/QuickEntry/QuickEntryTestSupport.h"
 #include "tests/platform/foundation/CalendarTestSupport.h"
@@ -270,6 +272,32 @@ TEST(EventTitleParserLanguage, DefaultComesFromTheFirstPreferredLanguageItKnows)
     for (const auto& c : cases)
         EXPECT_EQ(eventTitleParserLanguage(c.preferred), c.language)
             << c.preferred.join(u',').toStdString();
+}
+
+// Each language reads a title with its own reader: the Czech words mean something only to
+// the Czech reader and to the detector behind the universal one.
+TEST(EventTitleParserLanguage, EachLanguageReadsWithItsOwnReader) {
+    using L = EventTitleParserLanguage;
+    EXPECT_EQ(parser(L::czech), &CzechEventTitleParser::shared());
+    EXPECT_EQ(parser(L::universal), &UniversalEventTitleParser::shared());
+
+    const Calendar czech = gregorian("Europe/Prague", "cs_CZ");
+    const QString title = QStringLiteral("Oběd zítra v 10");
+    struct Case {
+        L language;
+        std::optional<std::int64_t> dayOffset;
+        std::optional<EventTitleTime> time;
+    } cases[] = {
+        {L::english, std::nullopt, std::nullopt},
+        {L::czech, 1, EventTitleTime{10, 0}},
+        {L::universal, 1, EventTitleTime{10, 0}},
+    };
+    for (const Case& c : cases) {
+        const EventTitleParseResult result =
+            EventTitleParser::parseSynchronously(title, czech, now, c.language);
+        EXPECT_EQ(result.dayOffset, c.dayOffset) << rawValue(c.language).toStdString();
+        EXPECT_EQ(result.time, c.time) << rawValue(c.language).toStdString();
+    }
 }
 
 TEST(EventTitleParserLanguage, EnglishHasAReader) {

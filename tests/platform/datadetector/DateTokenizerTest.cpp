@@ -1,4 +1,5 @@
 #include "platform/datadetector/DateToken.h"
+#include "platform/datadetector/WordBreaks.h"
 
 #include <QStringList>
 
@@ -70,6 +71,31 @@ TEST(DateTokenizer, FoldsCaseAndAccents) {
     EXPECT_EQ(foldForDates(text("Příští")), text("pristi"));
     EXPECT_EQ(foldForDates(text("ÀS"), true), text("às"));
     EXPECT_EQ(foldForDates(text("a\u0300s"), true), text("às"));
+}
+
+// The words of a phrase, as the universal title parser splits a detected phrase: no spaces
+// or punctuation, and ranges in UTF-16 units.
+TEST(WordBreaks, WordRangesLeaveOutSpacesAndPunctuation) {
+    struct Case {
+        const char* text;
+        std::vector<const char*> words;
+    } cases[] = {
+        {"tomorrow, at 3pm", {"tomorrow", "at", "3pm"}},
+        {"zítra v 15:00", {"zítra", "v", "15", "00"}},
+        {"16/12 \U0001F600 o'clock", {"16", "12", "o'clock"}},
+        {"  ", {}},
+        {"", {}},
+    };
+    for (const Case& c : cases) {
+        const QString phrase = text(c.text);
+        QStringList found;
+        for (const orvo::platform::TextRange& range : wordRanges(phrase))
+            found.append(phrase.sliced(range.location, range.length));
+        QStringList expected;
+        for (const char* word : c.words)
+            expected.append(text(word));
+        EXPECT_EQ(found, expected) << c.text;
+    }
 }
 
 } // namespace

@@ -1,0 +1,56 @@
+#include "Tivani/CalendarService/AccessAlertPresenter.h"
+
+#include "RoridoDizi/L10n.h"
+
+#include <QCheckBox>
+#include <QMessageBox>
+#include <QPushButton>
+
+namespace orvo::app {
+namespace {
+
+using core::L10n;
+
+QString message(PrivacyEntity entity) {
+    switch (entity) {
+    case PrivacyEntity::calendars:
+        return L10n::text(QStringLiteral("Calendário aguardando autorização de \"Acesso total\""),
+                          QStringLiteral("Calendar pending 'Full access' authorization"));
+    case PrivacyEntity::reminders:
+        break;
+    }
+    return L10n::text(QStringLiteral("Lembretes aguardando autorização"),
+                      QStringLiteral("Reminders pending authorization"));
+}
+
+} // namespace
+
+AccessAlertPresenter::AccessAlertPresenter(std::function<void()> closePopovers)
+    : closePopovers_(std::move(closePopovers)) {}
+
+AccessAlertAnswer AccessAlertPresenter::present(PrivacyEntity entity) {
+    QMessageBox alert;
+    alert.setIcon(QMessageBox::Critical);
+    alert.setTextFormat(Qt::PlainText);
+    alert.setText(message(entity));
+    QPushButton* openSettings = alert.addButton(
+        L10n::text(QStringLiteral("Abrir Ajustes"), QStringLiteral("Open Settings")),
+        QMessageBox::AcceptRole);
+    alert.addButton(L10n::text(QStringLiteral("Cancelar"), QStringLiteral("Cancel")),
+                    QMessageBox::RejectRole);
+    alert.setDefaultButton(openSettings);
+    auto* suppression =
+        new QCheckBox(L10n::text(QStringLiteral("Não mostrar esta mensagem novamente"),
+                                 QStringLiteral("Do not show this message again")),
+                      &alert);
+    alert.setCheckBox(suppression);
+    alert.exec();
+    return {alert.clickedButton() == openSettings, suppression->isChecked()};
+}
+
+void AccessAlertPresenter::closePopovers() {
+    if (closePopovers_)
+        closePopovers_();
+}
+
+} // namespace orvo::app

@@ -1,0 +1,98 @@
+// The Czech and universal title readers take typed titles unchecked: whatever the text, they
+// must not crash or hang, every item must lie inside the title with a length, and none may
+// touch a stretch the reader was told to leave alone.
+//
+// Input: one byte that picks the reader, the calendar and the moment, then the title as raw
+// UTF-16 (so unpaired surrogates reach the readers too).
+#include "fuzz/FuzzInput.h"
+#include "RoridoDizi/QuickEntry/CzechEventTitleParser.h"
+#include "RoridoDizi/QuickEntry/EventTitleParser.h"
+#include "RoridoDizi/QuickEntry/UniversalEventTitleParser.h"
+#include "RoridoDizi/TextHelpers.h"
+
+#include <cstddef>
+#include <cstdint>
+#include <cstdlib>
+#include <vector>
+
+using namespace orvo::core;
+using namespace orvo::platform;
+
+namespace {
+
+const Calendar& calendarFor(std::uint8_t bits) {
+    static const Calendar prague(Calendar::Identifier::gregorian, Locale(QStringLiteral("cs_CZ")),
+                                 *TimeZone::fromIdentifier(QStringLiteral("Europe/Prague")));
+    static const Calendar newYork(Calendar::Identifier::gregorian, Locale(QStringLiteral("en_US")),
+                                  *TimeZone::fromIdentifier(QStringLiteral("America/New_York")));
+    return (bits & 1) != 0 ? newYork : prague;
+}
+
+void requireInside(TextRange range, const QString& title, std::span<const TextRange> excluding) {
+    if (range.location < 0 || range.length <= 0 || range.end() > title.size() ||
+        intersects(range, excluding))
+        std::abort();
+}
+
+template <typename Info>
+void requireInside(const std::vector<EventTitleInstructions::Item<Info>>& items,
+                   const QString& title, std::span<const TextRange> excluding) {
+    for (const auto& item : items)
+        requireInside(item.range, title, excluding);
+}
+
+// The first run of characters that are not blanks, which the front always excludes.
+std::vector<TextRange> firstWordOf(const QString& title) {
+    qsizetype start = 0;
+    while (start < title.size() && title.at(start).isSpace())
+        ++start;
+    qsizetype end = start;
+    while (end < title.size() && !title.at(end).isSpace())
+        ++end;
+    if (end == start)
+        return {};
+    return {TextRange{start, end - start}};
+}
+
+} // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+    // A little past the length cap, so that the cap itself is crossed.
+    if (size < 1 || size > 9000)
+        return 0;
+    const std::uint8_t bits = data[0];
+    const QString title = utf16From(data + 1, size - 1);
+    const Calendar& calendar = calendarFor(bits);
+    // Around the spring change of clocks in 2026, a few hours apart.
+    const Date now = Date::fromSecondsSince1970(1'774'742'400 + 3'600.0 * (bits >> 2));
+    const bool czech = (bits & 2) != 0;
+    const EventTitleParsing& reader =
+        czech ? static_cast<const EventTitleParsing&>(CzechEventTitleParser::shared())
+              : UniversalEventTitleParser::shared();
+
+    const std::vector<TextRange> excluding = firstWordOf(title);
+    const std::optional<TextRange> firstWord =
+        excluding.empty() ? std::nullopt : std::optional(excluding.front());
+    const EventTitleInstructions found =
+        reader.instructions(title, calendar, now, excluding, firstWord);
+    requireInside(found.dates, title, excluding);
+    requireInside(found.times, title, excluding);
+    requireInside(found.relativeStarts, title, excluding);
+    requireInside(found.durations, title, excluding);
+    for (const TextRange& range : found.allDayRanges)
+        requireInside(range, title, excluding);
+    for (const auto& item : found.times) {
+        if (item.info.time.hour < 0 || item.info.time.hour > 23 || item.info.time.minute < 0 ||
+            item.info.time.minute > 59)
+            std::abort();
+    }
+
+    const EventTitleParseResult result = EventTitleParser::parseSynchronously(
+        title, calendar, now,
+        czech ? EventTitleParserLanguage::czech : EventTitleParserLanguage::universal);
+    for (const EventTitleToken& token : result.tokens) {
+        if (token.range.location < 0 || token.range.length < 0 || token.range.end() > title.size())
+            std::abort();
+    }
+    return 0;
+}
