@@ -1,6 +1,9 @@
 // Graph's answers come from the network: the record readers must end every malformed or
 // mistyped input in a JsonError, a record that reads must write back to an equal record, and
-// the date reader and the mapping must take whatever texts a record holds.
+// the date reader and the mapping must take whatever texts a record holds. The delta file is
+// read the same way: a state that reads writes back to an equal state.
+#include "RoridoDizi/Microsoft/Delta/GraphDeltaPage.h"
+#include "RoridoDizi/Microsoft/Delta/GraphDeltaState.h"
 #include "RoridoDizi/Microsoft/Graph/GraphCalendar.h"
 #include "RoridoDizi/Microsoft/Graph/GraphDate.h"
 #include "RoridoDizi/Microsoft/Graph/GraphError.h"
@@ -64,6 +67,26 @@ void readCalendars(const QJsonValue& value) {
     }
 }
 
+void readDeltaPage(const QJsonValue& value) {
+    try {
+        const auto page = GraphDeltaPage::fromJson(value);
+        for (const GraphDeltaItem& item : page.value) {
+            if (item.event)
+                checkEvent(*item.event);
+        }
+    } catch (const JsonError&) {
+    }
+}
+
+void readDeltaFile(const QByteArray& bytes) {
+    try {
+        const GraphDeltaState state = GraphDeltaState::fromJson(bytes);
+        if (!(GraphDeltaState::fromJson(state.toJson()) == state))
+            std::abort();
+    } catch (const JsonError&) {
+    }
+}
+
 } // namespace
 
 extern "C" int LLVMFuzzerInitialize(int* argc, char*** argv) {
@@ -87,6 +110,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     tryRead<GraphPage<GraphPerson>>(value);
     tryRead<GraphError>(value);
     tryRead<GraphOnlineMeeting>(value);
+    readDeltaPage(value);
+    readDeltaFile(bytes);
     // A date-time text straight from the input, read in a zone named by the input too.
     const QString text = QString::fromUtf8(bytes.left(64));
     (void)GraphDate::parse({text, text});

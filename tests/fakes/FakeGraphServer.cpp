@@ -176,7 +176,11 @@ void FakeGraphServer::read(QSslSocket* socket) {
 void FakeGraphServer::answer(QSslSocket* socket, const RecordedRequest& request) {
     ScriptedReply reply = ScriptedReply::graphError(500, QStringLiteral("unscripted"),
                                                     QStringLiteral("no reply scripted"));
-    if (auto found = scripts_.find({request.method, request.path}); found != scripts_.end()) {
+    std::optional<ScriptedReply> answered = responder_ ? responder_(request) : std::nullopt;
+    if (answered) {
+        reply = std::move(*answered);
+    } else if (auto found = scripts_.find({request.method, request.path});
+               found != scripts_.end()) {
         auto& queue = found->second;
         reply = queue.front();
         if (queue.size() > 1)

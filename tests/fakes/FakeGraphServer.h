@@ -14,7 +14,9 @@
 #include <QUrlQuery>
 
 #include <deque>
+#include <functional>
 #include <map>
+#include <optional>
 #include <vector>
 
 class QSslSocket;
@@ -67,10 +69,15 @@ public:
     QSslConfiguration clientConfiguration() const;
 
     void reply(const QByteArray& method, const QString& path, ScriptedReply reply);
+    // Asked first for every request; its answer wins over the scripts unless it gives none.
+    using Responder = std::function<std::optional<ScriptedReply>(const RecordedRequest&)>;
+    void respondWith(Responder responder) { responder_ = std::move(responder); }
     const std::vector<RecordedRequest>& requests() const { return requests_; }
     // The requests to one method and path, in order.
     std::vector<RecordedRequest> requestsTo(const QByteArray& method, const QString& path) const;
     void clear() { requests_.clear(); }
+    // Drops the scripted replies, the last one of each path included.
+    void clearReplies() { scripts_.clear(); }
 
 private:
     void accept();
@@ -78,6 +85,7 @@ private:
     void answer(QSslSocket* socket, const RecordedRequest& request);
 
     std::map<std::pair<QByteArray, QString>, std::deque<ScriptedReply>> scripts_;
+    Responder responder_;
     std::vector<RecordedRequest> requests_;
     QMap<QSslSocket*, QByteArray> buffers_;
     // Last, so that its sockets go before the state their handlers touch.

@@ -205,6 +205,7 @@ bool MicrosoftAuth::reloadStoredSessionIfWaiting() {
     if (!account_)
         return false;
     // Adopted after start-up: the observers learn of the account now.
+    ++generation_;
     const std::optional<MicrosoftAccount> found = std::exchange(account_, std::nullopt);
     setAccount(found);
     return true;
@@ -337,10 +338,11 @@ QCoro::Task<MicrosoftAccount> MicrosoftAuth::runSignIn(QStringList extraScopes,
     } catch (...) {
         error = std::current_exception();
     }
-    if (self && self->activeSignIn_ == serial) {
-        self->signInTask_.reset();
-        self->signInCancel_.reset();
-        self->activeSignIn_ = 0;
+    // Through a plain pointer taken once: each QPointer access is a new null test to g++.
+    if (MicrosoftAuth* owner = self.data(); owner && owner->activeSignIn_ == serial) {
+        owner->signInTask_.reset();
+        owner->signInCancel_.reset();
+        owner->activeSignIn_ = 0;
     }
     if (error)
         std::rethrow_exception(error);

@@ -97,6 +97,11 @@ public:
     // Forgets the session in memory and in the keyring, and cancels a refresh in flight.
     void signOut();
 
+    // Changes whenever a sign-in replaces the session, a sign-out ends it, or a session is
+    // adopted from the keyring after start-up. Work begun for one session compares it to
+    // know that it must not land in the next.
+    std::uint64_t sessionGeneration() const { return generation_; }
+
     // Called on the main thread, synchronously, with every change of account, in the order of
     // registration.
     [[nodiscard]] std::shared_ptr<AgendaObservation> observeAccount(AccountHandler handler);

@@ -38,14 +38,27 @@ const QUrl& MicrosoftConfig::identityPlatformRoot() {
     return url;
 }
 
-MicrosoftConfig::MicrosoftConfig(std::shared_ptr<MicrosoftSettings> settings, QUrl loginRoot)
-    : settings_(std::move(settings)), loginRoot_(std::move(loginRoot)) {}
+std::optional<QString> MicrosoftConfig::shippedClientId() {
+#ifdef ORVO_MICROSOFT_CLIENT_ID
+    return notEmpty(QStringLiteral(ORVO_MICROSOFT_CLIENT_ID));
+#else
+    return std::nullopt;
+#endif
+}
+
+MicrosoftConfig::MicrosoftConfig(std::shared_ptr<MicrosoftSettings> settings, QUrl loginRoot,
+                                 std::optional<QString> fallbackClientId)
+    : settings_(std::move(settings)), loginRoot_(std::move(loginRoot)),
+      fallbackClientId_(std::move(fallbackClientId)) {}
 
 std::optional<QString> MicrosoftConfig::clientId() const {
-    const auto stored = settings_->text(clientIdKey);
-    if (!stored)
-        return std::nullopt;
-    return notEmpty(trimmed(*stored));
+    if (const auto stored = settings_->text(clientIdKey)) {
+        if (auto entered = notEmpty(trimmed(*stored)))
+            return entered;
+    }
+    if (fallbackClientId_)
+        return notEmpty(*fallbackClientId_);
+    return std::nullopt;
 }
 
 void MicrosoftConfig::setClientId(const std::optional<QString>& clientId) {

@@ -15,8 +15,9 @@ namespace orvo::core {
 // platform's endpoints for the chosen tenant, the client id and the scopes.
 //
 // Nothing is cached: the client id and tenant are read from the settings at every access, so
-// a change on the accounts page takes effect at the next sign-in or token request. No client
-// id is built in; without one in the settings the Microsoft side stays unconfigured.
+// a change on the accounts page takes effect at the next sign-in or token request. A build
+// may ship a client id (the ORVO_MICROSOFT_CLIENT_ID build option) for users who enter none;
+// none is shipped by default, and without either the Microsoft side stays unconfigured.
 class MicrosoftConfig {
 public:
     static inline const QString clientIdKey = QStringLiteral("orvo.microsoft.clientId");
@@ -40,11 +41,17 @@ public:
     static inline const QString redirectURIForRegistration =
         QStringLiteral("http://127.0.0.1/auth");
 
-    // `loginRoot` replaces the identity platform's address; only tests give another one.
-    explicit MicrosoftConfig(std::shared_ptr<MicrosoftSettings> settings,
-                             QUrl loginRoot = identityPlatformRoot());
+    // The client id this build ships with; none unless the build option gave one.
+    static std::optional<QString> shippedClientId();
 
-    // The stored client id, trimmed; none when there is none or it is blank.
+    // `loginRoot` replaces the identity platform's address, and `fallbackClientId` the
+    // shipped client id; only tests give others.
+    explicit MicrosoftConfig(std::shared_ptr<MicrosoftSettings> settings,
+                             QUrl loginRoot = identityPlatformRoot(),
+                             std::optional<QString> fallbackClientId = shippedClientId());
+
+    // The stored client id, trimmed; else the shipped one, as it is; none when both are
+    // missing or empty (a stored one of blanks only counts as missing).
     std::optional<QString> clientId() const;
     // Stored unchanged (the accounts page trims first); none removes the key.
     void setClientId(const std::optional<QString>& clientId);
@@ -63,6 +70,7 @@ public:
 private:
     std::shared_ptr<MicrosoftSettings> settings_;
     QUrl loginRoot_;
+    std::optional<QString> fallbackClientId_;
 };
 
 } // namespace orvo::core

@@ -222,11 +222,12 @@ private:
 };
 
 QCoro::Task<Exchange> exchange(QNetworkAccessManager* session, QNetworkRequest request,
-                               QByteArray method, std::optional<QByteArray> body, qint64 maxBytes) {
+                               QByteArray method, std::optional<QByteArray> body, qint64 maxBytes,
+                               platform::CancellationToken cancel) {
     std::unique_ptr<QNetworkReply, ReplyDeleter> reply(
         session->sendCustomRequest(request, method, body.value_or(QByteArray())));
     ResponseCap cap(reply.get(), maxBytes);
-    co_await platform::replyFinished(reply.get());
+    co_await platform::replyFinished(reply.get(), std::move(cancel));
     if (cap.exceeded())
         throw GraphClientError::invalidResponse();
 
@@ -249,7 +250,7 @@ QCoro::Task<Exchange> exchange(QNetworkAccessManager* session, QNetworkRequest r
 
 QCoro::Task<QByteArray> GraphClient::send(QByteArray method, QUrl url,
                                           std::optional<QByteArray> body, QStringList scopes,
-                                          QByteArray accept) {
+                                          QByteArray accept, platform::CancellationToken cancel) {
     platform::assertMainThread();
     auto self = shared_from_this();
     if (!isTrusted(url) || hasDotSegment(url))
@@ -268,13 +269,15 @@ QCoro::Task<QByteArray> GraphClient::send(QByteArray method, QUrl url,
     bool forced = false;
     int attempt = 1;
     for (;;) {
+        cancel.throwIfCancelled();
         const QString token = co_await tokenProvider_->accessToken(forced, scopes);
         ensureSameAccount();
+        cancel.throwIfCancelled();
         if (!session_)
             throw GraphClientError::invalidResponse();
         const Exchange answer = co_await exchange(
             session_.data(), makeRequest(url, token.toUtf8(), accept, body.has_value(), options_),
-            method, body, options_.maxResponseBytes);
+            method, body, options_.maxResponseBytes, cancel);
         ensureSameAccount();
 
         if (answer.status >= 200 && answer.status <= 299)

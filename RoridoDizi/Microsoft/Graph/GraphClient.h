@@ -3,6 +3,7 @@
 #include "RoridoDizi/Microsoft/Graph/GraphClientError.h"
 #include "RoridoDizi/Microsoft/Graph/GraphPage.h"
 #include "RoridoDizi/Microsoft/Graph/GraphTokenProviding.h"
+#include "platform/async/Cancellation.h"
 #include "platform/foundation/Json.h"
 
 #include <QByteArray>
@@ -101,10 +102,13 @@ public:
         co_return decode<T>(bytes);
     }
 
-    template <typename T> QCoro::Task<T> get(QUrl absoluteURL) {
+    // A link Graph returned (a next or delta link); it passes the same trust test as any
+    // other URL. Cancelling `cancel` aborts the request in flight and stops any repeat.
+    template <typename T>
+    QCoro::Task<T> get(QUrl absoluteURL, platform::CancellationToken cancel = {}) {
         auto self = shared_from_this();
-        const QByteArray bytes =
-            co_await send("GET", std::move(absoluteURL), std::nullopt, QStringList(), jsonType());
+        const QByteArray bytes = co_await send("GET", std::move(absoluteURL), std::nullopt,
+                                               QStringList(), jsonType(), std::move(cancel));
         co_return decode<T>(bytes);
     }
 
@@ -168,7 +172,8 @@ private:
     // Every operation ends here. The request goes as separate arguments: g++ 12 destroys a
     // braced aggregate temporary twice when it appears inside a co_await expression.
     QCoro::Task<QByteArray> send(QByteArray method, QUrl url, std::optional<QByteArray> body,
-                                 QStringList scopes, QByteArray accept);
+                                 QStringList scopes, QByteArray accept,
+                                 platform::CancellationToken cancel = {});
 
     QPointer<QNetworkAccessManager> session_;
     std::shared_ptr<GraphTokenProviding> tokenProvider_;

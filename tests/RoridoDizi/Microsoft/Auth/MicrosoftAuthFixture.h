@@ -70,7 +70,8 @@ protected:
         services.store = keychain;
         services.network = &network;
         services.webAuthenticator = web;
-        services.config = std::make_shared<core::MicrosoftConfig>(settings, server.loginRoot());
+        services.config =
+            std::make_shared<core::MicrosoftConfig>(settings, server.loginRoot(), std::nullopt);
         services.now = [this] { return now; };
         return std::make_unique<core::MicrosoftAuth>(std::move(services));
     }

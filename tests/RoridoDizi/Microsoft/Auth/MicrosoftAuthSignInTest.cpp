@@ -101,7 +101,8 @@ TEST_F(SignInTest, WithoutASecureRandomSourceTheSignInFailsBeforeAnyWindow) {
     services.store = keychain;
     services.network = &network;
     services.webAuthenticator = web;
-    services.config = std::make_shared<core::MicrosoftConfig>(settings, server.loginRoot());
+    services.config =
+        std::make_shared<core::MicrosoftConfig>(settings, server.loginRoot(), std::nullopt);
     services.randomBytes = [](qsizetype) { return std::optional<QByteArray>(); };
     core::MicrosoftAuth auth(std::move(services));
 

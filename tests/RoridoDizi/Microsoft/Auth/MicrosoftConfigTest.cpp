@@ -8,25 +8,34 @@ using orvo::test::MapSettings;
 
 namespace {
 
-TEST(MicrosoftConfig, ClientIdIsTrimmedAndBlankMeansNone) {
+TEST(MicrosoftConfig, TheEnteredClientIdIsTrimmedAndTheShippedOneServesWhenNoneIs) {
     struct Case {
         const char* name;
         std::optional<QString> stored;
+        std::optional<QString> shipped;
         std::optional<QString> expected;
     };
     const Case cases[] = {
-        {"nothing stored", std::nullopt, std::nullopt},
-        {"surrounding blanks and a line break", QStringLiteral("  abc-123\n"),
+        {"nothing anywhere", std::nullopt, std::nullopt, std::nullopt},
+        {"surrounding blanks and a line break", QStringLiteral("  abc-123\n"), std::nullopt,
          QStringLiteral("abc-123")},
-        {"blanks only", QStringLiteral(" \t\n"), std::nullopt},
-        {"empty", QString(), std::nullopt},
+        {"blanks only", QStringLiteral(" \t\n"), std::nullopt, std::nullopt},
+        {"empty", QString(), std::nullopt, std::nullopt},
+        {"an entered id wins", QStringLiteral("entered"), QStringLiteral("shipped"),
+         QStringLiteral("entered")},
+        {"blanks entered fall back to the shipped id", QStringLiteral("  "),
+         QStringLiteral("shipped"), QStringLiteral("shipped")},
+        {"the shipped id keeps its blanks", std::nullopt, QStringLiteral(" shipped "),
+         QStringLiteral(" shipped ")},
+        {"an empty shipped id is none", std::nullopt, QString(), std::nullopt},
     };
     for (const Case& test : cases) {
         SCOPED_TRACE(test.name);
         auto settings = std::make_shared<MapSettings>();
         if (test.stored)
             settings->values[MicrosoftConfig::clientIdKey] = *test.stored;
-        const MicrosoftConfig config(settings);
+        const MicrosoftConfig config(settings, MicrosoftConfig::identityPlatformRoot(),
+                                     test.shipped);
         EXPECT_EQ(config.clientId(), test.expected);
         EXPECT_EQ(config.isConfigured(), test.expected.has_value());
     }
@@ -34,7 +43,7 @@ TEST(MicrosoftConfig, ClientIdIsTrimmedAndBlankMeansNone) {
 
 TEST(MicrosoftConfig, SettingNoClientIdRemovesTheKeyAndAnEmptyOneIsStoredAsIs) {
     auto settings = std::make_shared<MapSettings>();
-    MicrosoftConfig config(settings);
+    MicrosoftConfig config(settings, MicrosoftConfig::identityPlatformRoot(), std::nullopt);
     config.setClientId(QStringLiteral(" id "));
     EXPECT_EQ(settings->values.at(QStringLiteral("orvo.microsoft.clientId")),
               QStringLiteral(" id "));
@@ -67,7 +76,8 @@ TEST(MicrosoftConfig, TheTenantShapesTheLoginAddresses) {
         auto settings = std::make_shared<MapSettings>();
         if (test.tenant)
             settings->values[MicrosoftConfig::tenantKey] = *test.tenant;
-        const MicrosoftConfig config(settings);
+        const MicrosoftConfig config(settings, MicrosoftConfig::identityPlatformRoot(),
+                                     std::nullopt);
         EXPECT_EQ(QString::fromLatin1(config.authorizeURL().toEncoded()), test.authorize);
         EXPECT_TRUE(config.tokenURL().toString().endsWith(QStringLiteral("/oauth2/v2.0/token")));
     }
