@@ -109,11 +109,11 @@ std::optional<QString> CalendarColor::hex() const {
     return hex(components->red, components->green, components->blue);
 }
 
-QString CalendarColor::hex(double red, double green, double blue) {
+QString CalendarColor::hex(double redPart, double greenPart, double bluePart) {
     return QStringLiteral("#%1%2%3")
-        .arg(byteOf(red), 2, 16, QLatin1Char('0'))
-        .arg(byteOf(green), 2, 16, QLatin1Char('0'))
-        .arg(byteOf(blue), 2, 16, QLatin1Char('0'))
+        .arg(byteOf(redPart), 2, 16, QLatin1Char('0'))
+        .arg(byteOf(greenPart), 2, 16, QLatin1Char('0'))
+        .arg(byteOf(bluePart), 2, 16, QLatin1Char('0'))
         .toUpper();
 }
 

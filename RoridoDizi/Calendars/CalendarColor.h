@@ -52,8 +52,8 @@ public:
         friend bool operator==(const Srgb&, const Srgb&) = default;
     };
 
-    static CalendarColor srgb(double red, double green, double blue, double alpha) {
-        return CalendarColor(Srgb{red, green, blue, alpha});
+    static CalendarColor srgb(double redPart, double greenPart, double bluePart, double alpha) {
+        return CalendarColor(Srgb{redPart, greenPart, bluePart, alpha});
     }
     static CalendarColor named(Named name) { return CalendarColor(name); }
 
@@ -62,7 +62,7 @@ public:
     // "#RRGGBB" in upper case for an sRGB colour, alpha left out; none for a named colour.
     std::optional<QString> hex() const;
     // Components are rounded to the nearest 255th and clamped; a non-finite one counts as 0.
-    static QString hex(double red, double green, double blue);
+    static QString hex(double redPart, double greenPart, double bluePart);
 
     bool isSrgb() const { return std::holds_alternative<Srgb>(value_); }
     std::optional<Srgb> srgbComponents() const;

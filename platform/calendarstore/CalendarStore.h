@@ -91,6 +91,8 @@ public:
     // calendar), ordered by start.
     std::vector<Event> events(Date from, Date to,
                               const std::optional<std::vector<QString>>& calendarIds = std::nullopt) const;
+    // QObject's event handler stays reachable beside the lookups that share its name.
+    using QObject::event;
     // The event with this id, at its first occurrence.
     std::optional<Event> event(const QString& id) const;
     // Its occurrence that starts exactly at this instant.

@@ -9,8 +9,6 @@
 namespace orvo::platform::calendarstore {
 namespace {
 
-constexpr std::int64_t secondsPerDay = 86'400;
-
 icalcomponent* componentFor(const ItemDocument& document, const ItemComponent* data) {
     if (document.file.master && data == &*document.file.master)
         return document.masterComponent();

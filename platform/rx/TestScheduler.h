@@ -64,6 +64,15 @@ private:
     std::shared_ptr<Records> records_;
 };
 
+// When TestScheduler::start creates, subscribes and disposes. Declared outside the scheduler
+// because a nested type's member initializers cannot serve a default argument of its own
+// enclosing class.
+struct TestSchedulerTimes {
+    Duration created = std::chrono::milliseconds(100);
+    Duration subscribed = std::chrono::milliseconds(200);
+    Duration disposed = std::chrono::milliseconds(1000);
+};
+
 // A scheduler of virtual time for tests: nothing runs until the test advances the clock, and
 // then everything due runs at once, in due-time order (scheduling order for equal times),
 // with now() reading the due time. Single-threaded: drive it from the test's thread. Create
@@ -107,11 +116,7 @@ public:
     template <typename T>
     TestableObservable<T> createColdObservable(std::vector<Recorded<Event<T>>> events);
 
-    struct Times {
-        Duration created = std::chrono::milliseconds(100);
-        Duration subscribed = std::chrono::milliseconds(200);
-        Duration disposed = std::chrono::milliseconds(1000);
-    };
+    using Times = TestSchedulerTimes;
 
     // Creates the stream at `created`, subscribes a recording observer at `subscribed`,
     // disposes the subscription at `disposed`, and runs the clock to `disposed`.
