@@ -439,7 +439,7 @@ QCoro::Task<QString> MicrosoftAuth::accessToken(bool forceRefresh, QStringList r
         co_return co_await accessToken(false, {});
     }
     if (!forceRefresh && tokens_->expiresAt.secondsSince(services_.now()) > refreshMarginSeconds)
-        co_return tokens_->accessToken;
+        co_return QString(tokens_->accessToken); // a copy: returning the member would move it out
 
     const MicrosoftTokens renewed = co_await refresh();
     co_return renewed.accessToken;

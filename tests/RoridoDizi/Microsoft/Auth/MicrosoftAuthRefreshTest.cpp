@@ -64,6 +64,13 @@ TEST_F(RefreshTest, ATokenIsServedFromMemoryOnlyWhileItHasMoreThanTwoMinutesLeft
     }
 }
 
+TEST_F(RefreshTest, ATokenServedFromMemoryStaysForTheNextCaller) {
+    const int before = refreshRequests();
+    EXPECT_EQ(waitForOutcome(auth->accessToken()).value, QStringLiteral("access-1"));
+    EXPECT_EQ(waitForOutcome(auth->accessToken()).value, QStringLiteral("access-1"));
+    EXPECT_EQ(refreshRequests(), before);
+}
+
 TEST_F(RefreshTest, ARefreshSendsTheHeldRefreshTokenAndScopesAndKeepsTheNewSet) {
     server.scriptTokens(QStringLiteral("access-2"), QStringLiteral("refresh-2"), 3600);
 
