@@ -59,8 +59,9 @@ QCoro::Task<QStringList> FreedesktopNotifications::capabilities() {
         methodCall(QStringLiteral("GetCapabilities")), callTimeoutMilliseconds));
     throwIfError(reply, QStringLiteral("GetCapabilities"));
     const QStringList offered = reply.arguments().constFirst().toStringList();
-    if (self)
-        self->capabilities_ = offered;
+    // The pointer is taken once: g++ -O3 sees a null dereference in a second QPointer access.
+    if (FreedesktopNotifications* live = self.data())
+        live->capabilities_ = offered;
     co_return offered;
 }
 
