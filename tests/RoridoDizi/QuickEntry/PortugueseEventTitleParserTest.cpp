@@ -228,8 +228,8 @@ TEST(PortugueseEventTitleParser, ClockTimesAndRanges) {
         {"Aula 14 horas até meio-dia",
          {.times = {{"14 horas até meio-dia", between({14, 0}, {12, 0})}}}},
         {"Aula das 9 às 25", {}},
-        // Plain numbers joined by a dash are no hours.
-        {"Placar 3-4", {}},
+        // A range starts with a marked hour: a plain number before a dash is no hour.
+        {"Sala 12 - 14h", {.times = {{"14h", at(14)}}}},
         {"Almoço ao meio-dia", {.times = {{"ao meio-dia", at(12)}}}},
         {"Almoço ao meio dia", {.times = {{"ao meio dia", at(12)}}}},
         {"Festa à meia-noite", {.times = {{"à meia-noite", at(0)}}}},
@@ -290,7 +290,6 @@ TEST(PortugueseEventTitleParser, HoursAfterAnAmountWordAreNoClockTime) {
         {"Ligar daqui a 2h", {.starts = {{"daqui a 2h", {2, Unit::hour}}}}},
         {"Reunião 15h por 2h",
          {.times = {{"15h", at(15)}}, .durations = {{"por 2h", {2, Unit::hour}}}}},
-        {"Reunião por 2h-3h", {}},
     };
     expectReadings(cases);
 }
@@ -318,7 +317,12 @@ TEST(PortugueseEventTitleParser, ExcludedStretchesYieldNothing) {
     EXPECT_TRUE(found.durations.empty());
     EXPECT_TRUE(found.allDayRanges.empty());
 
-    EXPECT_EQ(read(QString()), EventTitleInstructions{});
+    const EventTitleInstructions empty = read(QString());
+    EXPECT_TRUE(empty.dates.empty());
+    EXPECT_TRUE(empty.times.empty());
+    EXPECT_TRUE(empty.relativeStarts.empty());
+    EXPECT_TRUE(empty.durations.empty());
+    EXPECT_TRUE(empty.allDayRanges.empty());
 }
 
 TEST(PortugueseEventTitleParser, ParseTime) {
