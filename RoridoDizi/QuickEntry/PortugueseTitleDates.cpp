@@ -4,6 +4,9 @@
 #include "RoridoDizi/QuickEntry/EventTitleParsing.h"
 #include "RoridoDizi/QuickEntry/TitlePatterns.h"
 
+#include <algorithm>
+#include <array>
+
 namespace orvo::core {
 
 using platform::Calendar;
@@ -98,10 +101,19 @@ QString weekdayWord(const QString& typed) {
     return word;
 }
 
+// A street word can only end the text before the date after blanks, so only the blanks and
+// the longest street word ("travessa") before them are searched: searching the whole text
+// before every date would make a title full of dates slow to read. The search stops at the
+// date ("$" holds there), and its look-behind still sees the title before the searched part.
 bool followsStreetWord(const QString& title, qsizetype location) {
-    // The search stops at the end of the prefix ("$" holds there); look-behind still sees
-    // the title before it.
-    return addressWordBefore().firstMatch(title, TextRange{0, location}).has_value();
+    constexpr qsizetype longestStreetWord = 8;
+    qsizetype blanksStart = location;
+    while (blanksStart > 0 && title.at(blanksStart - 1).isSpace())
+        --blanksStart;
+    const qsizetype searchStart = std::max<qsizetype>(0, blanksStart - longestStreetWord);
+    return addressWordBefore()
+        .firstMatch(title, TextRange{searchStart, location - searchStart})
+        .has_value();
 }
 
 void addRelativeDays(const QString& title, DateItems& dates) {
@@ -137,14 +149,20 @@ void addNamedDates(const QString& title, const Calendar& calendar, DateItems& da
 
 void addDaysOfMonth(const QString& title, const Calendar& calendar, Date referenceDate,
                     DateItems& dates) {
+    // Calendar arithmetic is the costly part of a day of the month, and a title can repeat
+    // the same few days many times over; each day number is worked out once.
+    std::array<std::optional<std::optional<EventTitleNumericDate>>, 100> knownDays;
     for (const RegexMatch& match : dayOfMonthExpression().matches(title)) {
         if (dates.blocks(match.range()))
             continue;
-        const auto day = groupInteger(match, title, 1);
-        if (!day)
+        const auto day = groupInteger(match, title, 1); // two digits at most
+        if (!day || *day < 0 || *day >= static_cast<std::int64_t>(knownDays.size()))
             continue;
-        if (const auto date = PortugueseTitleDates::nextDate(*day, referenceDate, calendar))
-            dates.add(match.range(), {.numericDate = *date});
+        auto& known = knownDays[static_cast<std::size_t>(*day)];
+        if (!known)
+            known = PortugueseTitleDates::nextDate(*day, referenceDate, calendar);
+        if (*known)
+            dates.add(match.range(), {.numericDate = **known});
     }
 }
 

@@ -102,6 +102,8 @@ TEST(PortugueseEventTitleParser, DatesNamingStreetsAreNotDays) {
         {"Encontro na Praça 15 de Novembro", {}},
         {"Encontro na Pça. 15 de Novembro", {}},
         {"Obras Rodovia 9 de Julho", {}},
+        {"Bar na Travessa 7 de Abril", {}},
+        {"Desfile na Rua\t \t 7 de Setembro", {}},
         {"Rua 25 de Março", {}},
         // The guard takes only the named date; the rest of the title is read as usual.
         {"Compras Rua 25 de Março amanhã às 10h",
@@ -110,6 +112,8 @@ TEST(PortugueseEventTitleParser, DatesNamingStreetsAreNotDays) {
         // A street word must be a word of its own and end right before the date.
         {"Cruas 15 de novembro", {.dates = {{"15 de novembro", on(11, 15)}}}},
         {"Rua Augusta 15 de novembro", {.dates = {{"15 de novembro", on(11, 15)}}}},
+        {"Atravessa 7 de abril", {.dates = {{"7 de abril", on(4, 7)}}}},
+        {"Supercruas 15 de novembro", {.dates = {{"15 de novembro", on(11, 15)}}}},
     };
     expectReadings(cases);
 }
