@@ -46,6 +46,8 @@ std::vector<Title> titles() {
          QStringLiteral("Review next Friday from 2 to 4pm with ana@example.com on Teams")},
         {"short/portuguese", QStringLiteral("Almoço no Shopping Central com Rita toda segunda"),
          EventTitleParserLanguage::portuguese},
+        {"short/portuguese-times", QStringLiteral("Almoço amanhã às 13h por 1 hora /Casa"),
+         EventTitleParserLanguage::portuguese},
         {"long/planning",
          QStringLiteral("Quarterly planning review with Rita Souza, Paulo Lima and Marta da Costa "
                         "at The Old Mill Conference Centre next Friday from 9am to 5pm, bring the "
@@ -136,6 +138,40 @@ const bool czechRegistered = [] {
         {"hostile/numbers", repeated(QStringLiteral("1. 2. v 3.45 do "), cap)},
     };
     return registerReadings("CzechEventTitleParser/", readingCzech, titles);
+}();
+
+// The Portuguese reader through the parser front, in a Brazilian calendar: typed titles, a
+// long one, and the length cap with the phrases that make its patterns work hardest; the
+// street names make the street guard search the text before every date.
+void readingPortuguese(benchmark::State& state, const QString& title) {
+    static const Calendar brazil(Calendar::Identifier::gregorian, Locale(QStringLiteral("pt_BR")),
+                                 *TimeZone::fromIdentifier(QStringLiteral("America/Sao_Paulo")));
+    for (auto _ : state) {
+        benchmark::DoNotOptimize(EventTitleParser::parseSynchronously(
+            title, brazil, now, EventTitleParserLanguage::portuguese));
+    }
+    state.counters["length"] = static_cast<double>(title.size());
+}
+
+const bool portugueseRegistered = [] {
+    const qsizetype cap = TitleTextLimits::maxLength;
+    const NamedTitles titles = {
+        {"short/plain", QStringLiteral("Almoço com a Rita")},
+        {"short/everything", QStringLiteral("Almoço amanhã às 13h por 1 hora /Casa")},
+        {"short/street", QStringLiteral("Entrega na Rua 25 de Março na próxima sexta das 9h às 10h30")},
+        {"long/planning",
+         QStringLiteral("Reunião de planejamento com Rita, Paulo e Marta na Av. 7 de Setembro, "
+                        "no dia 15 de março de 2027 das 9h às 17h, ligar daqui a 20 minutos, "
+                        "durante 2 horas, depois de amanhã à noite, o dia todo na quinta-feira")},
+        {"cap/realistic",
+         repeated(QStringLiteral("Almoço amanhã às 13h por 1 hora na sexta, "), cap)},
+        {"hostile/letters", repeated(QStringLiteral("a"), cap)},
+        {"hostile/streets", repeated(QStringLiteral("Rua 1 de janeiro "), cap)},
+        {"hostile/dates", repeated(QStringLiteral("dia 1 de x "), cap)},
+        {"hostile/times", repeated(QStringLiteral("das 1h às 2h-3h "), cap)},
+        {"hostile/amount-words", repeated(QStringLiteral("por em daqui a 2h "), cap)},
+    };
+    return registerReadings("PortugueseEventTitleParser/", readingPortuguese, titles);
 }();
 
 // The universal reader through the parser front, over the process's date detector (the

@@ -1,13 +1,13 @@
-// The Czech and universal title readers take typed titles unchecked: whatever the text, they
+// The Czech, Portuguese and universal title readers take typed titles unchecked: whatever the text, they
 // must not crash or hang, every item must lie inside the title with a length, and none may
 // touch a stretch the reader was told to leave alone.
 //
 // Input: one byte that picks the reader, the calendar and the moment, then the title as raw
 // UTF-16 (so unpaired surrogates reach the readers too).
 #include "fuzz/FuzzInput.h"
-#include "RoridoDizi/QuickEntry/CzechEventTitleParser.h"
 #include "RoridoDizi/QuickEntry/EventTitleParser.h"
-#include "RoridoDizi/QuickEntry/UniversalEventTitleParser.h"
+#include "RoridoDizi/QuickEntry/EventTitleParserLanguage.h"
+#include "RoridoDizi/QuickEntry/EventTitleParsing.h"
 #include "RoridoDizi/TextHelpers.h"
 
 #include <cstddef>
@@ -20,12 +20,30 @@ using namespace orvo::platform;
 
 namespace {
 
-const Calendar& calendarFor(std::uint8_t bits) {
+// Bits 1 and 2: the universal reader (0), the Czech one (1 and 3) or the Portuguese one (2).
+EventTitleParserLanguage languageFor(std::uint8_t bits) {
+    switch ((bits >> 1) & 3) {
+    case 0:
+        return EventTitleParserLanguage::universal;
+    case 2:
+        return EventTitleParserLanguage::portuguese;
+    default:
+        return EventTitleParserLanguage::czech;
+    }
+}
+
+// Bit 0: New York, or the reader's own country.
+const Calendar& calendarFor(std::uint8_t bits, EventTitleParserLanguage language) {
     static const Calendar prague(Calendar::Identifier::gregorian, Locale(QStringLiteral("cs_CZ")),
                                  *TimeZone::fromIdentifier(QStringLiteral("Europe/Prague")));
+    static const Calendar saoPaulo(Calendar::Identifier::gregorian,
+                                   Locale(QStringLiteral("pt_BR")),
+                                   *TimeZone::fromIdentifier(QStringLiteral("America/Sao_Paulo")));
     static const Calendar newYork(Calendar::Identifier::gregorian, Locale(QStringLiteral("en_US")),
                                   *TimeZone::fromIdentifier(QStringLiteral("America/New_York")));
-    return (bits & 1) != 0 ? newYork : prague;
+    if ((bits & 1) != 0)
+        return newYork;
+    return language == EventTitleParserLanguage::portuguese ? saoPaulo : prague;
 }
 
 void requireInside(TextRange range, const QString& title, std::span<const TextRange> excluding) {
@@ -62,13 +80,11 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         return 0;
     const std::uint8_t bits = data[0];
     const QString title = utf16From(data + 1, size - 1);
-    const Calendar& calendar = calendarFor(bits);
+    const EventTitleParserLanguage language = languageFor(bits);
+    const Calendar& calendar = calendarFor(bits, language);
     // Around the spring change of clocks in 2026, a few hours apart.
     const Date now = Date::fromSecondsSince1970(1'774'742'400 + 3'600.0 * (bits >> 2));
-    const bool czech = (bits & 2) != 0;
-    const EventTitleParsing& reader =
-        czech ? static_cast<const EventTitleParsing&>(CzechEventTitleParser::shared())
-              : UniversalEventTitleParser::shared();
+    const EventTitleParsing& reader = *parser(language);
 
     const std::vector<TextRange> excluding = firstWordOf(title);
     const std::optional<TextRange> firstWord =
@@ -87,9 +103,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
             std::abort();
     }
 
-    const EventTitleParseResult result = EventTitleParser::parseSynchronously(
-        title, calendar, now,
-        czech ? EventTitleParserLanguage::czech : EventTitleParserLanguage::universal);
+    const EventTitleParseResult result =
+        EventTitleParser::parseSynchronously(title, calendar, now, language);
     for (const EventTitleToken& token : result.tokens) {
         if (token.range.location < 0 || token.range.length < 0 || token.range.end() > title.size())
             std::abort();

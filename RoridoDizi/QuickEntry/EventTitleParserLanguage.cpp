@@ -3,6 +3,7 @@
 #include "RoridoDizi/L10n.h"
 #include "RoridoDizi/QuickEntry/CzechEventTitleParser.h"
 #include "RoridoDizi/QuickEntry/EnglishEventTitleParser.h"
+#include "RoridoDizi/QuickEntry/PortugueseEventTitleParser.h"
 #include "RoridoDizi/QuickEntry/UniversalEventTitleParser.h"
 
 namespace orvo::core {
@@ -49,8 +50,7 @@ const EventTitleParsing* parser(EventTitleParserLanguage language) {
     case EventTitleParserLanguage::universal:
         return &UniversalEventTitleParser::shared();
     case EventTitleParserLanguage::portuguese:
-        // Not part of this build yet.
-        return nullptr;
+        return &PortugueseEventTitleParser::shared();
     }
     return nullptr;
 }

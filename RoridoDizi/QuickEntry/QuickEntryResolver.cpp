@@ -109,8 +109,12 @@ void resolveAllDay(QuickEntryResolution& resolution, const EventTitleParseResult
     resolution.start = day;
     resolution.end = day;
     const auto days = title.duration ? daysIn(*title.duration) : std::nullopt;
-    if (days && *days >= 2)
-        resolution.end = adding(calendar, CalendarComponent::day, *days - 1, day).value_or(day);
+    // The first day may start later than midnight (a change of clocks at midnight), so the
+    // last day's start is taken afresh rather than carried over from the first day's.
+    if (days && *days >= 2) {
+        resolution.end = calendar.startOfDay(
+            adding(calendar, CalendarComponent::day, *days - 1, day).value_or(day));
+    }
 }
 
 void resolveTimed(QuickEntryResolution& resolution, const EventTitleParseResult& title, Date day,

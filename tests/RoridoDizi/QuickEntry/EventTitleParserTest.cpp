@@ -2,6 +2,7 @@
 #include "RoridoDizi/QuickEntry/CzechEventTitleParser.h"
 #include "RoridoDizi/QuickEntry/EventTitleParserLanguage.h"
 #include "RoridoDizi/QuickEntry/EventTitleParsing.h"
+#include "RoridoDizi/QuickEntry/PortugueseEventTitleParser.h"
 #include "RoridoDizi/QuickEntry/UniversalEventTitleParser.h"
 
 #include "tests/RoridoDizi/QuickEntry/QuickEntryTestSupport.h"
@@ -214,10 +215,10 @@ TEST(EventTitleParser, ATitlePastTheCapIsNotRead) {
     EXPECT_EQ(result.cleanedTitle, QStringLiteral("Lunch tomorrow then more /Work"));
 }
 
-TEST(EventTitleParser, LanguagesWithoutAReaderGiveOnlyCalendarTokens) {
-    const EventTitleParseResult result =
-        EventTitleParser::parseSynchronously(QStringLiteral("Almoço amanhã às 13h /Casa"), calendar,
-                                             now, EventTitleParserLanguage::portuguese);
+TEST(EventTitleParser, WithoutAReaderOnlyCalendarTokensAreRead) {
+    const EventTitleParseResult result = EventTitleParser::parseSynchronously(
+        QStringLiteral("Almoço amanhã às 13h /Casa"), calendar, now,
+        static_cast<const EventTitleParsing*>(nullptr));
     EXPECT_EQ(result.calendarQuery, QStringLiteral("Casa"));
     EXPECT_EQ(result.tokens.size(), 1u);
     EXPECT_EQ(result.cleanedTitle, QStringLiteral("Almoço amanhã às 13h"));
@@ -279,6 +280,7 @@ TEST(EventTitleParserLanguage, DefaultComesFromTheFirstPreferredLanguageItKnows)
 TEST(EventTitleParserLanguage, EachLanguageReadsWithItsOwnReader) {
     using L = EventTitleParserLanguage;
     EXPECT_EQ(parser(L::czech), &CzechEventTitleParser::shared());
+    EXPECT_EQ(parser(L::portuguese), &PortugueseEventTitleParser::shared());
     EXPECT_EQ(parser(L::universal), &UniversalEventTitleParser::shared());
 
     const Calendar czech = gregorian("Europe/Prague", "cs_CZ");
@@ -290,11 +292,23 @@ TEST(EventTitleParserLanguage, EachLanguageReadsWithItsOwnReader) {
     } cases[] = {
         {L::english, std::nullopt, std::nullopt},
         {L::czech, 1, EventTitleTime{10, 0}},
+        {L::portuguese, std::nullopt, std::nullopt},
         {L::universal, 1, EventTitleTime{10, 0}},
     };
     for (const Case& c : cases) {
         const EventTitleParseResult result =
             EventTitleParser::parseSynchronously(title, czech, now, c.language);
+        EXPECT_EQ(result.dayOffset, c.dayOffset) << rawValue(c.language).toStdString();
+        EXPECT_EQ(result.time, c.time) << rawValue(c.language).toStdString();
+    }
+
+    // And the Portuguese words only to the Portuguese reader and the detector.
+    const QString portuguese = QStringLiteral("Almoço amanhã às 13h");
+    for (const Case& c : {Case{L::english, std::nullopt, std::nullopt},
+                          Case{L::czech, std::nullopt, std::nullopt},
+                          Case{L::portuguese, 1, EventTitleTime{13, 0}}}) {
+        const EventTitleParseResult result =
+            EventTitleParser::parseSynchronously(portuguese, czech, now, c.language);
         EXPECT_EQ(result.dayOffset, c.dayOffset) << rawValue(c.language).toStdString();
         EXPECT_EQ(result.time, c.time) << rawValue(c.language).toStdString();
     }
