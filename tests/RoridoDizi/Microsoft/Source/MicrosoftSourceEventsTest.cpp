@@ -7,7 +7,7 @@ const QString work = QStringLiteral("c1"); // the default calendar
 const QString team = QStringLiteral("c2");
 const QString club = QStringLiteral("c3");
 
-// Ranges outside the shared window (2024-04-01 to 2024-08-01) take the calendar-view path.
+// Ranges outside the shared window (2024-04-01 to 2024-09-01) take the calendar-view path.
 const platform::Date septFrom = utc(2024, 9, 2);
 const platform::Date septTo = utc(2024, 9, 9);
 
@@ -74,7 +74,7 @@ TEST_F(MicrosoftSourceEvents, DefaultCalendarOutsideTheDeltaWindowIsReadLikeAnyO
 TEST_F(MicrosoftSourceEvents, TheSharedWindowItselfTakesTheSharedPathAndOneSecondMoreDoesNot) {
     const core::GraphSyncWindow window = source->sharedWindow();
     ASSERT_EQ(window.start, utc(2024, 4, 1));
-    ASSERT_EQ(window.end, utc(2024, 8, 1));
+    ASSERT_EQ(window.end, utc(2024, 9, 1));
     replyDelta(deltaPath(team), {});
     replyView(team, valuePage({}));
     struct Case {

@@ -68,7 +68,7 @@ inline QStringList titlesOf(const std::vector<core::EventModel>& events) {
 // A Microsoft source over the fake Graph server, a real sign-in over its fakes (the Graph
 // client's token comes from a fake provider), a delta folder in a temporary directory and a
 // clock that moves only when the test moves it: 2024-05-15 12:00 UTC at first, so that the
-// shared window runs from 2024-04-01 to 2024-08-01.
+// shared window runs from 2024-04-01 to 2024-09-01.
 class MicrosoftSourceFixture : public MicrosoftAuthFixture {
 protected:
     static inline const QString calendarsPath = QStringLiteral("me/calendars");
@@ -113,10 +113,10 @@ protected:
     }
     // A delta chain of one page that ends with a delta link.
     void replyDelta(const QString& path, const QJsonArray& items) {
-        QJsonObject body{{QStringLiteral("value"), items},
-                         {QStringLiteral("@odata.deltaLink"),
-                          graph.server.baseURL().toString() + u'/' + path +
-                              QStringLiteral("?$deltatoken=d1")}};
+        const QString link =
+            graph.server.baseURL().toString() + u'/' + path + QStringLiteral("?$deltatoken=d1");
+        const QJsonObject body{{QStringLiteral("value"), items},
+                               {QStringLiteral("@odata.deltaLink"), link}};
         graph.server.reply("GET", path, ScriptedReply::json(body));
     }
 

@@ -36,7 +36,7 @@ TEST_F(MicrosoftSourceShared, DeltaUnsupportedIsDecidedByTheKindOfFailure) {
         std::exception_ptr error;
         bool unsupported;
     } cases[] = {
-        {"a broken delta chain", std::make_exception_ptr(core::GraphDeltaSyncError::missingDeltaLink()),
+        {"a broken delta chain", std::make_exception_ptr(core::GraphDeltaSyncError(core::GraphDeltaSyncError::Kind::missingDeltaLink)),
          true},
         {"400 of another kind", http(400, "ErrorInvalidRequest"), true},
         {"400 asking for a fresh sync, any case", http(400, "SyncStateNotFound"), false},
