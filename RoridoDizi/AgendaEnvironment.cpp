@@ -45,11 +45,12 @@ GraphClientOptions AgendaEnvironment::graphOptions() {
     return options;
 }
 
-AgendaEnvironment::Microsoft
-AgendaEnvironment::makeMicrosoft(std::shared_ptr<MicrosoftAuth> auth,
-                                 QNetworkAccessManager* session,
-                                 std::optional<QString> deltaDirectory, Clock clock,
-                                 DisabledCalendars disabledCalendars, GraphClientOptions graph) {
+AgendaEnvironment::Microsoft AgendaEnvironment::makeMicrosoft(std::shared_ptr<MicrosoftAuth> auth,
+                                                              QNetworkAccessManager* session,
+                                                              std::optional<QString> deltaDirectory,
+                                                              Clock clock,
+                                                              DisabledCalendars disabledCalendars,
+                                                              GraphClientOptions graph) {
     Microsoft microsoft;
     microsoft.auth = auth;
     microsoft.graphClient = std::make_shared<GraphClient>(
@@ -59,9 +60,9 @@ AgendaEnvironment::makeMicrosoft(std::shared_ptr<MicrosoftAuth> auth,
     const QString directory = deltaDirectory.value_or(GraphDeltaStore::defaultDirectory());
     auto deltaStore =
         std::make_shared<GraphDeltaStore>(directory, GraphDeltaStore::primaryFileName);
-    auto deltaSync = std::make_shared<GraphDeltaSync>(
-        microsoft.graphClient, std::move(deltaStore), clock, platform::Calendar::current(),
-        deltaIntervals);
+    auto deltaSync =
+        std::make_shared<GraphDeltaSync>(microsoft.graphClient, std::move(deltaStore), clock,
+                                         platform::Calendar::current(), deltaIntervals);
     microsoft.meetingTimes = std::make_shared<GraphMeetingTimesService>(microsoft.graphClient);
     microsoft.photoFetcher = std::make_shared<GraphPersonPhotoFetcher>(microsoft.graphClient);
     microsoft.source =
@@ -77,9 +78,9 @@ AgendaEnvironment::AgendaEnvironment(std::shared_ptr<CalendarSource> eventKit,
                                      DisabledCalendars disabledCalendars, GraphClientOptions graph)
     : eventKit_(std::move(eventKit)) {
     if (microsoftAuth) {
-        microsoft_ = makeMicrosoft(std::move(microsoftAuth), session, std::move(deltaDirectory),
-                                   &platform::Date::now, std::move(disabledCalendars),
-                                   std::move(graph));
+        microsoft_ =
+            makeMicrosoft(std::move(microsoftAuth), session, std::move(deltaDirectory),
+                          &platform::Date::now, std::move(disabledCalendars), std::move(graph));
     }
     std::vector<std::shared_ptr<CalendarSource>> sources;
     if (eventKit_)

@@ -70,10 +70,11 @@ public:
 
     // Reads the sign-in at once: signed out, the delta sync's state of an earlier account is
     // dropped. Follows the sign-in's account changes for the rest of its life.
-    static std::shared_ptr<MicrosoftSource>
-    make(std::shared_ptr<MicrosoftAuth> auth, std::shared_ptr<GraphCalendarService> service,
-         std::shared_ptr<GraphDeltaSync> deltaSync, Clock clock,
-         DisabledCalendars disabledCalendars, qsizetype windowLimit = sharedWindowLimit);
+    static std::shared_ptr<MicrosoftSource> make(std::shared_ptr<MicrosoftAuth> auth,
+                                                 std::shared_ptr<GraphCalendarService> service,
+                                                 std::shared_ptr<GraphDeltaSync> deltaSync,
+                                                 Clock clock, DisabledCalendars disabledCalendars,
+                                                 qsizetype windowLimit = sharedWindowLimit);
     ~MicrosoftSource() override;
     MicrosoftSource(const MicrosoftSource&) = delete;
     MicrosoftSource& operator=(const MicrosoftSource&) = delete;
@@ -221,9 +222,8 @@ private:
     static QCoro::Task<SharedResult> runSharedLoad(std::weak_ptr<MicrosoftSource> weak,
                                                    std::shared_ptr<GraphCalendarService> service,
                                                    GraphCalendar calendar, CalendarModel model,
-                                                   MicrosoftAccount account,
-                                                   GraphSyncWindow window, QString key,
-                                                   std::int64_t generation);
+                                                   MicrosoftAccount account, GraphSyncWindow window,
+                                                   QString key, std::int64_t generation);
     SharedResult sharedFailure(const std::exception_ptr& error, const QString& calendarId,
                                const GraphSyncWindow& window, const QString& key,
                                std::int64_t generation);

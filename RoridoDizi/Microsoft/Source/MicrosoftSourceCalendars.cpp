@@ -105,8 +105,9 @@ QCoro::Task<std::vector<CalendarModel>> MicrosoftSource::calendars() {
 }
 
 std::optional<GraphCalendar> MicrosoftSource::cachedGraphCalendar(const QString& id) const {
-    const auto found = std::find_if(calendarsSnapshot_.begin(), calendarsSnapshot_.end(),
-                                    [&id](const GraphCalendar& calendar) { return calendar.id == id; });
+    const auto found =
+        std::find_if(calendarsSnapshot_.begin(), calendarsSnapshot_.end(),
+                     [&id](const GraphCalendar& calendar) { return calendar.id == id; });
     if (found == calendarsSnapshot_.end())
         return std::nullopt;
     return *found;

@@ -59,7 +59,8 @@ QCoro::Task<CalendarViewResult> loadCalendarView(std::shared_ptr<GraphCalendarSe
     CalendarViewResult result;
     for (std::size_t index = 0; index < calendars.size(); ++index) {
         const GraphEventsPage page = co_await reads[index];
-        const CalendarModel model = MicrosoftCalendarMapper::calendar(calendars[index], account.email);
+        const CalendarModel model =
+            MicrosoftCalendarMapper::calendar(calendars[index], account.email);
         std::vector<EventModel> items = mapped(page.events, model, account.email);
         std::move(items.begin(), items.end(), std::back_inserter(result.items));
         if (page.truncated)
@@ -100,9 +101,10 @@ QCoro::Task<EventsWithGaps> MicrosoftSource::fetchEvents(platform::Date from, pl
     }
 }
 
-QCoro::Task<std::optional<EventsWithGaps>>
-MicrosoftSource::fetchOnce(platform::Date from, platform::Date to, QSet<QString> calendarIds,
-                           MicrosoftAccount account) {
+QCoro::Task<std::optional<EventsWithGaps>> MicrosoftSource::fetchOnce(platform::Date from,
+                                                                      platform::Date to,
+                                                                      QSet<QString> calendarIds,
+                                                                      MicrosoftAccount account) {
     auto self = shared_from_this();
     const std::vector<GraphCalendar> list = co_await graphCalendars();
     if (account_ != account)
@@ -121,7 +123,8 @@ MicrosoftSource::fetchOnce(platform::Date from, platform::Date to, QSet<QString>
     const std::shared_ptr<GraphDeltaSync> delta = deltaSync_;
     if (delta && primary != selection.end() && delta->covers(from, to)) {
         const GraphCalendar calendar = *primary;
-        std::erase_if(selection, [&](const GraphCalendar& other) { return other.id == calendar.id; });
+        std::erase_if(selection,
+                      [&](const GraphCalendar& other) { return other.id == calendar.id; });
         const CalendarModel model = MicrosoftCalendarMapper::calendar(calendar, account.email);
         std::exception_ptr failure;
         std::vector<GraphEvent> raw;
@@ -200,11 +203,10 @@ MicrosoftSource::calendarViewEvents(std::vector<GraphCalendar> calendars, Micros
         ids.append(calendar.id);
     const QString key = RequestKeys::calendarView(from, to, ids);
 
-    if (const auto cached = eventsCache_.find(key); cached != eventsCache_.end() &&
-                                                    isCurrent(cached->second.account,
-                                                              cached->second.generation) &&
-                                                    cached->second.account == account &&
-                                                    isFresh(cached->second.date, eventsTTL))
+    if (const auto cached = eventsCache_.find(key);
+        cached != eventsCache_.end() &&
+        isCurrent(cached->second.account, cached->second.generation) &&
+        cached->second.account == account && isFresh(cached->second.date, eventsTTL))
         co_return CalendarViewResult(cached->second.result);
 
     // Only a load begun for this account under the current generation is joined: one begun
@@ -228,8 +230,8 @@ MicrosoftSource::calendarViewEvents(std::vector<GraphCalendar> calendars, Micros
     } catch (...) {
         failure = std::current_exception();
     }
-    if (const auto mine = eventsTasks_.find(key); mine != eventsTasks_.end() &&
-                                                  mine->second.task == task)
+    if (const auto mine = eventsTasks_.find(key);
+        mine != eventsTasks_.end() && mine->second.task == task)
         eventsTasks_.erase(mine);
     if (failure) {
         const auto older = eventsCache_.find(key);

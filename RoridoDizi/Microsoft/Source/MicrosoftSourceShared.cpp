@@ -118,12 +118,10 @@ platform::SharedTask<SharedResult> MicrosoftSource::sharedLoad(const GraphCalend
 }
 
 // Holds the source weakly: a load may outlive it, and then still answers its callers.
-QCoro::Task<SharedResult>
-MicrosoftSource::runSharedLoad(std::weak_ptr<MicrosoftSource> weak,
-                               std::shared_ptr<GraphCalendarService> service,
-                               GraphCalendar calendar, CalendarModel model,
-                               MicrosoftAccount account, GraphSyncWindow window, QString key,
-                               std::int64_t generation) {
+QCoro::Task<SharedResult> MicrosoftSource::runSharedLoad(
+    std::weak_ptr<MicrosoftSource> weak, std::shared_ptr<GraphCalendarService> service,
+    GraphCalendar calendar, CalendarModel model, MicrosoftAccount account, GraphSyncWindow window,
+    QString key, std::int64_t generation) {
     const QString id = calendar.id;
     std::shared_ptr<GraphDeltaSync> delta;
     if (const auto self = weak.lock())
@@ -154,7 +152,8 @@ MicrosoftSource::runSharedLoad(std::weak_ptr<MicrosoftSource> weak,
         const auto self = weak.lock();
         const qsizetype limit = self ? self->windowLimit_ : sharedWindowLimit;
         try {
-            GraphEventsPage page = co_await service->eventsPage(id, window.start, window.end, limit);
+            GraphEventsPage page =
+                co_await service->eventsPage(id, window.start, window.end, limit);
             raw = std::move(page.events);
             truncated = page.truncated;
         } catch (...) {
@@ -176,9 +175,9 @@ MicrosoftSource::runSharedLoad(std::weak_ptr<MicrosoftSource> weak,
             items.push_back(std::move(*item));
     }
     if (self) {
-        self->storeShared(SharedEntry{window, calendar, self->clock_(), std::move(raw), items,
-                                      truncated},
-                          key, generation);
+        self->storeShared(
+            SharedEntry{window, calendar, self->clock_(), std::move(raw), items, truncated}, key,
+            generation);
     }
     co_return SharedResult{std::move(items), truncated};
 }

@@ -19,7 +19,8 @@ QCoro::Task<MeetingResult> MicrosoftSource::createEvent(MeetingDraft draft, QStr
     platform::assertMainThread();
     if (!account_)
         throw MicrosoftAuthError::notSignedIn();
-    const GraphEvent created = co_await service_->createEvent(std::move(calendarId), std::move(draft));
+    const GraphEvent created =
+        co_await service_->createEvent(std::move(calendarId), std::move(draft));
     invalidate();
     co_return MeetingResult{created.joinURL(), created.id, created.iCalUId};
 }
@@ -49,21 +50,21 @@ QCoro::Task<void> MicrosoftSource::respond(QString eventId, platform::Date, Even
     auto self = shared_from_this();
     platform::assertMainThread();
     if (status == EventStatus::pending || status == EventStatus::unknown)
-        throw CalendarSourceError::unsupported(L10n::text(
-            QStringLiteral("deixar um convite sem resposta"),
-            QStringLiteral("leaving an invitation unanswered")));
+        throw CalendarSourceError::unsupported(
+            L10n::text(QStringLiteral("deixar um convite sem resposta"),
+                       QStringLiteral("leaving an invitation unanswered")));
     co_await service_->respond(std::move(eventId), status);
     invalidate();
 }
 
-QCoro::Task<std::optional<QUrl>> MicrosoftSource::createOnlineMeeting(QString subject,
-                                                                      platform::Date start,
-                                                                      platform::Date end) {
+QCoro::Task<std::optional<QUrl>>
+MicrosoftSource::createOnlineMeeting(QString subject, platform::Date start, platform::Date end) {
     auto self = shared_from_this();
     platform::assertMainThread();
     if (!account_)
         throw MicrosoftAuthError::notSignedIn();
-    std::optional<QUrl> link = co_await service_->createOnlineMeeting(std::move(subject), start, end);
+    std::optional<QUrl> link =
+        co_await service_->createOnlineMeeting(std::move(subject), start, end);
     co_return link;
 }
 

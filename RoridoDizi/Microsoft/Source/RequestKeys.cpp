@@ -16,8 +16,7 @@ QString RequestKeys::seconds(platform::Date date) {
     return text;
 }
 
-QString RequestKeys::calendarView(platform::Date from, platform::Date to,
-                                  QStringList calendarIds) {
+QString RequestKeys::calendarView(platform::Date from, platform::Date to, QStringList calendarIds) {
     calendarIds.sort();
     return seconds(from) + u'-' + seconds(to) + u'-' + calendarIds.join(u',');
 }

@@ -42,8 +42,8 @@ TEST_F(AgendaEnvironmentWiring, WithoutASignInOnlyTheLocalSourceIsRead) {
         {"no source at all", nullptr, {}},
     };
     for (const Case& c : cases) {
-        core::AgendaEnvironment environment(c.eventKit, nullptr, &graph.network, deltaFolder(),
-                                            {}, fakeGraph());
+        core::AgendaEnvironment environment(c.eventKit, nullptr, &graph.network, deltaFolder(), {},
+                                            fakeGraph());
         EXPECT_FALSE(environment.microsoft()) << c.what;
         EXPECT_EQ(environment.eventKit(), c.eventKit) << c.what;
         EXPECT_EQ(environment.store()->sourceKinds(), c.kinds) << c.what;
@@ -74,8 +74,9 @@ TEST_F(AgendaEnvironmentWiring, ASignInWithoutAccountStillBuildsTheMicrosoftSide
                 microsoft.photoFetcher && microsoft.source);
     EXPECT_EQ(microsoft.calendarService->joinURLPollDelay(), std::chrono::milliseconds(1500));
     EXPECT_FALSE(microsoft.source->account());
-    EXPECT_EQ(environment.store()->sourceKinds(),
-              (std::vector{core::CalendarSourceKind::eventKit, core::CalendarSourceKind::microsoft}));
+    EXPECT_EQ(
+        environment.store()->sourceKinds(),
+        (std::vector{core::CalendarSourceKind::eventKit, core::CalendarSourceKind::microsoft}));
     EXPECT_TRUE(runUntil([&] { return !QFile::exists(stale); }))
         << "the delta state of an earlier account is dropped";
 }
@@ -95,22 +96,23 @@ TEST_F(AgendaEnvironmentWiring, TheStoreReadsBothSourcesThroughTheEnvironment) {
     disabled = {core::CalendarID::microsoft(QStringLiteral("c1"))};
 
     auto microsoft = core::AgendaEnvironment::makeMicrosoft(
-        auth, &graph.network, deltaFolder(), [this] { return clock; },
-        [this] { return disabled; }, fakeGraph());
+        auth, &graph.network, deltaFolder(), [this] { return clock; }, [this] { return disabled; },
+        fakeGraph());
     core::AgendaEnvironment environment({local, microsoft.source}, microsoft);
 
     EXPECT_EQ(environment.eventKit(), local);
-    EXPECT_EQ(environment.store()->sourceKinds(),
-              (std::vector{core::CalendarSourceKind::eventKit, core::CalendarSourceKind::microsoft}));
+    EXPECT_EQ(
+        environment.store()->sourceKinds(),
+        (std::vector{core::CalendarSourceKind::eventKit, core::CalendarSourceKind::microsoft}));
     EXPECT_EQ(microsoft.source->account(), ana);
     EXPECT_EQ(microsoft.source->disabledCalendarIds(), QSet<QString>{QStringLiteral("c1")});
 
     const auto calendars = waitForOutcome(environment.store()->calendars());
     ASSERT_TRUE(calendars.value);
-    const auto fetched = waitForOutcome(environment.store()->events(
-        utc(2024, 9, 2), utc(2024, 9, 9),
-        {core::CalendarID::eventKit(QStringLiteral("home")),
-         core::CalendarID::microsoft(QStringLiteral("c2"))}));
+    const auto fetched = waitForOutcome(
+        environment.store()->events(utc(2024, 9, 2), utc(2024, 9, 9),
+                                    {core::CalendarID::eventKit(QStringLiteral("home")),
+                                     core::CalendarID::microsoft(QStringLiteral("c2"))}));
     ASSERT_TRUE(fetched.value);
     EXPECT_TRUE(fetched.value->isComplete());
     QStringList titles = titlesOf(fetched.value->events);

@@ -36,15 +36,15 @@ TEST_F(MicrosoftSourceEvents, IdsTheListLacksAreNeitherServedNorReported) {
 }
 
 TEST_F(MicrosoftSourceEvents, DefaultCalendarInTheDeltaWindowComesFromTheDeltaCutToTheRange) {
-    replyDelta(primaryDeltaPath,
-               {titledEvent("e0", "Ends at from", "2024-05-01T08:00:00.0000000",
-                            "2024-05-06T00:00:00.0000000"),
-                titledEvent("e1", "Zero length at from", "2024-05-06T00:00:00.0000000",
-                            "2024-05-06T00:00:00.0000000"),
-                titledEvent("e2", "Inside", "2024-05-07T09:00:00.0000000",
-                            "2024-05-07T10:00:00.0000000"),
-                titledEvent("e3", "Starts at to", "2024-05-13T00:00:00.0000000",
-                            "2024-05-13T01:00:00.0000000")});
+    replyDelta(
+        primaryDeltaPath,
+        {titledEvent("e0", "Ends at from", "2024-05-01T08:00:00.0000000",
+                     "2024-05-06T00:00:00.0000000"),
+         titledEvent("e1", "Zero length at from", "2024-05-06T00:00:00.0000000",
+                     "2024-05-06T00:00:00.0000000"),
+         titledEvent("e2", "Inside", "2024-05-07T09:00:00.0000000", "2024-05-07T10:00:00.0000000"),
+         titledEvent("e3", "Starts at to", "2024-05-13T00:00:00.0000000",
+                     "2024-05-13T01:00:00.0000000")});
     const auto outcome = fetch(utc(2024, 5, 6), utc(2024, 5, 13), {work});
     ASSERT_TRUE(outcome.value);
     EXPECT_EQ(titlesOf(outcome.value->events),

@@ -124,8 +124,7 @@ protected:
         return graph.server.requestsTo("GET", path).size();
     }
 
-    Settled<core::EventsWithGaps> fetch(platform::Date from, platform::Date to,
-                                        QStringList ids) {
+    Settled<core::EventsWithGaps> fetch(platform::Date from, platform::Date to, QStringList ids) {
         return waitForOutcome(source->eventsReportingGaps(from, to, std::move(ids)));
     }
 

@@ -10,7 +10,8 @@ const platform::Date mayFrom = utc(2024, 5, 6);
 const platform::Date mayTo = utc(2024, 5, 13);
 
 QJsonObject review() {
-    return titledEvent("t1", "Review", "2024-05-07T09:00:00.0000000", "2024-05-07T10:00:00.0000000");
+    return titledEvent("t1", "Review", "2024-05-07T09:00:00.0000000",
+                       "2024-05-07T10:00:00.0000000");
 }
 
 class MicrosoftSourceRefresh : public MicrosoftSourceFixture {

@@ -36,7 +36,9 @@ TEST_F(MicrosoftSourceShared, DeltaUnsupportedIsDecidedByTheKindOfFailure) {
         std::exception_ptr error;
         bool unsupported;
     } cases[] = {
-        {"a broken delta chain", std::make_exception_ptr(core::GraphDeltaSyncError(core::GraphDeltaSyncError::Kind::missingDeltaLink)),
+        {"a broken delta chain",
+         std::make_exception_ptr(
+             core::GraphDeltaSyncError(core::GraphDeltaSyncError::Kind::missingDeltaLink)),
          true},
         {"400 of another kind", http(400, "ErrorInvalidRequest"), true},
         {"400 asking for a fresh sync, any case", http(400, "SyncStateNotFound"), false},
@@ -89,7 +91,8 @@ TEST_F(MicrosoftSourceShared, ACalendarWithoutDeltaFallsBackToWindowsForGood) {
     EXPECT_TRUE(first.value->missing.isEmpty()) << "no error is visible";
     const auto windowed = graph.server.requestsTo("GET", viewPath(team));
     ASSERT_EQ(windowed.size(), 1u);
-    EXPECT_EQ(windowed[0].query(QStringLiteral("startDateTime")).left(10), QStringLiteral("2024-04-01"));
+    EXPECT_EQ(windowed[0].query(QStringLiteral("startDateTime")).left(10),
+              QStringLiteral("2024-04-01"));
 
     advance(60);
     ASSERT_TRUE(fetch(mayFrom, mayTo, {team}).value);

@@ -76,6 +76,37 @@ TEST_F(MicrosoftSourceState, AccountSwitchForgetsTheUnavailableListAndBroadcasts
     EXPECT_EQ(source->cacheGeneration(), before + 1);
 }
 
+TEST_F(MicrosoftSourceState, SignInServesTheNewAccountAndBroadcastsOnce) {
+    build(/*signedIn=*/false);
+    signIn(*auth, ana);
+    EXPECT_EQ(source->account(), ana);
+    EXPECT_TRUE(source->canCreateOnlineMeetings());
+    EXPECT_EQ(changes, 1);
+    EXPECT_EQ(source->cacheGeneration(), 1);
+}
+
+TEST_F(MicrosoftSourceState, AccountSwitchLeavesNothingOfTheOldAccountToFallBackOn) {
+    build(/*signedIn=*/true, /*withDelta=*/false);
+    replyCalendars({calendarJson(QStringLiteral("c1"), QStringLiteral("Work"), true),
+                    calendarJson(QStringLiteral("c2"), QStringLiteral("Team"))});
+    replyView(QStringLiteral("c2"),
+              valuePage({titledEvent("t1", "Ana's review", "2024-05-07T09:00:00.0000000",
+                                     "2024-05-07T10:00:00.0000000")}));
+    const auto first = fetch(utc(2024, 5, 6), utc(2024, 5, 13), {QStringLiteral("c2")});
+    ASSERT_TRUE(first.value);
+    ASSERT_EQ(first.value->events.size(), 1u);
+
+    signIn(*auth, bruno);
+    graph.server.clearReplies();
+    replyCalendars({calendarJson(QStringLiteral("c2"), QStringLiteral("Team"))});
+    graph.server.reply("GET", viewPath(QStringLiteral("c2")),
+                       ScriptedReply::graphError(500, "x", "down"));
+    const auto second = fetch(utc(2024, 5, 6), utc(2024, 5, 13), {QStringLiteral("c2")});
+    ASSERT_TRUE(second.value);
+    EXPECT_TRUE(second.value->events.empty()) << "Ana's events never show under Bruno";
+    EXPECT_EQ(second.value->missing, QSet<QString>{QStringLiteral("c2")});
+}
+
 TEST_F(MicrosoftSourceState, InvalidateRaisesTheGenerationAndBroadcastsEachTime) {
     build();
     source->invalidate();

@@ -57,8 +57,7 @@ TEST_F(MicrosoftSourceWrites, EachSuccessfulWriteDropsTheCachesAndBroadcastsOnce
         const char* what;
         std::function<QCoro::Task<void>()> write;
     } cases[] = {
-        {"create",
-         [&]() -> QCoro::Task<void> { co_await source->createEvent(draft(), team); }},
+        {"create", [&]() -> QCoro::Task<void> { co_await source->createEvent(draft(), team); }},
         {"edit",
          [&]() -> QCoro::Task<void> {
              co_await source->updateEvent(QStringLiteral("e1"), occurrence, retitled(),
@@ -102,9 +101,9 @@ TEST_F(MicrosoftSourceWrites, EitherScopeOfAnEditSendsTheSameRequest) {
     graph.server.reply("PATCH", QStringLiteral("me/events/e1"), ScriptedReply::empty(200));
     for (const auto scope :
          {core::EventDeletionScope::thisEvent, core::EventDeletionScope::futureEvents})
-        ASSERT_FALSE(waitForOutcome(source->updateEvent(QStringLiteral("e1"), occurrence,
-                                                        retitled(), scope))
-                         .error);
+        ASSERT_FALSE(
+            waitForOutcome(source->updateEvent(QStringLiteral("e1"), occurrence, retitled(), scope))
+                .error);
     const auto patches = graph.server.requestsTo("PATCH", QStringLiteral("me/events/e1"));
     ASSERT_EQ(patches.size(), 2u);
     EXPECT_EQ(patches[0].body, patches[1].body);
@@ -125,8 +124,9 @@ TEST_F(MicrosoftSourceWrites, AnAnswerThatGraphCannotSendFailsWithoutInvalidatin
 TEST_F(MicrosoftSourceWrites, CreatedEventAnswersItsJoinLinkAndIds) {
     QJsonObject both = eventJson(QStringLiteral("new"));
     both.insert(QStringLiteral("iCalUId"), QStringLiteral("ical-1"));
-    both.insert(QStringLiteral("onlineMeeting"),
-                QJsonObject{{QStringLiteral("joinUrl"), QStringLiteral("https://teams.example/join")}});
+    both.insert(
+        QStringLiteral("onlineMeeting"),
+        QJsonObject{{QStringLiteral("joinUrl"), QStringLiteral("https://teams.example/join")}});
     both.insert(QStringLiteral("onlineMeetingUrl"), QStringLiteral("https://old.example/join"));
     QJsonObject neither = eventJson(QStringLiteral("plain"));
     neither.insert(QStringLiteral("iCalUId"), QStringLiteral("ical-2"));
@@ -141,15 +141,15 @@ TEST_F(MicrosoftSourceWrites, CreatedEventAnswersItsJoinLinkAndIds) {
                                                  QStringLiteral("new"), QStringLiteral("ical-1")}));
     const auto second = waitForOutcome(source->createEvent(draft(), team));
     ASSERT_TRUE(second.value);
-    EXPECT_EQ(*second.value,
-              (core::MeetingResult{std::nullopt, QStringLiteral("plain"), QStringLiteral("ical-2")}));
+    EXPECT_EQ(*second.value, (core::MeetingResult{std::nullopt, QStringLiteral("plain"),
+                                                  QStringLiteral("ical-2")}));
 }
 
 TEST_F(MicrosoftSourceWrites, OperationsThatNeedTheAccountFailWhenSignedOut) {
     auth->signOut();
     graph.server.clear();
-    EXPECT_TRUE(holds<core::MicrosoftAuthError>(
-        waitForOutcome(source->createEvent(draft(), team)).error));
+    EXPECT_TRUE(
+        holds<core::MicrosoftAuthError>(waitForOutcome(source->createEvent(draft(), team)).error));
     EXPECT_TRUE(holds<core::MicrosoftAuthError>(
         waitForOutcome(source->updateEvent(QStringLiteral("e1"), occurrence, retitled(),
                                            core::EventDeletionScope::thisEvent))
@@ -171,8 +171,8 @@ TEST_F(MicrosoftSourceWrites, OnlineMeetingIsPostedAndInvalidatesNothing) {
                        ScriptedReply::json(QJsonObject{{QStringLiteral("joinWebUrl"),
                                                         QStringLiteral("https://teams.example/m")}},
                                            201));
-    const auto link = waitForOutcome(source->createOnlineMeeting(
-        QStringLiteral("Sync"), occurrence, occurrence.addingSeconds(1800)));
+    const auto link = waitForOutcome(source->createOnlineMeeting(QStringLiteral("Sync"), occurrence,
+                                                                 occurrence.addingSeconds(1800)));
     ASSERT_TRUE(link.value);
     EXPECT_EQ(*link.value, QUrl(QStringLiteral("https://teams.example/m")));
     const auto posts = graph.server.requestsTo("POST", QStringLiteral("me/onlineMeetings"));
@@ -182,7 +182,8 @@ TEST_F(MicrosoftSourceWrites, OnlineMeetingIsPostedAndInvalidatesNothing) {
 }
 
 TEST_F(MicrosoftSourceWrites, PeopleSearchAnswersEmptyWhenGraphFails) {
-    graph.server.reply("GET", QStringLiteral("me/people"), ScriptedReply::graphError(500, "x", "down"));
+    graph.server.reply("GET", QStringLiteral("me/people"),
+                       ScriptedReply::graphError(500, "x", "down"));
     const auto people = waitForOutcome(source->searchPeople(QStringLiteral("ana")));
     ASSERT_TRUE(people.value);
     EXPECT_TRUE(people.value->empty());
