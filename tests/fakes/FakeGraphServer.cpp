@@ -6,6 +6,8 @@
 #include <QJsonDocument>
 #include <QSslSocket>
 
+#include <utility>
+
 namespace orvo::test {
 namespace {
 
@@ -150,6 +152,15 @@ std::vector<RecordedRequest> FakeGraphServer::requestsTo(const QByteArray& metho
     return matching;
 }
 
+void FakeGraphServer::release() {
+    holdWhere_ = nullptr;
+    const auto waiting = std::exchange(held_, {});
+    for (const auto& [socket, request] : waiting) {
+        if (socket)
+            answer(socket, request);
+    }
+}
+
 void FakeGraphServer::accept() {
     while (QTcpSocket* next = server_.nextPendingConnection()) {
         auto* socket = qobject_cast<QSslSocket*>(next);
@@ -168,7 +179,10 @@ void FakeGraphServer::read(QSslSocket* socket) {
     RecordedRequest request;
     while (takeRequest(buffer, request)) {
         requests_.push_back(request);
-        answer(socket, request);
+        if (holdWhere_ && holdWhere_(request))
+            held_.emplace_back(QPointer<QSslSocket>(socket), request);
+        else
+            answer(socket, request);
         request = RecordedRequest();
     }
 }

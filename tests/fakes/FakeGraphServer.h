@@ -7,8 +7,10 @@
 #include <QMap>
 #include <QObject>
 #include <QPair>
+#include <QPointer>
 #include <QSslConfiguration>
 #include <QSslServer>
+#include <QSslSocket>
 #include <QString>
 #include <QUrl>
 #include <QUrlQuery>
@@ -18,8 +20,6 @@
 #include <map>
 #include <optional>
 #include <vector>
-
-class QSslSocket;
 
 namespace orvo::test {
 
@@ -79,6 +79,14 @@ public:
     // Drops the scripted replies, the last one of each path included.
     void clearReplies() { scripts_.clear(); }
 
+    // Requests for which `predicate` holds are recorded but left unanswered until release(),
+    // so that a test can act while they are in flight.
+    using HoldPredicate = std::function<bool(const RecordedRequest&)>;
+    void holdWhere(HoldPredicate predicate) { holdWhere_ = std::move(predicate); }
+    // Stops holding and answers the held requests, in the order they came.
+    void release();
+    std::size_t heldCount() const { return held_.size(); }
+
 private:
     void accept();
     void read(QSslSocket* socket);
@@ -86,6 +94,8 @@ private:
 
     std::map<std::pair<QByteArray, QString>, std::deque<ScriptedReply>> scripts_;
     Responder responder_;
+    HoldPredicate holdWhere_;
+    std::vector<std::pair<QPointer<QSslSocket>, RecordedRequest>> held_;
     std::vector<RecordedRequest> requests_;
     QMap<QSslSocket*, QByteArray> buffers_;
     // Last, so that its sockets go before the state their handlers touch.
