@@ -1,0 +1,125 @@
+#include "RoridoDizi/EventKit/EventKitSource.h"
+
+#include "platform/async/RunOnWorkerThread.h"
+#include "platform/foundation/Error.h"
+
+#include <QLoggingCategory>
+
+namespace orvo::core {
+
+using platform::Date;
+using platform::runOnWorkerThread;
+using platform::calendarstore::CalendarStore;
+using platform::calendarstore::EntityType;
+
+namespace {
+
+Q_LOGGING_CATEGORY(sourceLog, "orvo.agenda.localsource")
+
+EventKitReader::AuthorizationStatusFunction storeStatus(const std::shared_ptr<CalendarStore>& store) {
+    return [store](EntityType type) { return store->authorizationStatus(type); };
+}
+
+// A failed request leaves the access as it was; the caller reads it afterwards.
+QCoro::Task<void> askForAccess(std::shared_ptr<CalendarStore> store, EntityType type) {
+    try {
+        co_await store->requestAccess(type);
+    } catch (const platform::Error& error) {
+        qCWarning(sourceLog) << "the access request failed:" << error.message();
+    }
+}
+
+} // namespace
+
+EventKitSource::EventKitSource(std::shared_ptr<CalendarStore> store, std::shared_ptr<const EventKitPrivateExtras> extras,
+                               std::shared_ptr<const DateProviding> dateProvider, QString othersAccountTitle,
+                               AuthorizationStatusFunction authorizationStatus)
+    : reader_(store, std::move(extras), std::move(dateProvider), std::move(othersAccountTitle),
+              authorizationStatus ? authorizationStatus : storeStatus(store)),
+      authorizationStatus_(authorizationStatus ? std::move(authorizationStatus) : storeStatus(store)),
+      changes_(std::make_shared<Changes>()),
+      storeObserver_(std::make_unique<QObject>()) {
+    QObject::connect(store.get(), &CalendarStore::changed, storeObserver_.get(),
+                     [changes = std::weak_ptr<Changes>(changes_)] {
+                         platform::assertMainThread();
+                         if (const auto alive = changes.lock())
+                             alive->send();
+                     });
+}
+
+EventKitSource::~EventKitSource() = default;
+
+EventKitAuthorization EventKitSource::authorization() const {
+    return EventKitAuthorization{eventKitAccess(authorizationStatus_(EntityType::event)),
+                                 eventKitAccess(authorizationStatus_(EntityType::reminder))};
+}
+
+QCoro::Task<EventKitAuthorization> EventKitSource::requestAccess() {
+    // Only copies are used after an await: the source may be gone by then.
+    const auto store = reader_.store();
+    const auto status = authorizationStatus_;
+    const std::weak_ptr<Changes> changes = changes_;
+    const auto read = [status] {
+        return EventKitAuthorization{eventKitAccess(status(EntityType::event)),
+                                     eventKitAccess(status(EntityType::reminder))};
+    };
+    if (read().calendars == EventKitAccess::notDetermined)
+        co_await askForAccess(store, EntityType::event);
+    if (read().reminders == EventKitAccess::notDetermined)
+        co_await askForAccess(store, EntityType::reminder);
+    if (const auto alive = changes.lock())
+        alive->send();
+    co_return read();
+}
+
+QCoro::Task<EventKitAccess> EventKitSource::requestAccess(EntityType to) {
+    const auto status = authorizationStatus_;
+    co_await askForAccess(reader_.store(), to);
+    co_return eventKitAccess(status(to));
+}
+
+std::shared_ptr<AgendaObservation> EventKitSource::observeChanges(std::function<void()> handler) {
+    return changes_->observe([handler = std::move(handler)](const std::monostate&) { handler(); });
+}
+
+QCoro::Task<std::vector<CalendarModel>> EventKitSource::calendars() {
+    co_return co_await runOnWorkerThread([reader = reader_.snapshot()] { return reader.calendars(); });
+}
+
+QCoro::Task<std::vector<EventModel>> EventKitSource::events(Date from, Date to, QStringList calendarIds) {
+    co_return co_await runOnWorkerThread([reader = reader_.snapshot(), from, to, ids = std::move(calendarIds)] {
+        return reader.events(from, to, ids);
+    });
+}
+
+QCoro::Task<std::vector<EventModel>> EventKitSource::reminders(Date dueBefore, std::optional<QStringList> calendarIds) {
+    co_return co_await runOnWorkerThread([reader = reader_.snapshot(), dueBefore, ids = std::move(calendarIds)] {
+        return reader.reminders(dueBefore, ids);
+    });
+}
+
+QCoro::Task<std::vector<CalendarModel>> EventKitSource::writableCalendars(EntityType type) {
+    co_return co_await runOnWorkerThread([reader = reader_.snapshot(), type] { return reader.writableCalendars(type); });
+}
+
+QCoro::Task<std::optional<CalendarModel>> EventKitSource::defaultCalendar(EntityType type) {
+    co_return co_await runOnWorkerThread([reader = reader_.snapshot(), type] { return reader.defaultCalendar(type); });
+}
+
+std::optional<CalendarModel> EventKitSource::currentDefaultCalendar(EntityType type) const {
+    return reader_.defaultCalendar(type);
+}
+
+CalendarModel EventKitSource::calendarModel(const platform::calendarstore::StoreCalendar& calendar) const {
+    return reader_.calendarModel(calendar);
+}
+
+std::optional<EventModel> EventKitSource::eventModel(const platform::calendarstore::Event& event) const {
+    return reader_.eventModel(event);
+}
+
+std::optional<EventModel> EventKitSource::reminderModel(const platform::calendarstore::Reminder& reminder) const {
+    return reader_.reminderModel(reminder);
+}
+
+} // namespace orvo::core
