@@ -83,27 +83,32 @@ std::shared_ptr<AgendaObservation> EventKitSource::observeChanges(std::function<
 }
 
 QCoro::Task<std::vector<CalendarModel>> EventKitSource::calendars() {
-    co_return co_await runOnWorkerThread([reader = reader_.snapshot()] { return reader.calendars(); });
+    auto result = co_await runOnWorkerThread([reader = reader_.snapshot()] { return reader.calendars(); });
+    co_return result;
 }
 
 QCoro::Task<std::vector<EventModel>> EventKitSource::events(Date from, Date to, QStringList calendarIds) {
-    co_return co_await runOnWorkerThread([reader = reader_.snapshot(), from, to, ids = std::move(calendarIds)] {
+    auto result = co_await runOnWorkerThread([reader = reader_.snapshot(), from, to, ids = std::move(calendarIds)] {
         return reader.events(from, to, ids);
     });
+    co_return result;
 }
 
 QCoro::Task<std::vector<EventModel>> EventKitSource::reminders(Date dueBefore, std::optional<QStringList> calendarIds) {
-    co_return co_await runOnWorkerThread([reader = reader_.snapshot(), dueBefore, ids = std::move(calendarIds)] {
+    auto result = co_await runOnWorkerThread([reader = reader_.snapshot(), dueBefore, ids = std::move(calendarIds)] {
         return reader.reminders(dueBefore, ids);
     });
+    co_return result;
 }
 
 QCoro::Task<std::vector<CalendarModel>> EventKitSource::writableCalendars(EntityType type) {
-    co_return co_await runOnWorkerThread([reader = reader_.snapshot(), type] { return reader.writableCalendars(type); });
+    auto result = co_await runOnWorkerThread([reader = reader_.snapshot(), type] { return reader.writableCalendars(type); });
+    co_return result;
 }
 
 QCoro::Task<std::optional<CalendarModel>> EventKitSource::defaultCalendar(EntityType type) {
-    co_return co_await runOnWorkerThread([reader = reader_.snapshot(), type] { return reader.defaultCalendar(type); });
+    auto result = co_await runOnWorkerThread([reader = reader_.snapshot(), type] { return reader.defaultCalendar(type); });
+    co_return result;
 }
 
 std::optional<CalendarModel> EventKitSource::currentDefaultCalendar(EntityType type) const {

@@ -9,10 +9,11 @@ using platform::Date;
 using platform::runOnWorkerThread;
 
 QCoro::Task<MeetingResult> EventKitSource::createEvent(MeetingDraft draft, QString calendarId) {
-    co_return co_await runOnWorkerThread([reader = reader_.snapshot(), draft = std::move(draft),
+    auto result = co_await runOnWorkerThread([reader = reader_.snapshot(), draft = std::move(draft),
                                           calendarId = std::move(calendarId)] {
         return reader.createEvent(draft, calendarId);
     });
+    co_return result;
 }
 
 QCoro::Task<void> EventKitSource::updateEvent(QString id, Date occurrence, EventUpdate update,

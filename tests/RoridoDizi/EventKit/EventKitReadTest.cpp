@@ -261,12 +261,12 @@ TEST_F(EventKitRead, ReadsFollowTheAccessOfEachKind) {
 TEST_F(EventKitRead, TheConsentFileDecidesAndRequestsAskOnlyWhatIsUndecided) {
     writeFile(consentPath(), R"({"reminders": "granted"})");
     std::vector<EntityType> asked;
-    auto options = this->options();
-    options.accessPrompt = [&asked](EntityType type) -> QCoro::Task<bool> {
+    auto prompting = options();
+    prompting.accessPrompt = [&asked](EntityType type) -> QCoro::Task<bool> {
         asked.push_back(type);
         co_return false;
     };
-    auto ownStore = std::shared_ptr<platform::calendarstore::CalendarStore>(makeStore(options));
+    auto ownStore = std::shared_ptr<platform::calendarstore::CalendarStore>(makeStore(prompting));
     EventKitSource asking(ownStore, std::make_shared<NoEventKitPrivateExtras>(), dates, QStringLiteral("Others"));
     int signals = 0;
     const auto observation = asking.observeChanges([&signals] { ++signals; });

@@ -57,7 +57,6 @@ protected:
                 days.emplace_back(event.start, event.title);
         return days;
     }
-    static std::exception_ptr failure(QCoro::Task<void> task) { return orvo::test::waitForOutcome(std::move(task)).error; }
     static std::optional<CalendarSourceError> sourceError(const std::exception_ptr& error) {
         try {
             if (error)
@@ -132,9 +131,7 @@ TEST_F(EventKitWrite, ANewSeriesRepeatsAndAnUnofferedAvailabilityIsLeftOut) {
     // Across the change to summer time on 29 March, still at 09:00.
     EXPECT_EQ(starts, (std::vector<Date>{at(2026, 3, 2, 9), at(2026, 3, 9, 9), at(2026, 3, 16, 9)}));
 
-    EXPECT_EQ(sourceError(failure([&]() -> QCoro::Task<void> {
-                  co_await source().createEvent(draft, QStringLiteral("personal/nowhere"));
-              }())),
+    EXPECT_EQ(sourceError(failure(source().createEvent(draft, QStringLiteral("personal/nowhere")))),
               CalendarSourceError::notFound(QStringLiteral("o calendário")));
 }
 
@@ -320,6 +317,7 @@ TEST_F(EventKitWrite, AnswersNeedTheUserAmongTheAttendeesAndExtrasThatWriteThem)
 }
 
 TEST_F(EventKitWrite, RemindersAreCreatedCompletedAndRescheduled) {
+    changeDebounce = std::chrono::hours(1);
     int signals = 0;
     const auto observation = source().observeChanges([&signals] { ++signals; });
     await(source().createReminder(QStringLiteral("Pay rent"), QStringLiteral("personal/tasks"), at(2026, 2, 1, 15), true,

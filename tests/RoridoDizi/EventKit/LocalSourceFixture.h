@@ -9,7 +9,10 @@
 
 #include <QCoro/QCoroTask>
 
+#include <chrono>
 #include <memory>
+#include <optional>
+#include <type_traits>
 
 namespace orvo::test {
 
@@ -47,8 +50,12 @@ protected:
                                                       std::move(status));
     }
     std::shared_ptr<platform::calendarstore::CalendarStore> store() {
-        if (!store_)
-            store_ = std::shared_ptr<platform::calendarstore::CalendarStore>(makeStore());
+        if (!store_) {
+            auto given = options();
+            if (changeDebounce)
+                given.changeDebounce = *changeDebounce;
+            store_ = std::shared_ptr<platform::calendarstore::CalendarStore>(makeStore(std::move(given)));
+        }
         return store_;
     }
 
@@ -71,6 +78,12 @@ protected:
         return await(source().events(from, to, ids));
     }
 
+    template <typename T> static std::exception_ptr failure(QCoro::Task<T> task) {
+        return waitForOutcome(std::move(task)).error;
+    }
+
+    // A test that counts the source's own signals keeps the store's notices away.
+    std::optional<std::chrono::milliseconds> changeDebounce;
     std::shared_ptr<FixedDateProvider> dates =
         std::make_shared<FixedDateProvider>(gregorian("Europe/Prague").withFirstWeekday(2), utc(2026, 1, 15, 12));
     QString homePath;
