@@ -39,10 +39,11 @@ protected:
     }
 
     // The store and the source, made at first use so that a test can lay out files first.
-    core::EventKitSource& source() {
+    core::EventKitSource& source() { return *sharedSource(); }
+    const std::shared_ptr<core::EventKitSource>& sharedSource() {
         if (!source_)
             source_ = makeSource(std::make_shared<core::LocalStorePrivateExtras>(store()));
-        return *source_;
+        return source_;
     }
     std::shared_ptr<core::EventKitSource> makeSource(std::shared_ptr<const core::EventKitPrivateExtras> extras,
                                                      core::EventKitSource::AuthorizationStatusFunction status = {}) {
