@@ -24,7 +24,7 @@ EventKitReader::AuthorizationStatusFunction storeStatus(const std::shared_ptr<Ca
 QCoro::Task<void> askForAccess(std::shared_ptr<CalendarStore> store, EntityType type) {
     try {
         co_await store->requestAccess(type);
-    } catch (const platform::Error& error) {
+    } catch (const Error& error) {
         qCWarning(sourceLog) << "the access request failed:" << error.message();
     }
 }
