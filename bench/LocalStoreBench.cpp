@@ -208,7 +208,8 @@ void monthReadAfterOneChange(benchmark::State& state) {
                                                  &QEventLoop::quit);
         QTimer::singleShot(2000, &loop, &QEventLoop::quit);
         QByteArray contents = eventFile(0);
-        contents.replace(QByteArrayLiteral("SUMMARY:Event 0"), QByteArray("SUMMARY:Event 0 v") + QByteArray::number(++round));
+        const QByteArray summary = QByteArray("SUMMARY:Event 0 v") + QByteArray::number(++round);
+        contents.replace(QByteArrayLiteral("SUMMARY:Event 0"), summary);
         writeFile(tree().firstFile(), contents);
         loop.exec();
         QObject::disconnect(connection);
