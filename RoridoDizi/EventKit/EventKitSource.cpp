@@ -20,7 +20,9 @@ EventKitReader::AuthorizationStatusFunction storeStatus(const std::shared_ptr<Ca
     return [store](EntityType type) { return store->authorizationStatus(type); };
 }
 
-// A failed request leaves the access as it was; the caller reads it afterwards.
+// A failed request leaves the access as it was; the caller reads it afterwards. Callers make
+// the task in a statement of its own: g++ 12 destroys the by-value arguments of a coroutine
+// called inside a co_await expression twice.
 QCoro::Task<void> askForAccess(std::shared_ptr<CalendarStore> store, EntityType type) {
     try {
         co_await store->requestAccess(type);
@@ -63,10 +65,14 @@ QCoro::Task<EventKitAuthorization> EventKitSource::requestAccess() {
         return EventKitAuthorization{eventKitAccess(status(EntityType::event)),
                                      eventKitAccess(status(EntityType::reminder))};
     };
-    if (read().calendars == EventKitAccess::notDetermined)
-        co_await askForAccess(store, EntityType::event);
-    if (read().reminders == EventKitAccess::notDetermined)
-        co_await askForAccess(store, EntityType::reminder);
+    if (read().calendars == EventKitAccess::notDetermined) {
+        QCoro::Task<void> asking = askForAccess(store, EntityType::event);
+        co_await std::move(asking);
+    }
+    if (read().reminders == EventKitAccess::notDetermined) {
+        QCoro::Task<void> asking = askForAccess(store, EntityType::reminder);
+        co_await std::move(asking);
+    }
     if (const auto alive = changes.lock())
         alive->send();
     co_return read();
@@ -74,7 +80,8 @@ QCoro::Task<EventKitAuthorization> EventKitSource::requestAccess() {
 
 QCoro::Task<EventKitAccess> EventKitSource::requestAccess(EntityType to) {
     const auto status = authorizationStatus_;
-    co_await askForAccess(reader_.store(), to);
+    QCoro::Task<void> asking = askForAccess(reader_.store(), to);
+    co_await std::move(asking);
     co_return eventKitAccess(status(to));
 }
 
@@ -82,32 +89,38 @@ std::shared_ptr<AgendaObservation> EventKitSource::observeChanges(std::function<
     return changes_->observe([handler = std::move(handler)](const std::monostate&) { handler(); });
 }
 
+// Each worker task is made in a statement of its own before it is awaited, as above.
 QCoro::Task<std::vector<CalendarModel>> EventKitSource::calendars() {
-    auto result = co_await runOnWorkerThread([reader = reader_.snapshot()] { return reader.calendars(); });
+    auto running = runOnWorkerThread([reader = reader_.snapshot()] { return reader.calendars(); });
+    auto result = co_await std::move(running);
     co_return result;
 }
 
 QCoro::Task<std::vector<EventModel>> EventKitSource::events(Date from, Date to, QStringList calendarIds) {
-    auto result = co_await runOnWorkerThread([reader = reader_.snapshot(), from, to, ids = std::move(calendarIds)] {
+    auto running = runOnWorkerThread([reader = reader_.snapshot(), from, to, ids = std::move(calendarIds)] {
         return reader.events(from, to, ids);
     });
+    auto result = co_await std::move(running);
     co_return result;
 }
 
 QCoro::Task<std::vector<EventModel>> EventKitSource::reminders(Date dueBefore, std::optional<QStringList> calendarIds) {
-    auto result = co_await runOnWorkerThread([reader = reader_.snapshot(), dueBefore, ids = std::move(calendarIds)] {
+    auto running = runOnWorkerThread([reader = reader_.snapshot(), dueBefore, ids = std::move(calendarIds)] {
         return reader.reminders(dueBefore, ids);
     });
+    auto result = co_await std::move(running);
     co_return result;
 }
 
 QCoro::Task<std::vector<CalendarModel>> EventKitSource::writableCalendars(EntityType type) {
-    auto result = co_await runOnWorkerThread([reader = reader_.snapshot(), type] { return reader.writableCalendars(type); });
+    auto running = runOnWorkerThread([reader = reader_.snapshot(), type] { return reader.writableCalendars(type); });
+    auto result = co_await std::move(running);
     co_return result;
 }
 
 QCoro::Task<std::optional<CalendarModel>> EventKitSource::defaultCalendar(EntityType type) {
-    auto result = co_await runOnWorkerThread([reader = reader_.snapshot(), type] { return reader.defaultCalendar(type); });
+    auto running = runOnWorkerThread([reader = reader_.snapshot(), type] { return reader.defaultCalendar(type); });
+    auto result = co_await std::move(running);
     co_return result;
 }
 

@@ -35,12 +35,17 @@ std::optional<core::CalendarModel> LocalSourceCalendarBackend::currentDefaultCal
 QCoro::Task<void> LocalSourceCalendarBackend::createReminder(QString title, QString calendarId, platform::Date date,
                                                              bool isAllDay, std::optional<QString> notes) {
     const auto source = source_;
-    co_await source->createReminder(std::move(title), std::move(calendarId), date, isAllDay, std::move(notes));
+    // In a statement of its own: g++ 12 destroys the by-value arguments of a coroutine called
+    // inside a co_await expression twice.
+    QCoro::Task<void> creating =
+        source->createReminder(std::move(title), std::move(calendarId), date, isAllDay, std::move(notes));
+    co_await std::move(creating);
 }
 
 QCoro::Task<void> LocalSourceCalendarBackend::rescheduleReminder(QString id, platform::Date to, bool isAllDay) {
     const auto source = source_;
-    co_await source->rescheduleReminder(std::move(id), to, isAllDay);
+    QCoro::Task<void> moving = source->rescheduleReminder(std::move(id), to, isAllDay);
+    co_await std::move(moving);
 }
 
 } // namespace orvo::app

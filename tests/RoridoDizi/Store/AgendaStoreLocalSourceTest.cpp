@@ -48,10 +48,12 @@ protected:
         return {CalendarID::eventKit(QStringLiteral("personal/home")), CalendarID::eventKit(QStringLiteral("personal/tasks")),
                 CalendarID::microsoft(QStringLiteral("work"))};
     }
+    // The local items of a day (the fake Microsoft source answers its list whatever the day).
     std::vector<QString> titlesOn(int day) {
         std::vector<QString> titles;
         for (const auto& item : await(agenda->events(at(2026, 1, day), at(2026, 1, day + 1), allCalendars())).events)
-            titles.push_back(item.title);
+            if (!item.id.startsWith(QLatin1String("ms:")))
+                titles.push_back(item.title);
         std::sort(titles.begin(), titles.end());
         return titles;
     }
