@@ -11,11 +11,14 @@ enum class EventKitAccess { notDetermined, denied, granted };
 constexpr EventKitAccess eventKitAccess(platform::calendarstore::AuthorizationStatus status) {
     using platform::calendarstore::AuthorizationStatus;
     switch (status) {
-    case AuthorizationStatus::notDetermined: return EventKitAccess::notDetermined;
-    case AuthorizationStatus::fullAccess: return EventKitAccess::granted;
+    case AuthorizationStatus::notDetermined:
+        return EventKitAccess::notDetermined;
+    case AuthorizationStatus::fullAccess:
+        return EventKitAccess::granted;
     case AuthorizationStatus::restricted:
     case AuthorizationStatus::denied:
-    case AuthorizationStatus::writeOnly: break;
+    case AuthorizationStatus::writeOnly:
+        break;
     }
     return EventKitAccess::denied;
 }

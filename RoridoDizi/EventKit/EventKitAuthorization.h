@@ -11,7 +11,8 @@ struct EventKitAuthorization {
 
     // The user has still to be asked about one of the two kinds.
     bool needsRequest() const {
-        return calendars == EventKitAccess::notDetermined || reminders == EventKitAccess::notDetermined;
+        return calendars == EventKitAccess::notDetermined ||
+               reminders == EventKitAccess::notDetermined;
     }
 
     friend bool operator==(const EventKitAuthorization&, const EventKitAuthorization&) = default;

@@ -22,10 +22,13 @@ public:
     virtual ~EventKitPrivateExtras() = default;
 
     // The attachments of an event or reminder that the agenda may show and open.
-    virtual std::vector<Attachment> attachments(const platform::calendarstore::CalendarItem& of) const = 0;
+    virtual std::vector<Attachment>
+    attachments(const platform::calendarstore::CalendarItem& of) const = 0;
     // The address of the account that owns the calendar.
-    virtual std::optional<QString> accountEmail(const platform::calendarstore::StoreCalendar& of) const = 0;
-    virtual std::optional<ReminderExtras> reminderExtras(const platform::calendarstore::Reminder& of) const = 0;
+    virtual std::optional<QString>
+    accountEmail(const platform::calendarstore::StoreCalendar& of) const = 0;
+    virtual std::optional<ReminderExtras>
+    reminderExtras(const platform::calendarstore::Reminder& of) const = 0;
     // Sets the answer on the attendee value; true when it was set.
     virtual bool setParticipantStatus(platform::calendarstore::ParticipantStatus status,
                                       platform::calendarstore::Participant& of) const = 0;

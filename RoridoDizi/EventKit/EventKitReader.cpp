@@ -43,14 +43,19 @@ private:
 
 EventStatus eventStatus(ParticipantStatus status) {
     switch (status) {
-    case ParticipantStatus::pending: return EventStatus::pending;
-    case ParticipantStatus::accepted: return EventStatus::accepted;
-    case ParticipantStatus::declined: return EventStatus::declined;
-    case ParticipantStatus::tentative: return EventStatus::maybe;
+    case ParticipantStatus::pending:
+        return EventStatus::pending;
+    case ParticipantStatus::accepted:
+        return EventStatus::accepted;
+    case ParticipantStatus::declined:
+        return EventStatus::declined;
+    case ParticipantStatus::tentative:
+        return EventStatus::maybe;
     case ParticipantStatus::unknown:
     case ParticipantStatus::delegated:
     case ParticipantStatus::completed:
-    case ParticipantStatus::inProcess: break;
+    case ParticipantStatus::inProcess:
+        break;
     }
     return EventStatus::unknown;
 }
@@ -66,10 +71,13 @@ std::optional<Priority> priority(int value) {
 }
 
 bool isOthersAccount(AccountType type) {
-    return type == AccountType::local || type == AccountType::subscribed || type == AccountType::birthdays;
+    return type == AccountType::local || type == AccountType::subscribed ||
+           type == AccountType::birthdays;
 }
 
-QString zoneKey(const std::optional<TimeZone>& zone) { return zone ? zone->identifier() : QString(); }
+QString zoneKey(const std::optional<TimeZone>& zone) {
+    return zone ? zone->identifier() : QString();
+}
 
 } // namespace
 
@@ -90,17 +98,17 @@ struct EventKitReader::Lookup {
 
 EventKitReader::EventKitReader(std::shared_ptr<store::CalendarStore> store,
                                std::shared_ptr<const EventKitPrivateExtras> extras,
-                               std::shared_ptr<const DateProviding> dateProvider, QString othersAccountTitle,
+                               std::shared_ptr<const DateProviding> dateProvider,
+                               QString othersAccountTitle,
                                AuthorizationStatusFunction authorizationStatus)
-    : store_(std::move(store)),
-      extras_(std::move(extras)),
-      dateProvider_(std::move(dateProvider)),
+    : store_(std::move(store)), extras_(std::move(extras)), dateProvider_(std::move(dateProvider)),
       othersAccountTitle_(std::move(othersAccountTitle)),
       authorizationStatus_(std::move(authorizationStatus)) {}
 
 EventKitReader EventKitReader::snapshot() const {
     EventKitReader copy = *this;
-    copy.dateProvider_ = std::make_shared<CalendarSnapshot>(dateProvider_->calendar(), dateProvider_->now());
+    copy.dateProvider_ =
+        std::make_shared<CalendarSnapshot>(dateProvider_->calendar(), dateProvider_->now());
     return copy;
 }
 
@@ -119,7 +127,8 @@ EventKitReader::Lookup EventKitReader::makeLookup() const {
     return lookup;
 }
 
-std::vector<StoreCalendar> EventKitReader::storeCalendars(const std::optional<QStringList>& ids) const {
+std::vector<StoreCalendar>
+EventKitReader::storeCalendars(const std::optional<QStringList>& ids) const {
     const QSet<QString> wanted = ids ? QSet<QString>(ids->begin(), ids->end()) : QSet<QString>();
     std::vector<StoreCalendar> result;
     for (const EntityType type : {EntityType::event, EntityType::reminder}) {
@@ -164,7 +173,8 @@ CalendarModel EventKitReader::calendarModel(const StoreCalendar& calendar) const
     return calendarModel(calendar, makeLookup());
 }
 
-CalendarModel EventKitReader::calendarModel(const StoreCalendar& calendar, const Lookup& lookup) const {
+CalendarModel EventKitReader::calendarModel(const StoreCalendar& calendar,
+                                            const Lookup& lookup) const {
     if (const auto cached = lookup.models.find(calendar.id); cached != lookup.models.end())
         return cached->second;
     CalendarModel model;
@@ -183,7 +193,8 @@ CalendarModel EventKitReader::calendarModel(const StoreCalendar& calendar, const
     return model;
 }
 
-std::vector<EventModel> EventKitReader::events(Date from, Date to, const QStringList& calendarIds) const {
+std::vector<EventModel> EventKitReader::events(Date from, Date to,
+                                               const QStringList& calendarIds) const {
     if (calendarIds.isEmpty())
         return {};
     const Lookup lookup = makeLookup();
@@ -202,7 +213,8 @@ std::vector<EventModel> EventKitReader::events(Date from, Date to, const QString
             if (auto model = eventModel(event, lookup))
                 result.push_back(std::move(*model));
     if (hasFullAccess(EntityType::reminder) && !reminderLists.empty()) {
-        std::vector<store::Reminder> reminders = store_->incompleteReminders(from, to, reminderLists);
+        std::vector<store::Reminder> reminders =
+            store_->incompleteReminders(from, to, reminderLists);
         for (store::Reminder& reminder : store_->completedReminders(from, to, reminderLists))
             reminders.push_back(std::move(reminder));
         for (EventModel& model : uniqueReminders(reminders, lookup))
@@ -211,7 +223,8 @@ std::vector<EventModel> EventKitReader::events(Date from, Date to, const QString
     return result;
 }
 
-std::vector<EventModel> EventKitReader::reminders(Date dueBefore, const std::optional<QStringList>& calendarIds) const {
+std::vector<EventModel>
+EventKitReader::reminders(Date dueBefore, const std::optional<QStringList>& calendarIds) const {
     if (!hasFullAccess(EntityType::reminder))
         return {};
     std::optional<std::vector<QString>> lists;
@@ -228,8 +241,9 @@ std::vector<EventModel> EventKitReader::reminders(Date dueBefore, const std::opt
 }
 
 // The first copy of each reminder wins, so an open reminder comes before a completed copy.
-std::vector<EventModel> EventKitReader::uniqueReminders(const std::vector<store::Reminder>& reminders,
-                                                        const Lookup& lookup) const {
+std::vector<EventModel>
+EventKitReader::uniqueReminders(const std::vector<store::Reminder>& reminders,
+                                const Lookup& lookup) const {
     std::set<QString> seen;
     std::vector<EventModel> result;
     for (const store::Reminder& reminder : reminders) {
@@ -245,7 +259,8 @@ std::optional<EventModel> EventKitReader::eventModel(const store::Event& event) 
     return eventModel(event, makeLookup());
 }
 
-std::optional<EventModel> EventKitReader::eventModel(const store::Event& event, const Lookup& lookup) const {
+std::optional<EventModel> EventKitReader::eventModel(const store::Event& event,
+                                                     const Lookup& lookup) const {
     const StoreCalendar* calendar = lookup.calendar(event.calendarId);
     if (!calendar)
         return std::nullopt;
@@ -282,11 +297,15 @@ std::optional<EventModel> EventKitReader::eventModel(const store::Event& event, 
         if (cached == lookup.recurrences.end()) {
             auto zoneCalendar = lookup.zoneCalendars.find(key.first);
             if (zoneCalendar == lookup.zoneCalendars.end())
-                zoneCalendar = lookup.zoneCalendars.emplace(key.first, eventCalendar(event.timeZone)).first;
-            const auto rule = store::RecurrenceRuleText::parse(key.second, zoneCalendar->second.timeZone());
-            cached = lookup.recurrences
-                         .emplace(key, rule ? EventRecurrence::fromEventKit(*rule, zoneCalendar->second) : std::nullopt)
-                         .first;
+                zoneCalendar =
+                    lookup.zoneCalendars.emplace(key.first, eventCalendar(event.timeZone)).first;
+            const auto rule =
+                store::RecurrenceRuleText::parse(key.second, zoneCalendar->second.timeZone());
+            cached =
+                lookup.recurrences
+                    .emplace(key, rule ? EventRecurrence::fromEventKit(*rule, zoneCalendar->second)
+                                       : std::nullopt)
+                    .first;
         }
         model.recurrence = cached->second;
     }
@@ -307,16 +326,18 @@ bool EventKitReader::shouldBeAllDay(const store::Event& event) const {
 std::vector<Participant> EventKitReader::participants(const store::Event& event) const {
     std::vector<store::Participant> people = event.attendees;
     if (event.organizer) {
-        const bool listed = std::any_of(people.begin(), people.end(), [&](const store::Participant& attendee) {
-            return attendee.url == event.organizer->url;
-        });
+        const bool listed =
+            std::any_of(people.begin(), people.end(), [&](const store::Participant& attendee) {
+                return attendee.url == event.organizer->url;
+            });
         if (!listed)
             people.push_back(*event.organizer);
     }
     std::vector<Participant> result;
     for (const store::Participant& person : people) {
         Participant participant;
-        participant.name = person.name ? *person.name : person.url.toString().remove(QLatin1String("mailto:"));
+        participant.name =
+            person.name ? *person.name : person.url.toString().remove(QLatin1String("mailto:"));
         participant.status = eventStatus(person.status);
         participant.isOrganizer = event.organizer && person.url == event.organizer->url;
         participant.isCurrentUser = person.isCurrentUser;
@@ -328,7 +349,8 @@ std::vector<Participant> EventKitReader::participants(const store::Event& event)
 
 Calendar EventKitReader::eventCalendar(const std::optional<TimeZone>& timeZone) const {
     const Calendar provided = dateProvider_->calendar();
-    return Calendar(Calendar::Identifier::gregorian, provided.locale(), timeZone.value_or(provided.timeZone()))
+    return Calendar(Calendar::Identifier::gregorian, provided.locale(),
+                    timeZone.value_or(provided.timeZone()))
         .withFirstWeekday(provided.firstWeekday());
 }
 
@@ -336,7 +358,8 @@ std::optional<EventModel> EventKitReader::reminderModel(const store::Reminder& r
     return reminderModel(reminder, makeLookup());
 }
 
-std::optional<EventModel> EventKitReader::reminderModel(const store::Reminder& reminder, const Lookup& lookup) const {
+std::optional<EventModel> EventKitReader::reminderModel(const store::Reminder& reminder,
+                                                        const Lookup& lookup) const {
     const StoreCalendar* calendar = lookup.calendar(reminder.calendarId);
     if (!calendar || !reminder.due)
         return std::nullopt;
@@ -350,8 +373,11 @@ std::optional<EventModel> EventKitReader::reminderModel(const store::Reminder& r
     model.externalId = reminder.externalId;
     model.start = *due;
     // A day without 23:59:59 (a change of zone at midnight) ends at the next day's start.
-    model.end = calendarInUse.dateBySettingTime(23, 59, 59, *due).value_or(
-        calendarInUse.dateByAdding(platform::CalendarComponent::day, 1, calendarInUse.startOfDay(*due)).value_or(*due));
+    model.end = calendarInUse.dateBySettingTime(23, 59, 59, *due)
+                    .value_or(calendarInUse
+                                  .dateByAdding(platform::CalendarComponent::day, 1,
+                                                calendarInUse.startOfDay(*due))
+                                  .value_or(*due));
     model.title = reminder.title;
     model.location = reminder.location;
     model.notes = reminder.notes;

@@ -31,8 +31,8 @@ namespace orvo::core {
 // its reads and writes on worker threads, on a copy taken with `snapshot()`.
 class EventKitReader {
 public:
-    using AuthorizationStatusFunction =
-        std::function<platform::calendarstore::AuthorizationStatus(platform::calendarstore::EntityType)>;
+    using AuthorizationStatusFunction = std::function<platform::calendarstore::AuthorizationStatus(
+        platform::calendarstore::EntityType)>;
 
     EventKitReader(std::shared_ptr<platform::calendarstore::CalendarStore> store,
                    std::shared_ptr<const EventKitPrivateExtras> extras,
@@ -53,14 +53,17 @@ public:
     std::optional<CalendarModel> defaultCalendar(platform::calendarstore::EntityType type) const;
     // The events of the listed calendars that overlap the window, then the reminders of the
     // listed lists due, or completed, in it (each reminder once).
-    std::vector<EventModel> events(platform::Date from, platform::Date to, const QStringList& calendarIds) const;
+    std::vector<EventModel> events(platform::Date from, platform::Date to,
+                                   const QStringList& calendarIds) const;
     // The open reminders due before the date, of the listed lists or of all.
-    std::vector<EventModel> reminders(platform::Date dueBefore, const std::optional<QStringList>& calendarIds) const;
+    std::vector<EventModel> reminders(platform::Date dueBefore,
+                                      const std::optional<QStringList>& calendarIds) const;
 
     CalendarModel calendarModel(const platform::calendarstore::StoreCalendar& calendar) const;
     // None for an item whose calendar cannot be read, and for a reminder without due date.
     std::optional<EventModel> eventModel(const platform::calendarstore::Event& event) const;
-    std::optional<EventModel> reminderModel(const platform::calendarstore::Reminder& reminder) const;
+    std::optional<EventModel>
+    reminderModel(const platform::calendarstore::Reminder& reminder) const;
 
     // A Gregorian calendar in the zone (the provider's when none) with the provider's
     // first weekday: the calendar a series' rule is read and written in.
@@ -76,8 +79,8 @@ public:
     void respond(const QString& eventId, platform::Date occurrence, EventStatus status) const;
     void completeReminder(const QString& id, bool complete) const;
     void rescheduleReminder(const QString& id, platform::Date to, bool isAllDay) const;
-    void createReminder(const QString& title, const QString& calendarId, platform::Date date, bool isAllDay,
-                        const std::optional<QString>& notes) const;
+    void createReminder(const QString& title, const QString& calendarId, platform::Date date,
+                        bool isAllDay, const std::optional<QString>& notes) const;
 
 private:
     struct Lookup;
@@ -86,17 +89,21 @@ private:
     Lookup makeLookup() const;
     std::vector<platform::calendarstore::StoreCalendar>
     storeCalendars(const std::optional<QStringList>& ids) const;
-    CalendarModel calendarModel(const platform::calendarstore::StoreCalendar& calendar, const Lookup& lookup) const;
-    std::optional<EventModel> eventModel(const platform::calendarstore::Event& event, const Lookup& lookup) const;
+    CalendarModel calendarModel(const platform::calendarstore::StoreCalendar& calendar,
+                                const Lookup& lookup) const;
+    std::optional<EventModel> eventModel(const platform::calendarstore::Event& event,
+                                         const Lookup& lookup) const;
     std::optional<EventModel> reminderModel(const platform::calendarstore::Reminder& reminder,
                                             const Lookup& lookup) const;
-    std::vector<EventModel> uniqueReminders(const std::vector<platform::calendarstore::Reminder>& reminders,
-                                            const Lookup& lookup) const;
+    std::vector<EventModel>
+    uniqueReminders(const std::vector<platform::calendarstore::Reminder>& reminders,
+                    const Lookup& lookup) const;
     bool shouldBeAllDay(const platform::calendarstore::Event& event) const;
     std::vector<Participant> participants(const platform::calendarstore::Event& event) const;
 
     platform::calendarstore::Event findEvent(const QString& id, platform::Date occurrence) const;
-    platform::calendarstore::StoreCalendar writableCalendarOf(const platform::calendarstore::Event& event) const;
+    platform::calendarstore::StoreCalendar
+    writableCalendarOf(const platform::calendarstore::Event& event) const;
     platform::DateComponents dueDateComponents(platform::Date date, bool isAllDay) const;
 
     std::shared_ptr<platform::calendarstore::CalendarStore> store_;

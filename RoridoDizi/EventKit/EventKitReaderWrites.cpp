@@ -46,11 +46,15 @@ Span span(EventDeletionScope scope) {
 
 std::optional<ParticipantStatus> participantStatus(EventStatus status) {
     switch (status) {
-    case EventStatus::accepted: return ParticipantStatus::accepted;
-    case EventStatus::maybe: return ParticipantStatus::tentative;
-    case EventStatus::declined: return ParticipantStatus::declined;
+    case EventStatus::accepted:
+        return ParticipantStatus::accepted;
+    case EventStatus::maybe:
+        return ParticipantStatus::tentative;
+    case EventStatus::declined:
+        return ParticipantStatus::declined;
     case EventStatus::pending:
-    case EventStatus::unknown: break;
+    case EventStatus::unknown:
+        break;
     }
     return std::nullopt;
 }
@@ -82,8 +86,8 @@ void applyAlerts(const std::vector<double>& offsets, std::vector<Alarm>& alarms)
 }
 
 // The calendar must offer the state; one it does not offer is left out without a word.
-void applyAvailability(const std::optional<EventAvailability>& availability, const StoreCalendar& calendar,
-                       store::Event& event) {
+void applyAvailability(const std::optional<EventAvailability>& availability,
+                       const StoreCalendar& calendar, store::Event& event) {
     if (!availability || !isSupported(*availability, calendar.supportedAvailabilities))
         return;
     if (const auto value = store::eventAvailabilityFromRaw(eventKitValue(*availability)))
@@ -125,7 +129,8 @@ StoreCalendar EventKitReader::writableCalendarOf(const store::Event& event) cons
     return *calendar;
 }
 
-MeetingResult EventKitReader::createEvent(const MeetingDraft& draft, const QString& calendarId) const {
+MeetingResult EventKitReader::createEvent(const MeetingDraft& draft,
+                                          const QString& calendarId) const {
     const auto calendar = store_->calendar(calendarId);
     if (!calendar)
         throw CalendarSourceError::notFound(QStringLiteral("o calendário"));
@@ -146,7 +151,8 @@ MeetingResult EventKitReader::createEvent(const MeetingDraft& draft, const QStri
     applyAvailability(draft.availability, *calendar, event);
     if (draft.recurrence)
         event.recurrenceRules = {store::RecurrenceRuleText::format(
-            draft.recurrence->eventKitRule(times.start, zoneCalendar), draft.isAllDay, zoneCalendar.timeZone())};
+            draft.recurrence->eventKitRule(times.start, zoneCalendar), draft.isAllDay,
+            zoneCalendar.timeZone())};
     const QString id = store_->saveEvent(event, Span::thisEvent);
     MeetingResult result;
     result.eventId = id;
@@ -173,15 +179,17 @@ void EventKitReader::updateEvent(const QString& id, Date occurrence, const Event
     // A change of the all-day flag or of the zone alone applies to the event's own times,
     // rather than being dropped while the edit reports success.
     const bool changesKind = update.isAllDay && *update.isAllDay != event.isAllDay;
-    const bool changesZone = update.timeZone && !event.isAllDay && update.timeZone != event.timeZone;
+    const bool changesZone =
+        update.timeZone && !event.isAllDay && update.timeZone != event.timeZone;
     if ((changesKind || changesZone) && !(start && end)) {
         start = start.value_or(event.start);
         end = end.value_or(event.end);
     }
     if (start && end) {
         const bool isAllDay = update.isAllDay.value_or(event.isAllDay);
-        const TimeZone zone = update.timeZone ? *update.timeZone
-                                              : event.timeZone.value_or(dateProvider_->calendar().timeZone());
+        const TimeZone zone = update.timeZone
+                                  ? *update.timeZone
+                                  : event.timeZone.value_or(dateProvider_->calendar().timeZone());
         const EventTimes times = eventTimes(*start, *end, isAllDay, eventCalendar(zone));
         event.isAllDay = isAllDay;
         if (!isAllDay && update.timeZone)
@@ -198,14 +206,15 @@ void EventKitReader::updateEvent(const QString& id, Date occurrence, const Event
         } else {
             const Calendar zoneCalendar = eventCalendar(event.timeZone);
             event.recurrenceRules = {store::RecurrenceRuleText::format(
-                update.recurrence->recurrence()->eventKitRule(event.start, zoneCalendar), event.isAllDay,
-                zoneCalendar.timeZone())};
+                update.recurrence->recurrence()->eventKitRule(event.start, zoneCalendar),
+                event.isAllDay, zoneCalendar.timeZone())};
         }
     }
     store_->saveEvent(event, span(EventEditing::effectiveScope(scope, update)));
 }
 
-void EventKitReader::deleteEvent(const QString& id, Date occurrence, EventDeletionScope scope) const {
+void EventKitReader::deleteEvent(const QString& id, Date occurrence,
+                                 EventDeletionScope scope) const {
     const store::Event event = findEvent(id, occurrence);
     writableCalendarOf(event);
     store_->removeEvent(event, span(scope));
@@ -214,27 +223,28 @@ void EventKitReader::deleteEvent(const QString& id, Date occurrence, EventDeleti
 // The answer is written in one save of the occurrence, which keeps every alarm it has.
 void EventKitReader::respond(const QString& eventId, Date occurrence, EventStatus status) const {
     store::Event event = findEvent(eventId, occurrence);
-    const auto attendee = std::find_if(event.attendees.begin(), event.attendees.end(),
-                                       [](const store::Participant& person) { return person.isCurrentUser; });
+    const auto attendee =
+        std::find_if(event.attendees.begin(), event.attendees.end(),
+                     [](const store::Participant& person) { return person.isCurrentUser; });
     if (attendee == event.attendees.end())
         throw CalendarSourceError::notFound(QStringLiteral("você entre os convidados"));
     const auto answer = participantStatus(status);
     if (!answer || attendee->status == *answer)
         return;
     if (!extras_->setParticipantStatus(*answer, *attendee))
-        throw CalendarSourceError::unsupported(
-            L10n::text(QStringLiteral("responder convites"), QStringLiteral("replying to invitations")));
+        throw CalendarSourceError::unsupported(L10n::text(
+            QStringLiteral("responder convites"), QStringLiteral("replying to invitations")));
     store_->saveEvent(event, Span::thisEvent);
 }
 
 platform::DateComponents EventKitReader::dueDateComponents(Date date, bool isAllDay) const {
     const Calendar gregorian(Calendar::Identifier::gregorian, dateProvider_->calendar().locale(),
                              dateProvider_->calendar().timeZone());
-    platform::DateComponents components =
-        gregorian.components({CalendarComponent::era, CalendarComponent::year, CalendarComponent::month,
-                              CalendarComponent::day, CalendarComponent::hour, CalendarComponent::minute,
-                              CalendarComponent::second, CalendarComponent::timeZone},
-                             date);
+    platform::DateComponents components = gregorian.components(
+        {CalendarComponent::era, CalendarComponent::year, CalendarComponent::month,
+         CalendarComponent::day, CalendarComponent::hour, CalendarComponent::minute,
+         CalendarComponent::second, CalendarComponent::timeZone},
+        date);
     if (isAllDay) {
         components.hour.reset();
         components.minute.reset();
@@ -266,8 +276,8 @@ void EventKitReader::rescheduleReminder(const QString& id, Date to, bool isAllDa
     store_->saveReminder(*reminder);
 }
 
-void EventKitReader::createReminder(const QString& title, const QString& calendarId, Date date, bool isAllDay,
-                                    const std::optional<QString>& notes) const {
+void EventKitReader::createReminder(const QString& title, const QString& calendarId, Date date,
+                                    bool isAllDay, const std::optional<QString>& notes) const {
     const auto list = store_->calendar(calendarId);
     if (!list || !list->allowsReminders)
         throw CalendarSourceError::notFound(QStringLiteral("a lista de lembretes"));

@@ -16,7 +16,8 @@ namespace {
 
 Q_LOGGING_CATEGORY(sourceLog, "orvo.agenda.localsource")
 
-EventKitReader::AuthorizationStatusFunction storeStatus(const std::shared_ptr<CalendarStore>& store) {
+EventKitReader::AuthorizationStatusFunction
+storeStatus(const std::shared_ptr<CalendarStore>& store) {
     return [store](EntityType type) { return store->authorizationStatus(type); };
 }
 
@@ -33,14 +34,16 @@ QCoro::Task<void> askForAccess(std::shared_ptr<CalendarStore> store, EntityType 
 
 } // namespace
 
-EventKitSource::EventKitSource(std::shared_ptr<CalendarStore> store, std::shared_ptr<const EventKitPrivateExtras> extras,
-                               std::shared_ptr<const DateProviding> dateProvider, QString othersAccountTitle,
+EventKitSource::EventKitSource(std::shared_ptr<CalendarStore> store,
+                               std::shared_ptr<const EventKitPrivateExtras> extras,
+                               std::shared_ptr<const DateProviding> dateProvider,
+                               QString othersAccountTitle,
                                AuthorizationStatusFunction authorizationStatus)
     : reader_(store, std::move(extras), std::move(dateProvider), std::move(othersAccountTitle),
               authorizationStatus ? authorizationStatus : storeStatus(store)),
-      authorizationStatus_(authorizationStatus ? std::move(authorizationStatus) : storeStatus(store)),
-      changes_(std::make_shared<Changes>()),
-      storeObserver_(std::make_unique<QObject>()) {
+      authorizationStatus_(authorizationStatus ? std::move(authorizationStatus)
+                                               : storeStatus(store)),
+      changes_(std::make_shared<Changes>()), storeObserver_(std::make_unique<QObject>()) {
     QObject::connect(store.get(), &CalendarStore::changed, storeObserver_.get(),
                      [changes = std::weak_ptr<Changes>(changes_)] {
                          platform::assertMainThread();
@@ -96,30 +99,36 @@ QCoro::Task<std::vector<CalendarModel>> EventKitSource::calendars() {
     co_return result;
 }
 
-QCoro::Task<std::vector<EventModel>> EventKitSource::events(Date from, Date to, QStringList calendarIds) {
-    auto running = runOnWorkerThread([reader = reader_.snapshot(), from, to, ids = std::move(calendarIds)] {
-        return reader.events(from, to, ids);
-    });
+QCoro::Task<std::vector<EventModel>> EventKitSource::events(Date from, Date to,
+                                                            QStringList calendarIds) {
+    auto running =
+        runOnWorkerThread([reader = reader_.snapshot(), from, to, ids = std::move(calendarIds)] {
+            return reader.events(from, to, ids);
+        });
     auto result = co_await std::move(running);
     co_return result;
 }
 
-QCoro::Task<std::vector<EventModel>> EventKitSource::reminders(Date dueBefore, std::optional<QStringList> calendarIds) {
-    auto running = runOnWorkerThread([reader = reader_.snapshot(), dueBefore, ids = std::move(calendarIds)] {
-        return reader.reminders(dueBefore, ids);
-    });
+QCoro::Task<std::vector<EventModel>>
+EventKitSource::reminders(Date dueBefore, std::optional<QStringList> calendarIds) {
+    auto running =
+        runOnWorkerThread([reader = reader_.snapshot(), dueBefore, ids = std::move(calendarIds)] {
+            return reader.reminders(dueBefore, ids);
+        });
     auto result = co_await std::move(running);
     co_return result;
 }
 
 QCoro::Task<std::vector<CalendarModel>> EventKitSource::writableCalendars(EntityType type) {
-    auto running = runOnWorkerThread([reader = reader_.snapshot(), type] { return reader.writableCalendars(type); });
+    auto running = runOnWorkerThread(
+        [reader = reader_.snapshot(), type] { return reader.writableCalendars(type); });
     auto result = co_await std::move(running);
     co_return result;
 }
 
 QCoro::Task<std::optional<CalendarModel>> EventKitSource::defaultCalendar(EntityType type) {
-    auto running = runOnWorkerThread([reader = reader_.snapshot(), type] { return reader.defaultCalendar(type); });
+    auto running = runOnWorkerThread(
+        [reader = reader_.snapshot(), type] { return reader.defaultCalendar(type); });
     auto result = co_await std::move(running);
     co_return result;
 }
@@ -128,15 +137,18 @@ std::optional<CalendarModel> EventKitSource::currentDefaultCalendar(EntityType t
     return reader_.defaultCalendar(type);
 }
 
-CalendarModel EventKitSource::calendarModel(const platform::calendarstore::StoreCalendar& calendar) const {
+CalendarModel
+EventKitSource::calendarModel(const platform::calendarstore::StoreCalendar& calendar) const {
     return reader_.calendarModel(calendar);
 }
 
-std::optional<EventModel> EventKitSource::eventModel(const platform::calendarstore::Event& event) const {
+std::optional<EventModel>
+EventKitSource::eventModel(const platform::calendarstore::Event& event) const {
     return reader_.eventModel(event);
 }
 
-std::optional<EventModel> EventKitSource::reminderModel(const platform::calendarstore::Reminder& reminder) const {
+std::optional<EventModel>
+EventKitSource::reminderModel(const platform::calendarstore::Reminder& reminder) const {
     return reader_.reminderModel(reminder);
 }
 

@@ -32,7 +32,9 @@ public:
     EventKitSource(const EventKitSource&) = delete;
     EventKitSource& operator=(const EventKitSource&) = delete;
 
-    const std::shared_ptr<platform::calendarstore::CalendarStore>& store() const { return reader_.store(); }
+    const std::shared_ptr<platform::calendarstore::CalendarStore>& store() const {
+        return reader_.store();
+    }
 
     // --- access ---
 
@@ -52,12 +54,15 @@ public:
                                                 QStringList calendarIds) override;
     // The store keeps its parsed files up to date by itself; nothing here to drop.
     void invalidate() override {}
-    [[nodiscard]] std::shared_ptr<AgendaObservation> observeChanges(std::function<void()> handler) override;
+    [[nodiscard]] std::shared_ptr<AgendaObservation>
+    observeChanges(std::function<void()> handler) override;
     QCoro::Task<MeetingResult> createEvent(MeetingDraft draft, QString calendarId) override;
     QCoro::Task<void> updateEvent(QString id, platform::Date occurrence, EventUpdate update,
                                   EventDeletionScope scope) override;
-    QCoro::Task<void> deleteEvent(QString id, platform::Date occurrence, EventDeletionScope scope) override;
-    QCoro::Task<void> respond(QString eventId, platform::Date occurrence, EventStatus status) override;
+    QCoro::Task<void> deleteEvent(QString id, platform::Date occurrence,
+                                  EventDeletionScope scope) override;
+    QCoro::Task<void> respond(QString eventId, platform::Date occurrence,
+                              EventStatus status) override;
 
     // --- ReminderSource ---
 
@@ -67,20 +72,24 @@ public:
 
     // --- for the application's calendar service ---
 
-    QCoro::Task<std::vector<CalendarModel>> writableCalendars(platform::calendarstore::EntityType type);
-    QCoro::Task<std::optional<CalendarModel>> defaultCalendar(platform::calendarstore::EntityType type);
+    QCoro::Task<std::vector<CalendarModel>>
+    writableCalendars(platform::calendarstore::EntityType type);
+    QCoro::Task<std::optional<CalendarModel>>
+    defaultCalendar(platform::calendarstore::EntityType type);
     // Safe from any thread.
-    std::optional<CalendarModel> currentDefaultCalendar(platform::calendarstore::EntityType type) const;
+    std::optional<CalendarModel>
+    currentDefaultCalendar(platform::calendarstore::EntityType type) const;
     // Both announce a change once saved.
-    QCoro::Task<void> createReminder(QString title, QString calendarId, platform::Date date, bool isAllDay,
-                                     std::optional<QString> notes);
+    QCoro::Task<void> createReminder(QString title, QString calendarId, platform::Date date,
+                                     bool isAllDay, std::optional<QString> notes);
     QCoro::Task<void> rescheduleReminder(QString id, platform::Date to, bool isAllDay);
 
     // --- mapping of single store values ---
 
     CalendarModel calendarModel(const platform::calendarstore::StoreCalendar& calendar) const;
     std::optional<EventModel> eventModel(const platform::calendarstore::Event& event) const;
-    std::optional<EventModel> reminderModel(const platform::calendarstore::Reminder& reminder) const;
+    std::optional<EventModel>
+    reminderModel(const platform::calendarstore::Reminder& reminder) const;
 
 private:
     using Changes = ChangeBroadcaster<std::monostate>;

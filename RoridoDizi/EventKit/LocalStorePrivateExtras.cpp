@@ -34,25 +34,31 @@ bool isInsideFolder(const QUrl& url, const QString& folder) {
 
 } // namespace
 
-LocalStorePrivateExtras::LocalStorePrivateExtras(std::shared_ptr<const platform::calendarstore::CalendarStore> store)
-    : store_(std::move(store)), attachmentFolder_(store_ ? attachmentFolder(store_->rootPath()) : QString()) {}
+LocalStorePrivateExtras::LocalStorePrivateExtras(
+    std::shared_ptr<const platform::calendarstore::CalendarStore> store)
+    : store_(std::move(store)),
+      attachmentFolder_(store_ ? attachmentFolder(store_->rootPath()) : QString()) {}
 
 QString LocalStorePrivateExtras::attachmentFolder(const QString& storeRoot) {
     return QDir::cleanPath(storeRoot + QLatin1String("/.attachments"));
 }
 
-std::optional<Attachment> LocalStorePrivateExtras::attachment(const platform::calendarstore::Attachment& stored,
-                                                              const QString& attachmentFolder) {
+std::optional<Attachment>
+LocalStorePrivateExtras::attachment(const platform::calendarstore::Attachment& stored,
+                                    const QString& attachmentFolder) {
     if (!stored.url && !stored.localUrl)
         return std::nullopt;
-    if (stored.localUrl ? !isInsideFolder(*stored.localUrl, attachmentFolder) : !isWebLink(*stored.url))
+    if (stored.localUrl ? !isInsideFolder(*stored.localUrl, attachmentFolder)
+                        : !isWebLink(*stored.url))
         return std::nullopt;
     if (stored.fileName.isEmpty()) {
-        qCWarning(extrasLog) << "Could not decode attachment" << "without a file name";
+        qCWarning(extrasLog) << "Could not decode attachment"
+                             << "without a file name";
         return std::nullopt;
     }
     return Attachment{stored.localUrl ? std::nullopt : stored.url, stored.localUrl, stored.fileName,
-                      stored.fileSize ? std::optional<std::int64_t>(*stored.fileSize) : std::nullopt};
+                      stored.fileSize ? std::optional<std::int64_t>(*stored.fileSize)
+                                      : std::nullopt};
 }
 
 std::vector<Attachment> LocalStorePrivateExtras::attachments(const CalendarItem& of) const {
@@ -80,7 +86,8 @@ std::optional<ReminderExtras> LocalStorePrivateExtras::reminderExtras(const Remi
     return ReminderExtras{of.url, of.flagged, tags};
 }
 
-bool LocalStorePrivateExtras::setParticipantStatus(ParticipantStatus status, Participant& of) const {
+bool LocalStorePrivateExtras::setParticipantStatus(ParticipantStatus status,
+                                                   Participant& of) const {
     of.status = status;
     return true;
 }

@@ -15,16 +15,20 @@ namespace orvo::core {
 // a file from elsewhere cannot make the agenda open an arbitrary local path.
 class LocalStorePrivateExtras final : public EventKitPrivateExtras {
 public:
-    explicit LocalStorePrivateExtras(std::shared_ptr<const platform::calendarstore::CalendarStore> store);
+    explicit LocalStorePrivateExtras(
+        std::shared_ptr<const platform::calendarstore::CalendarStore> store);
 
     // "<root>/.attachments": hidden, so that the store never takes it for an account.
     static QString attachmentFolder(const QString& storeRoot);
 
-    std::vector<Attachment> attachments(const platform::calendarstore::CalendarItem& of) const override;
+    std::vector<Attachment>
+    attachments(const platform::calendarstore::CalendarItem& of) const override;
     // Only for calendars that hold events alone.
-    std::optional<QString> accountEmail(const platform::calendarstore::StoreCalendar& of) const override;
+    std::optional<QString>
+    accountEmail(const platform::calendarstore::StoreCalendar& of) const override;
     // Tags sorted.
-    std::optional<ReminderExtras> reminderExtras(const platform::calendarstore::Reminder& of) const override;
+    std::optional<ReminderExtras>
+    reminderExtras(const platform::calendarstore::Reminder& of) const override;
     bool setParticipantStatus(platform::calendarstore::ParticipantStatus status,
                               platform::calendarstore::Participant& of) const override;
 

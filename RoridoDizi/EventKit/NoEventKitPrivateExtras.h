@@ -8,11 +8,16 @@ namespace orvo::core {
 // is read, and answers cannot be written.
 class NoEventKitPrivateExtras final : public EventKitPrivateExtras {
 public:
-    std::vector<Attachment> attachments(const platform::calendarstore::CalendarItem&) const override { return {}; }
-    std::optional<QString> accountEmail(const platform::calendarstore::StoreCalendar&) const override {
+    std::vector<Attachment>
+    attachments(const platform::calendarstore::CalendarItem&) const override {
+        return {};
+    }
+    std::optional<QString>
+    accountEmail(const platform::calendarstore::StoreCalendar&) const override {
         return std::nullopt;
     }
-    std::optional<ReminderExtras> reminderExtras(const platform::calendarstore::Reminder&) const override {
+    std::optional<ReminderExtras>
+    reminderExtras(const platform::calendarstore::Reminder&) const override {
         return std::nullopt;
     }
     bool setParticipantStatus(platform::calendarstore::ParticipantStatus,

@@ -22,27 +22,31 @@ QCoro::Task<bool> LocalSourceCalendarBackend::requestAccess(CalendarEntityType k
     co_return access == core::EventKitAccess::granted;
 }
 
-QCoro::Task<std::vector<core::CalendarModel>> LocalSourceCalendarBackend::writableCalendars(CalendarEntityType kind) {
+QCoro::Task<std::vector<core::CalendarModel>>
+LocalSourceCalendarBackend::writableCalendars(CalendarEntityType kind) {
     const auto source = source_;
     auto calendars = co_await source->writableCalendars(entityType(kind));
     co_return calendars;
 }
 
-std::optional<core::CalendarModel> LocalSourceCalendarBackend::currentDefaultCalendar(CalendarEntityType kind) const {
+std::optional<core::CalendarModel>
+LocalSourceCalendarBackend::currentDefaultCalendar(CalendarEntityType kind) const {
     return source_->currentDefaultCalendar(entityType(kind));
 }
 
-QCoro::Task<void> LocalSourceCalendarBackend::createReminder(QString title, QString calendarId, platform::Date date,
-                                                             bool isAllDay, std::optional<QString> notes) {
+QCoro::Task<void> LocalSourceCalendarBackend::createReminder(QString title, QString calendarId,
+                                                             platform::Date date, bool isAllDay,
+                                                             std::optional<QString> notes) {
     const auto source = source_;
     // In a statement of its own: g++ 12 destroys the by-value arguments of a coroutine called
     // inside a co_await expression twice.
-    QCoro::Task<void> creating =
-        source->createReminder(std::move(title), std::move(calendarId), date, isAllDay, std::move(notes));
+    QCoro::Task<void> creating = source->createReminder(std::move(title), std::move(calendarId),
+                                                        date, isAllDay, std::move(notes));
     co_await std::move(creating);
 }
 
-QCoro::Task<void> LocalSourceCalendarBackend::rescheduleReminder(QString id, platform::Date to, bool isAllDay) {
+QCoro::Task<void> LocalSourceCalendarBackend::rescheduleReminder(QString id, platform::Date to,
+                                                                 bool isAllDay) {
     const auto source = source_;
     QCoro::Task<void> moving = source->rescheduleReminder(std::move(id), to, isAllDay);
     co_await std::move(moving);

@@ -17,10 +17,12 @@ public:
     explicit LocalSourceCalendarBackend(std::shared_ptr<core::EventKitSource> source);
 
     QCoro::Task<bool> requestAccess(CalendarEntityType kind) override;
-    QCoro::Task<std::vector<core::CalendarModel>> writableCalendars(CalendarEntityType kind) override;
-    std::optional<core::CalendarModel> currentDefaultCalendar(CalendarEntityType kind) const override;
-    QCoro::Task<void> createReminder(QString title, QString calendarId, platform::Date date, bool isAllDay,
-                                     std::optional<QString> notes) override;
+    QCoro::Task<std::vector<core::CalendarModel>>
+    writableCalendars(CalendarEntityType kind) override;
+    std::optional<core::CalendarModel>
+    currentDefaultCalendar(CalendarEntityType kind) const override;
+    QCoro::Task<void> createReminder(QString title, QString calendarId, platform::Date date,
+                                     bool isAllDay, std::optional<QString> notes) override;
     QCoro::Task<void> rescheduleReminder(QString id, platform::Date to, bool isAllDay) override;
 
 private:

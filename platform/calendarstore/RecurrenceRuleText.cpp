@@ -32,28 +32,40 @@ QString joined(const std::vector<int>& values) {
     return parts.join(u',');
 }
 
-QString twoDigits(int value) { return QStringLiteral("%1").arg(value, 2, 10, QLatin1Char('0')); }
+QString twoDigits(int value) {
+    return QStringLiteral("%1").arg(value, 2, 10, QLatin1Char('0'));
+}
 
 QString untilText(Date end, bool isAllDay, const TimeZone& zone) {
     if (isAllDay) {
         const LocalDateTime local = wallTimeOfInstant(zone, end, true);
-        return QString::number(local.year).rightJustified(4, u'0') + twoDigits(local.month) + twoDigits(local.day);
+        return QString::number(local.year).rightJustified(4, u'0') + twoDigits(local.month) +
+               twoDigits(local.day);
     }
     const LocalDateTime local = wallTimeOfInstant(TimeZone::utc(), end);
-    return QString::number(local.year).rightJustified(4, u'0') + twoDigits(local.month) + twoDigits(local.day) +
-           u'T' + twoDigits(local.hour) + twoDigits(local.minute) + twoDigits(local.second) + u'Z';
+    return QString::number(local.year).rightJustified(4, u'0') + twoDigits(local.month) +
+           twoDigits(local.day) + u'T' + twoDigits(local.hour) + twoDigits(local.minute) +
+           twoDigits(local.second) + u'Z';
 }
 
 std::optional<RecurrenceFrequency> frequencyOf(icalrecurrencetype_frequency frequency) {
     switch (frequency) {
-    case ICAL_SECONDLY_RECURRENCE: return RecurrenceFrequency::secondly;
-    case ICAL_MINUTELY_RECURRENCE: return RecurrenceFrequency::minutely;
-    case ICAL_HOURLY_RECURRENCE: return RecurrenceFrequency::hourly;
-    case ICAL_DAILY_RECURRENCE: return RecurrenceFrequency::daily;
-    case ICAL_WEEKLY_RECURRENCE: return RecurrenceFrequency::weekly;
-    case ICAL_MONTHLY_RECURRENCE: return RecurrenceFrequency::monthly;
-    case ICAL_YEARLY_RECURRENCE: return RecurrenceFrequency::yearly;
-    case ICAL_NO_RECURRENCE: break;
+    case ICAL_SECONDLY_RECURRENCE:
+        return RecurrenceFrequency::secondly;
+    case ICAL_MINUTELY_RECURRENCE:
+        return RecurrenceFrequency::minutely;
+    case ICAL_HOURLY_RECURRENCE:
+        return RecurrenceFrequency::hourly;
+    case ICAL_DAILY_RECURRENCE:
+        return RecurrenceFrequency::daily;
+    case ICAL_WEEKLY_RECURRENCE:
+        return RecurrenceFrequency::weekly;
+    case ICAL_MONTHLY_RECURRENCE:
+        return RecurrenceFrequency::monthly;
+    case ICAL_YEARLY_RECURRENCE:
+        return RecurrenceFrequency::yearly;
+    case ICAL_NO_RECURRENCE:
+        break;
     }
     return std::nullopt;
 }
@@ -74,24 +86,28 @@ Date untilInstant(const icaltimetype& until, const TimeZone& zone) {
 
 } // namespace
 
-QString RecurrenceRuleText::format(const RecurrenceRule& rule, bool isAllDay, const TimeZone& zone) {
+QString RecurrenceRuleText::format(const RecurrenceRule& rule, bool isAllDay,
+                                   const TimeZone& zone) {
     QStringList parts;
     for (const auto& [frequency, name] : frequencyNames)
         if (frequency == rule.frequency)
             parts.append(QLatin1String("FREQ=") + QLatin1String(name));
     if (rule.recurrenceEnd) {
         if (rule.recurrenceEnd->endDate)
-            parts.append(QLatin1String("UNTIL=") + untilText(*rule.recurrenceEnd->endDate, isAllDay, zone));
+            parts.append(QLatin1String("UNTIL=") +
+                         untilText(*rule.recurrenceEnd->endDate, isAllDay, zone));
         else
-            parts.append(QLatin1String("COUNT=") + QString::number(std::max(rule.recurrenceEnd->occurrenceCount, 1)));
+            parts.append(QLatin1String("COUNT=") +
+                         QString::number(std::max(rule.recurrenceEnd->occurrenceCount, 1)));
     }
     if (rule.interval > 1)
         parts.append(QLatin1String("INTERVAL=") + QString::number(rule.interval));
     QStringList days;
     for (const RecurrenceDayOfWeek& day : rule.daysOfTheWeek)
         if (day.dayOfTheWeek >= 1 && day.dayOfTheWeek <= 7)
-            days.append((day.weekNumber != 0 ? QString::number(day.weekNumber) : QString()) +
-                        QLatin1String(weekdayNames[static_cast<std::size_t>(day.dayOfTheWeek - 1)]));
+            days.append(
+                (day.weekNumber != 0 ? QString::number(day.weekNumber) : QString()) +
+                QLatin1String(weekdayNames[static_cast<std::size_t>(day.dayOfTheWeek - 1)]));
     if (!days.isEmpty())
         parts.append(QLatin1String("BYDAY=") + days.join(u','));
     const std::pair<const char*, const std::vector<int>*> lists[] = {
@@ -117,8 +133,9 @@ std::optional<RecurrenceRule> RecurrenceRuleText::parse(const QString& text, con
     rule.frequency = *frequency;
     rule.interval = std::max<int>(parsed.interval, 1);
     for (int encoded : valuesOf(parsed.by_day))
-        rule.daysOfTheWeek.push_back({static_cast<int>(icalrecurrencetype_day_day_of_week(static_cast<short>(encoded))),
-                                      icalrecurrencetype_day_position(static_cast<short>(encoded))});
+        rule.daysOfTheWeek.push_back(
+            {static_cast<int>(icalrecurrencetype_day_day_of_week(static_cast<short>(encoded))),
+             icalrecurrencetype_day_position(static_cast<short>(encoded))});
     rule.daysOfTheMonth = valuesOf(parsed.by_month_day);
     rule.daysOfTheYear = valuesOf(parsed.by_year_day);
     rule.weeksOfTheYear = valuesOf(parsed.by_week_no);

@@ -28,22 +28,27 @@ protected:
         // at a fixed time.
         writeItem(homePath, QStringLiteral("single.ics"),
                   "BEGIN:VEVENT\r\nUID:single\r\nDTSTAMP:20260101T000000Z\r\nSUMMARY:Single\r\n"
-                  "DTSTART;TZID=Europe/Prague:20260120T100000\r\nDTEND;TZID=Europe/Prague:20260120T110000\r\n"
+                  "DTSTART;TZID=Europe/Prague:20260120T100000\r\nDTEND;TZID=Europe/"
+                  "Prague:20260120T110000\r\n"
                   "LOCATION:Room\r\nDESCRIPTION:Notes\r\nURL:https://example.com/old\r\n"
                   "BEGIN:VALARM\r\nACTION:DISPLAY\r\nTRIGGER:-PT15M\r\nEND:VALARM\r\n"
                   "BEGIN:VALARM\r\nACTION:DISPLAY\r\nTRIGGER:-PT15M\r\nEND:VALARM\r\n"
-                  "BEGIN:VALARM\r\nACTION:DISPLAY\r\nTRIGGER;VALUE=DATE-TIME:20260120T080000Z\r\nEND:VALARM\r\n"
+                  "BEGIN:VALARM\r\nACTION:DISPLAY\r\nTRIGGER;VALUE=DATE-TIME:"
+                  "20260120T080000Z\r\nEND:VALARM\r\n"
                   "END:VEVENT\r\n");
         // Daily at 09:00 from 19 January, ten times; the user is invited.
         writeItem(homePath, QStringLiteral("series.ics"),
                   "BEGIN:VEVENT\r\nUID:series\r\nDTSTAMP:20260101T000000Z\r\nSUMMARY:Standup\r\n"
-                  "DTSTART;TZID=Europe/Prague:20260119T090000\r\nDTEND;TZID=Europe/Prague:20260119T091500\r\n"
+                  "DTSTART;TZID=Europe/Prague:20260119T090000\r\nDTEND;TZID=Europe/"
+                  "Prague:20260119T091500\r\n"
                   "RRULE:FREQ=DAILY;COUNT=10\r\n"
                   "ORGANIZER:mailto:boss@example.com\r\n"
                   "ATTENDEE;PARTSTAT=NEEDS-ACTION:mailto:me@example.com\r\n"
                   "BEGIN:VALARM\r\nACTION:DISPLAY\r\nTRIGGER:-PT5M\r\nEND:VALARM\r\n"
-                  "BEGIN:VALARM\r\nACTION:DISPLAY\r\nTRIGGER;VALUE=DATE-TIME:20260118T080000Z\r\nEND:VALARM\r\n"
-                  "BEGIN:VALARM\r\nACTION:DISPLAY\r\nTRIGGER:PT0S\r\nX-APPLE-PROXIMITY:DEPART\r\nEND:VALARM\r\n"
+                  "BEGIN:VALARM\r\nACTION:DISPLAY\r\nTRIGGER;VALUE=DATE-TIME:"
+                  "20260118T080000Z\r\nEND:VALARM\r\n"
+                  "BEGIN:VALARM\r\nACTION:DISPLAY\r\nTRIGGER:PT0S\r\nX-APPLE-PROXIMITY:"
+                  "DEPART\r\nEND:VALARM\r\n"
                   "END:VEVENT\r\n");
     }
 
@@ -82,9 +87,12 @@ TEST_F(EventKitWrite, NewEventsCoverWholeDaysWhenAllDay) {
         Date expectedStart;
         Date expectedEnd;
     } cases[] = {
-        {"all-day over three days", at(2026, 5, 10, 15), at(2026, 5, 12, 9), true, at(2026, 5, 10), at(2026, 5, 13)},
-        {"all-day ending before it starts", at(2026, 5, 10, 15), at(2026, 5, 9), true, at(2026, 5, 10), at(2026, 5, 11)},
-        {"timed", at(2026, 5, 10, 15), at(2026, 5, 10, 16, 30), false, at(2026, 5, 10, 15), at(2026, 5, 10, 16, 30)},
+        {"all-day over three days", at(2026, 5, 10, 15), at(2026, 5, 12, 9), true, at(2026, 5, 10),
+         at(2026, 5, 13)},
+        {"all-day ending before it starts", at(2026, 5, 10, 15), at(2026, 5, 9), true,
+         at(2026, 5, 10), at(2026, 5, 11)},
+        {"timed", at(2026, 5, 10, 15), at(2026, 5, 10, 16, 30), false, at(2026, 5, 10, 15),
+         at(2026, 5, 10, 16, 30)},
     };
     for (const auto& c : cases) {
         MeetingDraft draft;
@@ -96,7 +104,8 @@ TEST_F(EventKitWrite, NewEventsCoverWholeDaysWhenAllDay) {
         draft.timeZone = zone("Europe/Prague");
         draft.alertOffsets = {-600, -600};
         draft.availability = EventAvailability::free;
-        const MeetingResult result = await(source().createEvent(draft, QStringLiteral("personal/home")));
+        const MeetingResult result =
+            await(source().createEvent(draft, QStringLiteral("personal/home")));
         ASSERT_TRUE(result.eventId) << c.what;
         EXPECT_TRUE(result.externalId && !result.externalId->isEmpty()) << c.what;
         EXPECT_FALSE(result.joinURL);
@@ -106,7 +115,8 @@ TEST_F(EventKitWrite, NewEventsCoverWholeDaysWhenAllDay) {
         EXPECT_EQ(saved->start, c.expectedStart) << c.what;
         EXPECT_EQ(saved->end, c.expectedEnd) << c.what;
         EXPECT_EQ(saved->isAllDay, c.isAllDay) << c.what;
-        EXPECT_EQ(saved->alarms, (std::vector<Alarm>{Alarm::relative(-600), Alarm::relative(-600)})) << c.what;
+        EXPECT_EQ(saved->alarms, (std::vector<Alarm>{Alarm::relative(-600), Alarm::relative(-600)}))
+            << c.what;
         EXPECT_EQ(saved->availability, platform::calendarstore::EventAvailability::free) << c.what;
     }
 }
@@ -118,8 +128,8 @@ TEST_F(EventKitWrite, ANewSeriesRepeatsAndAnUnofferedAvailabilityIsLeftOut) {
     draft.end = at(2026, 3, 2, 10);
     draft.timeZone = zone("Europe/Prague");
     draft.availability = EventAvailability::unavailable;
-    draft.recurrence = EventRecurrence(EventRecurrence::Frequency::weekly, 1, {}, std::nullopt, std::nullopt,
-                                       std::nullopt, EventRecurrence::End::count(3));
+    draft.recurrence = EventRecurrence(EventRecurrence::Frequency::weekly, 1, {}, std::nullopt,
+                                       std::nullopt, std::nullopt, EventRecurrence::End::count(3));
     await(source().createEvent(draft, QStringLiteral("personal/home")));
     std::vector<Date> starts;
     for (const auto& event : homeEvents(at(2026, 3, 1), at(2026, 5, 1))) {
@@ -129,7 +139,8 @@ TEST_F(EventKitWrite, ANewSeriesRepeatsAndAnUnofferedAvailabilityIsLeftOut) {
         EXPECT_EQ(event.recurrence->end, EventRecurrence::End::count(3));
     }
     // Across the change to summer time on 29 March, still at 09:00.
-    EXPECT_EQ(starts, (std::vector<Date>{at(2026, 3, 2, 9), at(2026, 3, 9, 9), at(2026, 3, 16, 9)}));
+    EXPECT_EQ(starts,
+              (std::vector<Date>{at(2026, 3, 2, 9), at(2026, 3, 9, 9), at(2026, 3, 16, 9)}));
 
     EXPECT_EQ(sourceError(failure(source().createEvent(draft, QStringLiteral("personal/nowhere")))),
               CalendarSourceError::notFound(QStringLiteral("o calendário")));
@@ -151,8 +162,8 @@ TEST_F(EventKitWrite, TextFieldsChangeOnlyWhenTheEditCarriesThem) {
     EventUpdate badLink;
     badLink.url = QStringLiteral("https://exa mple.com/x");
     badLink.title = QStringLiteral("Not saved");
-    EXPECT_TRUE(orvo::test::holds<CalendarStoreError>(failure(source().updateEvent(singleId, at(2026, 1, 20, 10), badLink,
-                                                                                   EventDeletionScope::thisEvent))));
+    EXPECT_TRUE(orvo::test::holds<CalendarStoreError>(failure(source().updateEvent(
+        singleId, at(2026, 1, 20, 10), badLink, EventDeletionScope::thisEvent))));
     saved = store()->event(singleId);
     EXPECT_EQ(saved->url, QUrl(QStringLiteral("https://example.com/new")));
     EXPECT_EQ(saved->title, QStringLiteral("Renamed"));
@@ -207,7 +218,8 @@ TEST_F(EventKitWrite, AlertOffsetsKeepMatchingAlarmsAndFixedOnes) {
     change.alertOffsets = std::vector<double>{-900, -60};
     update(singleId, at(2026, 1, 20, 10), change);
     EXPECT_EQ(store()->event(singleId)->alarms,
-              (std::vector<Alarm>{Alarm::relative(-900), Alarm::absolute(utc(2026, 1, 20, 8)), Alarm::relative(-60)}));
+              (std::vector<Alarm>{Alarm::relative(-900), Alarm::absolute(utc(2026, 1, 20, 8)),
+                                  Alarm::relative(-60)}));
 }
 
 TEST_F(EventKitWrite, EditsOfASeriesReachThisOccurrenceOrTheFollowingOnes) {
@@ -229,7 +241,8 @@ TEST_F(EventKitWrite, EditsOfASeriesReachThisOccurrenceOrTheFollowingOnes) {
     EXPECT_EQ(days[9], std::make_pair(at(2026, 1, 28, 9), QStringLiteral("New standup")));
     // The later half is a series of its own, in a file of its own.
     const auto events = homeEvents(at(2026, 1, 25), at(2026, 1, 26));
-    const auto split = std::find_if(events.begin(), events.end(), [](const EventModel& e) { return e.title == "New standup"; });
+    const auto split = std::find_if(events.begin(), events.end(),
+                                    [](const EventModel& e) { return e.title == "New standup"; });
     ASSERT_NE(split, events.end());
     EXPECT_NE(split->id, seriesId);
     EXPECT_TRUE(split->hasRecurrenceRules);
@@ -237,9 +250,9 @@ TEST_F(EventKitWrite, EditsOfASeriesReachThisOccurrenceOrTheFollowingOnes) {
 
 TEST_F(EventKitWrite, ARepetitionIsSetOrRemovedForTheWholeSeries) {
     EventUpdate repeat;
-    repeat.recurrence = EventRecurrenceUpdate::set(EventRecurrence(EventRecurrence::Frequency::daily, 1, {}, std::nullopt,
-                                                                   std::nullopt, std::nullopt,
-                                                                   EventRecurrence::End::count(3)));
+    repeat.recurrence = EventRecurrenceUpdate::set(
+        EventRecurrence(EventRecurrence::Frequency::daily, 1, {}, std::nullopt, std::nullopt,
+                        std::nullopt, EventRecurrence::End::count(3)));
     update(singleId, at(2026, 1, 20, 10), repeat);
     auto saved = store()->event(singleId);
     ASSERT_EQ(saved->recurrenceRules.size(), 1u);
@@ -275,15 +288,19 @@ TEST_F(EventKitWrite, MissingTargetsAndReadOnlyCalendarsAreRefused) {
     EventUpdate rename;
     rename.title = QStringLiteral("x");
     const QString fixedId = QStringLiteral("personal/shared/fixed.ics");
-    EXPECT_EQ(sourceError(failure(source().updateEvent(fixedId, utc(2026, 1, 20, 10), rename, EventDeletionScope::thisEvent))),
+    EXPECT_EQ(sourceError(failure(source().updateEvent(fixedId, utc(2026, 1, 20, 10), rename,
+                                                       EventDeletionScope::thisEvent))),
               CalendarSourceError::readOnly(QStringLiteral("Shared")));
-    EXPECT_EQ(sourceError(failure(source().deleteEvent(fixedId, utc(2026, 1, 20, 10), EventDeletionScope::thisEvent))),
+    EXPECT_EQ(sourceError(failure(source().deleteEvent(fixedId, utc(2026, 1, 20, 10),
+                                                       EventDeletionScope::thisEvent))),
               CalendarSourceError::readOnly(QStringLiteral("Shared")));
     // No occurrence starts then.
-    EXPECT_EQ(sourceError(failure(source().updateEvent(seriesId, at(2026, 1, 21, 9, 30), rename, EventDeletionScope::thisEvent))),
-              CalendarSourceError::notFound(QStringLiteral("o evento")));
-    EXPECT_EQ(sourceError(failure(source().deleteEvent(QStringLiteral("../../etc/passwd"), at(2026, 1, 21, 9),
+    EXPECT_EQ(sourceError(failure(source().updateEvent(seriesId, at(2026, 1, 21, 9, 30), rename,
                                                        EventDeletionScope::thisEvent))),
+              CalendarSourceError::notFound(QStringLiteral("o evento")));
+    EXPECT_EQ(sourceError(
+                  failure(source().deleteEvent(QStringLiteral("../../etc/passwd"),
+                                               at(2026, 1, 21, 9), EventDeletionScope::thisEvent))),
               CalendarSourceError::notFound(QStringLiteral("o evento")));
 }
 
@@ -296,7 +313,8 @@ TEST_F(EventKitWrite, AnAnswerIsSavedForTheOccurrenceWithAllItsAlarms) {
     EXPECT_EQ(answered->alarms, before->alarms);
     EXPECT_EQ(answered->alarms.size(), 3u);
     // The other occurrences keep the open invitation.
-    EXPECT_EQ(store()->event(seriesId, at(2026, 1, 22, 9))->attendees.front().status, ParticipantStatus::pending);
+    EXPECT_EQ(store()->event(seriesId, at(2026, 1, 22, 9))->attendees.front().status,
+              ParticipantStatus::pending);
     const auto read = homeEvents(at(2026, 1, 21), at(2026, 1, 22));
     EXPECT_EQ(read.front().type, EventType::event(EventStatus::maybe));
 
@@ -308,22 +326,25 @@ TEST_F(EventKitWrite, AnAnswerIsSavedForTheOccurrenceWithAllItsAlarms) {
 }
 
 TEST_F(EventKitWrite, AnswersNeedTheUserAmongTheAttendeesAndExtrasThatWriteThem) {
-    EXPECT_EQ(sourceError(failure(source().respond(singleId, at(2026, 1, 20, 10), EventStatus::accepted))),
+    EXPECT_EQ(sourceError(
+                  failure(source().respond(singleId, at(2026, 1, 20, 10), EventStatus::accepted))),
               CalendarSourceError::notFound(QStringLiteral("você entre os convidados")));
     auto withoutExtras = makeSource(std::make_shared<NoEventKitPrivateExtras>());
-    EXPECT_EQ(sourceError(failure(withoutExtras->respond(seriesId, at(2026, 1, 21, 9), EventStatus::accepted))),
+    EXPECT_EQ(sourceError(failure(
+                  withoutExtras->respond(seriesId, at(2026, 1, 21, 9), EventStatus::accepted))),
               CalendarSourceError::unsupported(QStringLiteral("replying to invitations")));
-    EXPECT_EQ(store()->event(seriesId, at(2026, 1, 21, 9))->attendees.front().status, ParticipantStatus::pending);
+    EXPECT_EQ(store()->event(seriesId, at(2026, 1, 21, 9))->attendees.front().status,
+              ParticipantStatus::pending);
 }
 
 TEST_F(EventKitWrite, RemindersAreCreatedCompletedAndRescheduled) {
     changeDebounce = std::chrono::hours(1);
     int signals = 0;
     const auto observation = source().observeChanges([&signals] { ++signals; });
-    await(source().createReminder(QStringLiteral("Pay rent"), QStringLiteral("personal/tasks"), at(2026, 2, 1, 15), true,
-                                  QStringLiteral("Bank")));
-    await(source().createReminder(QStringLiteral("Call"), QStringLiteral("personal/tasks"), at(2026, 2, 2, 9, 30), false,
-                                  std::nullopt));
+    await(source().createReminder(QStringLiteral("Pay rent"), QStringLiteral("personal/tasks"),
+                                  at(2026, 2, 1, 15), true, QStringLiteral("Bank")));
+    await(source().createReminder(QStringLiteral("Call"), QStringLiteral("personal/tasks"),
+                                  at(2026, 2, 2, 9, 30), false, std::nullopt));
     EXPECT_EQ(signals, 2);
     auto open = store()->incompleteReminders(std::nullopt, std::nullopt);
     ASSERT_EQ(open.size(), 2u);
@@ -348,10 +369,12 @@ TEST_F(EventKitWrite, RemindersAreCreatedCompletedAndRescheduled) {
     await(source().rescheduleReminder(callId, at(2026, 2, 6), true));
     EXPECT_TRUE(store()->reminder(callId)->alarms.empty());
 
-    EXPECT_EQ(sourceError(failure(source().createReminder(QStringLiteral("x"), QStringLiteral("personal/home"),
+    EXPECT_EQ(sourceError(failure(source().createReminder(QStringLiteral("x"),
+                                                          QStringLiteral("personal/home"),
                                                           at(2026, 2, 1), true, std::nullopt))),
               CalendarSourceError::notFound(QStringLiteral("a lista de lembretes")));
-    EXPECT_EQ(sourceError(failure(source().completeReminder(QStringLiteral("personal/tasks/none.ics"), true))),
+    EXPECT_EQ(sourceError(failure(
+                  source().completeReminder(QStringLiteral("personal/tasks/none.ics"), true))),
               CalendarSourceError::notFound(QStringLiteral("o lembrete")));
     EXPECT_EQ(sourceError(failure(source().rescheduleReminder(singleId, at(2026, 2, 1), true))),
               CalendarSourceError::notFound(QStringLiteral("o lembrete")));

@@ -29,12 +29,14 @@ protected:
                                  {QStringLiteral("color"), "#ff8800"},
                                  {QStringLiteral("components"), "VEVENT"},
                                  {QStringLiteral("availability"), "busy free tentative"}});
-        tasksPath = makeCalendar(QStringLiteral("personal"), QStringLiteral("tasks"),
-                                 {{QStringLiteral("displayname"), "Tasks"}, {QStringLiteral("components"), "VTODO"}});
+        tasksPath = makeCalendar(
+            QStringLiteral("personal"), QStringLiteral("tasks"),
+            {{QStringLiteral("displayname"), "Tasks"}, {QStringLiteral("components"), "VTODO"}});
     }
 
     platform::Calendar prague() const { return gregorian("Europe/Prague"); }
-    platform::Date at(int year, int month, int day, int hour = 0, int minute = 0, int second = 0) const {
+    platform::Date at(int year, int month, int day, int hour = 0, int minute = 0,
+                      int second = 0) const {
         return wallTime(prague(), year, month, day, hour, minute, second);
     }
 
@@ -45,17 +47,19 @@ protected:
             source_ = makeSource(std::make_shared<core::LocalStorePrivateExtras>(store()));
         return source_;
     }
-    std::shared_ptr<core::EventKitSource> makeSource(std::shared_ptr<const core::EventKitPrivateExtras> extras,
-                                                     core::EventKitSource::AuthorizationStatusFunction status = {}) {
-        return std::make_shared<core::EventKitSource>(store(), std::move(extras), dates, QStringLiteral("Others"),
-                                                      std::move(status));
+    std::shared_ptr<core::EventKitSource>
+    makeSource(std::shared_ptr<const core::EventKitPrivateExtras> extras,
+               core::EventKitSource::AuthorizationStatusFunction status = {}) {
+        return std::make_shared<core::EventKitSource>(store(), std::move(extras), dates,
+                                                      QStringLiteral("Others"), std::move(status));
     }
     std::shared_ptr<platform::calendarstore::CalendarStore> store() {
         if (!store_) {
             auto given = options();
             if (changeDebounce)
                 given.changeDebounce = *changeDebounce;
-            store_ = std::shared_ptr<platform::calendarstore::CalendarStore>(makeStore(std::move(given)));
+            store_ = std::shared_ptr<platform::calendarstore::CalendarStore>(
+                makeStore(std::move(given)));
         }
         return store_;
     }
@@ -73,9 +77,9 @@ protected:
             return std::move(*outcome.value);
     }
 
-    std::vector<core::EventModel> eventsBetween(platform::Date from, platform::Date to,
-                                                QStringList ids = {QStringLiteral("personal/home"),
-                                                                   QStringLiteral("personal/tasks")}) {
+    std::vector<core::EventModel> eventsBetween(
+        platform::Date from, platform::Date to,
+        QStringList ids = {QStringLiteral("personal/home"), QStringLiteral("personal/tasks")}) {
         return await(source().events(from, to, ids));
     }
 
@@ -85,8 +89,8 @@ protected:
 
     // A test that counts the source's own signals keeps the store's notices away.
     std::optional<std::chrono::milliseconds> changeDebounce;
-    std::shared_ptr<FixedDateProvider> dates =
-        std::make_shared<FixedDateProvider>(gregorian("Europe/Prague").withFirstWeekday(2), utc(2026, 1, 15, 12));
+    std::shared_ptr<FixedDateProvider> dates = std::make_shared<FixedDateProvider>(
+        gregorian("Europe/Prague").withFirstWeekday(2), utc(2026, 1, 15, 12));
     QString homePath;
     QString tasksPath;
 

@@ -18,18 +18,21 @@ namespace {
 class LocalStorePrivateExtrasTest : public ::testing::Test {
 protected:
     LocalStorePrivateExtrasTest() {
-        folder = LocalStorePrivateExtras::attachmentFolder(directory.path() + QLatin1String("/calendars"));
+        folder = LocalStorePrivateExtras::attachmentFolder(directory.path() +
+                                                           QLatin1String("/calendars"));
         QDir().mkpath(folder);
         touch(folder + QLatin1String("/plan.pdf"));
         touch(directory.path() + QLatin1String("/secret.txt"));
-        QFile::link(directory.path() + QLatin1String("/secret.txt"), folder + QLatin1String("/link.txt"));
+        QFile::link(directory.path() + QLatin1String("/secret.txt"),
+                    folder + QLatin1String("/link.txt"));
     }
     static void touch(const QString& path) {
         QFile file(path);
         ASSERT_TRUE(file.open(QIODevice::WriteOnly));
         file.write("x");
     }
-    static store::Attachment stored(const QString& address, const QString& name = QStringLiteral("file")) {
+    static store::Attachment stored(const QString& address,
+                                    const QString& name = QStringLiteral("file")) {
         const QUrl url(address);
         store::Attachment attachment;
         if (url.isLocalFile())
@@ -56,22 +59,29 @@ TEST_F(LocalStorePrivateExtrasTest, OnlySafeAttachmentsAreHandedOut) {
         {"a mail address", stored(QStringLiteral("mailto:someone@example.com")), false},
         {"an ftp link", stored(QStringLiteral("ftp://example.com/a.pdf")), false},
         {"an http link without host", stored(QStringLiteral("http:/a.pdf")), false},
-        {"a file in the attachment folder", stored(QUrl::fromLocalFile(folder + "/plan.pdf").toString()), true},
-        {"a file elsewhere", stored(QUrl::fromLocalFile(directory.path() + "/secret.txt").toString()), false},
-        {"a way out of the folder", stored(QUrl::fromLocalFile(folder + "/../secret.txt").toString()), false},
-        {"a link inside that points outside", stored(QUrl::fromLocalFile(folder + "/link.txt").toString()), false},
-        {"a file that is not there", stored(QUrl::fromLocalFile(folder + "/gone.pdf").toString()), false},
+        {"a file in the attachment folder",
+         stored(QUrl::fromLocalFile(folder + "/plan.pdf").toString()), true},
+        {"a file elsewhere",
+         stored(QUrl::fromLocalFile(directory.path() + "/secret.txt").toString()), false},
+        {"a way out of the folder",
+         stored(QUrl::fromLocalFile(folder + "/../secret.txt").toString()), false},
+        {"a link inside that points outside",
+         stored(QUrl::fromLocalFile(folder + "/link.txt").toString()), false},
+        {"a file that is not there", stored(QUrl::fromLocalFile(folder + "/gone.pdf").toString()),
+         false},
         {"a link without a name", stored(QStringLiteral("https://example.com/"), QString()), false},
     };
     for (const auto& c : cases)
-        EXPECT_EQ(LocalStorePrivateExtras::attachment(c.attachment, folder).has_value(), c.kept) << c.what;
+        EXPECT_EQ(LocalStorePrivateExtras::attachment(c.attachment, folder).has_value(), c.kept)
+            << c.what;
 
     store::CalendarItem item;
     item.attachments = {cases[0].attachment, cases[2].attachment, cases[5].attachment};
     const auto shown = LocalStorePrivateExtras(nullptr).attachments(item);
     // Without a store there is no attachment folder: only the web link stays, as it was.
     ASSERT_EQ(shown.size(), 1u);
-    EXPECT_EQ(shown[0], (Attachment{QUrl(QStringLiteral("https://example.com/a.pdf")), std::nullopt, "file", 12}));
+    EXPECT_EQ(shown[0], (Attachment{QUrl(QStringLiteral("https://example.com/a.pdf")), std::nullopt,
+                                    "file", 12}));
     const auto local = LocalStorePrivateExtras::attachment(cases[5].attachment, folder);
     EXPECT_EQ(local->localURL, QUrl::fromLocalFile(folder + "/plan.pdf"));
     EXPECT_FALSE(local->url);
@@ -84,8 +94,10 @@ TEST_F(LocalStorePrivateExtrasTest, ReminderValuesAndAnswers) {
     reminder.tags = {QStringLiteral("zeta"), QStringLiteral("alpha"), QStringLiteral("Beta")};
     const LocalStorePrivateExtras extras(nullptr);
     EXPECT_EQ(extras.reminderExtras(reminder),
-              (ReminderExtras{QUrl(QStringLiteral("https://example.com/r")), true, {"Beta", "alpha", "zeta"}}));
-    EXPECT_NE((ReminderExtras{std::nullopt, false, {"a", "b"}}), (ReminderExtras{std::nullopt, false, {"b", "a"}}));
+              (ReminderExtras{
+                  QUrl(QStringLiteral("https://example.com/r")), true, {"Beta", "alpha", "zeta"}}));
+    EXPECT_NE((ReminderExtras{std::nullopt, false, {"a", "b"}}),
+              (ReminderExtras{std::nullopt, false, {"b", "a"}}));
 
     store::Participant participant;
     EXPECT_TRUE(extras.setParticipantStatus(store::ParticipantStatus::accepted, participant));
@@ -107,8 +119,10 @@ TEST(StoreCalendarColor, TheStoreColourTextBecomesAnSrgbColour) {
         CalendarColor expected;
     } cases[] = {
         {"red", QStringLiteral("#FF0000"), CalendarColor::srgb(1, 0, 0, 1)},
-        {"grey", QStringLiteral("#808080"), CalendarColor::srgb(128.0 / 255, 128.0 / 255, 128.0 / 255, 1)},
-        {"half transparent", QStringLiteral("#0000FF80"), CalendarColor::srgb(0, 0, 1, 128.0 / 255)},
+        {"grey", QStringLiteral("#808080"),
+         CalendarColor::srgb(128.0 / 255, 128.0 / 255, 128.0 / 255, 1)},
+        {"half transparent", QStringLiteral("#0000FF80"),
+         CalendarColor::srgb(0, 0, 1, 128.0 / 255)},
         {"no colour", std::nullopt, CalendarColor::controlAccent},
         {"unreadable", QStringLiteral("#12"), CalendarColor::fallback},
         {"not hex", QStringLiteral("#GGGGGG"), CalendarColor::fallback},

@@ -17,15 +17,19 @@ class AgendaStoreOverLocalSource : public orvo::test::LocalSourceFixture {
 protected:
     void SetUp() override {
         writeItem(homePath, QStringLiteral("sync.ics"),
-                  "BEGIN:VEVENT\r\nUID:shared-1\r\nDTSTAMP:20260101T000000Z\r\nSUMMARY:Sync (local copy)\r\n"
-                  "DTSTART;TZID=Europe/Prague:20260120T100000\r\nDTEND;TZID=Europe/Prague:20260120T110000\r\n"
+                  "BEGIN:VEVENT\r\nUID:shared-1\r\nDTSTAMP:20260101T000000Z\r\nSUMMARY:Sync (local "
+                  "copy)\r\n"
+                  "DTSTART;TZID=Europe/Prague:20260120T100000\r\nDTEND;TZID=Europe/"
+                  "Prague:20260120T110000\r\n"
                   "ATTENDEE;PARTSTAT=NEEDS-ACTION:mailto:me@example.com\r\nEND:VEVENT\r\n");
         writeItem(homePath, QStringLiteral("mine.ics"),
                   "BEGIN:VEVENT\r\nUID:mine\r\nDTSTAMP:20260101T000000Z\r\nSUMMARY:Mine\r\n"
-                  "DTSTART;TZID=Europe/Prague:20260120T120000\r\nDTEND;TZID=Europe/Prague:20260120T130000\r\n"
+                  "DTSTART;TZID=Europe/Prague:20260120T120000\r\nDTEND;TZID=Europe/"
+                  "Prague:20260120T130000\r\n"
                   "ATTENDEE;PARTSTAT=NEEDS-ACTION:mailto:me@example.com\r\nEND:VEVENT\r\n");
         writeItem(tasksPath, QStringLiteral("pay.ics"),
-                  "BEGIN:VTODO\r\nUID:pay\r\nDTSTAMP:20260101T000000Z\r\nSUMMARY:Pay\r\nDUE;VALUE=DATE:20260120\r\n"
+                  "BEGIN:VTODO\r\nUID:pay\r\nDTSTAMP:20260101T000000Z\r\nSUMMARY:Pay\r\nDUE;VALUE="
+                  "DATE:20260120\r\n"
                   "END:VTODO\r\n");
         EventModel graph;
         graph.id = QStringLiteral("ms:AAA");
@@ -40,18 +44,21 @@ protected:
         work.title = QStringLiteral("Work");
         microsoft->calendarList = {work};
         local = sharedSource();
-        agenda = std::make_unique<AgendaStore>(std::vector<std::shared_ptr<CalendarSource>>{local, microsoft});
+        agenda = std::make_unique<AgendaStore>(
+            std::vector<std::shared_ptr<CalendarSource>>{local, microsoft});
         observation = agenda->observeChanges([this] { ++announced; });
     }
 
     std::vector<CalendarID> allCalendars() const {
-        return {CalendarID::eventKit(QStringLiteral("personal/home")), CalendarID::eventKit(QStringLiteral("personal/tasks")),
+        return {CalendarID::eventKit(QStringLiteral("personal/home")),
+                CalendarID::eventKit(QStringLiteral("personal/tasks")),
                 CalendarID::microsoft(QStringLiteral("work"))};
     }
     // The local items of a day (the fake Microsoft source answers its list whatever the day).
     std::vector<QString> titlesOn(int day) {
         std::vector<QString> titles;
-        for (const auto& item : await(agenda->events(at(2026, 1, day), at(2026, 1, day + 1), allCalendars())).events)
+        for (const auto& item :
+             await(agenda->events(at(2026, 1, day), at(2026, 1, day + 1), allCalendars())).events)
             if (!item.id.startsWith(QLatin1String("ms:")))
                 titles.push_back(item.title);
         std::sort(titles.begin(), titles.end());
@@ -79,7 +86,8 @@ TEST_F(AgendaStoreOverLocalSource, ReadsMergeTheLocalStoreWithMicrosoft) {
         ids.push_back(item.id);
     std::sort(ids.begin(), ids.end());
     // The local copy of the Microsoft meeting (same UID) gives way to it; the reminder stays.
-    EXPECT_EQ(ids, (std::vector<QString>{"ms:AAA", "personal/home/mine.ics", "personal/tasks/pay.ics"}));
+    EXPECT_EQ(ids,
+              (std::vector<QString>{"ms:AAA", "personal/home/mine.ics", "personal/tasks/pay.ics"}));
 
     const auto reminders = await(agenda->reminders(at(2026, 1, 21), std::nullopt));
     ASSERT_EQ(reminders.events.size(), 1u);
@@ -99,17 +107,20 @@ TEST_F(AgendaStoreOverLocalSource, WritesReachTheLocalStoreAndAreAnnounced) {
 
     EventUpdate rename;
     rename.title = QStringLiteral("Long lunch");
-    await(agenda->updateEvent(*created.eventId, at(2026, 1, 21, 12), rename, EventDeletionScope::thisEvent));
+    await(agenda->updateEvent(*created.eventId, at(2026, 1, 21, 12), rename,
+                              EventDeletionScope::thisEvent));
     EXPECT_EQ(titlesOn(21), std::vector<QString>{"Long lunch"});
 
-    await(agenda->respond(QStringLiteral("personal/home/mine.ics"), at(2026, 1, 20, 12), EventStatus::accepted));
+    await(agenda->respond(QStringLiteral("personal/home/mine.ics"), at(2026, 1, 20, 12),
+                          EventStatus::accepted));
     EXPECT_EQ(store()->event(QStringLiteral("personal/home/mine.ics"))->attendees.front().status,
               platform::calendarstore::ParticipantStatus::accepted);
 
     await(agenda->completeReminder(QStringLiteral("personal/tasks/pay.ics"), true));
     EXPECT_TRUE(store()->reminder(QStringLiteral("personal/tasks/pay.ics"))->isCompleted);
 
-    await(agenda->deleteEvent(*created.eventId, at(2026, 1, 21, 12), EventDeletionScope::thisEvent));
+    await(
+        agenda->deleteEvent(*created.eventId, at(2026, 1, 21, 12), EventDeletionScope::thisEvent));
     EXPECT_TRUE(titlesOn(21).empty());
 
     EXPECT_EQ(agenda->writeGeneration(), 5);
@@ -141,7 +152,8 @@ TEST_F(AgendaStoreOverLocalSource, ATeamsMeetingInALocalCalendarCarriesItsJoinLi
 TEST_F(AgendaStoreOverLocalSource, ChangesMadeByOtherProgramsAreAnnounced) {
     writeItem(homePath, QStringLiteral("outside.ics"),
               "BEGIN:VEVENT\r\nUID:outside\r\nDTSTAMP:20260101T000000Z\r\nSUMMARY:Outside\r\n"
-              "DTSTART;TZID=Europe/Prague:20260123T100000\r\nDTEND;TZID=Europe/Prague:20260123T110000\r\nEND:VEVENT\r\n");
+              "DTSTART;TZID=Europe/Prague:20260123T100000\r\nDTEND;TZID=Europe/"
+              "Prague:20260123T110000\r\nEND:VEVENT\r\n");
     EXPECT_TRUE(runUntil([this] { return announced >= 1; }));
     EXPECT_EQ(titlesOn(23), std::vector<QString>{"Outside"});
 }

@@ -36,11 +36,12 @@ protected:
         options.floatingTimeZone = orvo::test::zone("Europe/Prague");
         options.watchForChanges = false;
         calendarStore = std::make_shared<store::CalendarStore>(options);
-        backend = std::make_unique<LocalSourceCalendarBackend>(std::make_shared<core::EventKitSource>(
-            calendarStore, std::make_shared<core::LocalStorePrivateExtras>(calendarStore),
-            std::make_shared<orvo::test::FixedDateProvider>(orvo::test::gregorian("Europe/Prague"),
-                                                            orvo::test::utc(2026, 1, 15)),
-            QStringLiteral("Others")));
+        backend =
+            std::make_unique<LocalSourceCalendarBackend>(std::make_shared<core::EventKitSource>(
+                calendarStore, std::make_shared<core::LocalStorePrivateExtras>(calendarStore),
+                std::make_shared<orvo::test::FixedDateProvider>(
+                    orvo::test::gregorian("Europe/Prague"), orvo::test::utc(2026, 1, 15)),
+                QStringLiteral("Others")));
     }
 
     void write(const QString& relativePath, const QByteArray& contents) {
@@ -77,7 +78,8 @@ TEST_F(LocalSourceCalendarBackendTest, AccessCalendarsAndDefaultsComeFromTheLoca
     const auto lists = await(backend->writableCalendars(CalendarEntityType::reminder));
     ASSERT_EQ(lists.size(), 1u);
     EXPECT_EQ(lists.front().id, QStringLiteral("personal/tasks"));
-    EXPECT_EQ(backend->currentDefaultCalendar(CalendarEntityType::event)->id, QStringLiteral("personal/home"));
+    EXPECT_EQ(backend->currentDefaultCalendar(CalendarEntityType::event)->id,
+              QStringLiteral("personal/home"));
 
     grant(R"({"events": "denied", "reminders": "granted"})");
     EXPECT_FALSE(await(backend->requestAccess(CalendarEntityType::event)));
@@ -86,8 +88,8 @@ TEST_F(LocalSourceCalendarBackendTest, AccessCalendarsAndDefaultsComeFromTheLoca
 }
 
 TEST_F(LocalSourceCalendarBackendTest, RemindersAreCreatedAndMoved) {
-    await(backend->createReminder(QStringLiteral("Call"), QStringLiteral("personal/tasks"), prague(2, 2, 9), false,
-                                  QStringLiteral("About the offer")));
+    await(backend->createReminder(QStringLiteral("Call"), QStringLiteral("personal/tasks"),
+                                  prague(2, 2, 9), false, QStringLiteral("About the offer")));
     const auto open = calendarStore->incompleteReminders(std::nullopt, std::nullopt);
     ASSERT_EQ(open.size(), 1u);
     EXPECT_EQ(open.front().notes, QStringLiteral("About the offer"));
@@ -96,9 +98,10 @@ TEST_F(LocalSourceCalendarBackendTest, RemindersAreCreatedAndMoved) {
     EXPECT_EQ(moved->due->day, 3);
     EXPECT_FALSE(moved->due->hour);
 
-    const auto error = waitForOutcome(backend->createReminder(QStringLiteral("x"), QStringLiteral("personal/none"),
-                                                              prague(2, 2), true, std::nullopt))
-                           .error;
+    const auto error =
+        waitForOutcome(backend->createReminder(QStringLiteral("x"), QStringLiteral("personal/none"),
+                                               prague(2, 2), true, std::nullopt))
+            .error;
     EXPECT_TRUE(orvo::test::holds<core::CalendarSourceError>(error));
 }
 

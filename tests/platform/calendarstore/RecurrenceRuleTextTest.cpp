@@ -37,11 +37,14 @@ TEST(RecurrenceRuleText, RulesReadBackAsWritten) {
     } cases[] = {
         {"weekly on two days, counted", weekly, "FREQ=WEEKLY;COUNT=10;INTERVAL=2;BYDAY=MO,WE"},
         {"the last Friday of each month", monthly, "FREQ=MONTHLY;BYDAY=-1FR"},
-        {"yearly, ended by a UTC time", yearly, "FREQ=YEARLY;UNTIL=20300315T225959Z;BYMONTHDAY=15;BYMONTH=3"},
-        {"the last weekday of the month", positions, "FREQ=MONTHLY;BYDAY=MO,TU,WE,TH,FR;BYSETPOS=-1"},
+        {"yearly, ended by a UTC time", yearly,
+         "FREQ=YEARLY;UNTIL=20300315T225959Z;BYMONTHDAY=15;BYMONTH=3"},
+        {"the last weekday of the month", positions,
+         "FREQ=MONTHLY;BYDAY=MO,TU,WE,TH,FR;BYSETPOS=-1"},
     };
     for (const auto& c : cases) {
-        EXPECT_EQ(RecurrenceRuleText::format(c.rule, false, prague), QString::fromLatin1(c.text)) << c.what;
+        EXPECT_EQ(RecurrenceRuleText::format(c.rule, false, prague), QString::fromLatin1(c.text))
+            << c.what;
         EXPECT_EQ(RecurrenceRuleText::parse(QString::fromLatin1(c.text), prague), c.rule) << c.what;
     }
 }
@@ -50,8 +53,10 @@ TEST(RecurrenceRuleText, AnAllDaySeriesEndsOnADateOfItsZone) {
     const TimeZone prague = zone("Europe/Prague");
     RecurrenceRule daily;
     daily.recurrenceEnd = RecurrenceEnd::byDate(utc(2026, 5, 9, 22, 30)); // 10 May 00:30 in Prague
-    EXPECT_EQ(RecurrenceRuleText::format(daily, true, prague), QStringLiteral("FREQ=DAILY;UNTIL=20260510"));
-    const auto read = RecurrenceRuleText::parse(QStringLiteral("FREQ=DAILY;UNTIL=20260510"), prague);
+    EXPECT_EQ(RecurrenceRuleText::format(daily, true, prague),
+              QStringLiteral("FREQ=DAILY;UNTIL=20260510"));
+    const auto read =
+        RecurrenceRuleText::parse(QStringLiteral("FREQ=DAILY;UNTIL=20260510"), prague);
     ASSERT_TRUE(read && read->recurrenceEnd && read->recurrenceEnd->endDate);
     EXPECT_EQ(*read->recurrenceEnd->endDate, utc(2026, 5, 10, 21, 59, 59));
 }
