@@ -229,6 +229,32 @@ void warmYearRead(benchmark::State& state) {
 }
 BENCHMARK(warmYearRead)->Unit(benchmark::kMillisecond)->UseRealTime();
 
+// The store's share of a warm read: the occurrences without their mapping into the agenda.
+void warmMonthReadOfTheStoreAlone(benchmark::State& state) {
+    const BenchSource bench;
+    std::vector<QString> ids(tree().calendarIds.begin(), tree().calendarIds.end());
+    std::size_t count = bench.read(wall(2026, 3, 1), wall(2026, 4, 1));
+    for (auto _ : state)
+        count = bench.calendarStore->events(wall(2026, 3, 1), wall(2026, 4, 1), ids).size();
+    state.counters["occurrences"] = static_cast<double>(count);
+}
+BENCHMARK(warmMonthReadOfTheStoreAlone)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+// The same read on the calling thread, without the hand-off to a worker and back.
+void warmMonthReadWithoutWorker(benchmark::State& state) {
+    const BenchSource bench;
+    const EventKitReader reader(bench.calendarStore, std::make_shared<LocalStorePrivateExtras>(bench.calendarStore),
+                                std::make_shared<SystemDateProvider>(pragueCalendar()), QStringLiteral("Others"),
+                                [store = bench.calendarStore](store::EntityType type) {
+                                    return store->authorizationStatus(type);
+                                });
+    std::size_t count = reader.events(wall(2026, 3, 1), wall(2026, 4, 1), tree().calendarIds).size();
+    for (auto _ : state)
+        count = reader.events(wall(2026, 3, 1), wall(2026, 4, 1), tree().calendarIds).size();
+    state.counters["occurrences"] = static_cast<double>(count);
+}
+BENCHMARK(warmMonthReadWithoutWorker)->Unit(benchmark::kMillisecond)->UseRealTime();
+
 // One file changed by another program before each read: the store hears of it, and only that
 // file is parsed again.
 void monthReadAfterOneChange(benchmark::State& state) {

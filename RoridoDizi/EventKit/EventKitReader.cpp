@@ -11,6 +11,7 @@
 #include <QSet>
 
 #include <set>
+#include <unordered_map>
 
 namespace orvo::core {
 
@@ -83,12 +84,14 @@ QString zoneKey(const std::optional<TimeZone>& zone) {
 
 // What one read looks up again and again, gathered once: the accounts and calendars of the
 // store, and what their mapping costs (calendar values, rules, zone calendars).
+// Hashed: a read looks every occurrence's calendar up, and ids share long prefixes.
 struct EventKitReader::Lookup {
-    std::map<QString, Account> accounts;
-    std::map<QString, StoreCalendar> calendars;
-    mutable std::map<QString, CalendarModel> models;
-    mutable std::map<std::pair<QString, QString>, std::optional<EventRecurrence>> recurrences;
-    mutable std::map<QString, Calendar> zoneCalendars;
+    std::unordered_map<QString, Account> accounts;
+    std::unordered_map<QString, StoreCalendar> calendars;
+    mutable std::unordered_map<QString, CalendarModel> models;
+    // By series file and zone: every occurrence of a series carries the series' rule.
+    mutable std::unordered_map<QString, std::optional<EventRecurrence>> recurrences;
+    mutable std::unordered_map<QString, Calendar> zoneCalendars;
 
     const StoreCalendar* calendar(const QString& id) const {
         const auto found = calendars.find(id);
@@ -208,10 +211,13 @@ std::vector<EventModel> EventKitReader::events(Date from, Date to,
             reminderLists.push_back(calendar.id);
     }
     std::vector<EventModel> result;
-    if (hasFullAccess(EntityType::event) && !eventCalendars.empty())
-        for (const store::Event& event : store_->events(from, to, eventCalendars))
+    if (hasFullAccess(EntityType::event) && !eventCalendars.empty()) {
+        const std::vector<store::Event> events = store_->events(from, to, eventCalendars);
+        result.reserve(events.size());
+        for (const store::Event& event : events)
             if (auto model = eventModel(event, lookup))
                 result.push_back(std::move(*model));
+    }
     if (hasFullAccess(EntityType::reminder) && !reminderLists.empty()) {
         std::vector<store::Reminder> reminders =
             store_->incompleteReminders(from, to, reminderLists);
@@ -292,15 +298,16 @@ std::optional<EventModel> EventKitReader::eventModel(const store::Event& event,
     model.hasRecurrenceRules = event.hasRecurrenceRules() || event.isDetached || event.isRecurring;
     model.attachments = extras_->attachments(event);
     if (!event.recurrenceRules.empty()) {
-        const auto key = std::make_pair(zoneKey(event.timeZone), event.recurrenceRules.front());
+        const QString zone = zoneKey(event.timeZone);
+        const QString key = event.id + u'\n' + zone;
         auto cached = lookup.recurrences.find(key);
         if (cached == lookup.recurrences.end()) {
-            auto zoneCalendar = lookup.zoneCalendars.find(key.first);
+            auto zoneCalendar = lookup.zoneCalendars.find(zone);
             if (zoneCalendar == lookup.zoneCalendars.end())
                 zoneCalendar =
-                    lookup.zoneCalendars.emplace(key.first, eventCalendar(event.timeZone)).first;
-            const auto rule =
-                store::RecurrenceRuleText::parse(key.second, zoneCalendar->second.timeZone());
+                    lookup.zoneCalendars.emplace(zone, eventCalendar(event.timeZone)).first;
+            const auto rule = store::RecurrenceRuleText::parse(event.recurrenceRules.front(),
+                                                               zoneCalendar->second.timeZone());
             cached =
                 lookup.recurrences
                     .emplace(key, rule ? EventRecurrence::fromEventKit(*rule, zoneCalendar->second)
@@ -319,6 +326,11 @@ std::optional<EventModel> EventKitReader::eventModel(const store::Event& event,
 bool EventKitReader::shouldBeAllDay(const store::Event& event) const {
     if (event.isAllDay)
         return true;
+    // From a midnight to a later midnight (or 23:59) lasts at least a day less an hour of
+    // daylight saving and a minute; anything shorter needs no calendar work.
+    constexpr double shortestSuchSpan = 22 * 3600;
+    if (event.end.secondsSince(event.start) < shortestSuchSpan)
+        return false;
     const DateRange range(event.start, event.end, event.timeZone, dateProvider_);
     return !range.isSingleDay() && range.startsMidnight() && range.endsMidnight();
 }
