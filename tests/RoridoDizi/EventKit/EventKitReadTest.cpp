@@ -369,6 +369,23 @@ TEST_F(EventKitRead, ChangesByOtherProgramsAndByTheSourceAreAnnounced) {
     EXPECT_EQ(signals, beforeCancel);
 }
 
+TEST_F(EventKitRead, ANoticeAfterTheSourceIsGoneCausesNothing) {
+    int signals = 0;
+    auto shortLived = makeSource(std::make_shared<NoEventKitPrivateExtras>());
+    const auto observation = shortLived->observeChanges([&signals] { ++signals; });
+    shortLived.reset();
+    writeItem(homePath, QStringLiteral("late.ics"),
+              "BEGIN:VEVENT\r\nUID:late\r\nDTSTAMP:20260101T000000Z\r\nSUMMARY:Late\r\n"
+              "DTSTART:20260120T100000Z\r\nDTEND:20260120T110000Z\r\nEND:VEVENT\r\n");
+    bool noticed = false;
+    const auto connection =
+        QObject::connect(store().get(), &platform::calendarstore::CalendarStore::changed,
+                         [&noticed] { noticed = true; });
+    EXPECT_TRUE(runUntil([&] { return noticed; }));
+    QObject::disconnect(connection);
+    EXPECT_EQ(signals, 0);
+}
+
 TEST_F(EventKitRead, AMalformedFileIsSkippedAndTheRestIsRead) {
     writeItem(homePath, QStringLiteral("good.ics"),
               "BEGIN:VEVENT\r\nUID:g\r\nDTSTAMP:20260101T000000Z\r\nSUMMARY:Good\r\n"
