@@ -141,6 +141,26 @@ TEST_F(CalendarStoreRead, EventsOfAWindowComeFromTheChosenCalendarsInOrder) {
     EXPECT_TRUE(store->events(utc(2026, 3, 1), utc(2026, 3, 31), std::vector<QString>{}).empty());
 }
 
+// A window is read from the parsed files the store keeps: a file is not looked at again
+// until a change to it is noticed. (Here nothing watches, so only a lookup by id, which
+// checks the file itself, sees the new contents.)
+TEST_F(CalendarStoreRead, WindowReadsReuseParsedFilesUntilAChangeIsNoticed) {
+    const QByteArray first = calendarText("BEGIN:VEVENT\r\nUID:a\r\nDTSTART:20260302T090000Z\r\n"
+                                          "DTEND:20260302T100000Z\r\nSUMMARY:First\r\nEND:VEVENT\r\n");
+    writeFile(home + QLatin1String("/a.ics"), first);
+    auto quiet = options();
+    quiet.watchForChanges = false;
+    auto store = makeStore(quiet);
+    ASSERT_EQ(store->events(utc(2026, 3, 1), utc(2026, 3, 31)).at(0).title, QStringLiteral("First"));
+
+    QByteArray second = first;
+    second.replace("SUMMARY:First", "SUMMARY:Second, longer");
+    writeFile(home + QLatin1String("/a.ics"), second);
+    EXPECT_EQ(store->events(utc(2026, 3, 1), utc(2026, 3, 31)).at(0).title, QStringLiteral("First"));
+    EXPECT_EQ(store->event(QStringLiteral("personal/home/a.ics"))->title, QStringLiteral("Second, longer"));
+    EXPECT_EQ(store->events(utc(2026, 3, 1), utc(2026, 3, 31)).at(0).title, QStringLiteral("Second, longer"));
+}
+
 TEST_F(CalendarStoreRead, ItemsAreFoundByIdAndByTheStartOfAnOccurrence) {
     writeFile(home + QLatin1String("/daily.ics"), calendarText(
         "BEGIN:VEVENT\r\nUID:d\r\nDTSTART:20260301T080000Z\r\nDURATION:PT30M\r\nRRULE:FREQ=DAILY\r\n"
