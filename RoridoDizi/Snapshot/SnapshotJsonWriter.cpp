@@ -77,8 +77,27 @@ void SnapshotJsonWriter::member(QStringView name, platform::Date value) {
 
 void SnapshotJsonWriter::string(const QString& text) {
     bytes_ += '"';
-    // An unpaired surrogate has no UTF-8 form; toUtf8 writes U+FFFD for it.
-    const QByteArray utf8 = text.toUtf8();
+    qsizetype runStart = 0;
+    for (qsizetype index = 0; index <= text.size(); ++index) {
+        const bool atEnd = index == text.size();
+        const char16_t unit = atEnd ? 0 : text[index].unicode();
+        const bool paired =
+            !atEnd && ((QChar::isHighSurrogate(unit) && index + 1 < text.size() &&
+                        QChar::isLowSurrogate(text[index + 1].unicode())) ||
+                       (QChar::isLowSurrogate(unit) && index > 0 &&
+                        QChar::isHighSurrogate(text[index - 1].unicode())));
+        if (!atEnd && (!QChar::isSurrogate(unit) || paired))
+            continue;
+        appendEscaped(QStringView(text).mid(runStart, index - runStart).toUtf8());
+        // A lone surrogate has no UTF-8 form; its escape keeps the text as it was.
+        if (!atEnd)
+            bytes_ += "\\u" + QByteArray::number(unit, 16);
+        runStart = index + 1;
+    }
+    bytes_ += '"';
+}
+
+void SnapshotJsonWriter::appendEscaped(const QByteArray& utf8) {
     for (const char byte : utf8) {
         const auto unit = static_cast<unsigned char>(byte);
         switch (unit) {
@@ -113,7 +132,6 @@ void SnapshotJsonWriter::string(const QString& text) {
                 bytes_ += byte;
         }
     }
-    bytes_ += '"';
 }
 
 } // namespace orvo::core

@@ -12,7 +12,7 @@ namespace orvo::core {
 
 // Writes the snapshot files' JSON by hand, because the form is fixed byte for byte: compact,
 // members in the order the caller writes them (ascending keys), "/" written as "\/", control
-// characters escaped, everything else as UTF-8. The caller adds members in key order.
+// characters and lone surrogates escaped, everything else as UTF-8. The caller adds members in key order.
 class SnapshotJsonWriter {
 public:
     void beginObject();
@@ -34,6 +34,7 @@ private:
     void separate();
     void key(QStringView name);
     void string(const QString& text);
+    void appendEscaped(const QByteArray& utf8);
 
     QByteArray bytes_;
     bool needsComma_ = false;

@@ -4,6 +4,7 @@
 
 #include "RoridoDizi/Meetings/MeetingService.h"
 #include "platform/calendarstore/FileSystem.h"
+#include "platform/foundation/Error.h"
 #include "platform/rx/CompositeDisposable.h"
 #include "platform/rx/Debounce.h"
 #include "platform/rx/Interval.h"

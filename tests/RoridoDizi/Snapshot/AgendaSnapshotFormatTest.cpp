@@ -150,6 +150,14 @@ TEST(AgendaSnapshotFormat, ASnapshotWithADateBeyondTheFormCannotBeEncoded) {
     EXPECT_THROW((void)snapshot.encoded(), orvo::Error);
 }
 
+TEST(AgendaSnapshotFormat, KeepsALoneSurrogateThroughTheFile) {
+    AgendaSnapshot snapshot(utc(0), {snapshotEvent("s", QStringLiteral("a") + QChar(0xD800) + "b", 1, 2)},
+                            std::nullopt, std::nullopt);
+    const QByteArray bytes = snapshot.encoded();
+    EXPECT_TRUE(bytes.contains(R"("title":"a\ud800b")")) << bytes.constData();
+    EXPECT_EQ(AgendaSnapshot::decode(bytes), snapshot);
+}
+
 // --- values ---
 
 TEST(AgendaSnapshot, SortsEachListOnConstruction) {
