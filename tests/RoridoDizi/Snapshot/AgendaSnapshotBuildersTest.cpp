@@ -21,7 +21,7 @@ namespace {
 // Monday 10 June 2024, 00:00 UTC: the window of today and tomorrow.
 constexpr double today = 1718064000 - 86400;
 constexpr double tomorrowEnd = today + 2 * 86400;
-const AgendaSnapshot::Window window{utc(today), utc(tomorrowEnd)};
+const AgendaSnapshot::Window todayAndTomorrow{utc(today), utc(tomorrowEnd)};
 
 CalendarModel calendar(QString id, QString title = QStringLiteral("Casa"),
                        QString account = QStringLiteral("Local")) {
@@ -61,7 +61,7 @@ AgendaSnapshot build(const std::vector<EventModel>& from,
                      AgendaSnapshot::MeetingServiceRule service = {}) {
     if (!meetingURL)
         meetingURL = [](const EventModel& model) { return model.url; };
-    return AgendaSnapshot::make(from, calendars, lists, remindersAvailable, window, utc(today),
+    return AgendaSnapshot::make(from, calendars, lists, remindersAvailable, todayAndTomorrow, utc(today),
                                 AgendaSnapshot::plainHex, meetingURL, service);
 }
 
@@ -224,7 +224,7 @@ TEST(AgendaSnapshotFromEventKit, SkipsWhatTheUserDeclinedAndKeepsTheStoredLists)
                                     storeEvent("unknownCalendar", "C9", ParticipantStatus::accepted),
                                     storeEvent("accepted", "C1", ParticipantStatus::pending)};
     AgendaSnapshot kept(utc(0), {}, std::vector<AgendaSnapshot::CalendarInfo>{{"C1", "Casa", "Local", "#000000", false}},
-                        std::vector<AgendaSnapshot::Reminder>{snapshotReminder("r", today)});
+                        std::vector<AgendaSnapshot::Reminder>{snapshotReminder("r", "R", today)});
     const AgendaSnapshot built = AgendaSnapshot::fromEventKit(
         events, utc(today), kept, [](const Event&) { return QStringLiteral("#123456"); },
         [](const Event&) { return std::optional<QUrl>(QUrl(QStringLiteral("mailto:x@y.z"))); });
@@ -272,8 +272,8 @@ TEST(AgendaSnapshotHelpers, PlainHexRoundsHalvesUpAndGivesTheFallbackForNamedCol
 TEST(AgendaSnapshotHelpers, RemovingAReminderAndReminderAccess) {
     const AgendaSnapshot snapshot(utc(0), {}, std::nullopt,
                                   std::vector<AgendaSnapshot::Reminder>{
-                                      snapshotReminder("a", 1), snapshotReminder("b", 2),
-                                      snapshotReminder("a", 3)});
+                                      snapshotReminder("a", "A", 1), snapshotReminder("b", "B", 2),
+                                      snapshotReminder("a", "A", 3)});
     EXPECT_EQ(snapshot.removingReminder("zzz"), snapshot);
     const AgendaSnapshot without = snapshot.removingReminder("a");
     ASSERT_EQ(without.reminders->size(), 1u);

@@ -1,6 +1,7 @@
 #include "RoridoDizi/Snapshot/AgendaSnapshot.h"
 
 #include "RoridoDizi/Snapshot/InternetDateTime.h"
+#include "platform/foundation/Error.h"
 #include "tests/RoridoDizi/Snapshot/SnapshotTestSupport.h"
 #include "tests/support/TestEnvironment.h"
 

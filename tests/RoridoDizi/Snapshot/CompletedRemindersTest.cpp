@@ -29,18 +29,17 @@ TEST(CompletedReminders, HidesForTenMinutesEitherSideOfTheCompletion) {
 
 TEST(CompletedReminders, RecordingReplacesAndPrunesRelativeToTheNewInstant) {
     CompletedReminders record;
+    record.record("later", utc(completed + 5000));
     record.record("old", utc(completed - 86400));
     record.record("kept", utc(completed - 86399));
-    record.record("later", utc(completed + 5000));
-    record.record("again", utc(completed - 10));
-    record.record("again", utc(completed));
-    record.hiddenIDs(utc(completed + 1e9));
-    EXPECT_EQ(record.completedAt.size(), 4u);
+    (void)record.hiddenIDs(utc(completed + 1e9));
+    EXPECT_EQ(record.completedAt.size(), 3u);
     record.record("new", utc(completed));
     EXPECT_FALSE(record.completedAt.contains("old"));
     EXPECT_TRUE(record.completedAt.contains("kept"));
     EXPECT_TRUE(record.completedAt.contains("later"));
-    EXPECT_EQ(record.completedAt.at("again"), utc(completed));
+    record.record("new", utc(completed + 10));
+    EXPECT_EQ(record.completedAt.at("new"), utc(completed + 10));
 }
 
 TEST(CompletedReminders, FileRoundTripsAndBadFilesReadEmpty) {
@@ -54,7 +53,7 @@ TEST(CompletedReminders, FileRoundTripsAndBadFilesReadEmpty) {
               QByteArray(R"({"completedAt":{"a":"2024-06-10T06:12:20Z","b\/1":"2024-06-10T06:13:20Z"}})"));
     EXPECT_EQ(CompletedReminders::read(path), record);
 
-    for (const QByteArray bad : {QByteArray(R"({"other":{}})"),
+    for (const QByteArray& bad : {QByteArray(R"({"other":{}})"),
                                  QByteArray(R"({"completedAt":{"a":"2024-06-10T06:12:20.5Z"}})"),
                                  QByteArray("not json")}) {
         ASSERT_TRUE(writeBytes(path, bad));
