@@ -59,14 +59,14 @@ void WidgetSnapshotWriter::start(platform::rx::SchedulerPtr scheduler) {
         collaborators_.calendarService->dataChangeObservable(),
         // The first value is the current one, not a change.
         collaborators_.localStorage->disabledCalendars.observable() | skip(1) | mapTo(Unit{}),
-        interval(tick, scheduler) | mapTo(Unit{}),
+        interval(tickPeriod, scheduler) | mapTo(Unit{}),
     };
     if (collaborators_.notifications) {
         triggers.push_back(collaborators_.notifications->calendarDayChanged());
         triggers.push_back(collaborators_.notifications->systemTimeZoneDidChange());
     }
     std::weak_ptr<WidgetSnapshotWriter> weak = weak_from_this();
-    disposeBag_.insert((merge(std::move(triggers)) | platform::rx::debounce(debounce, scheduler))
+    disposeBag_.insert((merge(std::move(triggers)) | debounce(debounceDelay, scheduler))
                            .subscribe([weak, scheduler](const Unit&) {
                                if (auto self = weak.lock())
                                    self->refresh(scheduler->now(), self->collaborators_.calendar());

@@ -33,8 +33,8 @@ namespace orvo::app {
 // Main thread only. Failures are dropped: the previous files stay as they were.
 class WidgetSnapshotWriter : public std::enable_shared_from_this<WidgetSnapshotWriter> {
 public:
-    static constexpr std::chrono::seconds debounce{1};
-    static constexpr std::chrono::seconds tick{900};
+    static constexpr std::chrono::seconds debounceDelay{1};
+    static constexpr std::chrono::seconds tickPeriod{900};
 
     struct Collaborators {
         std::shared_ptr<CalendarServiceProviding> calendarService;
