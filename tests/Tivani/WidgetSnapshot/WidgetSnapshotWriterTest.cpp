@@ -1,0 +1,365 @@
+#include "Tivani/WidgetSnapshot/WidgetSnapshotWriter.h"
+
+#include "Tivani/CalendarService/UnexpectedError.h"
+#include "tests/Tivani/CalendarService/CalendarServiceFixture.h"
+#include "tests/fakes/FakeCalendarService.h"
+
+#include "RoridoDizi/Snapshot/AgendaSnapshot.h"
+#include "platform/rx/PublishSubject.h"
+#include "platform/rx/TestScheduler.h"
+#include "platform/userdefaults/InMemoryUserDefaults.h"
+
+#include <gtest/gtest.h>
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QTemporaryDir>
+
+#include <sys/stat.h>
+
+using namespace std::chrono_literals;
+
+using orvo::app::SystemChangeNotifying;
+using orvo::app::WidgetSnapshotWriter;
+using orvo::core::AgendaSnapshot;
+using orvo::core::CalendarModel;
+using orvo::core::EventModel;
+using orvo::platform::Calendar;
+using orvo::platform::Date;
+using orvo::platform::rx::Observable;
+using orvo::platform::rx::PublishSubject;
+using orvo::platform::rx::TestScheduler;
+using orvo::platform::rx::Unit;
+using orvo::test::FakeCalendarService;
+
+namespace {
+
+// Monday 10 June 2024, 09:00 UTC.
+constexpr double mondayNine = 1718010000;
+constexpr double mondayStart = 1717977600;
+constexpr double day = 86400;
+
+Date at(double seconds) {
+    return Date::fromSecondsSince1970(seconds);
+}
+
+struct FakeNotifications final : SystemChangeNotifying {
+    PublishSubject<Unit> locale, timeZone, dayChange;
+    Observable<Unit> currentLocaleDidChange() const override { return locale.asObservable(); }
+    Observable<Unit> systemTimeZoneDidChange() const override { return timeZone.asObservable(); }
+    Observable<Unit> calendarDayChanged() const override { return dayChange.asObservable(); }
+};
+
+struct CountingReloader final : orvo::app::WidgetTimelineReloading {
+    int reloads = 0;
+    void reloadAllTimelines() override { ++reloads; }
+};
+
+CalendarModel calendar(QString id, QString title) {
+    CalendarModel model;
+    model.id = std::move(id);
+    model.title = std::move(title);
+    model.account.title = QStringLiteral("Local");
+    return model;
+}
+
+EventModel event(QString id, QString calendarId, double start, double end,
+                 QString title = QStringLiteral("Ev")) {
+    EventModel model;
+    model.id = std::move(id);
+    model.title = std::move(title);
+    model.start = at(start);
+    model.end = at(end);
+    model.calendar = calendar(std::move(calendarId), QStringLiteral("Casa"));
+    return model;
+}
+
+EventModel reminder(QString id, double due) {
+    EventModel model = event(std::move(id), QStringLiteral("L1"), due, due, QStringLiteral("R"));
+    model.type = orvo::core::EventType::reminder(false);
+    model.calendar = calendar(QStringLiteral("L1"), QStringLiteral("Tarefas"));
+    return model;
+}
+
+unsigned modeOf(const QString& path) {
+    struct stat info {};
+    if (::stat(QFile::encodeName(path).constData(), &info) != 0)
+        return 0;
+    return info.st_mode & 0777u;
+}
+
+QByteArray bytesOf(const QString& path) {
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
+std::vector<QString> eventIds(const std::optional<AgendaSnapshot>& snapshot) {
+    std::vector<QString> ids;
+    if (snapshot) {
+        for (const auto& item : snapshot->events)
+            ids.push_back(item.id);
+    }
+    return ids;
+}
+
+class WidgetSnapshotWriterTest : public ::testing::Test {
+protected:
+    WidgetSnapshotWriterTest() {
+        service->calendarList = {calendar("C1", "Casa"), calendar("C2", "Trabalho"),
+                                 calendar("L1", "Tarefas")};
+        service->reminderLists = {calendar("L1", "Tarefas")};
+        service->entries = {event("E1", "C1", mondayStart + 10 * 3600, mondayStart + 11 * 3600),
+                            event("E2", "C2", mondayStart + 12 * 3600, mondayStart + 13 * 3600),
+                            reminder("R1", mondayStart - 3 * day)};
+    }
+
+    std::shared_ptr<WidgetSnapshotWriter> makeWriter(bool withFiles = true) {
+        WidgetSnapshotWriter::Collaborators collaborators;
+        collaborators.calendarService = service;
+        collaborators.localStorage = &storage;
+        if (withFiles) {
+            collaborators.url = url;
+            collaborators.sharedURL = sharedURL;
+        }
+        collaborators.reloadTimelines = reloader;
+        collaborators.notifications = notifications;
+        collaborators.calendar = [] {
+            return Calendar(Calendar::Identifier::gregorian, orvo::platform::Locale::current(),
+                            orvo::platform::TimeZone::utc());
+        };
+        return WidgetSnapshotWriter::make(std::move(collaborators));
+    }
+
+    std::shared_ptr<WidgetSnapshotWriter> started(bool withFiles = true) {
+        auto writer = makeWriter(withFiles);
+        writer->start(scheduler);
+        scheduler->advanceBy(1s);
+        return writer;
+    }
+
+    std::size_t refreshes() const { return service->eventsRequests.size(); }
+
+    QTemporaryDir root;
+    QString url = root.filePath(QStringLiteral("group/agenda-snapshot.json"));
+    QString sharedURL = root.filePath(QStringLiteral("data/Orvo/Rovore/agenda-snapshot.json"));
+    std::shared_ptr<FakeCalendarService> service = std::make_shared<FakeCalendarService>();
+    std::shared_ptr<CountingReloader> reloader = std::make_shared<CountingReloader>();
+    std::shared_ptr<FakeNotifications> notifications = std::make_shared<FakeNotifications>();
+    orvo::app::LocalStorageProvider storage{std::make_shared<orvo::platform::InMemoryUserDefaults>()};
+    std::shared_ptr<TestScheduler> scheduler = std::make_shared<TestScheduler>(at(mondayNine));
+};
+
+TEST_F(WidgetSnapshotWriterTest, StartWritesBothFilesOnceASecondLater) {
+    auto writer = makeWriter();
+    writer->start(scheduler);
+    scheduler->advanceBy(999ms);
+    EXPECT_EQ(refreshes(), 0u);
+    EXPECT_FALSE(QFile::exists(url));
+    scheduler->advanceBy(1ms);
+    EXPECT_EQ(refreshes(), 1u);
+    EXPECT_EQ(reloader->reloads, 1);
+
+    const auto written = AgendaSnapshot::read(url);
+    ASSERT_TRUE(written);
+    EXPECT_EQ(written->generatedAt, at(mondayNine + 1));
+    EXPECT_EQ(written->coversUntil, at(mondayStart + 2 * day));
+    EXPECT_EQ(eventIds(written), (std::vector<QString>{"E1|1718013600.0", "E2|1718020800.0"}));
+    ASSERT_TRUE(written->reminders);
+    EXPECT_EQ(written->reminders->size(), 1u);
+    EXPECT_EQ(service->eventsRequests[0].from, at(mondayStart - 14 * day));
+    EXPECT_EQ(service->eventsRequests[0].to, at(mondayStart + 8 * day));
+
+    const auto shared = AgendaSnapshot::read(sharedURL);
+    ASSERT_TRUE(shared);
+    EXPECT_EQ(*shared, written->forOrvoVelkar());
+    EXPECT_EQ(modeOf(url), 0600u);
+    EXPECT_EQ(modeOf(sharedURL), 0600u);
+    EXPECT_EQ(modeOf(QFileInfo(sharedURL).absolutePath()), 0700u);
+    EXPECT_EQ(modeOf(QFileInfo(url).absolutePath()), 0700u);
+}
+
+TEST_F(WidgetSnapshotWriterTest, ABurstOfChangesGivesOneRefreshASecondAfterTheLast) {
+    auto writer = started();
+    service->entries.push_back(event("E3", "C1", mondayStart + 15 * 3600, mondayStart + 16 * 3600));
+    service->announceDataChange();
+    scheduler->advanceBy(200ms);
+    service->announceDataChange();
+    scheduler->advanceBy(300ms);
+    notifications->timeZone.onNext(Unit{});
+    scheduler->advanceBy(999ms);
+    EXPECT_EQ(refreshes(), 1u);
+    scheduler->advanceBy(1ms);
+    EXPECT_EQ(refreshes(), 2u);
+    EXPECT_EQ(reloader->reloads, 2);
+    EXPECT_EQ(eventIds(AgendaSnapshot::read(url)).size(), 3u);
+    scheduler->advanceBy(10s);
+    EXPECT_EQ(refreshes(), 2u);
+}
+
+TEST_F(WidgetSnapshotWriterTest, TheQuarterHourTickOfUnchangedDataNeitherWritesNorReloads) {
+    auto writer = started();
+    const QByteArray before = bytesOf(url);
+    const QByteArray sharedBefore = bytesOf(sharedURL);
+    scheduler->advanceBy(899s);
+    EXPECT_EQ(refreshes(), 1u);
+    scheduler->advanceBy(1s + 1s);
+    EXPECT_EQ(refreshes(), 2u);
+    EXPECT_EQ(reloader->reloads, 1);
+    EXPECT_EQ(bytesOf(url), before); // the older generatedAt stays
+    EXPECT_EQ(bytesOf(sharedURL), sharedBefore);
+}
+
+TEST_F(WidgetSnapshotWriterTest, SwitchingACalendarOffDropsItAndItsEvents) {
+    auto writer = started();
+    storage.disabledCalendars.set({QStringLiteral("C2")});
+    scheduler->advanceBy(1s);
+    EXPECT_EQ(refreshes(), 2u);
+    EXPECT_EQ(service->eventsRequests[1].calendars, (QStringList{"C1", "L1"}));
+    const auto written = AgendaSnapshot::read(url);
+    EXPECT_EQ(eventIds(written), (std::vector<QString>{"E1|1718013600.0"}));
+    ASSERT_TRUE(written->calendars);
+    for (const auto& info : *written->calendars)
+        EXPECT_NE(info.id, QStringLiteral("C2"));
+}
+
+TEST_F(WidgetSnapshotWriterTest, MidnightMovesTheWindowToTheNewDays) {
+    service->entries = {event("Mon", "C1", mondayStart + 10 * 3600, mondayStart + 11 * 3600),
+                        event("Wed", "C1", mondayStart + 2 * day + 3600,
+                              mondayStart + 2 * day + 7200)};
+    auto writer = started();
+    EXPECT_EQ(eventIds(AgendaSnapshot::read(url)), (std::vector<QString>{"Mon|1718013600.0"}));
+    scheduler->advanceTo(std::chrono::seconds(static_cast<long>(mondayStart + day - mondayNine)));
+    notifications->dayChange.onNext(Unit{});
+    scheduler->advanceBy(1s);
+    EXPECT_EQ(eventIds(AgendaSnapshot::read(url)), (std::vector<QString>{"Wed|1718154000.0"}));
+    EXPECT_EQ(reloader->reloads, 2);
+}
+
+TEST_F(WidgetSnapshotWriterTest, ASupersededLoadNeverWrites) {
+    service->holdEvents = true;
+    auto writer = makeWriter();
+    writer->start(scheduler);
+    scheduler->advanceBy(1s);
+    ASSERT_EQ(service->heldEvents.size(), 1u);
+    service->entries = {event("Newer", "C1", mondayStart + 10 * 3600, mondayStart + 11 * 3600)};
+    service->announceDataChange();
+    scheduler->advanceBy(1s);
+    ASSERT_EQ(service->heldEvents.size(), 2u);
+
+    service->heldEvents[1]();
+    EXPECT_EQ(eventIds(AgendaSnapshot::read(url)), (std::vector<QString>{"Newer|1718013600.0"}));
+    service->heldEvents[0]();
+    EXPECT_EQ(eventIds(AgendaSnapshot::read(url)), (std::vector<QString>{"Newer|1718013600.0"}));
+    EXPECT_EQ(reloader->reloads, 1);
+}
+
+TEST_F(WidgetSnapshotWriterTest, FailuresOfTheLoad) {
+    service->reminderListsFailure =
+        std::make_exception_ptr(orvo::app::UnexpectedError(QStringLiteral("no lists")));
+    auto writer = started();
+    auto written = AgendaSnapshot::read(url);
+    ASSERT_TRUE(written);
+    EXPECT_FALSE(written->reminders);
+    EXPECT_EQ(written->reminderLists().size(), 1u); // L1 holds an open reminder
+
+    service->eventsFailure = std::make_exception_ptr(orvo::app::UnexpectedError(QStringLiteral("x")));
+    service->entries.clear();
+    service->announceDataChange();
+    scheduler->advanceBy(1s);
+    EXPECT_EQ(AgendaSnapshot::read(url), written);
+    EXPECT_EQ(reloader->reloads, 1);
+}
+
+TEST_F(WidgetSnapshotWriterTest, WithoutLocationsNothingIsWrittenOrReloaded) {
+    auto writer = started(false);
+    EXPECT_EQ(refreshes(), 1u);
+    EXPECT_EQ(reloader->reloads, 0);
+    EXPECT_TRUE(QDir(root.path()).entryList(QDir::NoDotAndDotDot | QDir::AllEntries).isEmpty());
+}
+
+TEST_F(WidgetSnapshotWriterTest, AFailedGroupWriteDoesNotReloadButTheSharedCopyIsWritten) {
+    QFile blocker(root.filePath(QStringLiteral("group")));
+    ASSERT_TRUE(blocker.open(QIODevice::WriteOnly));
+    blocker.close();
+    auto writer = started();
+    EXPECT_EQ(reloader->reloads, 0);
+    EXPECT_TRUE(AgendaSnapshot::read(sharedURL));
+}
+
+TEST_F(WidgetSnapshotWriterTest, OnlyMeetingLinksOfAllowedSchemesReachTheSnapshot) {
+    EventModel teams = event("T", "C1", mondayStart + 10 * 3600, mondayStart + 11 * 3600);
+    teams.notes = QStringLiteral("Join: https://teams.microsoft.com/l/meetup-join/19%3ameeting_x");
+    EventModel page = event("P", "C1", mondayStart + 12 * 3600, mondayStart + 13 * 3600);
+    page.url = QUrl(QStringLiteral("https://example.com/agenda"));
+    service->entries = {teams, page};
+    auto writer = started();
+    const auto written = AgendaSnapshot::read(url);
+    ASSERT_TRUE(written);
+    ASSERT_EQ(written->events.size(), 2u);
+    EXPECT_TRUE(written->events[0].meetingURL);
+    EXPECT_FALSE(written->events[1].meetingURL);
+    for (const auto& item : written->events)
+        EXPECT_FALSE(item.meetingService);
+}
+
+TEST_F(WidgetSnapshotWriterTest, AGoneWriterStopsRefreshing) {
+    auto writer = started();
+    writer.reset();
+    service->announceDataChange();
+    scheduler->advanceBy(2s);
+    EXPECT_EQ(refreshes(), 1u);
+}
+
+// The writer over the live calendar service and the agenda store, reading a local source.
+TEST(WidgetSnapshotWriterOverTheLiveService, WritesTheFilesOfTheLocalStore) {
+    orvo::test::CalendarServiceFixture fixture;
+    fixture.localSource->calendarList = {calendar("E1", "Casa")};
+    fixture.localSource->eventList = {
+        event("L1", "E1", mondayStart + 10 * 3600, mondayStart + 11 * 3600, "Dentista"),
+        event("L2", "E1", mondayStart + 5 * day, mondayStart + 5 * day + 3600, "Later")};
+    fixture.make({});
+    QTemporaryDir root;
+    const QString url = root.filePath(QStringLiteral("group/agenda-snapshot.json"));
+    const QString sharedURL = root.filePath(QStringLiteral("Orvo/Rovore/agenda-snapshot.json"));
+    auto reloader = std::make_shared<CountingReloader>();
+    WidgetSnapshotWriter::Collaborators collaborators;
+    collaborators.calendarService = fixture.service;
+    collaborators.localStorage = &fixture.storage;
+    collaborators.url = url;
+    collaborators.sharedURL = sharedURL;
+    collaborators.reloadTimelines = reloader;
+    collaborators.calendar = [] {
+        return Calendar(Calendar::Identifier::gregorian, orvo::platform::Locale::current(),
+                        orvo::platform::TimeZone::utc());
+    };
+    auto writer = WidgetSnapshotWriter::make(std::move(collaborators));
+    auto scheduler = std::make_shared<TestScheduler>(at(mondayNine));
+    writer->start(scheduler);
+    scheduler->advanceBy(1s);
+    orvo::test::runQueuedMainThreadWork();
+
+    const auto written = AgendaSnapshot::read(url);
+    ASSERT_TRUE(written);
+    EXPECT_EQ(eventIds(written), (std::vector<QString>{"L1|1718013600.0"}));
+    EXPECT_EQ(written->events[0].title, QStringLiteral("Dentista"));
+    EXPECT_EQ(written->events[0].calendarID, QStringLiteral("E1"));
+    ASSERT_TRUE(written->calendars);
+    EXPECT_EQ(written->calendars->at(0).id, QStringLiteral("E1"));
+    EXPECT_EQ(reloader->reloads, 1);
+    EXPECT_EQ(modeOf(url), 0600u);
+    const auto shared = AgendaSnapshot::read(sharedURL);
+    ASSERT_TRUE(shared);
+    EXPECT_FALSE(shared->events[0].calendarID);
+
+    fixture.localSource->eventList.push_back(
+        event("L3", "E1", mondayStart + 14 * 3600, mondayStart + 15 * 3600, "New"));
+    fixture.announceStoreChange();
+    orvo::test::runQueuedMainThreadWork();
+    scheduler->advanceBy(1s);
+    orvo::test::runQueuedMainThreadWork();
+    EXPECT_EQ(eventIds(AgendaSnapshot::read(url)).size(), 2u);
+    EXPECT_EQ(reloader->reloads, 2);
+}
+
+} // namespace

@@ -1,0 +1,136 @@
+#pragma once
+
+#include "Tivani/CalendarService/CalendarServiceProviding.h"
+
+#include "platform/rx/PublishRelay.h"
+
+#include <QString>
+#include <QStringList>
+
+#include <exception>
+#include <functional>
+#include <memory>
+#include <optional>
+#include <vector>
+
+namespace orvo::test {
+
+// The calendar service as the readers of calendar data see it: scripted calendars, reminder
+// lists and entries, answered at once, or held until the test answers them. Data changes are
+// announced by hand. The operations that change data are not used by its callers and never
+// answer.
+class FakeCalendarService final : public app::CalendarServiceProviding {
+public:
+    struct EventsRequest {
+        platform::Date from;
+        platform::Date to;
+        QStringList calendars;
+    };
+
+    std::vector<core::CalendarModel> calendarList;
+    std::vector<core::CalendarModel> reminderLists;
+    std::vector<core::EventModel> entries;
+    std::exception_ptr calendarsFailure;
+    std::exception_ptr reminderListsFailure;
+    std::exception_ptr eventsFailure;
+    // When set, answers to `events` wait in `heldEvents` until the test calls them.
+    bool holdEvents = false;
+    std::vector<std::function<void()>> heldEvents;
+    std::vector<EventsRequest> eventsRequests;
+
+    void announceDataChange() { dataChanges_.accept(platform::rx::Unit{}); }
+
+    platform::rx::Observable<platform::rx::Unit> changeObservable() const override {
+        return dataChanges_.asObservable();
+    }
+    platform::rx::Observable<platform::rx::Unit> dataChangeObservable() const override {
+        return dataChanges_.asObservable();
+    }
+    bool isCalendarListUnavailable() const override { return false; }
+
+    platform::rx::Single<std::vector<core::CalendarModel>> calendars() override {
+        return answer(calendarList, calendarsFailure);
+    }
+    platform::rx::Single<std::vector<core::CalendarModel>>
+    calendars(app::CalendarEntityType forNew) override {
+        if (forNew == app::CalendarEntityType::reminder)
+            return answer(reminderLists, reminderListsFailure);
+        return answer(calendarList, nullptr);
+    }
+    std::optional<core::CalendarModel> defaultCalendar(app::CalendarEntityType) const override {
+        return std::nullopt;
+    }
+
+    platform::rx::Single<std::vector<core::EventModel>>
+    events(platform::Date from, platform::Date to, QStringList calendarIds) override {
+        eventsRequests.push_back({from, to, calendarIds});
+        std::vector<core::EventModel> chosen;
+        for (const core::EventModel& entry : entries) {
+            if (calendarIds.contains(entry.calendar.id))
+                chosen.push_back(entry);
+        }
+        if (!holdEvents)
+            return answer(chosen, eventsFailure);
+        return platform::rx::Single<std::vector<core::EventModel>>::create(
+            [this, chosen](platform::rx::SingleObserver<std::vector<core::EventModel>> observer) {
+                heldEvents.push_back([observer, chosen] { observer.success(chosen); });
+                return platform::rx::Disposable();
+            });
+    }
+
+    platform::rx::Completable createReminder(QString, QString, platform::Date, bool,
+                                             std::optional<QString>) override {
+        return never();
+    }
+    platform::rx::Completable completeReminder(QString, bool) override { return never(); }
+    platform::rx::Completable rescheduleReminder(QString, platform::Date, bool) override {
+        return never();
+    }
+    platform::rx::Completable changeEventStatus(QString, platform::Date,
+                                                core::EventStatus) override {
+        return never();
+    }
+    platform::rx::Completable deleteEvent(QString, platform::Date,
+                                          core::EventDeletionScope) override {
+        return never();
+    }
+    void requestAccess() override {}
+    std::optional<core::MicrosoftAccount> microsoftAccount() const override { return std::nullopt; }
+    bool supportsTeams(const QString&) const override { return false; }
+    bool supportsAttendees(const QString&) const override { return false; }
+    platform::rx::Single<core::MeetingResult> createMeeting(core::MeetingDraft) override {
+        return platform::rx::Single<core::MeetingResult>::create(
+            [](auto) { return platform::rx::Disposable(); });
+    }
+    platform::rx::Single<std::vector<core::MeetingAttendee>> searchAttendees(QString) override {
+        return answer(std::vector<core::MeetingAttendee>{}, nullptr);
+    }
+    std::shared_ptr<core::MeetingTimeFinding> meetingTimeFinder() const override { return nullptr; }
+    platform::rx::Completable updateEvent(QString, platform::Date, core::EventUpdate,
+                                          core::EventDeletionScope) override {
+        return never();
+    }
+    platform::rx::Single<std::optional<core::EventRecurrence>> seriesRecurrence(QString) override {
+        return answer(std::optional<core::EventRecurrence>(), nullptr);
+    }
+
+private:
+    template <typename T>
+    static platform::rx::Single<T> answer(T value, std::exception_ptr failure) {
+        return platform::rx::Single<T>::create(
+            [value, failure](platform::rx::SingleObserver<T> observer) {
+                if (failure)
+                    observer.failure(failure);
+                else
+                    observer.success(value);
+                return platform::rx::Disposable();
+            });
+    }
+    static platform::rx::Completable never() {
+        return platform::rx::Completable::create([](auto) { return platform::rx::Disposable(); });
+    }
+
+    platform::rx::PublishRelay<platform::rx::Unit> dataChanges_;
+};
+
+} // namespace orvo::test
