@@ -1,5 +1,7 @@
 #include "RoridoDizi/Snapshot/InternetDateTime.h"
 
+#include "platform/foundation/CivilDays.h"
+
 #include <cmath>
 #include <cstdint>
 
@@ -7,36 +9,6 @@ namespace orvo::core {
 namespace {
 
 constexpr std::int64_t secondsPerDay = 86'400;
-
-// Days since 1970-01-01 of a proleptic Gregorian date (Howard Hinnant's days_from_civil).
-std::int64_t daysFromCivil(std::int64_t year, unsigned month, unsigned day) {
-    year -= month <= 2 ? 1 : 0;
-    const std::int64_t era = (year >= 0 ? year : year - 399) / 400;
-    const auto yearOfEra = static_cast<unsigned>(year - era * 400);
-    const unsigned dayOfYear = (153 * (month > 2 ? month - 3 : month + 9) + 2) / 5 + day - 1;
-    const unsigned dayOfEra = yearOfEra * 365 + yearOfEra / 4 - yearOfEra / 100 + dayOfYear;
-    return era * 146'097 + static_cast<std::int64_t>(dayOfEra) - 719'468;
-}
-
-struct Civil {
-    std::int64_t year;
-    unsigned month;
-    unsigned day;
-};
-
-Civil civilFromDays(std::int64_t days) {
-    days += 719'468;
-    const std::int64_t era = (days >= 0 ? days : days - 146'096) / 146'097;
-    const auto dayOfEra = static_cast<unsigned>(days - era * 146'097);
-    const unsigned yearOfEra =
-        (dayOfEra - dayOfEra / 1460 + dayOfEra / 36'524 - dayOfEra / 146'096) / 365;
-    const unsigned dayOfYear = dayOfEra - (365 * yearOfEra + yearOfEra / 4 - yearOfEra / 100);
-    const unsigned shiftedMonth = (5 * dayOfYear + 2) / 153;
-    const unsigned day = dayOfYear - (153 * shiftedMonth + 2) / 5 + 1;
-    const unsigned month = shiftedMonth < 10 ? shiftedMonth + 3 : shiftedMonth - 9;
-    const std::int64_t year = static_cast<std::int64_t>(yearOfEra) + era * 400;
-    return {month <= 2 ? year + 1 : year, month, day};
-}
 
 bool isLeapYear(std::int64_t year) {
     return (year % 4 == 0 && year % 100 != 0) || year % 400 == 0;
@@ -64,8 +36,8 @@ int digitsAt(QStringView text, qsizetype from, qsizetype count) {
 std::optional<QString> InternetDateTime::text(platform::Date date) {
     const double seconds = std::floor(date.secondsSince1970());
     // Years 0000 to 9999 only: the form has four digits for the year.
-    static const double earliest = static_cast<double>(daysFromCivil(0, 1, 1) * secondsPerDay);
-    static const double latest = static_cast<double>(daysFromCivil(10'000, 1, 1) * secondsPerDay);
+    static const double earliest = static_cast<double>(platform::daysFromCivil(0, 1, 1) * secondsPerDay);
+    static const double latest = static_cast<double>(platform::daysFromCivil(10'000, 1, 1) * secondsPerDay);
     if (!std::isfinite(seconds) || seconds < earliest || seconds >= latest)
         return std::nullopt;
     const auto whole = static_cast<std::int64_t>(seconds);
@@ -75,7 +47,7 @@ std::optional<QString> InternetDateTime::text(platform::Date date) {
         inDay += secondsPerDay;
         --days;
     }
-    const Civil civil = civilFromDays(days);
+    const platform::CivilDate civil = platform::civilFromDays(days);
     return QString::asprintf("%04lld-%02u-%02uT%02lld:%02lld:%02lldZ",
                              static_cast<long long>(civil.year), civil.month, civil.day,
                              static_cast<long long>(inDay / 3600),
@@ -99,7 +71,7 @@ std::optional<platform::Date> InternetDateTime::date(QStringView text) {
         hour < 0 || hour > 23 || minute < 0 || minute > 59 || second < 0 || second > 59)
         return std::nullopt;
     const std::int64_t days =
-        daysFromCivil(year, static_cast<unsigned>(month), static_cast<unsigned>(day));
+        platform::daysFromCivil(year, static_cast<unsigned>(month), static_cast<unsigned>(day));
     return platform::Date::fromSecondsSince1970(
         static_cast<double>(days * secondsPerDay + hour * 3600 + minute * 60 + second));
 }
