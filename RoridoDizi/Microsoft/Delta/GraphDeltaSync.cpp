@@ -39,16 +39,6 @@ bool isPageLimit(const std::exception_ptr& error) {
     }
 }
 
-bool isThrottling(const std::exception_ptr& error) {
-    try {
-        std::rethrow_exception(error);
-    } catch (const GraphClientError& failure) {
-        return failure.isThrottling();
-    } catch (...) {
-        return false;
-    }
-}
-
 bool isCancellation(const std::exception_ptr& error) {
     try {
         std::rethrow_exception(error);
@@ -206,7 +196,7 @@ std::vector<GraphEvent> GraphDeltaSync::handlePassFailure(const std::exception_p
     if (isCancellation(error))
         std::rethrow_exception(error);
     lastError_ = error;
-    if (isThrottling(error))
+    if (isGraphThrottling(error))
         backoffUntil_ = clock_().addingSeconds(intervals_.throttleBackoff);
     if (previous)
         return visible(*previous);

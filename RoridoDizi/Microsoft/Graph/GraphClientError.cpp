@@ -36,4 +36,14 @@ QString GraphClientError::describe(Kind kind, int status, const std::optional<QS
     return text + QStringLiteral(": ") + message.value_or(QString());
 }
 
+bool isGraphThrottling(const std::exception_ptr& error) {
+    try {
+        std::rethrow_exception(error);
+    } catch (const GraphClientError& failure) {
+        return failure.isThrottling();
+    } catch (...) {
+        return false;
+    }
+}
+
 } // namespace orvo::core

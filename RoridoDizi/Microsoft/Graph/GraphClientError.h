@@ -4,6 +4,7 @@
 
 #include <QString>
 
+#include <exception>
 #include <optional>
 
 namespace orvo::core {
@@ -45,5 +46,8 @@ private:
     std::optional<QString> code_;
     std::optional<QString> graphMessage_;
 };
+
+// Whether a caught failure is a GraphClientError that asks the caller to slow down.
+bool isGraphThrottling(const std::exception_ptr& error);
 
 } // namespace orvo::core

@@ -227,8 +227,6 @@ private:
     SharedResult sharedFailure(const std::exception_ptr& error, const QString& calendarId,
                                const GraphSyncWindow& window, const QString& key,
                                std::int64_t generation);
-    // An HTTP failure with which Graph asks to slow down.
-    static bool isThrottlingFailure(const std::exception_ptr& error);
     void storeShared(SharedEntry entry, const QString& key, std::int64_t generation);
     std::shared_ptr<GraphDeltaSync> secondaryDelta(const QString& calendarId);
     void markDeltaUnsupported(const QString& calendarId);

@@ -2,6 +2,7 @@
 
 #include "RoridoDizi/Microsoft/Delta/GraphDeltaSync.h"
 #include "RoridoDizi/Microsoft/Graph/GraphCalendarService.h"
+#include "RoridoDizi/Microsoft/Graph/GraphClientError.h"
 #include "RoridoDizi/Microsoft/Graph/MicrosoftCalendarMapper.h"
 #include "RoridoDizi/Microsoft/Source/RequestKeys.h"
 #include "platform/async/AsyncConventions.h"
@@ -291,7 +292,7 @@ MicrosoftSource::complementTruncated(GraphCalendar calendar, std::vector<EventMo
         co_return Complement{std::move(whole.items), whole.truncated.isEmpty()};
     }
     complementFailed_.insert(id);
-    if (isCurrent(account, generation) && isThrottlingFailure(failure))
+    if (isCurrent(account, generation) && isGraphThrottling(failure))
         sharedBackoffUntil_[id] = clock_().addingSeconds(throttleBackoff);
     co_return Complement{std::move(partial), false};
 }

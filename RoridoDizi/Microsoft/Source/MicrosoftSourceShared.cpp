@@ -74,16 +74,6 @@ bool MicrosoftSource::isDeltaUnsupported(const std::exception_ptr& error) {
     }
 }
 
-bool MicrosoftSource::isThrottlingFailure(const std::exception_ptr& error) {
-    try {
-        std::rethrow_exception(error);
-    } catch (const GraphClientError& failure) {
-        return failure.isThrottling();
-    } catch (...) {
-        return false;
-    }
-}
-
 platform::SharedTask<SharedResult> MicrosoftSource::sharedLoad(const GraphCalendar& calendar,
                                                                const MicrosoftAccount& account,
                                                                const GraphSyncWindow& window) {
@@ -192,7 +182,7 @@ SharedResult MicrosoftSource::sharedFailure(const std::exception_ptr& error,
     if (current) {
         if (const auto running = sharedTasks_.find(key); running != sharedTasks_.end())
             sharedTasks_.erase(running);
-        if (isThrottlingFailure(error))
+        if (isGraphThrottling(error))
             sharedBackoffUntil_[calendarId] = clock_().addingSeconds(throttleBackoff);
     }
     if (const auto entry = sharedCache_.find(calendarId);
