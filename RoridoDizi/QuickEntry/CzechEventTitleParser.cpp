@@ -1,5 +1,6 @@
 #include "RoridoDizi/QuickEntry/CzechEventTitleParser.h"
 
+#include "RoridoDizi/QuickEntry/EventTitleAcceptedItems.h"
 #include "RoridoDizi/QuickEntry/TitlePatterns.h"
 #include "RoridoDizi/TextHelpers.h"
 #include "platform/foundation/TextFolding.h"
@@ -285,29 +286,9 @@ std::optional<EventTitleTime> parseTime(const QString& typed) {
     return EventTitleParsing::clockTime(value, std::nullopt);
 }
 
-// The items a routine has accepted so far, and what they may not overlap: the given
-// ranges followed by the accepted items.
-template <typename Info> class Accepted {
-public:
-    explicit Accepted(std::span<const TextRange> given) : blocked_(given.begin(), given.end()) {}
-
-    bool blocks(TextRange range) const { return intersects(range, blocked_); }
-    const std::vector<TextRange>& blockedRanges() const { return blocked_; }
-
-    void add(TextRange range, Info info) {
-        items_.push_back({range, std::move(info)});
-        blocked_.push_back(range);
-    }
-    Items<Info> take() && { return std::move(items_); }
-
-private:
-    std::vector<TextRange> blocked_;
-    Items<Info> items_;
-};
-
 Items<EventTitleDateMatch> dateMatches(const QString& title, const Calendar& calendar,
                                        std::span<const TextRange> excluding) {
-    Accepted<EventTitleDateMatch> dates(excluding);
+    EventTitleAcceptedItems<EventTitleDateMatch> dates(excluding);
 
     for (const RelativeDay& relative : dateExpressions()) {
         for (const RegexMatch& match : relative.expression.matches(title)) {
@@ -362,7 +343,7 @@ Items<EventTitleDateMatch> dateMatches(const QString& title, const Calendar& cal
 
 // Single times of one pattern, read from group 1.
 void addSingleTimes(const Regex& expression, const QString& title,
-                    Accepted<EventTitleTimeMatch>& times) {
+                    EventTitleAcceptedItems<EventTitleTimeMatch>& times) {
     for (const RegexMatch& match : expression.matches(title)) {
         if (times.blocks(match.range()))
             continue;
@@ -382,7 +363,7 @@ Items<EventTitleTimeMatch> timeMatches(const QString& title, bool hasDateInstruc
     for (const RegexMatch& match : linkedDayPeriodExpression().matches(title))
         linkedRanges.push_back(match.range());
 
-    Accepted<EventTitleTimeMatch> times(excluding);
+    EventTitleAcceptedItems<EventTitleTimeMatch> times(excluding);
     for (const RegexMatch& match : timeRangeExpression().matches(title)) {
         if (times.blocks(match.range()))
             continue;
@@ -428,7 +409,7 @@ Items<EventTitleTimeMatch> timeMatches(const QString& title, bool hasDateInstruc
 template <typename Info>
 Items<Info> relativeStartMatches(const Regex& expression, const QString& title,
                                  std::span<const TextRange> given) {
-    Accepted<Info> amounts(given);
+    EventTitleAcceptedItems<Info> amounts(given);
     for (const RegexMatch& match : expression.matches(title)) {
         if (amounts.blocks(match.range()))
             continue;
