@@ -1,20 +1,35 @@
 #include "Tivani/WidgetSnapshot/WidgetSnapshotWriter.h"
 
+#include "Tivani/CalendarService/AgendaStoreCalendarService.h"
+#include "Tivani/CalendarService/LocalSourceCalendarBackend.h"
 #include "Tivani/CalendarService/UnexpectedError.h"
 #include "tests/Tivani/CalendarService/CalendarServiceFixture.h"
+#include "tests/RoridoDizi/FixedDateProvider.h"
 #include "tests/fakes/FakeCalendarService.h"
+#include "tests/platform/foundation/CalendarTestSupport.h"
 
+#include "RoridoDizi/EventKit/EventKitSource.h"
+#include "RoridoDizi/EventKit/LocalStorePrivateExtras.h"
 #include "RoridoDizi/Snapshot/AgendaSnapshot.h"
+#include "RoridoDizi/Store/AgendaStore.h"
+#include "platform/calendarstore/CalendarStore.h"
+#include "platform/rx/ImmediateScheduler.h"
 #include "platform/rx/PublishSubject.h"
 #include "platform/rx/TestScheduler.h"
 #include "platform/userdefaults/InMemoryUserDefaults.h"
 
 #include <gtest/gtest.h>
 
+#include <QCoreApplication>
+#include <QDeadlineTimer>
 #include <QDir>
+#include <QEventLoop>
 #include <QFile>
 #include <QFileInfo>
 #include <QTemporaryDir>
+#include <QThread>
+
+#include <functional>
 
 #include <sys/stat.h>
 
@@ -311,21 +326,101 @@ TEST_F(WidgetSnapshotWriterTest, AGoneWriterStopsRefreshing) {
     EXPECT_EQ(refreshes(), 1u);
 }
 
-// The writer over the live calendar service and the agenda store, reading a local source.
+// The local source reads on a worker thread and answers through the main thread's event
+// loop: runs that loop until the condition holds, or gives up after a generous while so that
+// a fault fails the test instead of hanging it. True when the condition held.
+bool runMainThreadUntil(const std::function<bool()>& condition) {
+    QDeadlineTimer deadline(10s);
+    while (!condition() && !deadline.hasExpired()) {
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
+        QThread::yieldCurrentThread();
+    }
+    return condition();
+}
+
+// The live calendar service over the agenda store and the local source, on a calendar store
+// in a temporary folder: one account "local" with one event calendar "home" ("Casa"). The
+// store does not watch its folder and announces its own writes at once, from the event loop.
+class LiveLocalStore {
+public:
+    LiveLocalStore() {
+        writeFile(QStringLiteral("calendars/local/home/displayname"), "Casa");
+        writeFile(QStringLiteral("calendars/local/home/components"), "VEVENT");
+        writeFile(QStringLiteral("consent.json"), R"({"events": "granted", "reminders": "granted"})");
+    }
+
+    // An event in the home calendar, as another program would have written it.
+    void writeEvent(const QString& fileName, const char* uid, const char* title, const char* start,
+                    const char* end) {
+        writeFile(QStringLiteral("calendars/local/home/") + fileName,
+                  QByteArray("BEGIN:VCALENDAR\r\nVERSION:2.0\r\nPRODID:-//Test//Test//EN\r\n"
+                             "BEGIN:VEVENT\r\nUID:") +
+                      uid + "\r\nDTSTAMP:20240601T000000Z\r\nSUMMARY:" + title +
+                      "\r\nDTSTART:" + start + "\r\nDTEND:" + end +
+                      "\r\nEND:VEVENT\r\nEND:VCALENDAR\r\n");
+    }
+
+    // Opens the store on what was written and builds the service over it.
+    void open() {
+        orvo::platform::calendarstore::CalendarStoreOptions options;
+        options.rootPath = directory.filePath(QStringLiteral("calendars"));
+        options.consentPath = directory.filePath(QStringLiteral("consent.json"));
+        options.floatingTimeZone = orvo::platform::TimeZone::utc();
+        options.clock = [] { return at(mondayNine); };
+        options.watchForChanges = false;
+        options.changeDebounce = 0ms;
+        store = std::make_shared<orvo::platform::calendarstore::CalendarStore>(options);
+        auto source = std::make_shared<orvo::core::EventKitSource>(
+            store, std::make_shared<orvo::core::LocalStorePrivateExtras>(store),
+            std::make_shared<orvo::test::FixedDateProvider>(orvo::test::gregorian("UTC"),
+                                                            at(mondayNine)),
+            QStringLiteral("Others"));
+
+        orvo::app::AgendaStoreCalendarService::Collaborators collaborators;
+        collaborators.store = std::make_shared<orvo::core::AgendaStore>(
+            std::vector<std::shared_ptr<orvo::core::CalendarSource>>{source});
+        collaborators.local = std::make_shared<orvo::app::LocalSourceCalendarBackend>(source);
+        collaborators.localStorage = &storage;
+        collaborators.mainThread = orvo::platform::rx::ImmediateScheduler::instance();
+        collaborators.timeScheduler = clockScheduler;
+        service = orvo::app::AgendaStoreCalendarService::make(std::move(collaborators));
+    }
+
+    QTemporaryDir directory;
+    orvo::app::LocalStorageProvider storage{
+        std::make_shared<orvo::platform::InMemoryUserDefaults>()};
+    // The service's own clock, kept apart from the writer's time.
+    std::shared_ptr<TestScheduler> clockScheduler = std::make_shared<TestScheduler>();
+    std::shared_ptr<orvo::platform::calendarstore::CalendarStore> store;
+    std::shared_ptr<orvo::app::AgendaStoreCalendarService> service;
+
+private:
+    void writeFile(const QString& relativePath, const QByteArray& contents) {
+        const QString path = directory.filePath(relativePath);
+        QDir().mkpath(QFileInfo(path).absolutePath());
+        QFile file(path);
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly | QIODevice::Truncate)) << path.toStdString();
+        file.write(contents);
+    }
+};
+
+// The writer over the live calendar service, reading real calendar files through the local
+// source, and writing again when the store announces a new event.
 TEST(WidgetSnapshotWriterOverTheLiveService, WritesTheFilesOfTheLocalStore) {
-    orvo::test::CalendarServiceFixture fixture;
-    fixture.localSource->calendarList = {calendar("E1", "Casa")};
-    fixture.localSource->eventList = {
-        event("L1", "E1", mondayStart + 10 * 3600, mondayStart + 11 * 3600, "Dentista"),
-        event("L2", "E1", mondayStart + 5 * day, mondayStart + 5 * day + 3600, "Later")};
-    fixture.make({});
+    LiveLocalStore local;
+    local.writeEvent(QStringLiteral("dentista.ics"), "dentista", "Dentista", "20240610T100000Z",
+                     "20240610T110000Z");
+    // Saturday: read by the service's fetch, but past the two days the snapshot covers.
+    local.writeEvent(QStringLiteral("later.ics"), "later", "Later", "20240615T100000Z",
+                     "20240615T110000Z");
+    local.open();
     QTemporaryDir root;
     const QString url = root.filePath(QStringLiteral("group/agenda-snapshot.json"));
     const QString sharedURL = root.filePath(QStringLiteral("Orvo/Rovore/agenda-snapshot.json"));
     auto reloader = std::make_shared<CountingReloader>();
     WidgetSnapshotWriter::Collaborators collaborators;
-    collaborators.calendarService = fixture.service;
-    collaborators.localStorage = &fixture.storage;
+    collaborators.calendarService = local.service;
+    collaborators.localStorage = &local.storage;
     collaborators.url = url;
     collaborators.sharedURL = sharedURL;
     collaborators.reloadTimelines = reloader;
@@ -335,31 +430,55 @@ TEST(WidgetSnapshotWriterOverTheLiveService, WritesTheFilesOfTheLocalStore) {
     };
     auto writer = WidgetSnapshotWriter::make(std::move(collaborators));
     auto scheduler = std::make_shared<TestScheduler>(at(mondayNine));
+    int dataChanges = 0;
+    auto counting = local.service->dataChangeObservable().subscribe(
+        [&dataChanges](const Unit&) { ++dataChanges; });
     writer->start(scheduler);
     scheduler->advanceBy(1s);
-    orvo::test::runQueuedMainThreadWork();
+    ASSERT_TRUE(runMainThreadUntil([&] { return reloader->reloads == 1; }));
 
     const auto written = AgendaSnapshot::read(url);
     ASSERT_TRUE(written);
-    EXPECT_EQ(eventIds(written), (std::vector<QString>{"L1|1718013600.0"}));
+    EXPECT_EQ(eventIds(written), (std::vector<QString>{"local/home/dentista.ics|1718013600.0"}));
     EXPECT_EQ(written->events[0].title, QStringLiteral("Dentista"));
-    EXPECT_EQ(written->events[0].calendarID, QStringLiteral("E1"));
+    EXPECT_EQ(written->events[0].calendarID, QStringLiteral("local/home"));
     ASSERT_TRUE(written->calendars);
-    EXPECT_EQ(written->calendars->at(0).id, QStringLiteral("E1"));
+    ASSERT_EQ(written->calendars->size(), 1u);
+    EXPECT_EQ(written->calendars->at(0).id, QStringLiteral("local/home"));
+    EXPECT_EQ(written->calendars->at(0).title, QStringLiteral("Casa"));
     EXPECT_EQ(reloader->reloads, 1);
     EXPECT_EQ(modeOf(url), 0600u);
+    EXPECT_EQ(modeOf(sharedURL), 0600u);
     const auto shared = AgendaSnapshot::read(sharedURL);
     ASSERT_TRUE(shared);
+    EXPECT_EQ(*shared, written->forOrvoVelkar());
+    ASSERT_EQ(shared->events.size(), 1u);
     EXPECT_FALSE(shared->events[0].calendarID);
 
-    fixture.localSource->eventList.push_back(
-        event("L3", "E1", mondayStart + 14 * 3600, mondayStart + 15 * 3600, "New"));
-    fixture.announceStoreChange();
+    orvo::platform::calendarstore::Event added;
+    added.calendarId = QStringLiteral("local/home");
+    added.title = QStringLiteral("New");
+    added.start = at(mondayStart + 14 * 3600);
+    added.end = at(mondayStart + 15 * 3600);
+    added.timeZone = orvo::platform::TimeZone::utc();
+    const QString addedId = local.store->saveEvent(added);
+    // The store's notice comes from the event loop; the writer waits a second after it.
+    ASSERT_TRUE(runMainThreadUntil([&] { return dataChanges >= 1; }));
     orvo::test::runQueuedMainThreadWork();
+    EXPECT_EQ(reloader->reloads, 1);
     scheduler->advanceBy(1s);
-    orvo::test::runQueuedMainThreadWork();
-    EXPECT_EQ(eventIds(AgendaSnapshot::read(url)).size(), 2u);
+    ASSERT_TRUE(runMainThreadUntil([&] { return reloader->reloads == 2; }));
+
+    const auto rewritten = AgendaSnapshot::read(url);
+    ASSERT_TRUE(rewritten);
+    EXPECT_EQ(eventIds(rewritten),
+              (std::vector<QString>{"local/home/dentista.ics|1718013600.0",
+                                    addedId + QStringLiteral("|1718028000.0")}));
+    EXPECT_EQ(rewritten->events[1].title, QStringLiteral("New"));
     EXPECT_EQ(reloader->reloads, 2);
+    const auto sharedAgain = AgendaSnapshot::read(sharedURL);
+    ASSERT_TRUE(sharedAgain);
+    EXPECT_EQ(*sharedAgain, rewritten->forOrvoVelkar());
 }
 
 } // namespace
