@@ -7,6 +7,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdlib>
 
 namespace orvo::platform::calendarstore {
 namespace {
@@ -295,7 +296,9 @@ void writeRules(icalcomponent* component, const std::vector<QString>& rules) {
     std::vector<icalrecurrencetype> parsed;
     for (const QString& text : rules) {
         icalrecurrencetype rule = icalrecurrencetype_from_string(toIcal(text).constData());
-        if (rule.freq == ICAL_NO_RECURRENCE || rule.rscale != nullptr)
+        const bool otherCalendar = rule.rscale != nullptr;
+        std::free(rule.rscale); // the parser's copy is ours; such rules are refused below
+        if (rule.freq == ICAL_NO_RECURRENCE || otherCalendar)
             throw CalendarStoreError(CalendarStoreError::Kind::invalidItem,
                                      CalendarStoreError::localized(QStringLiteral("regra de repetição inválida"),
                                                                    QStringLiteral("invalid repetition rule")) +

@@ -7,6 +7,7 @@
 
 #include <algorithm>
 #include <array>
+#include <cstdlib>
 #include <utility>
 
 namespace orvo::platform::calendarstore {
@@ -124,10 +125,16 @@ QString RecurrenceRuleText::format(const RecurrenceRule& rule, bool isAllDay,
 std::optional<RecurrenceRule> RecurrenceRuleText::parse(const QString& text, const TimeZone& zone) {
     configureLibical();
     const QByteArray bytes = toIcal(text);
-    const icalrecurrencetype parsed = icalrecurrencetype_from_string(bytes.constData());
+    icalrecurrencetype parsed = icalrecurrencetype_from_string(bytes.constData());
     icalerror_clear_errno();
+    // The parser hands over the calendar scale it copied; a rule in another calendar is not
+    // one we can hold.
+    if (parsed.rscale != nullptr) {
+        std::free(parsed.rscale);
+        return std::nullopt;
+    }
     const auto frequency = frequencyOf(parsed.freq);
-    if (!frequency || parsed.rscale != nullptr)
+    if (!frequency)
         return std::nullopt;
     RecurrenceRule rule;
     rule.frequency = *frequency;

@@ -247,9 +247,12 @@ TEST_F(CalendarStoreWrite, SpansThatCannotApplyAreRefused) {
     Event second = occurrenceAt(QStringLiteral("local/home/s.ics"), utc(2026, 3, 2, 9));
     second.recurrenceRules = {QStringLiteral("FREQ=WEEKLY")};
     EXPECT_EQ(failureOf([&] { store->saveEvent(second, Span::thisEvent); }), CalendarStoreError::Kind::unsupported);
-    second.recurrenceRules = {QStringLiteral("FREQ=NEVER")};
-    EXPECT_EQ(failureOf([&] { store->saveEvent(second, Span::futureEvents); }),
-              CalendarStoreError::Kind::invalidItem);
+    for (const char* rule : {"FREQ=NEVER", "RSCALE=CHINESE;FREQ=YEARLY"}) {
+        second.recurrenceRules = {QString::fromLatin1(rule)};
+        EXPECT_EQ(failureOf([&] { store->saveEvent(second, Span::futureEvents); }),
+                  CalendarStoreError::Kind::invalidItem)
+            << rule;
+    }
     Event gone = second;
     gone.occurrenceDate = utc(2026, 3, 2, 9, 30);
     EXPECT_EQ(failureOf([&] { store->removeEvent(gone); }), CalendarStoreError::Kind::notFound);
