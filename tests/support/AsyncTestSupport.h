@@ -1,14 +1,28 @@
 #pragma once
 
+#include <QCoreApplication>
 #include <QCoro/QCoroTask>
+#include <QDeadlineTimer>
 
+#include <chrono>
 #include <coroutine>
 #include <exception>
+#include <functional>
 #include <optional>
 #include <type_traits>
 #include <utility>
 
 namespace orvo::test {
+
+// Runs the event loop until the condition holds. The limit only keeps a fault from hanging
+// the test; nothing waits on it when the code works.
+inline bool processEventsUntil(const std::function<bool()>& condition,
+                               std::chrono::milliseconds limit = std::chrono::seconds(10)) {
+    const QDeadlineTimer deadline(limit);
+    while (!condition() && !deadline.hasExpired())
+        QCoreApplication::processEvents(QEventLoop::AllEvents | QEventLoop::WaitForMoreEvents, 20);
+    return condition();
+}
 
 // The end of an awaited operation: its value or its exception.
 template <typename T> struct Settled {

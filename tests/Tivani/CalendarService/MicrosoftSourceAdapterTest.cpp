@@ -48,7 +48,7 @@ TEST_F(MicrosoftSourceAdapterTest, SignedInItServesTheSourcesListAndState) {
 
     adapter->refreshOnClockTick();
     EXPECT_TRUE(source->isRefreshing());
-    EXPECT_TRUE(runUntil([&] { return !source->isRefreshing(); }));
+    EXPECT_TRUE(processEventsUntil([&] { return !source->isRefreshing(); }));
 }
 
 TEST_F(MicrosoftSourceAdapterTest, AListFailureWithNothingKnownIsTold) {

@@ -3,12 +3,12 @@
 #include "Tivani/Dates/TimeZoneChangeWatcher.h"
 
 #include "tests/fakes/FakeWallClock.h"
+#include "tests/support/AsyncTestSupport.h"
 #include "tests/support/TestEnvironment.h"
 
 #include "platform/foundation/TimeZone.h"
 
 #include <QCoreApplication>
-#include <QDeadlineTimer>
 #include <QEvent>
 #include <QFile>
 #include <QTemporaryDir>
@@ -107,9 +107,7 @@ TEST_F(TimeZoneChangeWatcherTest, AReplacedZoneLinkIsNoticed) {
                           QFile::encodeName(link).constData()),
               0);
 
-    const QDeadlineTimer deadline(10'000);
-    while (changes == 0 && !deadline.hasExpired())
-        QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents, 50);
+    orvo::test::processEventsUntil([&] { return changes != 0; });
     EXPECT_EQ(changes, 1);
 }
 

@@ -1,5 +1,6 @@
 #include "Tivani/WidgetSnapshot/DBusWidgetTimelineReloader.h"
 
+#include "tests/support/AsyncTestSupport.h"
 #include "tests/fakes/PrivateBus.h"
 
 #include "RoridoDizi/Snapshot/WidgetReloadBus.h"
@@ -10,10 +11,11 @@
 #include <QDBusConnection>
 #include <QDBusMessage>
 #include <QDBusVirtualObject>
-#include <QDeadlineTimer>
 
 using orvo::app::DBusWidgetTimelineReloader;
 using orvo::core::WidgetReloadBus;
+
+using orvo::test::processEventsUntil;
 
 namespace {
 
@@ -30,13 +32,6 @@ public:
     }
 };
 
-void waitFor(const std::function<bool()>& condition) {
-    // Bounded by the bus's own delivery; the deadline only keeps a broken bus from hanging.
-    QDeadlineTimer deadline(5000);
-    while (!condition() && !deadline.hasExpired())
-        QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
-}
-
 TEST(DBusWidgetTimelineReloader, AsksTheWidgetProgramToReload) {
     orvo::test::PrivateBus bus;
     ASSERT_TRUE(bus.isRunning());
@@ -47,7 +42,7 @@ TEST(DBusWidgetTimelineReloader, AsksTheWidgetProgramToReload) {
 
     DBusWidgetTimelineReloader reloader(bus.connect(QStringLiteral("application")));
     reloader.reloadAllTimelines();
-    waitFor([&] { return program.reloads == 1; });
+    processEventsUntil([&] { return program.reloads == 1; });
     EXPECT_EQ(program.reloads, 1);
 }
 

@@ -4,6 +4,7 @@
 #include "Tivani/CalendarService/LocalSourceCalendarBackend.h"
 #include "Tivani/CalendarService/UnexpectedError.h"
 #include "tests/Tivani/CalendarService/CalendarServiceFixture.h"
+#include "tests/support/AsyncTestSupport.h"
 #include "tests/RoridoDizi/FixedDateProvider.h"
 #include "tests/fakes/FakeCalendarService.h"
 #include "tests/platform/foundation/CalendarTestSupport.h"
@@ -21,13 +22,11 @@
 #include <gtest/gtest.h>
 
 #include <QCoreApplication>
-#include <QDeadlineTimer>
 #include <QDir>
 #include <QEventLoop>
 #include <QFile>
 #include <QFileInfo>
 #include <QTemporaryDir>
-#include <QThread>
 
 #include <functional>
 
@@ -326,18 +325,6 @@ TEST_F(WidgetSnapshotWriterTest, AGoneWriterStopsRefreshing) {
     EXPECT_EQ(refreshes(), 1u);
 }
 
-// The local source reads on a worker thread and answers through the main thread's event
-// loop: runs that loop until the condition holds, or gives up after a generous while so that
-// a fault fails the test instead of hanging it. True when the condition held.
-bool runMainThreadUntil(const std::function<bool()>& condition) {
-    QDeadlineTimer deadline(10s);
-    while (!condition() && !deadline.hasExpired()) {
-        QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
-        QThread::yieldCurrentThread();
-    }
-    return condition();
-}
-
 // The live calendar service over the agenda store and the local source, on a calendar store
 // in a temporary folder: one account "local" with one event calendar "home" ("Casa"). The
 // store does not watch its folder and announces its own writes at once, from the event loop.
@@ -435,7 +422,7 @@ TEST(WidgetSnapshotWriterOverTheLiveService, WritesTheFilesOfTheLocalStore) {
         [&dataChanges](const Unit&) { ++dataChanges; });
     writer->start(scheduler);
     scheduler->advanceBy(1s);
-    ASSERT_TRUE(runMainThreadUntil([&] { return reloader->reloads == 1; }));
+    ASSERT_TRUE(orvo::test::processEventsUntil([&] { return reloader->reloads == 1; }));
 
     const auto written = AgendaSnapshot::read(url);
     ASSERT_TRUE(written);
@@ -463,11 +450,11 @@ TEST(WidgetSnapshotWriterOverTheLiveService, WritesTheFilesOfTheLocalStore) {
     added.timeZone = orvo::platform::TimeZone::utc();
     const QString addedId = local.store->saveEvent(added);
     // The store's notice comes from the event loop; the writer waits a second after it.
-    ASSERT_TRUE(runMainThreadUntil([&] { return dataChanges >= 1; }));
+    ASSERT_TRUE(orvo::test::processEventsUntil([&] { return dataChanges >= 1; }));
     orvo::test::runQueuedMainThreadWork();
     EXPECT_EQ(reloader->reloads, 1);
     scheduler->advanceBy(1s);
-    ASSERT_TRUE(runMainThreadUntil([&] { return reloader->reloads == 2; }));
+    ASSERT_TRUE(orvo::test::processEventsUntil([&] { return reloader->reloads == 2; }));
 
     const auto rewritten = AgendaSnapshot::read(url);
     ASSERT_TRUE(rewritten);

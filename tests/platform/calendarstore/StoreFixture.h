@@ -2,17 +2,16 @@
 
 #include "platform/calendarstore/CalendarStore.h"
 #include "tests/platform/foundation/CalendarTestSupport.h"
+#include "tests/support/AsyncTestSupport.h"
 #include "tests/support/TestEnvironment.h"
 
 #include <QByteArray>
 #include <QCoreApplication>
 #include <QDir>
-#include <QEventLoop>
 #include <QFile>
 #include <QFileInfo>
 #include <QString>
 #include <QTemporaryDir>
-#include <QTimer>
 
 #include <gtest/gtest.h>
 
@@ -104,21 +103,9 @@ protected:
     }
 
     // Runs the event loop until the condition holds or the time is up; true when it held.
-    static bool runUntil(const std::function<bool()>& condition, std::chrono::milliseconds limit = std::chrono::seconds(5)) {
-        QEventLoop loop;
-        QTimer deadline;
-        deadline.setSingleShot(true);
-        QObject::connect(&deadline, &QTimer::timeout, &loop, &QEventLoop::quit);
-        QTimer poll;
-        QObject::connect(&poll, &QTimer::timeout, &loop, [&] {
-            if (condition())
-                loop.quit();
-        });
-        deadline.start(limit);
-        poll.start(2);
-        if (!condition())
-            loop.exec();
-        return condition();
+    static bool runUntil(const std::function<bool()>& condition,
+                         std::chrono::milliseconds limit = std::chrono::seconds(5)) {
+        return processEventsUntil(condition, limit);
     }
 
     // Runs the event loop for a while, for what must not happen.

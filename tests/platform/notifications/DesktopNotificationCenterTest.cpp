@@ -7,7 +7,6 @@
 #include "tests/support/AsyncTestSupport.h"
 
 #include <QCoreApplication>
-#include <QElapsedTimer>
 
 #include <gtest/gtest.h>
 
@@ -25,20 +24,12 @@ using orvo::test::FakeNotificationServer;
 using orvo::test::FakeWallClock;
 using orvo::test::holds;
 using orvo::test::PrivateBus;
+using orvo::test::processEventsUntil;
 using orvo::test::waitForOutcome;
 
 namespace {
 
 const Date noon = Date::fromSecondsSince1970(1'797'422'400);
-
-// Runs the event loop until the condition holds; the bus's messages arrive through it.
-bool eventually(const std::function<bool()>& condition) {
-    QElapsedTimer elapsed;
-    elapsed.start();
-    while (!condition() && elapsed.elapsed() < 5000)
-        QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
-    return condition();
-}
 
 struct RecordingDelegate : UserNotificationCenterDelegate {
     NotificationPresentation willPresent(const NotificationRequest& request) override {
@@ -155,9 +146,9 @@ TEST_F(NotificationCenterOnPrivateBus, ALaterRequestWaitsForItsWallClockTime) {
     EXPECT_TRUE(server->shown().empty());
 
     clock.advance(3600); // asleep past the time: shown on waking
-    ASSERT_TRUE(eventually([&] { return server->shown().size() == 1; }));
+    ASSERT_TRUE(processEventsUntil([&] { return server->shown().size() == 1; }));
     EXPECT_TRUE(center->pendingNotificationRequests().empty());
-    ASSERT_TRUE(eventually([&] { return center->deliveredNotifications().size() == 1; }));
+    ASSERT_TRUE(processEventsUntil([&] { return center->deliveredNotifications().size() == 1; }));
 }
 
 TEST_F(NotificationCenterOnPrivateBus, ARemovedOrReplacedPendingRequestIsNotShown) {
@@ -170,7 +161,7 @@ TEST_F(NotificationCenterOnPrivateBus, ARemovedOrReplacedPendingRequestIsNotShow
     EXPECT_EQ(center->pendingNotificationRequests(), std::vector{moved});
 
     clock.advance(300);
-    ASSERT_TRUE(eventually([&] { return !server->shown().empty(); }));
+    ASSERT_TRUE(processEventsUntil([&] { return !server->shown().empty(); }));
     QCoreApplication::processEvents();
     ASSERT_EQ(server->shown().size(), 1u);
     EXPECT_EQ(server->shown().front().summary, QStringLiteral("moved"));
@@ -191,7 +182,7 @@ TEST_F(NotificationCenterOnPrivateBus, ClicksAndButtonsReachTheDelegate) {
     const uint id = showNow(meeting(QStringLiteral("m1")));
     server->invokeAction(id, QStringLiteral("default"));
     server->invokeAction(id, QStringLiteral("join"));
-    ASSERT_TRUE(eventually([&] { return delegate.responses.size() == 2; }));
+    ASSERT_TRUE(processEventsUntil([&] { return delegate.responses.size() == 2; }));
     EXPECT_EQ(delegate.responses[0].actionIdentifier,
               UserNotificationResponse::defaultActionIdentifier);
     EXPECT_EQ(delegate.responses[0].request, meeting(QStringLiteral("m1")));
@@ -203,7 +194,7 @@ TEST_F(NotificationCenterOnPrivateBus, ActionsNotOfferedOrOnOthersNotificationsA
     server->invokeAction(id, QStringLiteral("delete-everything"));
     server->invokeAction(id + 100, QStringLiteral("default"));
     server->invokeAction(id, QStringLiteral("join")); // a marker that the others were seen
-    ASSERT_TRUE(eventually([&] { return !delegate.responses.empty(); }));
+    ASSERT_TRUE(processEventsUntil([&] { return !delegate.responses.empty(); }));
     ASSERT_EQ(delegate.responses.size(), 1u);
     EXPECT_EQ(delegate.responses[0].actionIdentifier, QStringLiteral("join"));
 }
@@ -212,11 +203,11 @@ TEST_F(NotificationCenterOnPrivateBus, ClosedOrRemovedNotificationsLeaveTheDeliv
     const uint first = showNow(meeting(QStringLiteral("m1")));
     const uint second = showNow(meeting(QStringLiteral("m2")));
     server->close(first, 2);
-    ASSERT_TRUE(eventually([&] { return center->deliveredNotifications().size() == 1; }));
+    ASSERT_TRUE(processEventsUntil([&] { return center->deliveredNotifications().size() == 1; }));
 
     center->removeDeliveredNotifications({QStringLiteral("m2")});
     EXPECT_TRUE(center->deliveredNotifications().empty());
-    ASSERT_TRUE(eventually([&] { return !server->closeRequests().empty(); }));
+    ASSERT_TRUE(processEventsUntil([&] { return !server->closeRequests().empty(); }));
     EXPECT_EQ(server->closeRequests(), std::vector{second});
 }
 

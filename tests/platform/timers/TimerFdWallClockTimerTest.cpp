@@ -1,7 +1,7 @@
 #include "platform/timers/TimerFdWallClockTimer.h"
+#include "tests/support/AsyncTestSupport.h"
 
 #include <QCoreApplication>
-#include <QElapsedTimer>
 
 #include <gtest/gtest.h>
 
@@ -9,17 +9,9 @@
 
 using namespace orvo::platform;
 
-namespace {
+using orvo::test::processEventsUntil;
 
-// Runs the event loop until the condition holds, with a generous limit so that a broken
-// timer fails the test instead of hanging it.
-bool processEventsUntil(const std::function<bool()>& condition) {
-    QElapsedTimer elapsed;
-    elapsed.start();
-    while (!condition() && elapsed.elapsed() < 10'000)
-        QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents, 50);
-    return condition();
-}
+namespace {
 
 TEST(TimerFdWallClockTimer, APastDeadlineFiresFromTheEventLoopNotInsideStart) {
     TimerFdWallClockTimer timer;

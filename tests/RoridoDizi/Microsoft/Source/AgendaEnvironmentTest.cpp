@@ -77,7 +77,7 @@ TEST_F(AgendaEnvironmentWiring, ASignInWithoutAccountStillBuildsTheMicrosoftSide
     EXPECT_EQ(
         environment.store()->sourceKinds(),
         (std::vector{core::CalendarSourceKind::eventKit, core::CalendarSourceKind::microsoft}));
-    EXPECT_TRUE(runUntil([&] { return !QFile::exists(stale); }))
+    EXPECT_TRUE(processEventsUntil([&] { return !QFile::exists(stale); }))
         << "the delta state of an earlier account is dropped";
 }
 

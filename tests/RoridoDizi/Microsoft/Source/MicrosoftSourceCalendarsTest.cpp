@@ -126,7 +126,7 @@ TEST_F(MicrosoftSourceCalendars, AListOfTheAccountSignedOutMeanwhileIsNotKept) {
         return request.path == QStringLiteral("me/calendars");
     });
     auto pending = settle(source->graphCalendars());
-    ASSERT_TRUE(runUntil([&] { return graph.server.heldCount() == 1; }));
+    ASSERT_TRUE(processEventsUntil([&] { return graph.server.heldCount() == 1; }));
 
     auth->signOut();
     graph.server.release();
@@ -143,7 +143,7 @@ TEST_F(MicrosoftSourceCalendars, AListAskedBeforeAnInvalidationIsNotServedAfterI
         return request.path == QStringLiteral("me/calendars");
     });
     auto pending = settle(source->graphCalendars());
-    ASSERT_TRUE(runUntil([&] { return graph.server.heldCount() == 1; }));
+    ASSERT_TRUE(processEventsUntil([&] { return graph.server.heldCount() == 1; }));
     source->invalidate();
     graph.server.release();
     ASSERT_TRUE(QCoro::waitFor(std::move(pending)).value);

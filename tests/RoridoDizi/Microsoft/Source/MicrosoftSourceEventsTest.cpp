@@ -150,7 +150,7 @@ TEST_F(MicrosoftSourceEvents, ALoadInFlightDuringAnInvalidationIsNotServedAsFres
         return request.path.endsWith(QStringLiteral("/calendarView"));
     });
     auto pending = settle(source->eventsReportingGaps(septFrom, septTo, {team}));
-    ASSERT_TRUE(runUntil([&] { return graph.server.heldCount() == 1; }));
+    ASSERT_TRUE(processEventsUntil([&] { return graph.server.heldCount() == 1; }));
 
     source->invalidate(); // a write succeeded meanwhile
     graph.server.clearReplies();
@@ -158,7 +158,7 @@ TEST_F(MicrosoftSourceEvents, ALoadInFlightDuringAnInvalidationIsNotServedAsFres
                     calendarJson(team, QStringLiteral("Team"))});
     replyViewEvents(team, QStringLiteral("After the write"));
     auto afterWrite = settle(source->eventsReportingGaps(septFrom, septTo, {team}));
-    ASSERT_TRUE(runUntil([&] { return graph.server.heldCount() == 2; }))
+    ASSERT_TRUE(processEventsUntil([&] { return graph.server.heldCount() == 2; }))
         << "a request after the invalidation does not join the older load";
     graph.server.release();
 

@@ -11,7 +11,6 @@
 #include <gtest/gtest.h>
 
 #include <QCoreApplication>
-#include <QDeadlineTimer>
 #include <QDir>
 #include <QJsonArray>
 #include <QJsonObject>
@@ -23,14 +22,6 @@
 #include <vector>
 
 namespace orvo::test {
-
-// Runs the event loop until `done` holds; the deadline only keeps a broken test from hanging.
-inline bool runUntil(const std::function<bool()>& done) {
-    QDeadlineTimer deadline(10'000);
-    while (!done() && !deadline.hasExpired())
-        QCoreApplication::processEvents(QEventLoop::AllEvents | QEventLoop::WaitForMoreEvents, 20);
-    return done();
-}
 
 inline QJsonObject calendarJson(const QString& id, const QString& name,
                                 std::optional<bool> isDefault = std::nullopt,

@@ -28,7 +28,7 @@ protected:
     // Ticks and waits for the refresh to end.
     void tick() {
         source->refreshOnClockTick();
-        ASSERT_TRUE(runUntil([&] { return !source->isRefreshing(); }));
+        ASSERT_TRUE(processEventsUntil([&] { return !source->isRefreshing(); }));
     }
 };
 
@@ -46,7 +46,7 @@ TEST_F(MicrosoftSourceRefresh, TicksDuringARefreshAreSkipped) {
         return request.path == QStringLiteral("me/calendars");
     });
     source->refreshOnClockTick();
-    ASSERT_TRUE(runUntil([&] { return graph.server.heldCount() == 1; }));
+    ASSERT_TRUE(processEventsUntil([&] { return graph.server.heldCount() == 1; }));
     advance(60);
     source->refreshOnClockTick();
     advance(60);
@@ -54,7 +54,7 @@ TEST_F(MicrosoftSourceRefresh, TicksDuringARefreshAreSkipped) {
     QCoreApplication::processEvents();
     EXPECT_EQ(requestCount(calendarsPath), 1u);
     graph.server.release();
-    ASSERT_TRUE(runUntil([&] { return !source->isRefreshing(); }));
+    ASSERT_TRUE(processEventsUntil([&] { return !source->isRefreshing(); }));
 
     tick();
     EXPECT_EQ(requestCount(calendarsPath), 1u) << "the list is still fresh";

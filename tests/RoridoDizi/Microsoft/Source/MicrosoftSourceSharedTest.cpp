@@ -163,7 +163,7 @@ TEST_F(MicrosoftSourceShared, ALoadEndingAfterAnInvalidationAnswersButIsNotKept)
         return request.path.endsWith(QStringLiteral("/calendarView"));
     });
     auto pending = settle(source->eventsReportingGaps(mayFrom, mayTo, {team}));
-    ASSERT_TRUE(runUntil([&] { return graph.server.heldCount() == 1; }));
+    ASSERT_TRUE(processEventsUntil([&] { return graph.server.heldCount() == 1; }));
     source->invalidate();
     graph.server.release();
     const auto answered = QCoro::waitFor(std::move(pending));
