@@ -21,6 +21,8 @@ public:
 
     // False when no dbus-daemon could be started.
     bool isRunning() const { return !address_.isEmpty(); }
+    // The bus's address, for programs and libraries that connect on their own.
+    const QByteArray& address() const { return address_; }
     // A new peer on the bus; its name is this process's handle for it.
     QDBusConnection connect(const QString& name);
 

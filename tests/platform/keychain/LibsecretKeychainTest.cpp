@@ -2,6 +2,7 @@
 // starts itself, so the user's own keyring is never reached. Without a Secret Service program
 // on the machine, only the "nothing answers" case runs.
 #include "platform/keychain/LibsecretKeychain.h"
+#include "tests/fakes/PrivateBus.h"
 
 #include <gtest/gtest.h>
 
@@ -13,7 +14,6 @@
 #include <QDBusObjectPath>
 #include <QDBusReply>
 #include <QDBusServiceWatcher>
-#include <QFile>
 #include <QProcess>
 #include <QStandardPaths>
 #include <QTemporaryDir>
@@ -29,47 +29,27 @@ namespace {
 
 const QString secretsName = QStringLiteral("org.freedesktop.secrets");
 
-// A session bus of our own, with no service files: nothing is started behind our back.
+// A session bus of our own, made the session bus of this process, with the desktop keyring
+// started on it when a test asks.
 class PrivateSessionBus {
 public:
     bool start() {
-        const QString daemon = QStandardPaths::findExecutable(QStringLiteral("dbus-daemon"));
-        if (daemon.isEmpty() || !folder_.isValid())
+        if (!bus_.isRunning() || !home_.isValid())
             return false;
-        const QString config = folder_.filePath(QStringLiteral("bus.conf"));
-        QFile file(config);
-        if (!file.open(QIODevice::WriteOnly))
-            return false;
-        file.write(
-            "<!DOCTYPE busconfig PUBLIC \"-//freedesktop//DTD D-Bus Bus Configuration 1.0//EN\" "
-            "\"http://www.freedesktop.org/standards/dbus/1.0/busconfig.dtd\">\n"
-            "<busconfig><type>session</type><listen>unix:dir=" +
-            folder_.path().toUtf8() +
-            "</listen><auth>EXTERNAL</auth><policy context=\"default\">"
-            "<allow send_destination=\"*\" eavesdrop=\"true\"/><allow eavesdrop=\"true\"/>"
-            "<allow own=\"*\"/></policy></busconfig>\n");
-        file.close();
-        daemon_.start(daemon, {QStringLiteral("--config-file=") + config,
-                               QStringLiteral("--nofork"), QStringLiteral("--print-address=1")});
-        if (!daemon_.waitForStarted(5000) || !daemon_.waitForReadyRead(5000))
-            return false;
-        address_ = daemon_.readLine().trimmed();
         // libsecret reads this on its first call; every test of this program runs after it.
-        qputenv("DBUS_SESSION_BUS_ADDRESS", address_);
-        return !address_.isEmpty();
+        qputenv("DBUS_SESSION_BUS_ADDRESS", bus_.address());
+        return true;
     }
 
     ~PrivateSessionBus() {
         QDBusConnection::disconnectFromBus(QStringLiteral("keychain-test"));
-        for (QProcess* process : {&keyring_, &daemon_}) {
-            process->kill();
-            process->waitForFinished(5000);
-        }
+        keyring_.kill();
+        keyring_.waitForFinished(5000);
     }
 
     // Locks the default keyring, as it is at login before the user's password unlocks it.
     bool lockDefaultKeyring() {
-        QDBusConnection bus = QDBusConnection::connectToBus(QString::fromUtf8(address_),
+        QDBusConnection bus = QDBusConnection::connectToBus(QString::fromUtf8(bus_.address()),
                                                             QStringLiteral("keychain-test"));
         // Plain messages: an introspecting interface object would cache Qt's meta-objects.
         const auto call = [&bus](const QString& method, const QVariant& argument) {
@@ -96,11 +76,11 @@ public:
         if (program.isEmpty())
             return false;
         QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
-        environment.insert(QStringLiteral("DBUS_SESSION_BUS_ADDRESS"), QString::fromUtf8(address_));
-        environment.insert(QStringLiteral("HOME"), folder_.path());
-        environment.insert(QStringLiteral("XDG_DATA_HOME"),
-                           folder_.filePath(QStringLiteral("data")));
-        environment.insert(QStringLiteral("XDG_RUNTIME_DIR"), folder_.path());
+        environment.insert(QStringLiteral("DBUS_SESSION_BUS_ADDRESS"),
+                           QString::fromUtf8(bus_.address()));
+        environment.insert(QStringLiteral("HOME"), home_.path());
+        environment.insert(QStringLiteral("XDG_DATA_HOME"), home_.filePath(QStringLiteral("data")));
+        environment.insert(QStringLiteral("XDG_RUNTIME_DIR"), home_.path());
         keyring_.setProcessEnvironment(environment);
         keyring_.start(program,
                        {QStringLiteral("--foreground"), QStringLiteral("--components=secrets"),
@@ -114,7 +94,7 @@ public:
 
 private:
     QCoro::Task<bool> waitForName() {
-        QDBusConnection bus = QDBusConnection::connectToBus(QString::fromUtf8(address_),
+        QDBusConnection bus = QDBusConnection::connectToBus(QString::fromUtf8(bus_.address()),
                                                             QStringLiteral("keychain-test"));
         QDBusServiceWatcher watcher(secretsName, bus, QDBusServiceWatcher::WatchForRegistration);
         if (bus.interface()->isServiceRegistered(secretsName))
@@ -124,10 +104,9 @@ private:
         co_return registered.has_value() || bus.interface()->isServiceRegistered(secretsName);
     }
 
-    QTemporaryDir folder_;
-    QProcess daemon_;
+    orvo::test::PrivateBus bus_;
+    QTemporaryDir home_; // the keyring's home and runtime folder
     QProcess keyring_;
-    QByteArray address_;
 };
 
 std::unique_ptr<PrivateSessionBus> bus;
