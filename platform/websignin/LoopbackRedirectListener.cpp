@@ -139,8 +139,9 @@ void LoopbackRedirectListener::admit(QTcpSocket* socket) {
 
 LoopbackRedirectListener::PendingRequest*
 LoopbackRedirectListener::pendingRequest(QTcpSocket* socket) {
-    const auto found = std::find_if(pending_.begin(), pending_.end(),
-                                    [socket](const auto& pending) { return pending.socket == socket; });
+    const auto found =
+        std::find_if(pending_.begin(), pending_.end(),
+                     [socket](const auto& pending) { return pending.socket == socket; });
     return found == pending_.end() ? nullptr : &*found;
 }
 

@@ -147,9 +147,9 @@ TEST_F(LoopbackRedirectListenerTest, IdleConnectionsNeverKeepTheRedirectOut) {
     IdleConnections idle;
     idle.open(listener.port(), 16);
     idle.open(listener.port(), 1);
-    ASSERT_TRUE(processEventsUntil(
-        [&] { return idle.at(0).state() == QAbstractSocket::UnconnectedState; }))
-        << "the oldest idle connection gives way to a newer one";
+    ASSERT_TRUE(processEventsUntil([&] {
+        return idle.at(0).state() == QAbstractSocket::UnconnectedState;
+    })) << "the oldest idle connection gives way to a newer one";
     EXPECT_EQ(idle.connected(), 16);
 
     EXPECT_EQ(statusOf(send(get("/auth?code=c&state=S-1"))), 200);

@@ -593,8 +593,8 @@ TEST(GraphDeltaSync, AStoredDeltaLinkToAnotherHostIsNeverFollowedAndGivesWayToAF
     GraphDeltaSyncHarness h;
     h.establish();
     GraphDeltaState stored = *h.store->load();
-    stored.deltaLink = QStringLiteral(
-        "https://graph.example.net/v1.0/me/calendarView/delta?$deltatoken=foreign");
+    stored.deltaLink =
+        QStringLiteral("https://graph.example.net/v1.0/me/calendarView/delta?$deltatoken=foreign");
     h.store->save(stored);
     h.sync = h.makeSync();
     h.replyDelta(GraphDeltaSyncHarness::page({deltaEventJson(QStringLiteral("e"), may1)},
