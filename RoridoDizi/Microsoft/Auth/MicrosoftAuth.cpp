@@ -7,10 +7,11 @@
 #include "RoridoDizi/Microsoft/Auth/TokenEndpoint.h"
 #include "RoridoDizi/TextHelpers.h"
 #include "platform/async/AsyncConventions.h"
+#include "platform/calendarstore/CalendarStoreError.h"
+#include "platform/calendarstore/FileSystem.h"
 #include "platform/foundation/Json.h"
 
 #include <QCryptographicHash>
-#include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QLoggingCategory>
@@ -20,6 +21,9 @@
 #include <algorithm>
 
 namespace orvo::core {
+
+namespace files = platform::calendarstore;
+
 namespace {
 
 Q_LOGGING_CATEGORY(authLog, "com.mavelin.orvo.agenda.auth")
@@ -326,16 +330,17 @@ void MicrosoftAuth::setSignOutPending(bool pending) {
     if (!services_.pendingSignOutFile)
         return;
     const QString& marker = *services_.pendingSignOutFile;
-    if (!pending) {
-        QFile::remove(marker);
-        return;
+    try {
+        if (!pending) {
+            QFile::remove(marker);
+            return;
+        }
+        // Only the name matters: nothing of the session goes into the file.
+        files::makeDirectory(QFileInfo(marker).absolutePath());
+        files::writeFileAtomically(marker, QByteArray(), files::signatureOf(marker), marker);
+    } catch (const files::CalendarStoreError& error) {
+        qCWarning(authLog).noquote() << "Não deu para lembrar a saída pendente:" << error.message();
     }
-    // Only the name matters: nothing of the session goes into the file.
-    QDir().mkpath(QFileInfo(marker).absolutePath());
-    QFile file(marker);
-    if (!file.open(QIODevice::WriteOnly, QFileDevice::ReadOwner | QFileDevice::WriteOwner))
-        qCWarning(authLog).noquote()
-            << "Não deu para lembrar a saída pendente:" << file.errorString();
 }
 
 void MicrosoftAuth::signOut() {
