@@ -9,6 +9,8 @@
 #include <QTimer>
 #include <QUrlQuery>
 
+#include <algorithm>
+
 namespace orvo::platform {
 namespace {
 
@@ -101,28 +103,57 @@ QCoro::Task<QUrl> LoopbackRedirectListener::waitForRedirect(std::chrono::millise
 void LoopbackRedirectListener::acceptConnections() {
     while (QTcpSocket* socket = server_.nextPendingConnection()) {
         socket->setParent(this);
-        if (redirect_ || pending_.size() >= limits_.maxOpenConnections) {
+        if (redirect_) {
             socket->abort();
             socket->deleteLater();
             continue;
         }
-        socket->setReadBufferSize(limits_.maxRequestBytes + 1);
-        pending_.insert(socket, {});
-        connect(socket, &QTcpSocket::readyRead, this, [this, socket] { readRequest(socket); });
-        connect(socket, &QTcpSocket::disconnected, this, [this, socket] {
-            pending_.remove(socket);
-            socket->deleteLater();
-        });
-        if (socket->bytesAvailable() > 0)
-            readRequest(socket);
+        admit(socket);
     }
 }
 
+void LoopbackRedirectListener::admit(QTcpSocket* socket) {
+    // Refusing the newcomer would let a few idle connections keep the redirect out until they
+    // time out; the oldest one gives way instead, and the browser's request is never the oldest
+    // for long, since it comes whole at once.
+    while (!pending_.empty() &&
+           static_cast<int>(pending_.size()) >= std::max(limits_.maxOpenConnections, 1))
+        drop(pending_.front().socket);
+    socket->setReadBufferSize(limits_.maxRequestBytes + 1);
+    pending_.push_back({socket, {}});
+    connect(socket, &QTcpSocket::readyRead, this, [this, socket] { readRequest(socket); });
+    connect(socket, &QTcpSocket::disconnected, this, [this, socket] {
+        forget(socket);
+        socket->deleteLater();
+    });
+    auto* deadline = new QTimer(socket);
+    deadline->setSingleShot(true);
+    connect(deadline, &QTimer::timeout, this, [this, socket] {
+        if (pendingRequest(socket) != nullptr)
+            drop(socket);
+    });
+    deadline->start(limits_.requestTimeout);
+    if (socket->bytesAvailable() > 0)
+        readRequest(socket);
+}
+
+LoopbackRedirectListener::PendingRequest*
+LoopbackRedirectListener::pendingRequest(QTcpSocket* socket) {
+    const auto found =
+        std::find_if(pending_.begin(), pending_.end(),
+                     [socket](const auto& pending) { return pending.socket == socket; });
+    return found == pending_.end() ? nullptr : &*found;
+}
+
+void LoopbackRedirectListener::forget(QTcpSocket* socket) {
+    std::erase_if(pending_, [socket](const auto& pending) { return pending.socket == socket; });
+}
+
 void LoopbackRedirectListener::readRequest(QTcpSocket* socket) {
-    auto found = pending_.find(socket);
-    if (found == pending_.end())
+    PendingRequest* pending = pendingRequest(socket);
+    if (pending == nullptr)
         return;
-    QByteArray& buffer = found.value();
+    QByteArray& buffer = pending->received;
     buffer += socket->read(limits_.maxRequestBytes + 1 - buffer.size());
     const qsizetype end = buffer.indexOf(headEnd);
     if (end < 0) {
@@ -170,7 +201,7 @@ void LoopbackRedirectListener::handleRequest(QTcpSocket* socket, const QByteArra
 
 void LoopbackRedirectListener::answer(QTcpSocket* socket, int status,
                                       const QByteArray& extraHeaders) {
-    pending_.remove(socket);
+    forget(socket);
     disconnect(socket, &QTcpSocket::readyRead, this, nullptr);
     const QByteArray body = status == 200 ? pageBody(pageText_)
                                           : QByteArray::number(status) + ' ' + reasonPhrase(status);
@@ -190,7 +221,7 @@ void LoopbackRedirectListener::answer(QTcpSocket* socket, int status,
 }
 
 void LoopbackRedirectListener::drop(QTcpSocket* socket) {
-    pending_.remove(socket);
+    forget(socket);
     disconnect(socket, nullptr, this, nullptr);
     socket->abort();
     socket->deleteLater();
@@ -207,10 +238,9 @@ void LoopbackRedirectListener::acceptRedirect(QTcpSocket* socket, QUrl redirect)
 void LoopbackRedirectListener::stopListening() {
     server_.close();
     // Requests still on their way are dropped: the sign-in has what it needs, or has ended.
-    const auto sockets = pending_.keys();
-    pending_.clear();
-    for (QTcpSocket* socket : sockets)
-        drop(socket);
+    const auto sockets = std::exchange(pending_, {});
+    for (const PendingRequest& pending : sockets)
+        drop(pending.socket);
 }
 
 } // namespace orvo::platform

@@ -5,7 +5,6 @@
 
 #include <QByteArray>
 #include <QCoro/QCoroTask>
-#include <QHash>
 #include <QObject>
 #include <QString>
 #include <QTcpServer>
@@ -13,6 +12,7 @@
 
 #include <chrono>
 #include <optional>
+#include <vector>
 
 class QTcpSocket;
 
@@ -21,7 +21,11 @@ namespace orvo::platform {
 // How much a redirect listener accepts before it drops a connection.
 struct LoopbackRedirectLimits {
     qsizetype maxRequestBytes = 8 * 1024;
+    // When one more arrives, the oldest connection still without a whole request gives way.
     int maxOpenConnections = 16;
+    // A browser sends its request as soon as it has connected; a connection that has not
+    // delivered a whole request by then is dropped.
+    std::chrono::milliseconds requestTimeout{10'000};
 };
 
 // The one-shot web server on 127.0.0.1 that receives the browser's redirect at the end of a
@@ -30,8 +34,9 @@ struct LoopbackRedirectLimits {
 // Only "GET /auth" carrying the expected "state" ends the wait; any other request is answered
 // with an error status and ignored, so a stray or forged request can neither end nor spoil the
 // sign-in. No answer echoes what was sent or refers to anything outside itself. Requests are
-// capped in size and connections in number. The listener stops listening as soon as the
-// redirect has arrived, or the wait has been cancelled or has timed out.
+// capped in size and in time, and connections in number, in such a way that idle local
+// connections can never keep the browser's redirect out. The listener stops listening as soon
+// as the redirect has arrived, or the wait has been cancelled or has timed out.
 class LoopbackRedirectListener : public QObject {
     Q_OBJECT
 
@@ -61,7 +66,16 @@ public:
                                       CancellationToken token = {});
 
 private:
+    // A connection whose request has not fully arrived, and what has.
+    struct PendingRequest {
+        QTcpSocket* socket;
+        QByteArray received;
+    };
+
     void acceptConnections();
+    void admit(QTcpSocket* socket);
+    PendingRequest* pendingRequest(QTcpSocket* socket);
+    void forget(QTcpSocket* socket);
     void readRequest(QTcpSocket* socket);
     void handleRequest(QTcpSocket* socket, const QByteArray& head);
     void answer(QTcpSocket* socket, int status, const QByteArray& extraHeaders = {});
@@ -74,7 +88,8 @@ private:
     QTcpServer server_;
     quint16 port_ = 0;
     QString expectedState_;
-    QHash<QTcpSocket*, QByteArray> pending_;
+    // Oldest first.
+    std::vector<PendingRequest> pending_;
     std::optional<QUrl> redirect_;
     std::optional<Wakeup::Remote> waiting_;
 };

@@ -109,12 +109,7 @@ ScriptedReply ScriptedReply::empty(int status) {
 }
 
 FakeGraphServer::FakeGraphServer() {
-    const auto& identity = GraphTestCertificate::shared();
-    QSslConfiguration configuration = QSslConfiguration::defaultConfiguration();
-    configuration.setLocalCertificate(identity.certificate);
-    configuration.setPrivateKey(identity.privateKey);
-    configuration.setPeerVerifyMode(QSslSocket::VerifyNone);
-    server_.setSslConfiguration(configuration);
+    server_.setSslConfiguration(GraphTestCertificate::shared().serverConfiguration());
     connect(&server_, &QTcpServer::pendingConnectionAvailable, this, [this] { accept(); });
     server_.listen(QHostAddress::LocalHost, 0);
 }
@@ -132,10 +127,7 @@ QUrl FakeGraphServer::baseURL() const {
 }
 
 QSslConfiguration FakeGraphServer::clientConfiguration() const {
-    QSslConfiguration configuration = QSslConfiguration::defaultConfiguration();
-    configuration.setCaCertificates({GraphTestCertificate::shared().certificate});
-    configuration.setPeerVerifyMode(QSslSocket::VerifyPeer);
-    return configuration;
+    return GraphTestCertificate::shared().clientConfiguration();
 }
 
 void FakeGraphServer::reply(const QByteArray& method, const QString& path, ScriptedReply reply) {

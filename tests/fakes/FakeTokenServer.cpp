@@ -1,5 +1,7 @@
 #include "tests/fakes/FakeTokenServer.h"
 
+#include "tests/fakes/GraphTestCertificate.h"
+
 #include <QCoro/QCoroSignal>
 #include <QHostAddress>
 #include <QJsonDocument>
@@ -43,14 +45,23 @@ QString FakeTokenServer::Request::field(const QString& name) const {
 }
 
 FakeTokenServer::FakeTokenServer() {
+    server_.setSslConfiguration(GraphTestCertificate::shared().serverConfiguration());
+    connect(&server_, &QTcpServer::pendingConnectionAvailable, this, &FakeTokenServer::accept);
     server_.listen(QHostAddress(QHostAddress::LocalHost), 0);
-    connect(&server_, &QTcpServer::newConnection, this, &FakeTokenServer::accept);
 }
 
-FakeTokenServer::~FakeTokenServer() = default;
+FakeTokenServer::~FakeTokenServer() {
+    server_.close();
+    for (QTcpSocket* socket : findChildren<QTcpSocket*>())
+        socket->disconnect(this);
+}
 
 QUrl FakeTokenServer::loginRoot() const {
-    return QUrl(QStringLiteral("http://127.0.0.1:") + QString::number(server_.serverPort()));
+    return QUrl(QStringLiteral("https://127.0.0.1:") + QString::number(server_.serverPort()));
+}
+
+QSslConfiguration FakeTokenServer::clientConfiguration() const {
+    return GraphTestCertificate::shared().clientConfiguration();
 }
 
 void FakeTokenServer::scriptTokens(const QString& accessToken, const QString& refreshToken,
@@ -123,6 +134,11 @@ void FakeTokenServer::read(QTcpSocket* socket) {
     request.fields = formFields(request.body);
     buffer.remove(0, headEnd + 4 + length);
     requests_.append(request);
+    if (dropEveryConnection) {
+        socket->abort();
+        Q_EMIT requestArrived();
+        return;
+    }
 
     Reply reply =
         replies_.empty() ? Reply{500, "no reply scripted", "text/plain"} : replies_.front();

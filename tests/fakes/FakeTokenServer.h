@@ -5,8 +5,9 @@
 #include <QHash>
 #include <QList>
 #include <QObject>
+#include <QSslConfiguration>
+#include <QSslServer>
 #include <QString>
-#include <QTcpServer>
 #include <QUrl>
 
 #include <deque>
@@ -16,8 +17,9 @@ class QTcpSocket;
 
 namespace orvo::test {
 
-// A token endpoint on 127.0.0.1 speaking just enough HTTP/1.1: it answers each request with
-// the next scripted reply, in order of arrival, and records what it was sent.
+// A token endpoint on 127.0.0.1 speaking just enough HTTP/1.1 over TLS, with the test run's
+// certificate (the one the fake Graph server presents): it answers each request with the next
+// scripted reply, in order of arrival, and records what it was sent.
 class FakeTokenServer : public QObject {
     Q_OBJECT
 
@@ -48,8 +50,10 @@ public:
     FakeTokenServer();
     ~FakeTokenServer() override;
 
-    // A token endpoint URL on this server, as the sign-in builds it for "organizations".
+    // https://127.0.0.1:<port>, in place of the identity platform's address.
     QUrl loginRoot() const;
+    // Trusts this server's certificate and nothing else.
+    QSslConfiguration clientConfiguration() const;
 
     void script(Reply reply) { replies_.push_back(std::move(reply)); }
     // A 200 answer with these members.
@@ -66,6 +70,10 @@ public:
 
     const QList<Request>& requests() const { return requests_; }
 
+    // While set, every request is recorded and its connection closed unanswered, whatever is
+    // scripted.
+    bool dropEveryConnection = false;
+
 Q_SIGNALS:
     void requestArrived();
 
@@ -74,11 +82,12 @@ private:
     void read(QTcpSocket* socket);
     void respond(QTcpSocket* socket, const Reply& reply);
 
-    QTcpServer server_;
     std::deque<Reply> replies_;
     QHash<QTcpSocket*, QByteArray> buffers_;
     QList<std::pair<QTcpSocket*, Reply>> held_;
     QList<Request> requests_;
+    // Last, so that its sockets go before the state their handlers touch.
+    QSslServer server_;
 };
 
 // An identity token whose claims part holds `claims` (unsigned: the sign-in reads the

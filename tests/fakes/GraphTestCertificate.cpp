@@ -1,5 +1,7 @@
 #include "tests/fakes/GraphTestCertificate.h"
 
+#include <QSslSocket>
+
 #include <openssl/bio.h>
 #include <openssl/evp.h>
 #include <openssl/pem.h>
@@ -74,6 +76,21 @@ GraphTestCertificate make() {
 const GraphTestCertificate& GraphTestCertificate::shared() {
     static const GraphTestCertificate certificate = make();
     return certificate;
+}
+
+QSslConfiguration GraphTestCertificate::serverConfiguration() const {
+    QSslConfiguration configuration = QSslConfiguration::defaultConfiguration();
+    configuration.setLocalCertificate(certificate);
+    configuration.setPrivateKey(privateKey);
+    configuration.setPeerVerifyMode(QSslSocket::VerifyNone);
+    return configuration;
+}
+
+QSslConfiguration GraphTestCertificate::clientConfiguration() const {
+    QSslConfiguration configuration = QSslConfiguration::defaultConfiguration();
+    configuration.setCaCertificates({certificate});
+    configuration.setPeerVerifyMode(QSslSocket::VerifyPeer);
+    return configuration;
 }
 
 } // namespace orvo::test

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QSslCertificate>
+#include <QSslConfiguration>
 #include <QSslKey>
 
 namespace orvo::test {
@@ -13,6 +14,11 @@ struct GraphTestCertificate {
 
     // Made once per process: key generation is the slow part of a TLS fixture.
     static const GraphTestCertificate& shared();
+
+    // What a fake server presents: this certificate and its key.
+    QSslConfiguration serverConfiguration() const;
+    // What the test's client uses: this certificate as the only one it trusts.
+    QSslConfiguration clientConfiguration() const;
 };
 
 } // namespace orvo::test

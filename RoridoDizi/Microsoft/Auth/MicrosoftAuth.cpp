@@ -7,9 +7,13 @@
 #include "RoridoDizi/Microsoft/Auth/TokenEndpoint.h"
 #include "RoridoDizi/TextHelpers.h"
 #include "platform/async/AsyncConventions.h"
+#include "platform/calendarstore/CalendarStoreError.h"
+#include "platform/calendarstore/FileSystem.h"
 #include "platform/foundation/Json.h"
 
 #include <QCryptographicHash>
+#include <QFile>
+#include <QFileInfo>
 #include <QLoggingCategory>
 #include <QPointer>
 #include <QUrlQuery>
@@ -17,6 +21,9 @@
 #include <algorithm>
 
 namespace orvo::core {
+
+namespace files = platform::calendarstore;
+
 namespace {
 
 Q_LOGGING_CATEGORY(authLog, "com.mavelin.orvo.agenda.auth")
@@ -134,10 +141,18 @@ bool isRefusedRefreshToken(const std::exception_ptr& error) {
 } // namespace
 
 MicrosoftAuth::MicrosoftAuth(Services services, QObject* parent)
-    : QObject(parent), services_(std::move(services)) {
+    : QObject(parent), services_(std::move(services)), keyringRetry_(new QTimer(this)) {
     Q_ASSERT(services_.store && services_.network && services_.webAuthenticator &&
              services_.config);
-    loadStoredSession();
+    keyringRetry_->setInterval(keyringRetryInterval);
+    connect(keyringRetry_, &QTimer::timeout, this, &MicrosoftAuth::retryKeyring);
+    if (services_.pendingSignOutFile && QFileInfo::exists(*services_.pendingSignOutFile))
+        setSignOutPending(true);
+    // A sign-out not yet finished must never come back as a session, after a restart least
+    // of all.
+    finishPendingSignOut();
+    if (!signOutPending_)
+        loadStoredSession();
 }
 
 MicrosoftAuth::~MicrosoftAuth() {
@@ -190,6 +205,12 @@ void MicrosoftAuth::loadStoredSession() {
         account_ = std::move(session->account);
     }
     refreshState();
+}
+
+void MicrosoftAuth::retryKeyring() {
+    platform::assertMainThread();
+    finishPendingSignOut();
+    reloadStoredSessionIfWaiting();
 }
 
 bool MicrosoftAuth::reloadStoredSessionIfWaiting() {
@@ -262,22 +283,64 @@ void MicrosoftAuth::save(MicrosoftTokens tokens, MicrosoftAccount account) {
     tokens_ = std::move(tokens);
     refreshState();
     setAccount(account);
-    persist([this] {
+    const bool written = persist([this] {
         services_.store->set(tokensItem(*tokens_, *account_), tokensKey);
         services_.store->set(account_->toJson(), accountKey);
     });
+    // The items of the pending sign-out have just been replaced by this session's.
+    if (written)
+        setSignOutPending(false);
 }
 
-void MicrosoftAuth::persist(const std::function<void()>& writes) {
+bool MicrosoftAuth::persist(const std::function<void()>& writes) {
+    bool written = false;
     try {
         writes();
         storageError_.reset();
+        written = true;
     } catch (const platform::KeychainError& error) {
         storageError_ = error;
         qCCritical(authLog).noquote()
             << "Falha ao gravar o login no chaveiro:" << keychainErrorDescription(error);
     }
     Q_EMIT storageErrorChanged();
+    return written;
+}
+
+bool MicrosoftAuth::removeStoredItems() {
+    return persist([this] {
+        services_.store->set(std::nullopt, tokensKey);
+        services_.store->set(std::nullopt, accountKey);
+    });
+}
+
+void MicrosoftAuth::finishPendingSignOut() {
+    if (signOutPending_ && removeStoredItems())
+        setSignOutPending(false);
+}
+
+void MicrosoftAuth::setSignOutPending(bool pending) {
+    if (pending == signOutPending_)
+        return;
+    signOutPending_ = pending;
+    if (pending)
+        keyringRetry_->start();
+    else
+        keyringRetry_->stop();
+    if (!services_.pendingSignOutFile)
+        return;
+    const QString& marker = *services_.pendingSignOutFile;
+    try {
+        if (!pending) {
+            QFile::remove(marker);
+            return;
+        }
+        // Only the name matters: nothing of the session goes into the file.
+        files::makeDirectory(QFileInfo(marker).absolutePath());
+        files::writeFileAtomically(marker, QByteArray(), files::signatureOf(marker), marker);
+    } catch (const files::CalendarStoreError& error) {
+        qCWarning(authLog).noquote() << "Não deu para lembrar a saída pendente:" << error.message();
+    }
 }
 
 void MicrosoftAuth::signOut() {
@@ -292,10 +355,9 @@ void MicrosoftAuth::signOut() {
     tokens_.reset();
     refreshState();
     setAccount(std::nullopt);
-    persist([this] {
-        services_.store->set(std::nullopt, tokensKey);
-        services_.store->set(std::nullopt, accountKey);
-    });
+    // Items left in a locked keyring would sign the user in again at the next start: the
+    // removal is remembered and finished once the keyring lets it.
+    setSignOutPending(!removeStoredItems());
 }
 
 // Interactive sign-in -------------------------------------------------------------------
@@ -303,7 +365,7 @@ void MicrosoftAuth::signOut() {
 QCoro::Task<MicrosoftAccount> MicrosoftAuth::signIn(QStringList extraScopes) {
     platform::assertMainThread();
     const QPointer self(this);
-    reloadStoredSessionIfWaiting();
+    retryKeyring();
     for (;;) {
         const bool joining = signInTask_.has_value();
         if (!joining) {
@@ -390,7 +452,7 @@ QCoro::Task<MicrosoftAccount> MicrosoftAuth::performSignIn(QStringList extraScop
     TokenResponse response;
     try {
         response = co_await requestToken(services_.network, services_.config->tokenURL(), *clientId,
-                                         std::move(parameters), cancel);
+                                         std::move(parameters), cancel, services_.tlsConfiguration);
     } catch (const platform::Cancelled&) {
         if (!self)
             throw;
@@ -408,7 +470,11 @@ QCoro::Task<MicrosoftAccount> MicrosoftAuth::performSignIn(QStringList extraScop
         throw MicrosoftAuthError::server(
             QStringLiteral("A Microsoft não devolveu os dados da conta."));
 
-    ++generation_;
+    // Only another account starts a new session. The same account granting a further scope
+    // keeps its requests in flight, and the request that asked for the scope goes on with the
+    // token just obtained.
+    if (account != account_)
+        ++generation_;
     save(std::move(tokens), *account);
     co_return *account;
 }
@@ -425,7 +491,7 @@ QCoro::Task<QString> MicrosoftAuth::accessToken(bool forceRefresh, QStringList r
     platform::assertMainThread();
     const QPointer self(this);
     if (!tokens_)
-        reloadStoredSessionIfWaiting();
+        retryKeyring();
     if (!services_.config->clientId())
         throw MicrosoftAuthError::notConfigured();
     if (!tokens_)
@@ -479,7 +545,7 @@ QCoro::Task<MicrosoftTokens> MicrosoftAuth::runRefresh(MicrosoftTokens starting,
     parameters[QStringLiteral("scope")] = starting.scopes.join(u' ');
     try {
         response = co_await requestToken(services_.network, services_.config->tokenURL(), clientId,
-                                         std::move(parameters), cancel);
+                                         std::move(parameters), cancel, services_.tlsConfiguration);
     } catch (...) {
         error = std::current_exception();
     }

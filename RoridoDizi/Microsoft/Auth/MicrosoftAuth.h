@@ -17,8 +17,11 @@
 #include <QCoro/QCoroAsyncGenerator>
 #include <QCoro/QCoroTask>
 #include <QObject>
+#include <QSslConfiguration>
 #include <QStringList>
+#include <QTimer>
 
+#include <chrono>
 #include <cstdint>
 #include <functional>
 #include <memory>
@@ -50,8 +53,13 @@ public:
         std::shared_ptr<platform::SecureStore> store;
         // Used for the token endpoint only.
         QNetworkAccessManager* network = nullptr;
+        // The TLS settings of the token requests; the system's when none.
+        std::optional<QSslConfiguration> tlsConfiguration;
         std::shared_ptr<WebAuthenticating> webAuthenticator;
         std::shared_ptr<const MicrosoftConfig> config;
+        // Where a sign-out that the keyring could not finish is remembered until it is
+        // finished: a marker that holds nothing but its name. None remembers it for this run.
+        std::optional<QString> pendingSignOutFile;
         std::function<platform::Date()> now = &platform::Date::now;
         SecureRandomSource randomBytes = &systemSecureRandomBytes;
     };
@@ -78,10 +86,20 @@ public:
     // not answer. Nothing is removed meanwhile: the items stay for the next read.
     bool isWaitingForKeyring() const { return waitingForKeyring_; }
     // Reads the stored session again if the keyring could not be read before and nothing was
-    // signed in since; a session found now is held and announced. The application calls it
-    // when the keyring may have been unlocked (the accounts page opens, the screen unlocks);
-    // token requests and sign-ins call it too. True when a session was adopted.
+    // signed in since; a session found now is held and announced. True when a session was
+    // adopted.
     bool reloadStoredSessionIfWaiting();
+
+    // True while the stored items of a sign-out are still in the keyring because it refused
+    // to remove them (locked, most often). Until they are gone the session is never read back,
+    // not even after a restart, and storageError() tells why.
+    bool isSignOutPending() const { return signOutPending_; }
+    // Finishes a pending sign-out, then reads the stored session if it could not be read
+    // before. The application calls it when the keyring may have been unlocked (the accounts
+    // page opens, the screen unlocks); token requests and sign-ins call it too, and while a
+    // sign-out is pending it runs every `keyringRetryInterval` as well.
+    void retryKeyring();
+    static constexpr std::chrono::seconds keyringRetryInterval{30};
 
     // Runs the interactive sign-in, or joins the one in flight; a caller that needs scopes the
     // joined sign-in did not obtain starts another one after it. Returns the account.
@@ -97,9 +115,10 @@ public:
     // Forgets the session in memory and in the keyring, and cancels a refresh in flight.
     void signOut();
 
-    // Changes whenever a sign-in replaces the session, a sign-out ends it, or a session is
-    // adopted from the keyring after start-up. Work begun for one session compares it to
-    // know that it must not land in the next.
+    // Changes whenever a sign-in brings another account, a sign-out ends the session, or a
+    // session is adopted from the keyring after start-up; a sign-in of the same account (for a
+    // further scope) leaves it. Work begun for one session compares it to know that it must
+    // not land in the next.
     std::uint64_t sessionGeneration() const { return generation_; }
 
     // Called on the main thread, synchronously, with every change of account, in the order of
@@ -129,7 +148,11 @@ private:
 
     void loadStoredSession();
     void save(MicrosoftTokens tokens, MicrosoftAccount account);
-    void persist(const std::function<void()>& writes);
+    // True when the writes succeeded.
+    bool persist(const std::function<void()>& writes);
+    bool removeStoredItems();
+    void setSignOutPending(bool pending);
+    void finishPendingSignOut();
     void setAccount(std::optional<MicrosoftAccount> account);
     void refreshState();
 
@@ -139,6 +162,8 @@ private:
     std::optional<MicrosoftTokens> tokens_;
     std::optional<platform::KeychainError> storageError_;
     bool waitingForKeyring_ = false;
+    bool signOutPending_ = false;
+    QTimer* keyringRetry_ = nullptr;
 
     std::optional<platform::SharedTask<MicrosoftTokens>> refreshTask_;
     std::optional<platform::CancellationSource> refreshCancel_;
@@ -147,8 +172,7 @@ private:
     std::optional<platform::CancellationSource> signInCancel_;
     std::uint64_t activeSignIn_ = 0;
     std::uint64_t serials_ = 0;
-    // Changes whenever a sign-in replaces the session or a sign-out ends it, so that work
-    // begun for one session never lands in the next.
+    // See sessionGeneration().
     std::uint64_t generation_ = 0;
 
     ChangeBroadcaster<std::optional<MicrosoftAccount>> accountChanges_;

@@ -19,15 +19,13 @@ struct DeleteLater {
 };
 
 bool isAllowedTokenURL(const QUrl& url) {
-    const QString scheme = url.scheme().toLower();
-    if (scheme == QLatin1String("https"))
-        return true;
-    // The tests' own token server; a real endpoint is always https.
-    return scheme == QLatin1String("http") && url.host() == QLatin1String("127.0.0.1");
+    return url.scheme().toLower() == QLatin1String("https");
 }
 
-QNetworkRequest tokenRequest(const QUrl& url) {
+QNetworkRequest tokenRequest(const QUrl& url, const std::optional<QSslConfiguration>& tls) {
     QNetworkRequest request(url);
+    if (tls)
+        request.setSslConfiguration(*tls);
     request.setHeader(QNetworkRequest::ContentTypeHeader,
                       QByteArrayLiteral("application/x-www-form-urlencoded"));
     request.setTransferTimeout(requestTimeoutMilliseconds);
@@ -71,13 +69,14 @@ QByteArray tokenRequestBody(const std::map<QString, QString>& parameters) {
 
 QCoro::Task<TokenResponse> requestToken(QNetworkAccessManager* network, QUrl tokenURL,
                                         QString clientId, std::map<QString, QString> parameters,
-                                        platform::CancellationToken token) {
+                                        platform::CancellationToken token,
+                                        std::optional<QSslConfiguration> tls) {
     if (!isAllowedTokenURL(tokenURL))
         throw TokenTransportError(QStringLiteral("https required"));
     parameters[QStringLiteral("client_id")] = clientId;
 
     const std::unique_ptr<QNetworkReply, DeleteLater> reply(
-        network->post(tokenRequest(tokenURL), tokenRequestBody(parameters)));
+        network->post(tokenRequest(tokenURL, tls), tokenRequestBody(parameters)));
     // Shared with the handler, which may still run after this frame is gone.
     const auto tooLarge = std::make_shared<bool>(false);
     QObject::connect(reply.get(), &QNetworkReply::downloadProgress, reply.get(),

@@ -6,10 +6,12 @@
 
 #include <QByteArray>
 #include <QCoro/QCoroTask>
+#include <QSslConfiguration>
 #include <QString>
 #include <QUrl>
 
 #include <map>
+#include <optional>
 
 class QNetworkAccessManager;
 
@@ -32,11 +34,12 @@ QByteArray tokenRequestBody(const std::map<QString, QString>& parameters);
 // with the body's first line when the body is no OAuth error. A transport failure throws
 // TokenTransportError; a cancelled `token` throws platform::Cancelled.
 //
-// The request is sent only over https (plain http is allowed to 127.0.0.1 alone), never
-// follows a redirect, times out after 60 seconds, and its answer is capped in size. Nothing
-// of it is logged.
+// The request is sent only over https, never follows a redirect, times out after 60
+// seconds, and its answer is capped in size. Nothing of it is logged. `tls` replaces the
+// system's TLS settings (tests trust their own server's certificate with it).
 QCoro::Task<TokenResponse> requestToken(QNetworkAccessManager* network, QUrl tokenURL,
                                         QString clientId, std::map<QString, QString> parameters,
-                                        platform::CancellationToken token = {});
+                                        platform::CancellationToken token = {},
+                                        std::optional<QSslConfiguration> tls = std::nullopt);
 
 } // namespace orvo::core

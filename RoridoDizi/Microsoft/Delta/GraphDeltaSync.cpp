@@ -29,11 +29,14 @@ GraphEvent forStorage(GraphEvent event) {
     return event;
 }
 
-bool isPageLimit(const std::exception_ptr& error) {
+// A chain too long to follow, or one that points away from Graph, is no reason to stay stuck
+// on the stored delta link: a full load starts a new chain from our own address.
+bool abandonsDeltaLink(const std::exception_ptr& error) {
     try {
         std::rethrow_exception(error);
     } catch (const GraphDeltaSyncError& failure) {
-        return failure.kind() == GraphDeltaSyncError::Kind::pageLimitReached;
+        return failure.kind() == GraphDeltaSyncError::Kind::pageLimitReached ||
+               failure.kind() == GraphDeltaSyncError::Kind::unexpectedLink;
     } catch (...) {
         return false;
     }
@@ -258,9 +261,7 @@ QCoro::Task<GraphDeltaSync::StatePointer> GraphDeltaSync::runPass(StatePointer p
         } catch (...) {
             failure = std::current_exception();
         }
-        // A chain too long to follow is no reason to stay stuck on its delta link: a full
-        // load starts a new one.
-        if (!requiresResync(failure) && !isPageLimit(failure))
+        if (!requiresResync(failure) && !abandonsDeltaLink(failure))
             std::rethrow_exception(failure);
     }
     co_return co_await fullLoad(std::move(key), window, cancel);
@@ -308,7 +309,9 @@ QCoro::Task<GraphDeltaSync::Chain> GraphDeltaSync::follow(QString startLink,
         std::move(page.value.begin(), page.value.end(), std::back_inserter(chain.items));
         // A page with both links ends the chain.
         if (page.deltaLink) {
-            chain.deltaLink = *page.deltaLink;
+            // A delta link away from Graph is dropped: the next pass then loads in full.
+            if (isGraphLink(*page.deltaLink, QUrl(*page.deltaLink, QUrl::StrictMode)))
+                chain.deltaLink = *page.deltaLink;
             co_return chain;
         }
         if (!page.nextLink || !QUrl(*page.nextLink, QUrl::StrictMode).isValid())

@@ -19,8 +19,9 @@ public:
     // Fails with the sign-in's own errors (not configured, not signed in, refused refresh).
     virtual QCoro::Task<QString> accessToken(bool forceRefresh, QStringList requiredScopes) = 0;
 
-    // A number that changes at every sign-in and sign-out. A token fetched across such a
-    // change belongs to a session that is gone, so the request it was fetched for is dropped.
+    // A number that changes when the signed-in account changes or signs out. A token fetched
+    // across such a change belongs to a session that is gone, so the request it was fetched
+    // for is dropped. A sign-in of the same account for a further scope does not change it.
     virtual std::uint64_t accountGeneration() const = 0;
 };
 

@@ -7,6 +7,12 @@
 
 #include <gtest/gtest.h>
 
+#include <QTcpSocket>
+
+#include <algorithm>
+#include <memory>
+#include <vector>
+
 using orvo::platform::CancellationSource;
 using orvo::platform::Cancelled;
 using orvo::platform::LoopbackRedirectListener;
@@ -106,6 +112,64 @@ TEST_F(LoopbackRedirectListenerTest, ATimeOutEndsTheWaitAndClosesTheListener) {
     const auto outcome = waitForOutcome(listener.waitForRedirect(1ms));
     ASSERT_TRUE(holds<WebSignInError>(outcome.error));
     EXPECT_FALSE(listener.isListening());
+}
+
+// Local connections that connect and then say nothing.
+class IdleConnections {
+public:
+    void open(quint16 port, int count) {
+        const std::size_t first = sockets_.size();
+        for (int i = 0; i < count; ++i) {
+            sockets_.push_back(std::make_unique<QTcpSocket>());
+            sockets_.back()->connectToHost(QHostAddress(QHostAddress::LocalHost), port);
+        }
+        EXPECT_TRUE(processEventsUntil([this, first] {
+            return std::all_of(sockets_.begin() + static_cast<std::ptrdiff_t>(first),
+                               sockets_.end(), [](const auto& socket) {
+                                   return socket->state() == QAbstractSocket::ConnectedState;
+                               });
+        }));
+    }
+    int size() const { return static_cast<int>(sockets_.size()); }
+    int connected() const {
+        return static_cast<int>(std::count_if(sockets_.begin(), sockets_.end(), [](const auto& s) {
+            return s->state() == QAbstractSocket::ConnectedState;
+        }));
+    }
+    QTcpSocket& at(int index) { return *sockets_.at(static_cast<std::size_t>(index)); }
+
+private:
+    std::vector<std::unique_ptr<QTcpSocket>> sockets_;
+};
+
+TEST_F(LoopbackRedirectListenerTest, IdleConnectionsNeverKeepTheRedirectOut) {
+    auto waiting = listener.waitForRedirect(1min);
+    IdleConnections idle;
+    idle.open(listener.port(), 16);
+    idle.open(listener.port(), 1);
+    ASSERT_TRUE(processEventsUntil([&] {
+        return idle.at(0).state() == QAbstractSocket::UnconnectedState;
+    })) << "the oldest idle connection gives way to a newer one";
+    EXPECT_EQ(idle.connected(), 16);
+
+    EXPECT_EQ(statusOf(send(get("/auth?code=c&state=S-1"))), 200);
+    EXPECT_TRUE(waitForOutcome(std::move(waiting)).value);
+}
+
+TEST(LoopbackRedirectListener, AConnectionThatSendsNoWholeRequestInTimeIsDropped) {
+    orvo::platform::LoopbackRedirectLimits limits;
+    limits.requestTimeout = 20ms;
+    LoopbackRedirectListener listener(QString(), limits);
+    listener.expectState(QStringLiteral("S-1"));
+    IdleConnections idle;
+    idle.open(listener.port(), 1);
+    idle.at(0).write("GET /auth?state=S-1");
+    ASSERT_TRUE(processEventsUntil([&] { return idle.connected() == 0; }));
+    EXPECT_TRUE(listener.isListening());
+
+    const QByteArray answer =
+        QCoro::waitFor(sendRawHttp(listener.port(), "GET /auth?code=c&state=S-1 HTTP/1.1\r\n\r\n"));
+    EXPECT_EQ(statusOf(answer), 200) << "a request that comes whole at once is in time";
 }
 
 TEST(LoopbackRedirectListener, EachListenerGetsItsOwnPort) {

@@ -3,6 +3,7 @@
 #include "RoridoDizi/Microsoft/Auth/MicrosoftAuthError.h"
 #include "platform/async/RunAfterCurrentWork.h"
 #include "tests/RoridoDizi/Microsoft/Auth/MicrosoftAuthFixture.h"
+#include "tests/fakes/FakeBrowser.h"
 #include "tests/platform/websignin/RawHttp.h"
 #include "tests/support/AsyncTestSupport.h"
 
@@ -17,35 +18,6 @@ using namespace orvo::test;
 using namespace std::chrono_literals;
 
 namespace {
-
-// A browser that, once it is shown the sign-in page, comes back to the redirect address named
-// in it with the query the test chose ("%state" is the state of the page).
-class FakeBrowser : public orvo::platform::BrowserLauncher {
-public:
-    bool openUrl(const QUrl& url) override {
-        opened.append(url);
-        if (!opens)
-            return false;
-        if (comeBackWith.isEmpty())
-            return true;
-        const QUrlQuery query(url);
-        const QUrl redirect(
-            query.queryItemValue(QStringLiteral("redirect_uri"), QUrl::FullyDecoded));
-        QString back = comeBackWith;
-        back.replace(QStringLiteral("%state"), query.queryItemValue(QStringLiteral("state")));
-        const QByteArray request = "GET " + redirect.path().toUtf8() + '?' + back.toUtf8() +
-                                   " HTTP/1.1\r\nHost: 127.0.0.1\r\n\r\n";
-        orvo::platform::runAfterCurrentWork([this, port = redirect.port(), request] {
-            pages.push_back(sendRawHttp(static_cast<quint16>(port), request));
-        });
-        return true;
-    }
-
-    bool opens = true;
-    QString comeBackWith;
-    QList<QUrl> opened;
-    std::vector<QCoro::Task<QByteArray>> pages;
-};
 
 QUrl signInPage(const QString& redirectURI, const QString& state) {
     QUrl url(

@@ -11,6 +11,7 @@
 
 #include <QNetworkAccessManager>
 #include <QNetworkProxy>
+#include <QTemporaryDir>
 
 #include <map>
 #include <memory>
@@ -57,7 +58,8 @@ inline QString idTokenFor(const core::MicrosoftAccount& account) {
                            .toUtf8());
 }
 
-// The sign-in with its fakes: keyring, token server, sign-in window, settings and clock.
+// The sign-in with its fakes: keyring, token server, sign-in window, settings, clock and a
+// support folder.
 class MicrosoftAuthFixture : public ::testing::Test {
 protected:
     MicrosoftAuthFixture() {
@@ -69,6 +71,8 @@ protected:
         core::MicrosoftAuth::Services services;
         services.store = keychain;
         services.network = &network;
+        services.tlsConfiguration = server.clientConfiguration();
+        services.pendingSignOutFile = pendingSignOutFile();
         services.webAuthenticator = web;
         services.config =
             std::make_shared<core::MicrosoftConfig>(settings, server.loginRoot(), std::nullopt);
@@ -87,6 +91,12 @@ protected:
         ASSERT_FALSE(outcome.error) << "sign-in failed";
     }
 
+    // The sign-out marker in a folder of the test's own.
+    QString pendingSignOutFile() const {
+        return support.filePath(QStringLiteral("microsoft-sign-out-pending"));
+    }
+
+    QTemporaryDir support;
     platform::Date now = platform::Date::fromSecondsSince1970(1'700'000'000);
     std::shared_ptr<FakeKeychain> keychain = std::make_shared<FakeKeychain>();
     std::shared_ptr<MapSettings> settings = std::make_shared<MapSettings>();

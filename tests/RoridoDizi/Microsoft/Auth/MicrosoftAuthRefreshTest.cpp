@@ -131,14 +131,13 @@ TEST_F(RefreshTest, AConsentProblemOrALostNetworkKeepsTheSession) {
         std::vector<FakeTokenServer::Reply> replies;
         bool isConsent;
     };
-    FakeTokenServer::Reply dropped;
-    dropped.drop = true;
     const Case cases[] = {
         {"consent",
          {{400, R"({"error":"interaction_required","error_description":"AADSTS65001: consent"})"}},
          true},
-        // The network layer repeats a request whose connection closed unanswered once.
-        {"connection dropped", {dropped, dropped}, false},
+        // Every connection closed unanswered: the network layer may repeat the request itself
+        // first.
+        {"connection dropped", {}, false},
     };
     for (const Case& test : cases) {
         SCOPED_TRACE(test.name);
@@ -146,8 +145,10 @@ TEST_F(RefreshTest, AConsentProblemOrALostNetworkKeepsTheSession) {
         expireToken();
         for (const auto& reply : test.replies)
             server.script(reply);
+        server.dropEveryConnection = !test.isConsent;
 
         const auto outcome = waitForOutcome(auth->accessToken());
+        server.dropEveryConnection = false;
 
         ASSERT_TRUE(outcome.error);
         const auto error = authError(outcome.error);

@@ -1,6 +1,7 @@
 #include "RoridoDizi/Microsoft/Auth/Pkce.h"
 #include "tests/RoridoDizi/Microsoft/Auth/MicrosoftAuthFixture.h"
 
+#include <QFile>
 #include <QJsonDocument>
 #include <QJsonObject>
 
@@ -327,6 +328,57 @@ TEST_F(SignInTest, AKeyringLockedAtStartIsNoSignOutAndIsReadAgainLater) {
     EXPECT_TRUE(auth->isSignedIn());
     EXPECT_FALSE(auth->isWaitingForKeyring());
     EXPECT_EQ(told, (std::vector<std::optional<MicrosoftAccount>>{ana}));
+}
+
+TEST_F(SignInTest, ASignOutTheLockedKeyringRefusesIsFinishedOnceItUnlocks) {
+    auto auth = makeAuth();
+    signIn(*auth, ana);
+    keychain->writes.clear();
+    keychain->writeFailures[QStringLiteral("microsoft.tokens")] = KeychainError::Reason::locked;
+
+    auth->signOut();
+
+    EXPECT_EQ(auth->state(), MicrosoftSessionState::signedOut());
+    EXPECT_TRUE(auth->isSignOutPending());
+    ASSERT_TRUE(auth->storageError());
+    EXPECT_EQ(auth->storageError()->reason(), KeychainError::Reason::locked);
+    EXPECT_EQ(keychain->items.size(), 2u) << "the locked keyring kept both items";
+    QFile marker(pendingSignOutFile());
+    ASSERT_TRUE(marker.exists());
+    EXPECT_EQ(marker.size(), 0) << "the marker holds nothing of the session";
+    EXPECT_EQ(marker.permissions() & (QFileDevice::ReadGroup | QFileDevice::ReadOther), 0);
+
+    // A restart while the keyring is still locked does not sign the user in again.
+    auth.reset();
+    auto restarted = makeAuth();
+    EXPECT_EQ(restarted->state(), MicrosoftSessionState::signedOut());
+    EXPECT_EQ(authError(waitForOutcome(restarted->accessToken()).error),
+              MicrosoftAuthError::notSignedIn());
+    EXPECT_TRUE(restarted->isSignOutPending());
+    ASSERT_TRUE(restarted->storageError());
+
+    keychain->writeFailures.clear();
+    restarted->retryKeyring();
+    EXPECT_FALSE(restarted->isSignOutPending());
+    EXPECT_FALSE(restarted->storageError());
+    EXPECT_TRUE(keychain->items.empty());
+    EXPECT_FALSE(QFile::exists(pendingSignOutFile()));
+    EXPECT_EQ(makeAuth()->state(), MicrosoftSessionState::signedOut());
+}
+
+TEST_F(SignInTest, ASignInAfterAPendingSignOutFinishesItAndKeepsTheNewSession) {
+    auto auth = makeAuth();
+    signIn(*auth, ana);
+    keychain->writeFailures[QStringLiteral("microsoft.tokens")] = KeychainError::Reason::locked;
+    auth->signOut();
+    ASSERT_TRUE(auth->isSignOutPending());
+
+    keychain->writeFailures.clear();
+    signIn(*auth, bruno);
+
+    EXPECT_FALSE(auth->isSignOutPending());
+    EXPECT_FALSE(QFile::exists(pendingSignOutFile()));
+    EXPECT_EQ(makeAuth()->account(), bruno);
 }
 
 } // namespace

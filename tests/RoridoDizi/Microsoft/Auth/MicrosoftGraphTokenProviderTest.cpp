@@ -99,6 +99,48 @@ TEST_F(GraphTokenProviderTest, ARefreshThatEndsAfterASignInAsSomeoneElseSendsNot
     EXPECT_TRUE(graph.requests().empty());
 }
 
+const QString onlineMeetings = QStringLiteral("OnlineMeetings.ReadWrite");
+
+// What the identity platform grants after Ana consents to online meetings.
+void scriptConsent(FakeTokenServer& server) {
+    server.scriptTokens(QStringLiteral("access-2"), QStringLiteral("refresh-2"), 3600,
+                        QStringLiteral("OnlineMeetings.ReadWrite Calendars.ReadWrite User.Read"),
+                        idTokenFor(ana));
+}
+
+TEST_F(GraphTokenProviderTest, ARequestNeedingANewScopeIsSentWithTheTokenOfTheConsent) {
+    graph.reply("POST", QStringLiteral("me/onlineMeetings"),
+                ScriptedReply::json(QJsonObject{
+                    {QStringLiteral("joinWebUrl"), QStringLiteral("https://teams.example/j/1")}}));
+    scriptConsent(server);
+
+    const auto outcome = waitForOutcome(client->post<orvo::core::EmptyResponse>(
+        QStringLiteral("me/onlineMeetings"),
+        QJsonObject{{QStringLiteral("subject"), QStringLiteral("Sync")}}, {onlineMeetings}));
+
+    ASSERT_FALSE(outcome.error) << "the request was dropped after the consent";
+    ASSERT_EQ(web->shown.size(), 2u);
+    EXPECT_TRUE(web->shown[1].url.toEncoded().contains("OnlineMeetings.ReadWrite"));
+    EXPECT_EQ(bearers(), QByteArrayList{"Bearer access-2"});
+    ASSERT_EQ(server.requests().size(), 2) << "no refresh after the consent";
+    EXPECT_EQ(server.requests().last().field(QStringLiteral("grant_type")),
+              QStringLiteral("authorization_code"));
+}
+
+TEST_F(GraphTokenProviderTest, AConsentLetsTheRequestsInFlightFinish) {
+    graph.holdWhere([](const RecordedRequest& request) { return request.method == "GET"; });
+    auto reading = readCalendar();
+    ASSERT_TRUE(processEventsUntil([this] { return graph.heldCount() == 1; }));
+    scriptConsent(server);
+
+    ASSERT_EQ(waitForOutcome(auth->signIn({onlineMeetings})).value, ana);
+    graph.release();
+
+    const auto outcome = waitForOutcome(std::move(reading));
+    ASSERT_FALSE(outcome.error) << "the consent cancelled a request of the same account";
+    EXPECT_EQ(outcome.value->name, QStringLiteral("Work"));
+}
+
 TEST_F(GraphTokenProviderTest, AnAnswerThatArrivesAfterASignOutIsDropped) {
     graph.respondWith([this](const RecordedRequest&) {
         auth->signOut();

@@ -14,14 +14,20 @@ class TokenEndpointTest : public ::testing::Test {
 protected:
     TokenEndpointTest() { network.setProxy(QNetworkProxy::NoProxy); }
 
-    Settled<TokenResponse> request(QUrl url = {}) {
+    QUrl tokenURL() const {
+        return QUrl(server.loginRoot().toString() +
+                    QStringLiteral("/organizations/oauth2/v2.0/token"));
+    }
+
+    Settled<TokenResponse> request(QUrl url = {},
+                                   std::optional<QSslConfiguration> tls = std::nullopt) {
         if (url.isEmpty())
-            url = QUrl(server.loginRoot().toString() +
-                       QStringLiteral("/organizations/oauth2/v2.0/token"));
+            url = tokenURL();
         return waitForOutcome(
             requestToken(&network, url, QStringLiteral("client"),
                          {{QStringLiteral("grant_type"), QStringLiteral("refresh_token")},
-                          {QStringLiteral("refresh_token"), QStringLiteral("r+/=&é")}}));
+                          {QStringLiteral("refresh_token"), QStringLiteral("r+/=&é")}},
+                         {}, tls ? tls : server.clientConfiguration()));
     }
 
     FakeTokenServer server;
@@ -86,9 +92,20 @@ TEST_F(TokenEndpointTest, AnOversizedAnswerIsRefused) {
     EXPECT_EQ(error->kind(), MicrosoftAuthError::Kind::server);
 }
 
-TEST_F(TokenEndpointTest, PlainHttpGoesNowhereButTheLoopbackAddress) {
-    const auto outcome = request(QUrl(QStringLiteral("http://login.example.com/token")));
-    EXPECT_TRUE(holds<TokenTransportError>(outcome.error));
+TEST_F(TokenEndpointTest, PlainHttpGoesNowhereNotEvenToTheLoopbackAddress) {
+    QUrl loopback = tokenURL();
+    loopback.setScheme(QStringLiteral("http"));
+    for (const QUrl& url : {QUrl(QStringLiteral("http://login.example.com/token")), loopback}) {
+        SCOPED_TRACE(url.toString().toStdString());
+        EXPECT_TRUE(holds<TokenTransportError>(request(url).error));
+    }
+    EXPECT_TRUE(server.requests().isEmpty());
+}
+
+TEST_F(TokenEndpointTest, AServerWhoseCertificateIsNotTrustedIsSentNothing) {
+    server.scriptTokens(QStringLiteral("a"));
+    EXPECT_TRUE(
+        holds<TokenTransportError>(request({}, QSslConfiguration::defaultConfiguration()).error));
     EXPECT_TRUE(server.requests().isEmpty());
 }
 

@@ -215,7 +215,20 @@ TEST(GraphDeltaSync, DeltaScenarios) {
          {"delta:d1"},
          0,
          QStringLiteral("http 400")},
-        {"a next link to another host is not followed and changes nothing",
+        {"a next link to another host is not followed: the window is loaded afresh",
+         [&](const H& h) {
+             return std::vector{
+                 H::page({deltaEventJson(QStringLiteral("d"), may1)},
+                         QStringLiteral(
+                             "https://graph.example.net/v1.0/me/calendarView/delta?$skiptoken=x"),
+                         std::nullopt),
+                 H::page({deltaEventJson(QStringLiteral("e"), may1)}, std::nullopt, d2(h))};
+         },
+         {"e"},
+         {"delta:d1", "full"},
+         1,
+         {}},
+        {"a next link to another host, met by the full load too, changes nothing",
          [&](const H&) {
              return std::vector{
                  H::page({deltaEventJson(QStringLiteral("d"), may1)},
@@ -224,7 +237,7 @@ TEST(GraphDeltaSync, DeltaScenarios) {
                          std::nullopt)};
          },
          {"b", "a"},
-         {"delta:d1"},
+         {"delta:d1", "full"},
          0,
          QStringLiteral("unexpectedLink")},
         {"a next link whose scheme is written in capitals is refused",
@@ -234,7 +247,7 @@ TEST(GraphDeltaSync, DeltaScenarios) {
              return std::vector{H::page({}, next, std::nullopt)};
          },
          {"b", "a"},
-         {"delta:d1"},
+         {"delta:d1", "full"},
          0,
          QStringLiteral("unexpectedLink")},
         {"a chain that stops without a delta link changes nothing",
@@ -574,6 +587,48 @@ TEST(GraphDeltaSync, AStoredDeltaLinkThatIsNoUrlReloads) {
 
     EXPECT_EQ(idsOf(*h.call().value), (QStringList{"e"}));
     EXPECT_EQ(h.requestKinds(), (QStringList{"full"}));
+}
+
+TEST(GraphDeltaSync, AStoredDeltaLinkToAnotherHostIsNeverFollowedAndGivesWayToAFullLoad) {
+    GraphDeltaSyncHarness h;
+    h.establish();
+    GraphDeltaState stored = *h.store->load();
+    stored.deltaLink =
+        QStringLiteral("https://graph.example.net/v1.0/me/calendarView/delta?$deltatoken=foreign");
+    h.store->save(stored);
+    h.sync = h.makeSync();
+    h.replyDelta(GraphDeltaSyncHarness::page({deltaEventJson(QStringLiteral("e"), may1)},
+                                             std::nullopt,
+                                             h.link(QStringLiteral("$deltatoken=d2"))));
+
+    const auto result = h.call();
+    ASSERT_FALSE(result.error) << failureName(result.error).toStdString();
+    EXPECT_EQ(idsOf(*result.value), (QStringList{"e"}));
+    EXPECT_EQ(h.requestKinds(), (QStringList{"full"}));
+    EXPECT_FALSE(h.sync->lastError());
+    h.settleFiles();
+    EXPECT_EQ(h.store->load()->deltaLink, h.link(QStringLiteral("$deltatoken=d2")));
+}
+
+TEST(GraphDeltaSync, AReturnedDeltaLinkToAnotherHostIsDroppedSoTheNextPassLoadsInFull) {
+    GraphDeltaSyncHarness h;
+    h.replyDelta(GraphDeltaSyncHarness::page(
+        {deltaEventJson(QStringLiteral("a"), may3)}, std::nullopt,
+        QStringLiteral("https://graph.example.net/v1.0/me/calendarView/delta?$deltatoken=x")));
+    EXPECT_EQ(idsOf(*h.call().value), (QStringList{"a"}));
+    h.settleFiles();
+    EXPECT_TRUE(h.store->load()->deltaLink.isEmpty());
+
+    h.server.clearReplies();
+    h.replyDelta(GraphDeltaSyncHarness::page({deltaEventJson(QStringLiteral("e"), may1)},
+                                             std::nullopt,
+                                             h.link(QStringLiteral("$deltatoken=d2"))));
+    h.advance(25);
+    const auto next = h.call();
+    ASSERT_FALSE(next.error) << failureName(next.error).toStdString();
+    EXPECT_EQ(idsOf(*next.value), (QStringList{"e"}));
+    EXPECT_EQ(h.requestKinds(), (QStringList{"full", "full"}));
+    EXPECT_FALSE(h.sync->lastError());
 }
 
 TEST(GraphDeltaSync, ResyncIsAskedForBy410AndBySyncStateCodes) {
