@@ -266,7 +266,13 @@ SaveOutcome splitSeries(ItemDocument& document, const Occurrence& occurrence, co
             data.start->zone, newContext);
     if (icalproperty* end = icalcomponent_get_first_property(newMaster.get(), ICAL_DTEND_PROPERTY); end && data.end)
         setTime(end, data.end->local.addingSeconds(shift), data.end->zone, newContext);
-    const int before = instancesBefore(data, occurrence.occurrenceDate, context.floatingZone);
+    int before = 0;
+    try {
+        before = instancesBefore(data, occurrence.occurrenceDate, context.floatingZone);
+    } catch (const ExpansionBudgetExceeded&) {
+        // A series too costly to count is left as it is, rather than split with a wrong count.
+        throw CalendarStoreError(CalendarStoreError::Kind::unsafeToRewrite, data.title);
+    }
     for (icalproperty* property : propertiesOf(newMaster.get(), ICAL_RRULE_PROPERTY)) {
         icalrecurrencetype rule = icalproperty_get_rrule(property);
         if (rule.rscale || rule.count == 0)
