@@ -384,6 +384,10 @@ TEST_F(EventKitWrite, RemindersAreCreatedCompletedAndRescheduled) {
 // midnight is the evening before in Prague.
 TEST_F(EventKitWrite, AnAllDayItemKeepsTheDaysOfItsOwnZone) {
     const platform::Calendar tokyo = orvo::test::gregorian("Asia/Tokyo");
+    writeItem(homePath, QStringLiteral("tokyo.ics"),
+              "BEGIN:VEVENT\r\nUID:tokyo\r\nSUMMARY:Tokyo meeting\r\n"
+              "DTSTART;TZID=Asia/Tokyo:20260510T100000\r\nDTEND;TZID=Asia/Tokyo:20260510T110000\r\n"
+              "END:VEVENT\r\n");
     MeetingDraft draft;
     draft.title = QStringLiteral("Holiday in Tokyo");
     draft.start = orvo::test::wallTime(tokyo, 2026, 5, 10, 15);
@@ -395,10 +399,6 @@ TEST_F(EventKitWrite, AnAllDayItemKeepsTheDaysOfItsOwnZone) {
     EXPECT_TRUE(created.contains("DTSTART;VALUE=DATE:20260510\r\nDTEND;VALUE=DATE:20260511"))
         << created.constData();
 
-    writeItem(homePath, QStringLiteral("tokyo.ics"),
-              "BEGIN:VEVENT\r\nUID:tokyo\r\nSUMMARY:Tokyo meeting\r\n"
-              "DTSTART;TZID=Asia/Tokyo:20260510T100000\r\nDTEND;TZID=Asia/Tokyo:20260510T110000\r\n"
-              "END:VEVENT\r\n");
     EventUpdate allDay;
     allDay.isAllDay = true;
     update(QStringLiteral("personal/home/tokyo.ics"), orvo::test::wallTime(tokyo, 2026, 5, 10, 10), allDay);
