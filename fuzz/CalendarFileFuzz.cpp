@@ -20,7 +20,8 @@ void checkWindow(const ItemFile& file, Date from, Date to, const TimeZone& float
     for (const Occurrence& occurrence : occurrencesOverlapping(file, from, to, floating)) {
         if (!occurrence.component || occurrence.end < occurrence.start)
             std::abort();
-        const bool zeroLengthInside = occurrence.start == occurrence.end && occurrence.start >= from;
+        const bool zeroLengthInside =
+            occurrence.start == occurrence.end && occurrence.start >= from;
         if (occurrence.start >= to || (occurrence.end <= from && !zeroLengthInside))
             std::abort();
     }
@@ -40,8 +41,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
             std::abort();
         (void)firstOccurrence(file, floating);
         // January 2026.
-        checkWindow(file, Date::fromSecondsSince1970(1'767'225'600), Date::fromSecondsSince1970(1'769'904'000),
-                    floating);
+        checkWindow(file, Date::fromSecondsSince1970(1'767'225'600),
+                    Date::fromSecondsSince1970(1'769'904'000), floating);
     } catch (const MalformedItemFile&) {
         // Skipped and reported by the store: the expected end for a file it cannot read.
     }

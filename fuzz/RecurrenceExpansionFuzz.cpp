@@ -41,17 +41,19 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         return 0;
     QByteArray rule(reinterpret_cast<const char*>(data) + 1, static_cast<qsizetype>(size - 1));
     rule = rule.left(rule.indexOf('\n')).replace('\r', ' ');
-    const QByteArray text = "BEGIN:VCALENDAR\nVERSION:2.0\nPRODID:-//Fuzz//EN\nBEGIN:VEVENT\nUID:f\n" +
-                            QByteArray(starts[data[0] % std::size(starts)]) + "\nRRULE:" + rule +
-                            "\nEND:VEVENT\nEND:VCALENDAR\n";
+    const QByteArray text =
+        "BEGIN:VCALENDAR\nVERSION:2.0\nPRODID:-//Fuzz//EN\nBEGIN:VEVENT\nUID:f\n" +
+        QByteArray(starts[data[0] % std::size(starts)]) + "\nRRULE:" + rule +
+        "\nEND:VEVENT\nEND:VCALENDAR\n";
     static const TimeZone floating = *TimeZone::fromIdentifier(QStringLiteral("America/Sao_Paulo"));
-    const Date windowStart = Date::fromSecondsSince1970(1'772'323'200);  // 1 March 2026
-    const Date windowEnd = Date::fromSecondsSince1970(1'775'001'600);    // 1 April 2026
+    const Date windowStart = Date::fromSecondsSince1970(1'772'323'200); // 1 March 2026
+    const Date windowEnd = Date::fromSecondsSince1970(1'775'001'600);   // 1 April 2026
     try {
         const ItemFile file = parseItemFile(text);
         const std::vector<Date> deep = startsIn(file, windowStart, windowEnd, floating);
         std::vector<Date> cut;
-        for (Date start : startsIn(file, Date::fromSecondsSince1970(1'764'547'200), windowEnd, floating))
+        for (Date start :
+             startsIn(file, Date::fromSecondsSince1970(1'764'547'200), windowEnd, floating))
             if (start >= windowStart)
                 cut.push_back(start);
         // Occurrences that began before the window and reach into it appear in the deep read

@@ -40,12 +40,14 @@ AgendaStoreCalendarService::askForAccess(std::shared_ptr<AgendaStoreCalendarServ
 
 void AgendaStoreCalendarService::requestAccessAgain(CalendarEntityType kind) {
     platform::assertMainThread();
-    platform::runAfterCurrentWork([self = shared_from_this(), kind] { askForAccessAgain(self, kind); });
+    platform::runAfterCurrentWork(
+        [self = shared_from_this(), kind] { askForAccessAgain(self, kind); });
 }
 
 // Runs detached, as `askForAccess`.
-QCoro::Task<void> AgendaStoreCalendarService::askForAccessAgain(std::shared_ptr<AgendaStoreCalendarService> self,
-                                                               CalendarEntityType kind) {
+QCoro::Task<void>
+AgendaStoreCalendarService::askForAccessAgain(std::shared_ptr<AgendaStoreCalendarService> self,
+                                              CalendarEntityType kind) {
     if (const auto local = self->local_) {
         QCoro::Task<bool> asking = local->requestAccessAgain(kind);
         co_await std::move(asking);

@@ -59,8 +59,8 @@ void skipUnexpandable(CachedFile& file, const ExpansionBudgetExceeded& error) {
 }
 
 // The occurrence a write changes; a file whose rules cannot be expanded is left alone.
-Occurrence occurrenceToChange(const ItemFile& file, Date occurrenceDate, const TimeZone& floatingZone,
-                              const QString& name) {
+Occurrence occurrenceToChange(const ItemFile& file, Date occurrenceDate,
+                              const TimeZone& floatingZone, const QString& name) {
     std::optional<Occurrence> occurrence;
     try {
         occurrence = occurrenceWithId(file, occurrenceDate, floatingZone);
@@ -74,8 +74,8 @@ Occurrence occurrenceToChange(const ItemFile& file, Date occurrenceDate, const T
 
 // Completing an occurrence of a repeating reminder moves the series on; a file whose rules
 // cannot be expanded is left alone.
-std::optional<CompletedOccurrence> completeOneOccurrence(ItemDocument& document, WriteContext& context,
-                                                         const QString& name) {
+std::optional<CompletedOccurrence>
+completeOneOccurrence(ItemDocument& document, WriteContext& context, const QString& name) {
     try {
         return completeOccurrence(document, context);
     } catch (const ExpansionBudgetExceeded&) {
@@ -370,7 +370,8 @@ QCoro::Task<AuthorizationStatus> CalendarStore::requestAccessAgain(EntityType ty
     co_return co_await askForAccess(type, current);
 }
 
-QCoro::Task<AuthorizationStatus> CalendarStore::askForAccess(EntityType type, AuthorizationStatus askedWhen) {
+QCoro::Task<AuthorizationStatus> CalendarStore::askForAccess(EntityType type,
+                                                             AuthorizationStatus askedWhen) {
     if (!d->options.accessPrompt)
         co_return askedWhen;
     QPointer<CalendarStore> self(this);
@@ -547,12 +548,15 @@ QString CalendarStore::saveEvent(const Event& desired, Span span) {
     const WriteTarget target = d->targetOfItem(desired.id);
     ReadForWrite read = d->readForWrite(target, desired, desired.title);
     const TimeZone floating = d->floatingZone();
-    const Occurrence occurrence = occurrenceToChange(read.document.file, desired.occurrenceDate, floating, desired.title);
-    const Event original = makeEvent(read.document.file, occurrence,
-                                     ItemContext{desired.id, &target.calendar, target.accountEmail, floating});
+    const Occurrence occurrence =
+        occurrenceToChange(read.document.file, desired.occurrenceDate, floating, desired.title);
+    const Event original =
+        makeEvent(read.document.file, occurrence,
+                  ItemContext{desired.id, &target.calendar, target.accountEmail, floating});
     WriteContext context = d->writeContext(target.calendar);
     context.vcalendar = read.document.calendar.get();
-    SaveOutcome outcome = SeriesEditor::save(read.document, occurrence, original, desired, span, context);
+    SaveOutcome outcome =
+        SeriesEditor::save(read.document, occurrence, original, desired, span, context);
     if (!outcome.changed)
         return desired.id;
 
@@ -579,11 +583,12 @@ void CalendarStore::removeEvent(const Event& event, Span span) {
     std::lock_guard writeLock(d->writeMutex);
     const WriteTarget target = d->targetOfItem(event.id);
     ReadForWrite read = d->readForWrite(target, event, event.title);
-    const Occurrence occurrence =
-        occurrenceToChange(read.document.file, event.occurrenceDate, d->floatingZone(), event.title);
+    const Occurrence occurrence = occurrenceToChange(read.document.file, event.occurrenceDate,
+                                                     d->floatingZone(), event.title);
     WriteContext context = d->writeContext(target.calendar);
     context.vcalendar = read.document.calendar.get();
-    if (SeriesEditor::remove(read.document, occurrence, span, context) == RemovalOutcome::removeFile) {
+    if (SeriesEditor::remove(read.document, occurrence, span, context) ==
+        RemovalOutcome::removeFile) {
         removeFileChecked(target.path, read.signature, event.title);
         std::lock_guard lock(d->mutex);
         d->tree.recordRemoval(target.calendar.id, target.fileName);
@@ -728,9 +733,10 @@ QString CalendarStore::saveReminder(const Reminder& desired) {
         const QString fileName = completed->uid + QLatin1String(".ics");
         const QByteArray contents = serializeComponent(completed->calendar.get());
         const QString folder = QFileInfo(target.path).absolutePath();
-        d->recordWritten(target, fileName,
-                         writeFileAtomically(folder + u'/' + fileName, contents, std::nullopt, desired.title),
-                         contents);
+        d->recordWritten(
+            target, fileName,
+            writeFileAtomically(folder + u'/' + fileName, contents, std::nullopt, desired.title),
+            contents);
     }
     if (!changes.any)
         return desired.id;

@@ -76,7 +76,8 @@ std::optional<QString> optionalTextValue(icalcomponent* component, icalproperty_
     return textValue(property);
 }
 
-void readRules(icalcomponent* component, const std::optional<TimeValue>& start, ItemComponent& item) {
+void readRules(icalcomponent* component, const std::optional<TimeValue>& start,
+               ItemComponent& item) {
     for (icalproperty* property : propertiesOf(component, ICAL_RRULE_PROPERTY)) {
         icalrecurrencetype rule = icalproperty_get_rrule(property);
         // Rules of other calendar scales cannot be followed on Gregorian dates; the series

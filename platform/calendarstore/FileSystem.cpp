@@ -181,7 +181,8 @@ FileSignature writeFileAtomically(const QString& path, const QByteArray& content
     const auto discard = [&] { ::unlink(temporaryName.constData()); };
     // A file being replaced keeps the permissions its owner gave it (a calendar shared with
     // the group stays shared); only new files start private.
-    if (const auto mode = existingPermissions(path); expected && mode && ::fchmod(descriptor.get(), *mode) != 0) {
+    if (const auto mode = existingPermissions(path);
+        expected && mode && ::fchmod(descriptor.get(), *mode) != 0) {
         const QString reason = systemError();
         discard();
         fail(nameForErrors, reason);

@@ -111,7 +111,8 @@ ItemDocument parseItemDocument(const QByteArray& contents) {
     // Some programs begin their UTF-8 files with a byte-order mark, which is no part of the
     // calendar's text.
     const QByteArray byteOrderMark("\xEF\xBB\xBF");
-    const QByteArray text = contents.startsWith(byteOrderMark) ? contents.mid(byteOrderMark.size()) : contents;
+    const QByteArray text =
+        contents.startsWith(byteOrderMark) ? contents.mid(byteOrderMark.size()) : contents;
     ItemDocument document;
     document.calendar.reset(icalparser_parse_string(text.constData()));
     if (!document.calendar)

@@ -97,11 +97,16 @@ icaltimetype iterationStart(const LocalDateTime& local) {
 std::optional<std::int64_t> fixedIntervalSeconds(const icalrecurrencetype& rule) {
     const std::int64_t interval = std::max<std::int64_t>(rule.interval, 1);
     switch (rule.freq) {
-    case ICAL_SECONDLY_RECURRENCE: return interval;
-    case ICAL_MINUTELY_RECURRENCE: return interval * 60;
-    case ICAL_HOURLY_RECURRENCE: return interval * 3600;
-    case ICAL_DAILY_RECURRENCE: return interval * secondsPerDay;
-    default: return std::nullopt;
+    case ICAL_SECONDLY_RECURRENCE:
+        return interval;
+    case ICAL_MINUTELY_RECURRENCE:
+        return interval * 60;
+    case ICAL_HOURLY_RECURRENCE:
+        return interval * 3600;
+    case ICAL_DAILY_RECURRENCE:
+        return interval * secondsPerDay;
+    default:
+        return std::nullopt;
     }
 }
 
@@ -126,8 +131,9 @@ LocalDateTime walkStart(const RecurrenceRuleData& rule, const TimeValue& start,
     return from;
 }
 
-icalrecur_iterator* iteratorFrom(const icalrecurrencetype& recurrence, const RecurrenceRuleData& rule,
-                                 const TimeValue& start, std::optional<LocalDateTime> jumpTo) {
+icalrecur_iterator* iteratorFrom(const icalrecurrencetype& recurrence,
+                                 const RecurrenceRuleData& rule, const TimeValue& start,
+                                 std::optional<LocalDateTime> jumpTo) {
     icalrecur_iterator* iterator = icalrecur_iterator_new(recurrence, iterationStart(start.local));
     if (!iterator || !jumpTo || !canJump(rule) || jumpTo->wallSeconds() <= start.local.wallSeconds())
         return iterator;
@@ -179,7 +185,8 @@ struct SearchEnd {
 SearchEnd searchEndOf(const RuleWalk& walk, const LocalDateTime& from) {
     SearchEnd end{walk.horizon, false};
     if (const auto intervalSeconds = fixedIntervalSeconds(*walk.rule.rule)) {
-        const std::int64_t intervals = std::min(walk.budget.remainingSteps(), longestSearchSeconds / *intervalSeconds);
+        const std::int64_t intervals =
+            std::min(walk.budget.remainingSteps(), longestSearchSeconds / *intervalSeconds);
         const std::int64_t affordable = from.wallSeconds() + intervals * *intervalSeconds;
         if (!walk.horizon || affordable < walk.horizon->wallSeconds())
             end = {LocalDateTime::fromWallSeconds(affordable), true};
@@ -192,8 +199,7 @@ SearchEnd searchEndOf(const RuleWalk& walk, const LocalDateTime& from) {
 // Calls `visit` with each instance of the rule in order, until it answers false, the rule
 // ends or the budget runs out (ExpansionBudgetExceeded). Each instance costs the intervals
 // libical walked to find it.
-template <typename Visit>
-void forEachRuleInstance(const RuleWalk& walk, Visit&& visit) {
+template <typename Visit> void forEachRuleInstance(const RuleWalk& walk, Visit&& visit) {
     const LocalDateTime from = walkStart(walk.rule, walk.start, walk.jumpTo);
     const SearchEnd end = searchEndOf(walk, from);
     icalrecurrencetype recurrence = *walk.rule.rule;
@@ -208,13 +214,15 @@ void forEachRuleInstance(const RuleWalk& walk, Visit&& visit) {
     for (icaltimetype next = icalrecur_iterator_next(iterator.get()); !icaltime_is_null_time(next);
          next = icalrecur_iterator_next(iterator.get())) {
         LocalDateTime local = localFromIcal(next);
-        const std::int64_t walked = intervalSeconds > 0 ? (local.wallSeconds() - previous) / intervalSeconds : 0;
+        const std::int64_t walked =
+            intervalSeconds > 0 ? (local.wallSeconds() - previous) / intervalSeconds : 0;
         walk.budget.spend(std::max<std::int64_t>(walked, 1));
         previous = local.wallSeconds();
         ++found;
         if (walk.start.local.isDate)
             local = local.dateOnly();
-        if (walk.rule.until && beyondUntil(local, *walk.rule.until, walk.start.zone, walk.floatingZone))
+        if (walk.rule.until &&
+            beyondUntil(local, *walk.rule.until, walk.start.zone, walk.floatingZone))
             return;
         if (!visit(local))
             return;
@@ -254,8 +262,9 @@ std::vector<Instance> instancesIn(const ItemComponent& master, Date from, Date t
         start.zone.local(from, floatingZone, start.local.isDate).addingSeconds(-slackSeconds);
     const LocalDateTime horizon = start.zone.local(to, floatingZone).addingSeconds(slackSeconds);
     for (const RecurrenceRuleData& rule : master.rules)
-        forEachRuleInstance(RuleWalk{rule, start, jumpTo, horizon, floatingZone, budget},
-                            [&](const LocalDateTime& local) { return consider(local, std::nullopt); });
+        forEachRuleInstance(
+            RuleWalk{rule, start, jumpTo, horizon, floatingZone, budget},
+            [&](const LocalDateTime& local) { return consider(local, std::nullopt); });
     for (const RecurrenceDateData& date : master.recurrenceDates) {
         const Date instant = date.start.instant(floatingZone);
         std::optional<Date> explicitEnd;
@@ -397,7 +406,8 @@ Reach reachOf(const ItemFile& file, const EndRule& masterEnd, const TimeZone& fl
 } // namespace
 
 std::vector<Occurrence> occurrencesOverlapping(const ItemFile& file, Date from, Date to,
-                                               const TimeZone& floatingZone, ExpansionBudget budget) {
+                                               const TimeZone& floatingZone,
+                                               ExpansionBudget budget) {
     std::vector<Occurrence> result;
     if (file.kind != ItemComponent::Kind::event)
         return result;
@@ -410,7 +420,8 @@ std::vector<Occurrence> occurrencesOverlapping(const ItemFile& file, Date from, 
         std::set<double> overridden;
         for (const ItemComponent& component : file.overrides)
             overridden.insert(component.recurrenceId->instant(floatingZone).secondsSince1970());
-        for (const Instance& instance : instancesIn(master, placesFrom, placesTo, floatingZone, budget)) {
+        for (const Instance& instance :
+             instancesIn(master, placesFrom, placesTo, floatingZone, budget)) {
             if (overridden.count(instance.instant.secondsSince1970()))
                 continue;
             Occurrence occurrence = occurrenceOfInstance(file, instance, masterEnd, floatingZone);
@@ -449,7 +460,8 @@ std::optional<Occurrence> occurrenceWithId(const ItemFile& file, Date occurrence
         Occurrence occurrence = occurrenceOfSingle(*file.master, floatingZone);
         return occurrence.occurrenceDate == occurrenceDate ? std::optional(occurrence) : std::nullopt;
     }
-    const auto instances = instancesIn(*file.master, occurrenceDate, occurrenceDate.addingSeconds(1), floatingZone, budget);
+    const auto instances = instancesIn(*file.master, occurrenceDate,
+                                       occurrenceDate.addingSeconds(1), floatingZone, budget);
     for (const Instance& instance : instances)
         if (instance.instant == occurrenceDate)
             return occurrenceOfInstance(file, instance, endRuleOf(*file.master, floatingZone), floatingZone);
@@ -471,16 +483,18 @@ std::optional<Occurrence> firstOccurrence(const ItemFile& file, const TimeZone& 
 }
 
 std::optional<Occurrence> occurrenceStartingAt(const ItemFile& file, Date start,
-                                               const TimeZone& floatingZone, ExpansionBudget budget) {
-    for (const Occurrence& occurrence :
-         occurrencesOverlapping(file, start, start.addingSeconds(1), floatingZone, std::move(budget)))
+                                               const TimeZone& floatingZone,
+                                               ExpansionBudget budget) {
+    for (const Occurrence& occurrence : occurrencesOverlapping(file, start, start.addingSeconds(1),
+                                                               floatingZone, std::move(budget)))
         if (occurrence.start == start)
             return occurrence;
     return std::nullopt;
 }
 
 std::optional<LocalDateTime> nextInstanceAfter(const ItemComponent& series, const TimeValue& start,
-                                               const TimeZone& floatingZone, ExpansionBudget budget) {
+                                               const TimeZone& floatingZone,
+                                               ExpansionBudget budget) {
     std::optional<LocalDateTime> next;
     const auto offer = [&](const LocalDateTime& local) {
         if (local.wallSeconds() <= start.local.wallSeconds() ||
@@ -491,7 +505,8 @@ std::optional<LocalDateTime> nextInstanceAfter(const ItemComponent& series, cons
         return false;
     };
     for (const RecurrenceRuleData& rule : series.rules)
-        forEachRuleInstance(RuleWalk{rule, start, std::nullopt, std::nullopt, floatingZone, budget}, offer);
+        forEachRuleInstance(RuleWalk{rule, start, std::nullopt, std::nullopt, floatingZone, budget},
+                            offer);
     for (const RecurrenceDateData& date : series.recurrenceDates)
         offer(start.zone.local(date.start.instant(floatingZone), floatingZone, start.local.isDate));
     return next;
@@ -503,7 +518,8 @@ bool ruleHasAnyInstance(icalrecurrencetype rule, const LocalDateTime& start) {
     const auto intervalSeconds = fixedIntervalSeconds(rule);
     std::optional<LocalDateTime> searchedTo;
     if (intervalSeconds) {
-        searchedTo = localFromIcal(iterationStart(start)).addingSeconds(anyInstanceIntervals * *intervalSeconds);
+        searchedTo = localFromIcal(iterationStart(start))
+                         .addingSeconds(anyInstanceIntervals * *intervalSeconds);
         rule.until = floatingIcal(*searchedTo);
     }
     const IteratorGuard iterator(icalrecur_iterator_new(rule, iterationStart(start)));
@@ -566,7 +582,8 @@ WallBounds wallBoundsOf(const ItemFile& file, ExpansionBudget budget) {
             } else if (rule.count > 0 && rule.count <= largestCountWalked) {
                 LocalDateTime last = component.start->local;
                 int steps = 0;
-                const RuleWalk walk{rule, *component.start, std::nullopt, std::nullopt, utc, budget};
+                const RuleWalk walk{rule,  *component.start, std::nullopt, std::nullopt, utc,
+                                    budget};
                 forEachRuleInstance(walk, [&](const LocalDateTime& local) {
                     last = local;
                     return ++steps < rule.count;

@@ -10,16 +10,18 @@ namespace orvo::platform::calendarstore {
 namespace {
 
 icaltimetype utcTimeOf(Date instant) {
-    return utcIcal(LocalDateTime::fromWallSeconds(static_cast<std::int64_t>(std::floor(instant.secondsSince1970()))));
+    return utcIcal(LocalDateTime::fromWallSeconds(
+        static_cast<std::int64_t>(std::floor(instant.secondsSince1970()))));
 }
 
 // Moves a DTSTART or DUE along its own wall clock, keeping its zone.
-void moveTime(icalcomponent* component, icalproperty_kind kind, std::int64_t wallShift, ZoneTable& zones,
-              WriteContext& context) {
+void moveTime(icalcomponent* component, icalproperty_kind kind, std::int64_t wallShift,
+              ZoneTable& zones, WriteContext& context) {
     icalproperty* property = icalcomponent_get_first_property(component, kind);
     if (!property || !icalproperty_get_value(property))
         return;
-    const LocalDateTime local = localFromIcal(icalvalue_get_datetime(icalproperty_get_value(property)));
+    const LocalDateTime local =
+        localFromIcal(icalvalue_get_datetime(icalproperty_get_value(property)));
     LocalDateTime moved = local.addingSeconds(wallShift);
     moved.isDate = local.isDate;
     setTime(property, moved, zoneOfProperty(property, zones), context);
@@ -58,14 +60,17 @@ void markOpen(icalcomponent* component) {
 
 // The occurrence left behind: the reminder as it stood, without its repetition and alarms,
 // completed now, under a UID of its own.
-CompletedOccurrence completedCopyOf(const ItemDocument& document, icalcomponent* series, const WriteContext& context) {
-    CompletedOccurrence copy{newCalendarComponent(), QUuid::createUuid().toString(QUuid::WithoutBraces)};
+CompletedOccurrence completedCopyOf(const ItemDocument& document, icalcomponent* series,
+                                    const WriteContext& context) {
+    CompletedOccurrence copy{newCalendarComponent(),
+                             QUuid::createUuid().toString(QUuid::WithoutBraces)};
     for (icalcomponent* zone : childrenOf(document.calendar.get(), ICAL_VTIMEZONE_COMPONENT))
         icalcomponent_add_component(copy.calendar.get(), icalcomponent_new_clone(zone));
     icalcomponent* item = icalcomponent_new_clone(series);
-    for (const icalproperty_kind kind : {ICAL_UID_PROPERTY, ICAL_RRULE_PROPERTY, ICAL_RDATE_PROPERTY,
-                                         ICAL_EXDATE_PROPERTY, ICAL_STATUS_PROPERTY, ICAL_COMPLETED_PROPERTY,
-                                         ICAL_PERCENTCOMPLETE_PROPERTY, ICAL_SEQUENCE_PROPERTY})
+    for (const icalproperty_kind kind :
+         {ICAL_UID_PROPERTY, ICAL_RRULE_PROPERTY, ICAL_RDATE_PROPERTY, ICAL_EXDATE_PROPERTY,
+          ICAL_STATUS_PROPERTY, ICAL_COMPLETED_PROPERTY, ICAL_PERCENTCOMPLETE_PROPERTY,
+          ICAL_SEQUENCE_PROPERTY})
         removeProperties(item, kind);
     for (icalcomponent* alarm : childrenOf(item, ICAL_VALARM_COMPONENT)) {
         icalcomponent_remove_component(item, alarm);
@@ -84,7 +89,8 @@ CompletedOccurrence completedCopyOf(const ItemDocument& document, icalcomponent*
 
 } // namespace
 
-std::optional<CompletedOccurrence> completeOccurrence(ItemDocument& document, WriteContext& context) {
+std::optional<CompletedOccurrence> completeOccurrence(ItemDocument& document,
+                                                      WriteContext& context) {
     icalcomponent* series = document.masterComponent();
     const std::optional<ItemComponent>& values = document.file.master;
     if (!series || !values || !values->isSeriesMaster())

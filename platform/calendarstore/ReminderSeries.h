@@ -12,7 +12,7 @@ namespace orvo::platform::calendarstore {
 
 // The occurrence of a repeating reminder that was completed, as a reminder of its own.
 struct CompletedOccurrence {
-    IcalComponentPtr calendar;  // a VCALENDAR holding it
+    IcalComponentPtr calendar; // a VCALENDAR holding it
     QString uid;
 };
 
@@ -22,6 +22,7 @@ struct CompletedOccurrence {
 // is open again), and the occurrence left behind is kept as a separate completed reminder,
 // returned to be written beside it. None when no occurrence follows; nothing is changed then
 // and the reminder itself is to be completed. Throws ExpansionBudgetExceeded.
-std::optional<CompletedOccurrence> completeOccurrence(ItemDocument& document, WriteContext& context);
+std::optional<CompletedOccurrence> completeOccurrence(ItemDocument& document,
+                                                      WriteContext& context);
 
 } // namespace orvo::platform::calendarstore

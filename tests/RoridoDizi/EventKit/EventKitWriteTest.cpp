@@ -394,14 +394,16 @@ TEST_F(EventKitWrite, AnAllDayItemKeepsTheDaysOfItsOwnZone) {
     draft.end = orvo::test::wallTime(tokyo, 2026, 5, 10, 16);
     draft.isAllDay = true;
     draft.timeZone = zone("Asia/Tokyo");
-    const MeetingResult result = await(source().createEvent(draft, QStringLiteral("personal/home")));
+    const MeetingResult result =
+        await(source().createEvent(draft, QStringLiteral("personal/home")));
     const QByteArray created = readFile(root() + u'/' + *result.eventId);
     EXPECT_TRUE(created.contains("DTSTART;VALUE=DATE:20260510\r\nDTEND;VALUE=DATE:20260511"))
         << created.constData();
 
     EventUpdate allDay;
     allDay.isAllDay = true;
-    update(QStringLiteral("personal/home/tokyo.ics"), orvo::test::wallTime(tokyo, 2026, 5, 10, 10), allDay);
+    update(QStringLiteral("personal/home/tokyo.ics"), orvo::test::wallTime(tokyo, 2026, 5, 10, 10),
+           allDay);
     const QByteArray switched = readFile(homePath + QLatin1String("/tokyo.ics"));
     EXPECT_TRUE(switched.contains("DTSTART;VALUE=DATE:20260510\r\nDTEND;VALUE=DATE:20260511"))
         << switched.constData();

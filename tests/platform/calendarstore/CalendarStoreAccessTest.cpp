@@ -76,17 +76,22 @@ TEST_F(CalendarStoreAccess, ARefusalIsAskedAgainOnlyOnAnExplicitRequest) {
         co_return grant;
     };
     auto store = makeStore(options);
-    EXPECT_EQ(QCoro::waitFor(store->requestAccess(EntityType::reminder)), AuthorizationStatus::denied);
+    EXPECT_EQ(QCoro::waitFor(store->requestAccess(EntityType::reminder)),
+              AuthorizationStatus::denied);
     grant = true;
-    EXPECT_EQ(QCoro::waitFor(store->requestAccess(EntityType::reminder)), AuthorizationStatus::denied);
+    EXPECT_EQ(QCoro::waitFor(store->requestAccess(EntityType::reminder)),
+              AuthorizationStatus::denied);
     EXPECT_EQ(prompts, 1) << "an ordinary request keeps the refusal";
 
-    EXPECT_EQ(QCoro::waitFor(store->requestAccessAgain(EntityType::reminder)), AuthorizationStatus::fullAccess);
+    EXPECT_EQ(QCoro::waitFor(store->requestAccessAgain(EntityType::reminder)),
+              AuthorizationStatus::fullAccess);
     EXPECT_EQ(prompts, 2);
     EXPECT_EQ(store->incompleteReminders(std::nullopt, std::nullopt).size(), 1u);
-    EXPECT_EQ(QCoro::waitFor(store->requestAccessAgain(EntityType::reminder)), AuthorizationStatus::fullAccess);
+    EXPECT_EQ(QCoro::waitFor(store->requestAccessAgain(EntityType::reminder)),
+              AuthorizationStatus::fullAccess);
     EXPECT_EQ(prompts, 2) << "granted access is not asked again";
-    EXPECT_EQ(makeStore()->authorizationStatus(EntityType::reminder), AuthorizationStatus::fullAccess);
+    EXPECT_EQ(makeStore()->authorizationStatus(EntityType::reminder),
+              AuthorizationStatus::fullAccess);
 }
 
 TEST_F(CalendarStoreAccess, WithoutAnAnswerAccessStaysUndecided) {

@@ -228,14 +228,18 @@ TEST_F(CalendarStoreRead, MalformedFilesAreSkippedReportedAndLeftAlone) {
         "BEGIN:VEVENT\r\nUID:y\r\nDTSTART:20260301T090000Z\r\nEND:VEVENT\r\n");
     const QByteArray large = calendarText("BEGIN:VEVENT\r\nUID:l\r\nDTSTART:20260301T080000Z\r\nDESCRIPTION:") +
                              QByteArray(5000, 'x') + "\r\nEND:VEVENT\r\n";
-    const QByteArray hostile = calendarText("BEGIN:VEVENT\r\nUID:m\r\nDTSTART:20260101T090000Z\r\n"
-                                            "RRULE:FREQ=MINUTELY;BYMONTH=2;BYMONTHDAY=30\r\nEND:VEVENT\r\n");
+    const QByteArray hostile =
+        calendarText("BEGIN:VEVENT\r\nUID:m\r\nDTSTART:20260101T090000Z\r\n"
+                     "RRULE:FREQ=MINUTELY;BYMONTH=2;BYMONTHDAY=30\r\nEND:VEVENT\r\n");
     // Read well, but a window of it costs more than a read may spend.
-    const QByteArray everySecond = calendarText("BEGIN:VEVENT\r\nUID:s\r\nDTSTART:20260301T090000Z\r\n"
-                                                "RRULE:FREQ=SECONDLY\r\nEND:VEVENT\r\n");
+    const QByteArray everySecond =
+        calendarText("BEGIN:VEVENT\r\nUID:s\r\nDTSTART:20260301T090000Z\r\n"
+                     "RRULE:FREQ=SECONDLY\r\nEND:VEVENT\r\n");
     const QByteArray latin1 = calendarText("BEGIN:VEVENT\r\nUID:c\r\nDTSTART:20260301T080000Z\r\n"
                                            "SUMMARY:Caf\xE9\r\nEND:VEVENT\r\n");
-    const QByteArray utf16("\xFF\xFE" "B\0E\0G\0I\0N\0:\0V\0", 16);
+    const QByteArray utf16("\xFF\xFE"
+                           "B\0E\0G\0I\0N\0:\0V\0",
+                           16);
     writeFile(home + QLatin1String("/garbage.ics"), garbage);
     writeFile(home + QLatin1String("/two.ics"), twoItems);
     writeFile(home + QLatin1String("/large.ics"), large);
@@ -261,7 +265,8 @@ TEST_F(CalendarStoreRead, MalformedFilesAreSkippedReportedAndLeftAlone) {
                               "seconds.ics", "two.ics",     "utf16.ics"};
     ASSERT_EQ(malformed.size(), std::size(expected));
     for (std::size_t i = 0; i < std::size(expected); ++i) {
-        EXPECT_EQ(malformed[i].path, QStringLiteral("personal/home/") + QString::fromLatin1(expected[i]));
+        EXPECT_EQ(malformed[i].path,
+                  QStringLiteral("personal/home/") + QString::fromLatin1(expected[i]));
         EXPECT_FALSE(malformed[i].reason.isEmpty()) << expected[i];
     }
     EXPECT_EQ(readFile(home + QLatin1String("/garbage.ics")), garbage);

@@ -374,9 +374,11 @@ TEST_F(CalendarStoreWrite, FilesThatCannotBeKeptWholeAndReadOnlyCalendarsAreLeft
 
 // The store's floating zone is Prague; midnight in Tokyo is the evening before there.
 TEST_F(CalendarStoreWrite, AnAllDayItemIsWrittenOnTheDatesOfItsOwnZone) {
-    writeFile(home + QLatin1String("/meeting.ics"), calendarText(
-        "BEGIN:VEVENT\r\nUID:meeting\r\nDTSTART;TZID=Asia/Tokyo:20260510T100000\r\n"
-        "DTEND;TZID=Asia/Tokyo:20260510T110000\r\nSUMMARY:Tokyo meeting\r\nEND:VEVENT\r\n"));
+    writeFile(
+        home + QLatin1String("/meeting.ics"),
+        calendarText(
+            "BEGIN:VEVENT\r\nUID:meeting\r\nDTSTART;TZID=Asia/Tokyo:20260510T100000\r\n"
+            "DTEND;TZID=Asia/Tokyo:20260510T110000\r\nSUMMARY:Tokyo meeting\r\nEND:VEVENT\r\n"));
     open();
     struct Case {
         const char* what;
@@ -391,8 +393,8 @@ TEST_F(CalendarStoreWrite, AnAllDayItemIsWrittenOnTheDatesOfItsOwnZone) {
          "DTSTART;VALUE=DATE:20260510\r\nDTEND;VALUE=DATE:20260512"},
         {"a day of New York", zone("America/New_York"), utc(2026, 5, 10, 4), utc(2026, 5, 11, 4),
          "DTSTART;VALUE=DATE:20260510\r\nDTEND;VALUE=DATE:20260511"},
-        {"no zone: a day of the floating zone", std::nullopt, utc(2026, 5, 9, 22), utc(2026, 5, 10, 22),
-         "DTSTART;VALUE=DATE:20260510\r\nDTEND;VALUE=DATE:20260511"},
+        {"no zone: a day of the floating zone", std::nullopt, utc(2026, 5, 9, 22),
+         utc(2026, 5, 10, 22), "DTSTART;VALUE=DATE:20260510\r\nDTEND;VALUE=DATE:20260511"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
@@ -413,13 +415,14 @@ TEST_F(CalendarStoreWrite, AnAllDayItemIsWrittenOnTheDatesOfItsOwnZone) {
     meeting.end = utc(2026, 5, 10, 15);
     store->saveEvent(meeting);
     const QByteArray text = readFile(home + QLatin1String("/meeting.ics"));
-    EXPECT_TRUE(text.contains("DTSTART;VALUE=DATE:20260510\r\nDTEND;VALUE=DATE:20260511")) << text.constData();
+    EXPECT_TRUE(text.contains("DTSTART;VALUE=DATE:20260510\r\nDTEND;VALUE=DATE:20260511"))
+        << text.constData();
 }
 
 TEST_F(CalendarStoreWrite, ARewrittenFileKeepsItsPermissions) {
     const QString path = home + QLatin1String("/shared.ics");
-    writeFile(path, calendarText(
-        "BEGIN:VEVENT\r\nUID:shared\r\nDTSTART:20260310T090000Z\r\nSUMMARY:Shared\r\nEND:VEVENT\r\n"));
+    writeFile(path, calendarText("BEGIN:VEVENT\r\nUID:shared\r\nDTSTART:"
+                                 "20260310T090000Z\r\nSUMMARY:Shared\r\nEND:VEVENT\r\n"));
     ASSERT_EQ(::chmod(QFile::encodeName(path).constData(), 0644), 0);
     open();
     Event event = store->event(QStringLiteral("local/home/shared.ics")).value();
@@ -439,7 +442,8 @@ TEST_F(CalendarStoreWrite, CompletingARepeatingReminderMovesTheSeriesOn) {
         const char* movedRule;
     } cases[] = {
         {"weekly, counted", "FREQ=WEEKLY;COUNT=3",
-         "DTSTART;TZID=Europe/Prague:20260312T090000\r\nDUE;TZID=Europe/Prague:20260312T100000", "COUNT=2"},
+         "DTSTART;TZID=Europe/Prague:20260312T090000\r\nDUE;TZID=Europe/Prague:20260312T100000",
+         "COUNT=2"},
         {"every other day, endless", "FREQ=DAILY;INTERVAL=2",
          "DTSTART;TZID=Europe/Prague:20260307T090000\r\nDUE;TZID=Europe/Prague:20260307T100000",
          "FREQ=DAILY;INTERVAL=2"},
@@ -447,13 +451,14 @@ TEST_F(CalendarStoreWrite, CompletingARepeatingReminderMovesTheSeriesOn) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         const QString path = home + QLatin1String("/water.ics");
-        const QByteArray item = QByteArray("BEGIN:VTODO\r\nUID:water\r\nDTSTART;TZID=Europe/Prague:20260305T090000\r\n"
-                                           "DUE;TZID=Europe/Prague:20260305T100000\r\nSUMMARY:Water the plants\r\n"
-                                           "RRULE:") +
-                                QByteArray(c.rule) +
-                                QByteArray("\r\nSTATUS:NEEDS-ACTION\r\nBEGIN:VALARM\r\nACTION:DISPLAY\r\n"
-                                           "DESCRIPTION:Water\r\nTRIGGER;VALUE=DATE-TIME:20260305T090000Z\r\n"
-                                           "END:VALARM\r\nEND:VTODO\r\n");
+        const QByteArray item =
+            QByteArray("BEGIN:VTODO\r\nUID:water\r\nDTSTART;TZID=Europe/Prague:20260305T090000\r\n"
+                       "DUE;TZID=Europe/Prague:20260305T100000\r\nSUMMARY:Water the plants\r\n"
+                       "RRULE:") +
+            QByteArray(c.rule) +
+            QByteArray("\r\nSTATUS:NEEDS-ACTION\r\nBEGIN:VALARM\r\nACTION:DISPLAY\r\n"
+                       "DESCRIPTION:Water\r\nTRIGGER;VALUE=DATE-TIME:20260305T090000Z\r\n"
+                       "END:VALARM\r\nEND:VTODO\r\n");
         writeFile(path, calendarText(QByteArray(item).constData()));
         open();
         Reminder reminder = store->reminder(QStringLiteral("local/home/water.ics")).value();
@@ -469,7 +474,8 @@ TEST_F(CalendarStoreWrite, CompletingARepeatingReminderMovesTheSeriesOn) {
         const auto open = store->reminder(reminder.id).value();
         EXPECT_FALSE(open.isCompleted);
         ASSERT_EQ(open.alarms.size(), 1u);
-        EXPECT_NE(open.alarms[0].absoluteDate, std::optional(utc(2026, 3, 5, 9))) << "the alarm moves along";
+        EXPECT_NE(open.alarms[0].absoluteDate, std::optional(utc(2026, 3, 5, 9)))
+            << "the alarm moves along";
 
         const auto completed = store->completedReminders(std::nullopt, std::nullopt);
         ASSERT_EQ(completed.size(), 1u);
@@ -487,9 +493,9 @@ TEST_F(CalendarStoreWrite, CompletingARepeatingReminderMovesTheSeriesOn) {
 
 TEST_F(CalendarStoreWrite, CompletingTheLastOccurrenceCompletesTheReminder) {
     const QString path = home + QLatin1String("/last.ics");
-    writeFile(path, calendarText(
-        "BEGIN:VTODO\r\nUID:last\r\nDUE;VALUE=DATE:20260305\r\nSUMMARY:Last\r\n"
-        "RRULE:FREQ=DAILY;COUNT=1\r\nEND:VTODO\r\n"));
+    writeFile(path,
+              calendarText("BEGIN:VTODO\r\nUID:last\r\nDUE;VALUE=DATE:20260305\r\nSUMMARY:Last\r\n"
+                           "RRULE:FREQ=DAILY;COUNT=1\r\nEND:VTODO\r\n"));
     open();
     Reminder reminder = store->reminder(QStringLiteral("local/home/last.ics")).value();
     reminder.isCompleted = true;

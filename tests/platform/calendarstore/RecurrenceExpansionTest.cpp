@@ -211,27 +211,33 @@ TEST(RecurrenceExpansion, RulesOfDaysOrShorterReadAsLibicalWalksThem) {
     };
     for (const char* rule : rules) {
         const QByteArray event =
-            "BEGIN:VEVENT\nUID:r\nDTSTART:20260101T090000Z\nRRULE:" + QByteArray(rule) + "\nEND:VEVENT\n";
+            "BEGIN:VEVENT\nUID:r\nDTSTART:20260101T090000Z\nRRULE:" + QByteArray(rule) +
+            "\nEND:VEVENT\n";
         const ItemFile file = parseItemFile(calendar(event.constData()));
         std::vector<Date> expected;
         icalrecurrencetype recurrence = icalrecurrencetype_from_string(rule);
         recurrence.until = icaltime_from_string("20280101T000000");
-        icalrecur_iterator* iterator = icalrecur_iterator_new(recurrence, icaltime_from_string("20260101T090000"));
+        icalrecur_iterator* iterator =
+            icalrecur_iterator_new(recurrence, icaltime_from_string("20260101T090000"));
         for (icaltimetype next = icalrecur_iterator_next(iterator); !icaltime_is_null_time(next);
              next = icalrecur_iterator_next(iterator))
-            expected.push_back(Date::fromSecondsSince1970(static_cast<double>(icaltime_as_timet(next))));
+            expected.push_back(
+                Date::fromSecondsSince1970(static_cast<double>(icaltime_as_timet(next))));
         icalrecur_iterator_free(iterator);
         if (expected.empty() || expected.front() != utc(2026, 1, 1, 9))
             expected.insert(expected.begin(), utc(2026, 1, 1, 9));
         EXPECT_GT(expected.size(), 10u) << rule;
-        EXPECT_EQ(startsIn(calendar(event.constData()), utc(2025, 1, 1), utc(2028, 1, 1), "UTC"), expected) << rule;
+        EXPECT_EQ(startsIn(calendar(event.constData()), utc(2025, 1, 1), utc(2028, 1, 1), "UTC"),
+                  expected)
+            << rule;
         // A window deep in the series jumps there and finds the same.
         std::vector<Date> later;
         for (Date start : expected)
             if (start >= utc(2027, 3, 1))
                 later.push_back(start);
         std::vector<Date> inWindow;
-        for (const Occurrence& occurrence : occurrencesOverlapping(file, utc(2027, 3, 1), utc(2028, 1, 1), zone("UTC")))
+        for (const Occurrence& occurrence :
+             occurrencesOverlapping(file, utc(2027, 3, 1), utc(2028, 1, 1), zone("UTC")))
             inWindow.push_back(occurrence.start);
         EXPECT_EQ(inWindow, later) << rule;
     }
@@ -243,8 +249,8 @@ TEST(RecurrenceExpansion, WorkBeyondTheBudgetIsRefused) {
     EXPECT_THROW(occurrencesOverlapping(everySecond, utc(2026, 1, 1), utc(2026, 2, 1), zone("UTC")),
                  ExpansionBudgetExceeded);
 
-    const ItemFile daily = parseItemFile(calendar(
-        "BEGIN:VEVENT\nUID:d\nDTSTART:20260101T090000Z\nRRULE:FREQ=DAILY\nEND:VEVENT\n"));
+    const ItemFile daily = parseItemFile(
+        calendar("BEGIN:VEVENT\nUID:d\nDTSTART:20260101T090000Z\nRRULE:FREQ=DAILY\nEND:VEVENT\n"));
     EXPECT_THROW(occurrencesOverlapping(daily, utc(2026, 1, 1), utc(2027, 1, 1), zone("UTC"),
                                         ExpansionBudget({.steps = 100})),
                  ExpansionBudgetExceeded)
@@ -252,10 +258,12 @@ TEST(RecurrenceExpansion, WorkBeyondTheBudgetIsRefused) {
     // Time: a clock that moves a second at each look runs out of two seconds at once.
     auto clock = std::make_shared<std::chrono::steady_clock::time_point>();
     const auto ticking = [clock] { return *clock += std::chrono::seconds(1); };
-    EXPECT_THROW(occurrencesOverlapping(daily, utc(2026, 1, 1), utc(2026, 2, 1), zone("UTC"),
-                                        ExpansionBudget({.time = std::chrono::seconds(2)}, ticking)),
-                 ExpansionBudgetExceeded);
-    EXPECT_EQ(occurrencesOverlapping(daily, utc(2026, 1, 1), utc(2026, 2, 1), zone("UTC")).size(), 31u);
+    EXPECT_THROW(
+        occurrencesOverlapping(daily, utc(2026, 1, 1), utc(2026, 2, 1), zone("UTC"),
+                               ExpansionBudget({.time = std::chrono::seconds(2)}, ticking)),
+        ExpansionBudgetExceeded);
+    EXPECT_EQ(occurrencesOverlapping(daily, utc(2026, 1, 1), utc(2026, 2, 1), zone("UTC")).size(),
+              31u);
 }
 
 TEST(RecurrenceExpansion, PlacesWithoutZoneUnderAZonedSeriesAreItsWallTimes) {
@@ -263,7 +271,8 @@ TEST(RecurrenceExpansion, PlacesWithoutZoneUnderAZonedSeriesAreItsWallTimes) {
     const auto text = calendar(
         "BEGIN:VEVENT\nUID:z\nDTSTART;TZID=America/New_York:20260105T100000\nDURATION:PT1H\n"
         "RRULE:FREQ=DAILY;COUNT=4\nEXDATE:20260107T100000\nSUMMARY:Series\nEND:VEVENT\n"
-        "BEGIN:VEVENT\nUID:z\nRECURRENCE-ID:20260106T100000\nDTSTART;TZID=America/New_York:20260106T120000\n"
+        "BEGIN:VEVENT\nUID:z\nRECURRENCE-ID:20260106T100000\nDTSTART;TZID=America/"
+        "New_York:20260106T120000\n"
         "DURATION:PT1H\nSUMMARY:Moved\nEND:VEVENT\n");
     EXPECT_EQ(startsIn(text, utc(2026, 1, 1), utc(2026, 1, 10)),
               (std::vector<Date>{utc(2026, 1, 5, 15), utc(2026, 1, 6, 17), utc(2026, 1, 8, 15)}));
@@ -274,13 +283,15 @@ TEST(RecurrenceExpansion, AnAllDayItemLastsAtLeastItsDay) {
         const char* what;
         const char* event;
     } cases[] = {
-        {"end equal to the start", "BEGIN:VEVENT\nUID:a\nDTSTART;VALUE=DATE:20260510\nDTEND;VALUE=DATE:20260510\nEND:VEVENT\n"},
-        {"end before the start", "BEGIN:VEVENT\nUID:b\nDTSTART;VALUE=DATE:20260510\nDTEND;VALUE=DATE:20260508\nEND:VEVENT\n"},
+        {"end equal to the start", "BEGIN:VEVENT\nUID:a\nDTSTART;VALUE=DATE:20260510\nDTEND;VALUE="
+                                   "DATE:20260510\nEND:VEVENT\n"},
+        {"end before the start", "BEGIN:VEVENT\nUID:b\nDTSTART;VALUE=DATE:20260510\nDTEND;VALUE="
+                                 "DATE:20260508\nEND:VEVENT\n"},
         {"no end", "BEGIN:VEVENT\nUID:c\nDTSTART;VALUE=DATE:20260510\nEND:VEVENT\n"},
     };
     for (const Case& c : cases) {
-        const auto occurrences =
-            occurrencesOverlapping(parseItemFile(calendar(c.event)), utc(2026, 5, 1), utc(2026, 6, 1), zone("UTC"));
+        const auto occurrences = occurrencesOverlapping(
+            parseItemFile(calendar(c.event)), utc(2026, 5, 1), utc(2026, 6, 1), zone("UTC"));
         ASSERT_EQ(occurrences.size(), 1u) << c.what;
         EXPECT_EQ(occurrences[0].start, utc(2026, 5, 10)) << c.what;
         EXPECT_EQ(occurrences[0].end, utc(2026, 5, 11)) << c.what;
