@@ -55,8 +55,8 @@ void checkOneItem(const ItemFile& file, const std::vector<icalcomponent*>& compo
         throw MalformedItemFile("the file holds more than one item");
 }
 
-// A RECURRENCE-ID or EXDATE written without a zone under a master in a zone names a wall
-// time of the master's zone (several programs write them so), not a floating time: read in
+// A RECURRENCE-ID, EXDATE or RDATE written without a zone under a master in a zone names a
+// wall time of the master's zone (several programs write them so), not a floating time: read in
 // the store's floating zone, it would miss the occurrence it names.
 void readPlacesInMastersZone(ItemFile& file) {
     if (!file.master || !file.master->start)
@@ -72,6 +72,11 @@ void readPlacesInMastersZone(ItemFile& file) {
         adopt(*component.recurrenceId);
     for (TimeValue& exception : file.master->exceptionDates)
         adopt(exception);
+    for (RecurrenceDateData& date : file.master->recurrenceDates) {
+        adopt(date.start);
+        if (date.periodEnd)
+            adopt(*date.periodEnd);
+    }
 }
 
 } // namespace

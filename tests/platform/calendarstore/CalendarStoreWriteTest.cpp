@@ -504,4 +504,26 @@ TEST_F(CalendarStoreWrite, CompletingTheLastOccurrenceCompletesTheReminder) {
     EXPECT_EQ(filesIn(home), QStringList{QStringLiteral("last.ics")});
 }
 
+// The override names its place without a zone, as some programs write it: it is 10:00 in
+// New York, where the series is, and goes with the series' later half when it is split there.
+TEST_F(CalendarStoreWrite, AZonelessOverrideIsFoundAndSplitWithItsSeries) {
+    writeFile(home + QLatin1String("/ny.ics"), calendarText(
+        "BEGIN:VEVENT\r\nUID:ny\r\nDTSTART;TZID=America/New_York:20260105T100000\r\nDURATION:PT1H\r\n"
+        "RRULE:FREQ=DAILY;COUNT=4\r\nSUMMARY:Series\r\nEND:VEVENT\r\n"
+        "BEGIN:VEVENT\r\nUID:ny\r\nRECURRENCE-ID:20260107T100000\r\n"
+        "DTSTART;TZID=America/New_York:20260107T120000\r\nDURATION:PT1H\r\nSUMMARY:Moved\r\nEND:VEVENT\r\n"));
+    open();
+    const std::vector<Date> expected{utc(2026, 1, 5, 15), utc(2026, 1, 6, 15), utc(2026, 1, 7, 17),
+                                     utc(2026, 1, 8, 15)};
+    EXPECT_EQ(startsIn(utc(2026, 1, 1), utc(2026, 1, 10)), expected);
+
+    Event moved = occurrenceAt(QStringLiteral("local/home/ny.ics"), utc(2026, 1, 7, 17));
+    EXPECT_EQ(moved.occurrenceDate, utc(2026, 1, 7, 15));
+    moved.title = QStringLiteral("Moved and renamed");
+    const QString later = store->saveEvent(moved, Span::futureEvents);
+    EXPECT_NE(later, moved.id);
+    EXPECT_FALSE(readFile(home + QLatin1String("/ny.ics")).contains("RECURRENCE-ID"));
+    EXPECT_EQ(startsIn(utc(2026, 1, 1), utc(2026, 1, 10)), expected);
+}
+
 } // namespace
