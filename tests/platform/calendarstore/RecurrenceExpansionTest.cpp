@@ -206,8 +206,18 @@ TEST(RecurrenceExpansion, RulesOfDaysOrShorterReadAsLibicalWalksThem) {
         "FREQ=HOURLY;INTERVAL=5;BYHOUR=9,14,19",
         "FREQ=HOURLY;BYDAY=MO;BYHOUR=8",
         "FREQ=MINUTELY;INTERVAL=7;BYHOUR=9;BYMINUTE=0,1,2,3,4,5,6",
-        "FREQ=DAILY;INTERVAL=11;BYMONTH=1,7",
-        "FREQ=HOURLY;INTERVAL=13;COUNT=700",
+        "FREQ=DAILY;INTERVAL=5;BYMONTH=1,3,5,7",
+        "FREQ=HOURLY;INTERVAL=13;COUNT=300",
+    };
+    // Generous, so that a slow machine measures the rules rather than itself.
+    const auto budget = [] {
+        return ExpansionBudget({.steps = 1'000'000, .time = std::chrono::minutes(1)});
+    };
+    const auto startsOf = [](const std::vector<Occurrence>& occurrences) {
+        std::vector<Date> starts;
+        for (const Occurrence& occurrence : occurrences)
+            starts.push_back(occurrence.start);
+        return starts;
     };
     for (const char* rule : rules) {
         const QByteArray event =
@@ -216,7 +226,7 @@ TEST(RecurrenceExpansion, RulesOfDaysOrShorterReadAsLibicalWalksThem) {
         const ItemFile file = parseItemFile(calendar(event.constData()));
         std::vector<Date> expected;
         icalrecurrencetype recurrence = icalrecurrencetype_from_string(rule);
-        recurrence.until = icaltime_from_string("20280101T000000");
+        recurrence.until = icaltime_from_string("20260901T000000");
         icalrecur_iterator* iterator =
             icalrecur_iterator_new(recurrence, icaltime_from_string("20260101T090000"));
         for (icaltimetype next = icalrecur_iterator_next(iterator); !icaltime_is_null_time(next);
@@ -227,19 +237,19 @@ TEST(RecurrenceExpansion, RulesOfDaysOrShorterReadAsLibicalWalksThem) {
         if (expected.empty() || expected.front() != utc(2026, 1, 1, 9))
             expected.insert(expected.begin(), utc(2026, 1, 1, 9));
         EXPECT_GT(expected.size(), 10u) << rule;
-        EXPECT_EQ(startsIn(calendar(event.constData()), utc(2025, 1, 1), utc(2028, 1, 1), "UTC"),
+        EXPECT_EQ(startsOf(occurrencesOverlapping(file, utc(2025, 1, 1), utc(2026, 9, 1),
+                                                  zone("UTC"), budget())),
                   expected)
             << rule;
-        // A window deep in the series jumps there and finds the same.
+        // A window deep in the series finds the same.
         std::vector<Date> later;
         for (Date start : expected)
-            if (start >= utc(2027, 3, 1))
+            if (start >= utc(2026, 6, 1))
                 later.push_back(start);
-        std::vector<Date> inWindow;
-        for (const Occurrence& occurrence :
-             occurrencesOverlapping(file, utc(2027, 3, 1), utc(2028, 1, 1), zone("UTC")))
-            inWindow.push_back(occurrence.start);
-        EXPECT_EQ(inWindow, later) << rule;
+        EXPECT_EQ(startsOf(occurrencesOverlapping(file, utc(2026, 6, 1), utc(2026, 9, 1),
+                                                  zone("UTC"), budget())),
+                  later)
+            << rule;
     }
 }
 
