@@ -53,10 +53,6 @@ void setXText(icalcomponent* component, const char* name, const std::optional<QS
     icalcomponent_add_property(component, property);
 }
 
-icaltimetype utcTime(Date instant) {
-    return utcIcal(LocalDateTime::fromWallSeconds(static_cast<std::int64_t>(std::floor(instant.secondsSince1970()))));
-}
-
 void ensureTimezoneDefinition(WriteContext& context, const ItemZone& zone) {
     if (zone.kind() != ItemZone::Kind::system || !context.vcalendar)
         return;
@@ -269,6 +265,11 @@ void applyCommonChanges(icalcomponent* component, const CalendarItem& desired, c
 }
 
 } // namespace
+
+icaltimetype utcTime(Date instant) {
+    return utcIcal(LocalDateTime::fromWallSeconds(
+        static_cast<std::int64_t>(std::floor(instant.secondsSince1970()))));
+}
 
 ItemZone zoneForWriting(const std::optional<TimeZone>& zone, bool isAllDay) {
     if (isAllDay || !zone)

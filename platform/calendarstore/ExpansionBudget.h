@@ -27,7 +27,6 @@ struct ExpansionLimits {
 class ExpansionBudget {
 public:
     using Clock = std::function<std::chrono::steady_clock::time_point()>;
-    using Limits = ExpansionLimits;
 
     // The clock is read at every step; none: the steady clock.
     explicit ExpansionBudget(ExpansionLimits limits = ExpansionLimits(), Clock clock = {});

@@ -4,15 +4,8 @@
 
 #include <QUuid>
 
-#include <cmath>
-
 namespace orvo::platform::calendarstore {
 namespace {
-
-icaltimetype utcTimeOf(Date instant) {
-    return utcIcal(LocalDateTime::fromWallSeconds(
-        static_cast<std::int64_t>(std::floor(instant.secondsSince1970()))));
-}
 
 // Moves a DTSTART or DUE along its own wall clock, keeping its zone.
 void moveTime(icalcomponent* component, icalproperty_kind kind, std::int64_t wallShift,
@@ -36,7 +29,7 @@ void moveAbsoluteAlarms(icalcomponent* component, double shift) {
         if (icaltime_is_null_time(value.time))
             continue;
         const auto at = static_cast<double>(localFromIcal(value.time).wallSeconds());
-        value.time = utcTimeOf(Date::fromSecondsSince1970(at + shift));
+        value.time = utcTime(Date::fromSecondsSince1970(at + shift));
         icalproperty_set_trigger(trigger, value);
     }
 }
@@ -76,7 +69,7 @@ CompletedOccurrence completedCopyOf(const ItemDocument& document, icalcomponent*
         icalcomponent_remove_component(item, alarm);
         icalcomponent_free(alarm);
     }
-    const icaltimetype now = utcTimeOf(context.now);
+    const icaltimetype now = utcTime(context.now);
     icalcomponent_add_property(item, icalproperty_new_uid(toIcal(copy.uid).constData()));
     icalcomponent_add_property(item, icalproperty_new_status(ICAL_STATUS_COMPLETED));
     icalcomponent_add_property(item, icalproperty_new_completed(now));
