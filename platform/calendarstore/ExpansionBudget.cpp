@@ -5,7 +5,7 @@ namespace orvo::platform::calendarstore {
 ExpansionBudgetExceeded::ExpansionBudgetExceeded()
     : MalformedItemFile("the repeat rules need more work to expand than a read may spend") {}
 
-ExpansionBudget::ExpansionBudget(Limits limits, Clock clock)
+ExpansionBudget::ExpansionBudget(ExpansionLimits limits, Clock clock)
     : clock_(std::move(clock)), remainingSteps_(limits.steps), deadline_(now() + limits.time) {}
 
 void ExpansionBudget::spend(std::int64_t steps) {
