@@ -117,7 +117,8 @@ public:
     QString saveReminder(const Reminder& reminder);
     void removeReminder(const Reminder& reminder);
 
-    // The files skipped because they cannot be read as one item, with the reason.
+    // The files skipped because they cannot be read as one item, or because their repeat
+    // rules need more work than a read may spend, with the reason.
     std::vector<MalformedFile> malformedFiles() const;
 
 Q_SIGNALS:
