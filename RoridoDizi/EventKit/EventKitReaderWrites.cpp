@@ -142,8 +142,8 @@ MeetingResult EventKitReader::createEvent(const MeetingDraft& draft,
     event.start = times.start;
     event.end = times.end;
     event.isAllDay = draft.isAllDay;
-    if (!draft.isAllDay)
-        event.timeZone = draft.timeZone;
+    // For an all-day draft the zone names the days its times were counted in.
+    event.timeZone = draft.isAllDay ? std::optional(zoneCalendar.timeZone()) : draft.timeZone;
     event.location = draft.location;
     event.url = draft.url;
     event.notes = draft.notes;
@@ -192,7 +192,10 @@ void EventKitReader::updateEvent(const QString& id, Date occurrence, const Event
                                   : event.timeZone.value_or(dateProvider_->calendar().timeZone());
         const EventTimes times = eventTimes(*start, *end, isAllDay, eventCalendar(zone));
         event.isAllDay = isAllDay;
-        if (!isAllDay && update.timeZone)
+        // All-day: the store takes the days the times fall on in the zone they were counted in.
+        if (isAllDay)
+            event.timeZone = zone;
+        else if (update.timeZone)
             event.timeZone = *update.timeZone;
         event.start = times.start;
         event.end = times.end;

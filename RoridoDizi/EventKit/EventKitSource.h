@@ -45,6 +45,9 @@ public:
     QCoro::Task<EventKitAuthorization> requestAccess();
     // Asks for the one kind and answers its access afterwards; announces nothing.
     QCoro::Task<EventKitAccess> requestAccess(platform::calendarstore::EntityType to);
+    // The user's explicit request to decide again: asks for the kind also after a refusal,
+    // announces one change and answers its access afterwards.
+    QCoro::Task<EventKitAccess> requestAccessAgain(platform::calendarstore::EntityType to);
 
     // --- CalendarSource ---
 

@@ -49,8 +49,7 @@ AgendaStoreCalendarService::AgendaStoreCalendarService(Collaborators collaborato
     : store_(std::move(collaborators.store)), local_(std::move(collaborators.local)),
       microsoft_(std::move(collaborators.microsoft)),
       meetingTimeFinder_(std::move(collaborators.meetingTimeFinder)),
-      workspace_(std::move(collaborators.workspace)), localStorage_(collaborators.localStorage),
-      accessAlert_(std::move(collaborators.accessAlert)),
+      localStorage_(collaborators.localStorage), accessAlert_(std::move(collaborators.accessAlert)),
       clockSource_(collaborators.clock.value_or(
           rx::interval(clockPeriod, orMainThread(collaborators.timeScheduler)) |
           rx::mapTo(rx::Unit{}))),

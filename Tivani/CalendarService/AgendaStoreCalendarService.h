@@ -24,7 +24,6 @@ class AccessAlertPresenting;
 class LocalCalendarBackend;
 class LocalStorageProvider;
 class MicrosoftSourceProviding;
-class WorkspaceServiceProviding;
 
 // The live calendar service: the screens' streams over the agenda store and its sources.
 //
@@ -46,8 +45,6 @@ public:
         // The Microsoft 365 side; none when it is not set up.
         std::shared_ptr<MicrosoftSourceProviding> microsoft;
         std::shared_ptr<core::MeetingTimeFinding> meetingTimeFinder;
-        // Opens the settings the access guide points to; none opens nothing.
-        std::shared_ptr<WorkspaceServiceProviding> workspace;
         // Keeps the suppressed access alerts; none shows no alert. Must outlive the service.
         LocalStorageProvider* localStorage = nullptr;
         // The access guide's alert; none shows no alert.
@@ -78,6 +75,7 @@ public:
 
     // --- access ---
     void requestAccess() override;
+    void requestAccessAgain(CalendarEntityType kind) override;
 
     // --- reads ---
     platform::rx::Single<std::vector<core::CalendarModel>> calendars() override;
@@ -118,6 +116,8 @@ private:
     void startClock();
     void clockTicked();
     static QCoro::Task<void> askForAccess(std::shared_ptr<AgendaStoreCalendarService> self);
+    static QCoro::Task<void> askForAccessAgain(std::shared_ptr<AgendaStoreCalendarService> self,
+                                               CalendarEntityType kind);
     bool openPrivacySettings(PrivacyEntity entity);
     // Runs `operation` through the bridge, refreshing the snapshot when it ends.
     template <typename T>
@@ -133,7 +133,6 @@ private:
     const std::shared_ptr<LocalCalendarBackend> local_;
     const std::shared_ptr<MicrosoftSourceProviding> microsoft_;
     const std::shared_ptr<core::MeetingTimeFinding> meetingTimeFinder_;
-    const std::shared_ptr<WorkspaceServiceProviding> workspace_;
     LocalStorageProvider* const localStorage_;
     const std::shared_ptr<AccessAlertPresenting> accessAlert_;
     const platform::rx::Observable<platform::rx::Unit> clockSource_;

@@ -1,10 +1,8 @@
-// The live calendar service's access request and its guide to the settings where access is
-// granted.
+// The live calendar service's access request and its guide to granting access again.
 #include "Tivani/CalendarService/AgendaStoreCalendarService.h"
 
 #include "Tivani/CalendarService/AccessAlertPresenting.h"
 #include "Tivani/CalendarService/LocalCalendarBackend.h"
-#include "Tivani/CalendarService/WorkspaceServiceProviding.h"
 #include "Tivani/Preferences/LocalStorageProvider.h"
 
 #include "platform/async/RunAfterCurrentWork.h"
@@ -40,6 +38,23 @@ AgendaStoreCalendarService::askForAccess(std::shared_ptr<AgendaStoreCalendarServ
         self->openPrivacySettings(PrivacyEntity::reminders);
 }
 
+void AgendaStoreCalendarService::requestAccessAgain(CalendarEntityType kind) {
+    platform::assertMainThread();
+    platform::runAfterCurrentWork(
+        [self = shared_from_this(), kind] { askForAccessAgain(self, kind); });
+}
+
+// Runs detached, as `askForAccess`.
+QCoro::Task<void>
+AgendaStoreCalendarService::askForAccessAgain(std::shared_ptr<AgendaStoreCalendarService> self,
+                                              CalendarEntityType kind) {
+    if (const auto local = self->local_) {
+        QCoro::Task<bool> asking = local->requestAccessAgain(kind);
+        co_await std::move(asking);
+    }
+    self->dataChange_.accept(platform::rx::Unit{});
+}
+
 bool AgendaStoreCalendarService::openPrivacySettings(PrivacyEntity entity) {
     platform::assertMainThread();
     if (!localStorage_ || !accessAlert_)
@@ -50,10 +65,12 @@ bool AgendaStoreCalendarService::openPrivacySettings(PrivacyEntity entity) {
 
     const AccessAlertAnswer answer = accessAlert_->present(entity);
     if (answer.openSettings) {
-        if (!workspace_)
-            return false;
+        // Access is the application's own decision on this system, kept by the calendar
+        // store: granting it means being asked again, which this explicit request does.
         accessAlert_->closePopovers();
-        return workspace_->open(privacySettingsAddress(entity));
+        requestAccessAgain(entity == PrivacyEntity::calendars ? CalendarEntityType::event
+                                                              : CalendarEntityType::reminder);
+        return true;
     }
     if (answer.suppress) {
         QStringList suppressed = localStorage_->permissionSuppressed.value();

@@ -91,6 +91,10 @@ public:
     // Asks for access to events and to reminders and guides the user to the settings when
     // it is missing. Returns at once; the outcome shows as a data change.
     virtual void requestAccess() = 0;
+    // The user's explicit wish to decide again about access to the kind (the settings page's
+    // control, the access guide): asks even after a refusal. Returns at once; the outcome
+    // shows as a data change. A service without a calendar store of its own asks nothing.
+    virtual void requestAccessAgain(CalendarEntityType kind) { (void)kind; }
 
     virtual std::optional<core::MicrosoftAccount> microsoftAccount() const = 0;
     // Whether a new event in the calendar can carry a Teams meeting.

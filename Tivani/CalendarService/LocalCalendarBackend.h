@@ -25,6 +25,9 @@ public:
     // Asks the user for full access to the kind while it is undecided; answers whether full
     // access is granted afterwards. Never throws: a failed request answers false.
     virtual QCoro::Task<bool> requestAccess(CalendarEntityType kind) = 0;
+    // Asks the user again, also after a refusal, on the user's explicit request; answers
+    // whether full access is granted afterwards. Never throws.
+    virtual QCoro::Task<bool> requestAccessAgain(CalendarEntityType kind) = 0;
     // The calendars of the kind that new items may be written to.
     virtual QCoro::Task<std::vector<core::CalendarModel>>
     writableCalendars(CalendarEntityType kind) = 0;

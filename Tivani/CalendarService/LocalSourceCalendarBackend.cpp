@@ -22,6 +22,12 @@ QCoro::Task<bool> LocalSourceCalendarBackend::requestAccess(CalendarEntityType k
     co_return access == core::EventKitAccess::granted;
 }
 
+QCoro::Task<bool> LocalSourceCalendarBackend::requestAccessAgain(CalendarEntityType kind) {
+    const auto source = source_;
+    const core::EventKitAccess access = co_await source->requestAccessAgain(entityType(kind));
+    co_return access == core::EventKitAccess::granted;
+}
+
 QCoro::Task<std::vector<core::CalendarModel>>
 LocalSourceCalendarBackend::writableCalendars(CalendarEntityType kind) {
     const auto source = source_;

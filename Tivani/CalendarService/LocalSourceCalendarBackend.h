@@ -17,6 +17,7 @@ public:
     explicit LocalSourceCalendarBackend(std::shared_ptr<core::EventKitSource> source);
 
     QCoro::Task<bool> requestAccess(CalendarEntityType kind) override;
+    QCoro::Task<bool> requestAccessAgain(CalendarEntityType kind) override;
     QCoro::Task<std::vector<core::CalendarModel>>
     writableCalendars(CalendarEntityType kind) override;
     std::optional<core::CalendarModel>

@@ -1,7 +1,5 @@
 #include "Tivani/CalendarService/PrivacyEntity.h"
 
-#include "RoridoDizi/TextHelpers.h"
-
 namespace orvo::app {
 
 QString privacyKey(PrivacyEntity entity) {
@@ -12,11 +10,6 @@ QString privacyKey(PrivacyEntity entity) {
         break;
     }
     return QStringLiteral("reminders");
-}
-
-QUrl privacySettingsAddress(PrivacyEntity entity) {
-    return QUrl(QStringLiteral("x-apple.systempreferences:com.apple.preference.security?Privacy_") +
-                core::ucfirst(privacyKey(entity)));
 }
 
 } // namespace orvo::app

@@ -25,7 +25,8 @@ struct CalendarItem {
     std::optional<QString> location;
     std::optional<QString> notes;
     std::optional<QUrl> url;
-    // The zone of the item's times; none for floating times and all-day items.
+    // The zone of the item's times; none for floating times and all-day items. An all-day
+    // item saved with a zone covers the dates its times fall on in that zone.
     std::optional<TimeZone> timeZone;
     // The series' rules as iCalendar RECUR values ("FREQ=WEEKLY;BYDAY=MO,WE"), empty when
     // the item does not repeat by rule.

@@ -3,8 +3,10 @@
 #include "platform/calendarstore/AccessConsent.h"
 #include "platform/calendarstore/CalendarStoreError.h"
 #include "platform/calendarstore/ComponentWriter.h"
+#include "platform/calendarstore/ExpansionBudget.h"
 #include "platform/calendarstore/FileSystem.h"
 #include "platform/calendarstore/ItemValues.h"
+#include "platform/calendarstore/ReminderSeries.h"
 #include "platform/calendarstore/SeriesEditor.h"
 #include "platform/calendarstore/StoreIdentifier.h"
 #include "platform/calendarstore/StoreTree.h"
@@ -46,6 +48,39 @@ bool isWanted(const std::optional<std::vector<QString>>& ids, const QString& id)
 bool mayHoldWindow(const ItemFile& file, Date from, Date to) {
     return static_cast<double>(file.bounds.high) >= std::floor(from.secondsSince1970()) &&
            static_cast<double>(file.bounds.low) <= std::ceil(to.secondsSince1970());
+}
+
+// A file whose rules cannot be expanded within the budget is skipped from now on, and
+// reported with the other malformed files, until it changes.
+void skipUnexpandable(CachedFile& file, const ExpansionBudgetExceeded& error) {
+    file.item.reset();
+    file.problem = QString::fromUtf8(error.what());
+    qCWarning(storeLog) << "skipping" << file.id << ":" << *file.problem;
+}
+
+// The occurrence a write changes; a file whose rules cannot be expanded is left alone.
+Occurrence occurrenceToChange(const ItemFile& file, Date occurrenceDate,
+                              const TimeZone& floatingZone, const QString& name) {
+    std::optional<Occurrence> occurrence;
+    try {
+        occurrence = occurrenceWithId(file, occurrenceDate, floatingZone);
+    } catch (const ExpansionBudgetExceeded&) {
+        throw CalendarStoreError(CalendarStoreError::Kind::unsafeToRewrite, name);
+    }
+    if (!occurrence)
+        throwNotFound(u"o evento", u"the event");
+    return *occurrence;
+}
+
+// Completing an occurrence of a repeating reminder moves the series on; a file whose rules
+// cannot be expanded is left alone.
+std::optional<CompletedOccurrence>
+completeOneOccurrence(ItemDocument& document, WriteContext& context, const QString& name) {
+    try {
+        return completeOccurrence(document, context);
+    } catch (const ExpansionBudgetExceeded&) {
+        throw CalendarStoreError(CalendarStoreError::Kind::unsafeToRewrite, name);
+    }
 }
 
 // What a write needs to know of the file it changes, taken from the cache under the lock.
@@ -323,15 +358,29 @@ AuthorizationStatus CalendarStore::authorizationStatus(EntityType type) const { 
 
 QCoro::Task<AuthorizationStatus> CalendarStore::requestAccess(EntityType type) {
     const AuthorizationStatus current = authorizationStatus(type);
-    if (current != AuthorizationStatus::notDetermined || !d->options.accessPrompt)
+    if (current != AuthorizationStatus::notDetermined)
         co_return current;
+    co_return co_await askForAccess(type, current);
+}
+
+QCoro::Task<AuthorizationStatus> CalendarStore::requestAccessAgain(EntityType type) {
+    const AuthorizationStatus current = authorizationStatus(type);
+    if (current == AuthorizationStatus::fullAccess)
+        co_return current;
+    co_return co_await askForAccess(type, current);
+}
+
+QCoro::Task<AuthorizationStatus> CalendarStore::askForAccess(EntityType type,
+                                                             AuthorizationStatus askedWhen) {
+    if (!d->options.accessPrompt)
+        co_return askedWhen;
     QPointer<CalendarStore> self(this);
     const AccessPrompt prompt = d->options.accessPrompt;
     const bool granted = co_await prompt(type);
     if (!self)
         co_return granted ? AuthorizationStatus::fullAccess : AuthorizationStatus::denied;
     // Another request may have been answered while this one waited: the first answer stands.
-    if (authorizationStatus(type) == AuthorizationStatus::notDetermined)
+    if (authorizationStatus(type) == askedWhen)
         d->consent.record(type, granted);
     co_return authorizationStatus(type);
 }
@@ -406,7 +455,14 @@ std::vector<Event> CalendarStore::events(Date from, Date to,
             if (!item || item->kind != ItemComponent::Kind::event || !mayHoldWindow(*item, from, to))
                 continue;
             const ItemContext context = d->contextFor(file.id, calendar, account);
-            for (const Occurrence& occurrence : occurrencesOverlapping(*item, from, to, floating))
+            std::vector<Occurrence> occurrences;
+            try {
+                occurrences = occurrencesOverlapping(*item, from, to, floating);
+            } catch (const ExpansionBudgetExceeded& error) {
+                skipUnexpandable(file, error);
+                continue;
+            }
+            for (const Occurrence& occurrence : occurrences)
                 result.push_back(makeEvent(*item, occurrence, context));
         }
     });
@@ -448,7 +504,12 @@ std::optional<Event> CalendarStore::event(const QString& id, Date occurrenceStar
     const auto item = d->itemForLookup(*file);
     if (!item)
         return std::nullopt;
-    const auto occurrence = occurrenceStartingAt(*item, occurrenceStart, d->floatingZone());
+    std::optional<Occurrence> occurrence;
+    try {
+        occurrence = occurrenceStartingAt(*item, occurrenceStart, d->floatingZone());
+    } catch (const ExpansionBudgetExceeded& error) {
+        skipUnexpandable(*file, error);
+    }
     if (!occurrence)
         return std::nullopt;
     return makeEvent(*item, *occurrence, d->contextFor(id, *calendar, d->tree.accounts().at(names->at(0))));
@@ -487,14 +548,15 @@ QString CalendarStore::saveEvent(const Event& desired, Span span) {
     const WriteTarget target = d->targetOfItem(desired.id);
     ReadForWrite read = d->readForWrite(target, desired, desired.title);
     const TimeZone floating = d->floatingZone();
-    const auto occurrence = occurrenceWithId(read.document.file, desired.occurrenceDate, floating);
-    if (!occurrence)
-        throwNotFound(u"o evento", u"the event");
-    const Event original = makeEvent(read.document.file, *occurrence,
-                                     ItemContext{desired.id, &target.calendar, target.accountEmail, floating});
+    const Occurrence occurrence =
+        occurrenceToChange(read.document.file, desired.occurrenceDate, floating, desired.title);
+    const Event original =
+        makeEvent(read.document.file, occurrence,
+                  ItemContext{desired.id, &target.calendar, target.accountEmail, floating});
     WriteContext context = d->writeContext(target.calendar);
     context.vcalendar = read.document.calendar.get();
-    SaveOutcome outcome = SeriesEditor::save(read.document, *occurrence, original, desired, span, context);
+    SaveOutcome outcome =
+        SeriesEditor::save(read.document, occurrence, original, desired, span, context);
     if (!outcome.changed)
         return desired.id;
 
@@ -521,12 +583,12 @@ void CalendarStore::removeEvent(const Event& event, Span span) {
     std::lock_guard writeLock(d->writeMutex);
     const WriteTarget target = d->targetOfItem(event.id);
     ReadForWrite read = d->readForWrite(target, event, event.title);
-    const auto occurrence = occurrenceWithId(read.document.file, event.occurrenceDate, d->floatingZone());
-    if (!occurrence)
-        throwNotFound(u"o evento", u"the event");
+    const Occurrence occurrence = occurrenceToChange(read.document.file, event.occurrenceDate,
+                                                     d->floatingZone(), event.title);
     WriteContext context = d->writeContext(target.calendar);
     context.vcalendar = read.document.calendar.get();
-    if (SeriesEditor::remove(read.document, *occurrence, span, context) == RemovalOutcome::removeFile) {
+    if (SeriesEditor::remove(read.document, occurrence, span, context) ==
+        RemovalOutcome::removeFile) {
         removeFileChecked(target.path, read.signature, event.title);
         std::lock_guard lock(d->mutex);
         d->tree.recordRemoval(target.calendar.id, target.fileName);
@@ -654,7 +716,28 @@ QString CalendarStore::saveReminder(const Reminder& desired) {
     WriteContext context = d->writeContext(target.calendar);
     context.vcalendar = read.document.calendar.get();
     icalcomponent* component = read.document.masterComponent();
-    const AppliedChanges changes = applyReminderChanges(component, desired, original, context);
+    Reminder wanted = desired;
+    std::optional<CompletedOccurrence> completed;
+    if (desired.isCompleted && !original.isCompleted && original.hasRecurrenceRules()) {
+        completed = completeOneOccurrence(read.document, context, desired.title);
+        if (completed) {
+            wanted.isCompleted = false;
+            wanted.completionDate = original.completionDate;
+        }
+    }
+    AppliedChanges changes = applyReminderChanges(component, wanted, original, context);
+    if (completed) {
+        changes.any = changes.times = true;
+        // The completed occurrence is written first: a failure in between leaves it twice,
+        // never lost.
+        const QString fileName = completed->uid + QLatin1String(".ics");
+        const QByteArray contents = serializeComponent(completed->calendar.get());
+        const QString folder = QFileInfo(target.path).absolutePath();
+        d->recordWritten(
+            target, fileName,
+            writeFileAtomically(folder + u'/' + fileName, contents, std::nullopt, desired.title),
+            contents);
+    }
     if (!changes.any)
         return desired.id;
     stampChange(component, changes, context);

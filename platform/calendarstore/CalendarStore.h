@@ -78,6 +78,9 @@ public:
     // Asks the user through the prompt when the kind is not determined yet, and keeps the
     // answer; otherwise answers the current status without asking.
     QCoro::Task<AuthorizationStatus> requestAccess(EntityType type);
+    // The user's explicit request to decide again (from the settings): asks through the
+    // prompt also after a refusal, and keeps the new answer. Full access is answered as it is.
+    QCoro::Task<AuthorizationStatus> requestAccessAgain(EntityType type);
 
     // Accounts and calendars, in the order of their folder names.
     std::vector<Account> accounts() const;
@@ -114,13 +117,16 @@ public:
     QString saveReminder(const Reminder& reminder);
     void removeReminder(const Reminder& reminder);
 
-    // The files skipped because they cannot be read as one item, with the reason.
+    // The files skipped because they cannot be read as one item, or because their repeat
+    // rules need more work than a read may spend, with the reason.
     std::vector<MalformedFile> malformedFiles() const;
 
 Q_SIGNALS:
     void changed();
 
 private:
+    QCoro::Task<AuthorizationStatus> askForAccess(EntityType type, AuthorizationStatus askedWhen);
+
     struct Private;
     std::unique_ptr<Private> d;
 };

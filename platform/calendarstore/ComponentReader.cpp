@@ -2,6 +2,7 @@
 #include "platform/calendarstore/ItemComponent.h"
 
 #include "platform/calendarstore/IcalSupport.h"
+#include "platform/calendarstore/RecurrenceExpansion.h"
 
 #include <stdexcept>
 
@@ -75,25 +76,8 @@ std::optional<QString> optionalTextValue(icalcomponent* component, icalproperty_
     return textValue(property);
 }
 
-bool hasAnyInstance(const icalrecurrencetype& rule, icalcomponent* component) {
-    icalproperty* start = icalcomponent_get_first_property(component, ICAL_DTSTART_PROPERTY);
-    if (!start)
-        return false;
-    icaltimetype first = icalvalue_get_datetime(icalproperty_get_value(start));
-    first.zone = nullptr;
-    if (first.is_date) {
-        first.is_date = 0;
-        first.hour = first.minute = first.second = 0;
-    }
-    icalrecur_iterator* iterator = icalrecur_iterator_new(rule, first);
-    if (!iterator)
-        return false;
-    const bool found = !icaltime_is_null_time(icalrecur_iterator_next(iterator));
-    icalrecur_iterator_free(iterator);
-    return found;
-}
-
-void readRules(icalcomponent* component, ItemComponent& item) {
+void readRules(icalcomponent* component, const std::optional<TimeValue>& start,
+               ItemComponent& item) {
     for (icalproperty* property : propertiesOf(component, ICAL_RRULE_PROPERTY)) {
         icalrecurrencetype rule = icalproperty_get_rrule(property);
         // Rules of other calendar scales cannot be followed on Gregorian dates; the series
@@ -114,7 +98,7 @@ void readRules(icalcomponent* component, ItemComponent& item) {
         rule.until = icaltime_null_time();
         // A rule that can never match (the 30th of February) costs libical a long search at
         // every read; it is found once here and left out.
-        if (!hasAnyInstance(rule, component))
+        if (!start || !ruleHasAnyInstance(rule, start->local))
             continue;
         data.rule = std::make_shared<const icalrecurrencetype>(rule);
         item.rules.push_back(std::move(data));
@@ -341,7 +325,11 @@ ItemComponent readComponent(icalcomponent* component, ZoneTable& zones) {
         icalparameter* range = icalproperty_get_first_parameter(recurrenceId, ICAL_RANGE_PARAMETER);
         item.thisAndFuture = range && icalparameter_get_range(range) == ICAL_RANGE_THISANDFUTURE;
     } else {
-        readRules(component, item);
+        // A reminder without a start repeats from its due date, as other programs read it.
+        std::optional<TimeValue> base = item.start;
+        if (!base && item.kind == ItemComponent::Kind::reminder)
+            base = optionalTime(component, ICAL_DUE_PROPERTY, zones, "DUE");
+        readRules(component, base, item);
         readRecurrenceDates(component, item, zones);
     }
 

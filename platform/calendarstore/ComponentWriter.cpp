@@ -53,10 +53,6 @@ void setXText(icalcomponent* component, const char* name, const std::optional<QS
     icalcomponent_add_property(component, property);
 }
 
-icaltimetype utcTime(Date instant) {
-    return utcIcal(LocalDateTime::fromWallSeconds(static_cast<std::int64_t>(std::floor(instant.secondsSince1970()))));
-}
-
 void ensureTimezoneDefinition(WriteContext& context, const ItemZone& zone) {
     if (zone.kind() != ItemZone::Kind::system || !context.vcalendar)
         return;
@@ -196,6 +192,16 @@ LocalDateTime currentLocal(icalcomponent* component, icalproperty_kind kind) {
     return localFromIcal(icalvalue_get_datetime(icalproperty_get_value(property)));
 }
 
+// An all-day item's days are the dates its times fall on in its own zone, whatever the
+// store's floating zone: a day that starts at midnight in Tokyo is that day, not the
+// evening before as Prague sees it.
+LocalDateTime wallTimeForWriting(Date instant, const Event& desired, const ItemZone& zone,
+                                 const WriteContext& context) {
+    if (desired.isAllDay)
+        return wallTimeOfInstant(desired.timeZone.value_or(context.floatingZone), instant, true);
+    return zone.local(instant, context.floatingZone);
+}
+
 void writeEventTimes(icalcomponent* component, const Event& desired, const Event& original,
                      WriteContext& context, AppliedChanges& changes) {
     ZoneTable zones(context.vcalendar);
@@ -207,8 +213,8 @@ void writeEventTimes(icalcomponent* component, const Event& desired, const Event
                                    : zoneForWriting(desired.timeZone, desired.isAllDay);
     const LocalDateTime before = currentLocal(component, ICAL_DTSTART_PROPERTY);
     const bool wasDate = startProperty && before.isDate;
-    LocalDateTime start = zone.local(desired.start, context.floatingZone, desired.isAllDay);
-    LocalDateTime end = zone.local(desired.end, context.floatingZone, desired.isAllDay);
+    LocalDateTime start = wallTimeForWriting(desired.start, desired, zone, context);
+    LocalDateTime end = wallTimeForWriting(desired.end, desired, zone, context);
     if (desired.isAllDay && end.wallSeconds() <= start.wallSeconds())
         end = start.addingDays(1);
     if (!desired.isAllDay && desired.end < desired.start)
@@ -259,6 +265,11 @@ void applyCommonChanges(icalcomponent* component, const CalendarItem& desired, c
 }
 
 } // namespace
+
+icaltimetype utcTime(Date instant) {
+    return utcIcal(LocalDateTime::fromWallSeconds(
+        static_cast<std::int64_t>(std::floor(instant.secondsSince1970()))));
+}
 
 ItemZone zoneForWriting(const std::optional<TimeZone>& zone, bool isAllDay) {
     if (isAllDay || !zone)

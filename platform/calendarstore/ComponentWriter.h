@@ -30,6 +30,9 @@ struct AppliedChanges {
     bool becameTimed = false;
 };
 
+// The instant as a UTC date-time, to the second.
+icaltimetype utcTime(Date instant);
+
 // The zone values of an item are written in: floating for all-day and zone-less items.
 ItemZone zoneForWriting(const std::optional<TimeZone>& zone, bool isAllDay);
 

@@ -79,6 +79,15 @@ QString temporaryNameBeside(const QString& path) {
            QString::number(random, 36) + QLatin1String(".tmp");
 }
 
+// The permission bits of a regular file at the path (not following links); the special
+// bits (set-user-id and the like) are never carried over.
+std::optional<mode_t> existingPermissions(const QString& path) {
+    struct stat status {};
+    if (::lstat(QFile::encodeName(path).constData(), &status) != 0 || !S_ISREG(status.st_mode))
+        return std::nullopt;
+    return status.st_mode & 0777;
+}
+
 } // namespace
 
 std::vector<DirectoryEntry> listDirectory(const QString& path) {
@@ -170,6 +179,14 @@ FileSignature writeFileAtomically(const QString& path, const QByteArray& content
     if (descriptor.get() < 0)
         fail(nameForErrors, systemError());
     const auto discard = [&] { ::unlink(temporaryName.constData()); };
+    // A file being replaced keeps the permissions its owner gave it (a calendar shared with
+    // the group stays shared); only new files start private.
+    if (const auto mode = existingPermissions(path);
+        expected && mode && ::fchmod(descriptor.get(), *mode) != 0) {
+        const QString reason = systemError();
+        discard();
+        fail(nameForErrors, reason);
+    }
     if (!writeAll(descriptor.get(), contents) || ::fsync(descriptor.get()) != 0) {
         const QString reason = systemError();
         discard();

@@ -45,8 +45,9 @@ std::optional<QString> readSmallTextFile(const QString& path);
 // Creates the folder and any missing parents with mode 0700. Throws CalendarStoreError.
 void makeDirectory(const QString& path);
 
-// Writes the file whole under a temporary name in the same folder (mode 0600 from the
-// start), flushes it to disk and renames it into place, then flushes the folder.
+// Writes the file whole under a temporary name in the same folder (from the start with the
+// mode of the file it replaces, or 0600 for a new file), flushes it to disk and renames it
+// into place, then flushes the folder.
 // `expected` is the signature the file must still have at the moment of the rename (none:
 // the file must not exist); otherwise nothing is replaced and CalendarStoreError
 // changedOnDisk is thrown. Returns the new file's signature.

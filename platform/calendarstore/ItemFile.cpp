@@ -55,6 +55,30 @@ void checkOneItem(const ItemFile& file, const std::vector<icalcomponent*>& compo
         throw MalformedItemFile("the file holds more than one item");
 }
 
+// A RECURRENCE-ID, EXDATE or RDATE written without a zone under a master in a zone names a
+// wall time of the master's zone (several programs write them so), not a floating time: read in
+// the store's floating zone, it would miss the occurrence it names.
+void readPlacesInMastersZone(ItemFile& file) {
+    if (!file.master || !file.master->start)
+        return;
+    const TimeValue& start = *file.master->start;
+    if (start.local.isDate || start.zone.kind() == ItemZone::Kind::floating)
+        return;
+    const auto adopt = [&](TimeValue& place) {
+        if (!place.local.isDate && place.zone.kind() == ItemZone::Kind::floating)
+            place.zone = start.zone;
+    };
+    for (ItemComponent& component : file.overrides)
+        adopt(*component.recurrenceId);
+    for (TimeValue& exception : file.master->exceptionDates)
+        adopt(exception);
+    for (RecurrenceDateData& date : file.master->recurrenceDates) {
+        adopt(date.start);
+        if (date.periodEnd)
+            adopt(*date.periodEnd);
+    }
+}
+
 } // namespace
 
 QString ItemFile::uid() const {
@@ -86,8 +110,16 @@ ItemDocument parseItemDocument(const QByteArray& contents) {
     configureLibical();
     if (contents.contains('\0'))
         throw MalformedItemFile("the file is not text");
+    // Text in another encoding would come back changed from a rewrite.
+    if (!contents.isValidUtf8())
+        throw MalformedItemFile("the file is not UTF-8 text");
+    // Some programs begin their UTF-8 files with a byte-order mark, which is no part of the
+    // calendar's text.
+    const QByteArray byteOrderMark("\xEF\xBB\xBF");
+    const QByteArray text =
+        contents.startsWith(byteOrderMark) ? contents.mid(byteOrderMark.size()) : contents;
     ItemDocument document;
-    document.calendar.reset(icalparser_parse_string(contents.constData()));
+    document.calendar.reset(icalparser_parse_string(text.constData()));
     if (!document.calendar)
         throw MalformedItemFile("the file is not iCalendar");
     if (icalcomponent_isa(document.calendar.get()) != ICAL_VCALENDAR_COMPONENT)
@@ -110,6 +142,7 @@ ItemDocument parseItemDocument(const QByteArray& contents) {
     }
     checkOneItem(file, components);
     file.kind = file.primary().kind;
+    readPlacesInMastersZone(file);
     if (file.kind == ItemComponent::Kind::reminder && !file.master)
         throw MalformedItemFile("a reminder without its main component");
 

@@ -1,5 +1,6 @@
 #include "platform/calendarstore/RecurrenceExpansion.h"
 
+#include "platform/calendarstore/ExpansionBudget.h"
 #include "platform/calendarstore/IcalSupport.h"
 #include "platform/calendarstore/ItemFile.h"
 
@@ -14,9 +15,16 @@ constexpr std::int64_t secondsPerDay = 86'400;
 // Wider than any zone's offset and any daylight-saving jump, so that windows computed in
 // wall time never miss an occurrence near their edges.
 constexpr std::int64_t slackSeconds = 2 * secondsPerDay;
-// A rule that would need more steps than this for one query is cut short rather than
-// allowed to stall the reader (a rule every second, say).
-constexpr int maximumSteps = 200'000;
+// Where libical's own search ends.
+constexpr int lastYearLibicalReaches = 2582;
+// Beyond libical's end from any start; keeps the arithmetic of a search's end in range.
+constexpr std::int64_t longestSearchSeconds = 1000 * 366 * secondsPerDay;
+// How far the search for a rule's first instance goes, in intervals of a rule counted in
+// days or shorter (about 35 days of a rule every minute, 137 years of a daily one).
+constexpr std::int64_t anyInstanceIntervals = 50'000;
+// A series counted in more instances than this is treated as endless when bounding it,
+// rather than walked to its end at every parse.
+constexpr int largestCountWalked = 20'000;
 
 // How an occurrence's end follows from its start: whole calendar days on the wall clock,
 // then exact seconds.
@@ -35,7 +43,8 @@ EndRule endRuleOf(const ItemComponent& component, const TimeZone& floatingZone) 
             const std::int64_t days = (component.end->local.dateOnly().wallSeconds() -
                                        component.start->local.dateOnly().wallSeconds()) /
                                       secondsPerDay;
-            return {std::max<std::int64_t>(days, 0), 0};
+            // An all-day item lasts at least its own day, also when its end repeats its start.
+            return {std::max<std::int64_t>(days, component.start->local.isDate ? 1 : 0), 0};
         }
         const double seconds = component.end->instant(floatingZone).secondsSince(
             component.start->instant(floatingZone));
@@ -83,6 +92,24 @@ icaltimetype iterationStart(const LocalDateTime& local) {
     return floatingIcal(local.isDate ? local.atTime(0, 0, 0) : local);
 }
 
+// The length of one interval of a rule counted in days or shorter, in wall seconds; none for
+// longer ones, whose intervals vary.
+std::optional<std::int64_t> fixedIntervalSeconds(const icalrecurrencetype& rule) {
+    const std::int64_t interval = std::max<std::int64_t>(rule.interval, 1);
+    switch (rule.freq) {
+    case ICAL_SECONDLY_RECURRENCE:
+        return interval;
+    case ICAL_MINUTELY_RECURRENCE:
+        return interval * 60;
+    case ICAL_HOURLY_RECURRENCE:
+        return interval * 3600;
+    case ICAL_DAILY_RECURRENCE:
+        return interval * secondsPerDay;
+    default:
+        return std::nullopt;
+    }
+}
+
 bool canJump(const RecurrenceRuleData& rule) {
     switch (rule.rule->freq) {
     case ICAL_DAILY_RECURRENCE:
@@ -93,9 +120,21 @@ bool canJump(const RecurrenceRuleData& rule) {
     }
 }
 
-icalrecur_iterator* iteratorFrom(const RecurrenceRuleData& rule, const TimeValue& start,
+// Where the iterator will begin: the series' start, or the jump target.
+LocalDateTime walkStart(const RecurrenceRuleData& rule, const TimeValue& start,
+                        const std::optional<LocalDateTime>& jumpTo) {
+    LocalDateTime from = localFromIcal(iterationStart(start.local));
+    if (jumpTo && canJump(rule) && jumpTo->wallSeconds() > start.local.wallSeconds()) {
+        from = *jumpTo;
+        from.isDate = false;
+    }
+    return from;
+}
+
+icalrecur_iterator* iteratorFrom(const icalrecurrencetype& recurrence,
+                                 const RecurrenceRuleData& rule, const TimeValue& start,
                                  std::optional<LocalDateTime> jumpTo) {
-    icalrecur_iterator* iterator = icalrecur_iterator_new(*rule.rule, iterationStart(start.local));
+    icalrecur_iterator* iterator = icalrecur_iterator_new(recurrence, iterationStart(start.local));
     if (!iterator || !jumpTo || !canJump(rule) || jumpTo->wallSeconds() <= start.local.wallSeconds())
         return iterator;
     LocalDateTime target = *jumpTo;
@@ -104,30 +143,93 @@ icalrecur_iterator* iteratorFrom(const RecurrenceRuleData& rule, const TimeValue
         return iterator;
     // The iterator may be left anywhere by a refused jump: start over from the beginning.
     icalrecur_iterator_free(iterator);
-    return icalrecur_iterator_new(*rule.rule, iterationStart(start.local));
+    return icalrecur_iterator_new(recurrence, iterationStart(start.local));
 }
 
-// Calls `visit` with each instance of the rule in order, until it answers false.
-template <typename Visit>
-void forEachRuleInstance(const RecurrenceRuleData& rule, const TimeValue& start,
-                         std::optional<LocalDateTime> jumpTo, const TimeZone& floatingZone,
-                         Visit&& visit) {
-    icalrecur_iterator* iterator = iteratorFrom(rule, start, jumpTo);
-    if (!iterator)
-        return;
-    for (int step = 0; step < maximumSteps; ++step) {
-        const icaltimetype next = icalrecur_iterator_next(iterator);
-        if (icaltime_is_null_time(next))
-            break;
-        LocalDateTime local = localFromIcal(next);
-        if (start.local.isDate)
-            local = local.dateOnly();
-        if (rule.until && beyondUntil(local, *rule.until, start.zone, floatingZone))
-            break;
-        if (!visit(local))
-            break;
+class IteratorGuard {
+public:
+    explicit IteratorGuard(icalrecur_iterator* iterator) : iterator_(iterator) {}
+    ~IteratorGuard() {
+        if (iterator_)
+            icalrecur_iterator_free(iterator_);
     }
-    icalrecur_iterator_free(iterator);
+    IteratorGuard(const IteratorGuard&) = delete;
+    IteratorGuard& operator=(const IteratorGuard&) = delete;
+    icalrecur_iterator* get() const { return iterator_; }
+
+private:
+    icalrecur_iterator* iterator_;
+};
+
+// What the walk over one rule's instances needs besides the visitor.
+struct RuleWalk {
+    const RecurrenceRuleData& rule;
+    const TimeValue& start;
+    // Where the caller's interest begins and ends, on the series' wall clock; instances
+    // outside may still be visited.
+    std::optional<LocalDateTime> jumpTo;
+    std::optional<LocalDateTime> horizon;
+    const TimeZone& floatingZone;
+    ExpansionBudget& budget;
+};
+
+// How far libical may search: it walks a rule of days or shorter one interval at a time,
+// however rarely an interval matches, and cannot be stopped inside one search, so such a
+// rule is given an end no further than the budget can pay for. The caller's horizon, when
+// nearer, ends the search too.
+struct SearchEnd {
+    std::optional<LocalDateTime> until;
+    bool setByBudget = false;
+};
+
+SearchEnd searchEndOf(const RuleWalk& walk, const LocalDateTime& from) {
+    SearchEnd end{walk.horizon, false};
+    if (const auto intervalSeconds = fixedIntervalSeconds(*walk.rule.rule)) {
+        const std::int64_t intervals =
+            std::min(walk.budget.remainingSteps(), longestSearchSeconds / *intervalSeconds);
+        const std::int64_t affordable = from.wallSeconds() + intervals * *intervalSeconds;
+        if (!walk.horizon || affordable < walk.horizon->wallSeconds())
+            end = {LocalDateTime::fromWallSeconds(affordable), true};
+    }
+    if (end.until && end.until->year >= lastYearLibicalReaches)
+        end = {std::nullopt, false};
+    return end;
+}
+
+// Calls `visit` with each instance of the rule in order, until it answers false, the rule
+// ends or the budget runs out (ExpansionBudgetExceeded). Each instance costs the intervals
+// libical walked to find it.
+template <typename Visit> void forEachRuleInstance(const RuleWalk& walk, Visit&& visit) {
+    const LocalDateTime from = walkStart(walk.rule, walk.start, walk.jumpTo);
+    const SearchEnd end = searchEndOf(walk, from);
+    icalrecurrencetype recurrence = *walk.rule.rule;
+    if (end.until)
+        recurrence.until = floatingIcal(*end.until);
+    const IteratorGuard iterator(iteratorFrom(recurrence, walk.rule, walk.start, walk.jumpTo));
+    if (!iterator.get())
+        return;
+    const std::int64_t intervalSeconds = fixedIntervalSeconds(*walk.rule.rule).value_or(0);
+    std::int64_t previous = from.wallSeconds();
+    int found = 0;
+    for (icaltimetype next = icalrecur_iterator_next(iterator.get()); !icaltime_is_null_time(next);
+         next = icalrecur_iterator_next(iterator.get())) {
+        LocalDateTime local = localFromIcal(next);
+        const std::int64_t walked =
+            intervalSeconds > 0 ? (local.wallSeconds() - previous) / intervalSeconds : 0;
+        walk.budget.spend(std::max<std::int64_t>(walked, 1));
+        previous = local.wallSeconds();
+        ++found;
+        if (walk.start.local.isDate)
+            local = local.dateOnly();
+        if (walk.rule.until &&
+            beyondUntil(local, *walk.rule.until, walk.start.zone, walk.floatingZone))
+            return;
+        if (!visit(local))
+            return;
+    }
+    const bool countReached = walk.rule.count > 0 && found >= walk.rule.count;
+    if (end.setByBudget && !countReached)
+        throw ExpansionBudgetExceeded();
 }
 
 bool isExcluded(const ItemComponent& master, const LocalDateTime& local, Date instant,
@@ -146,7 +248,7 @@ bool isExcluded(const ItemComponent& master, const LocalDateTime& local, Date in
 // The instances of a series whose place (RECURRENCE-ID) lies in [from, to), in order,
 // without excluded ones.
 std::vector<Instance> instancesIn(const ItemComponent& master, Date from, Date to,
-                                  const TimeZone& floatingZone) {
+                                  const TimeZone& floatingZone, ExpansionBudget& budget) {
     const TimeValue& start = *master.start;
     std::vector<Instance> found;
     const auto consider = [&](const LocalDateTime& local, std::optional<Date> explicitEnd) {
@@ -158,9 +260,11 @@ std::vector<Instance> instancesIn(const ItemComponent& master, Date from, Date t
     consider(start.local, std::nullopt);
     const LocalDateTime jumpTo =
         start.zone.local(from, floatingZone, start.local.isDate).addingSeconds(-slackSeconds);
+    const LocalDateTime horizon = start.zone.local(to, floatingZone).addingSeconds(slackSeconds);
     for (const RecurrenceRuleData& rule : master.rules)
-        forEachRuleInstance(rule, start, jumpTo, floatingZone,
-                            [&](const LocalDateTime& local) { return consider(local, std::nullopt); });
+        forEachRuleInstance(
+            RuleWalk{rule, start, jumpTo, horizon, floatingZone, budget},
+            [&](const LocalDateTime& local) { return consider(local, std::nullopt); });
     for (const RecurrenceDateData& date : master.recurrenceDates) {
         const Date instant = date.start.instant(floatingZone);
         std::optional<Date> explicitEnd;
@@ -302,7 +406,8 @@ Reach reachOf(const ItemFile& file, const EndRule& masterEnd, const TimeZone& fl
 } // namespace
 
 std::vector<Occurrence> occurrencesOverlapping(const ItemFile& file, Date from, Date to,
-                                               const TimeZone& floatingZone) {
+                                               const TimeZone& floatingZone,
+                                               ExpansionBudget budget) {
     std::vector<Occurrence> result;
     if (file.kind != ItemComponent::Kind::event)
         return result;
@@ -315,7 +420,8 @@ std::vector<Occurrence> occurrencesOverlapping(const ItemFile& file, Date from, 
         std::set<double> overridden;
         for (const ItemComponent& component : file.overrides)
             overridden.insert(component.recurrenceId->instant(floatingZone).secondsSince1970());
-        for (const Instance& instance : instancesIn(master, placesFrom, placesTo, floatingZone)) {
+        for (const Instance& instance :
+             instancesIn(master, placesFrom, placesTo, floatingZone, budget)) {
             if (overridden.count(instance.instant.secondsSince1970()))
                 continue;
             Occurrence occurrence = occurrenceOfInstance(file, instance, masterEnd, floatingZone);
@@ -340,7 +446,7 @@ std::vector<Occurrence> occurrencesOverlapping(const ItemFile& file, Date from, 
 }
 
 std::optional<Occurrence> occurrenceWithId(const ItemFile& file, Date occurrenceDate,
-                                           const TimeZone& floatingZone) {
+                                           const TimeZone& floatingZone, ExpansionBudget budget) {
     if (file.kind != ItemComponent::Kind::event)
         return std::nullopt;
     for (const ItemComponent& component : file.overrides)
@@ -354,7 +460,8 @@ std::optional<Occurrence> occurrenceWithId(const ItemFile& file, Date occurrence
         Occurrence occurrence = occurrenceOfSingle(*file.master, floatingZone);
         return occurrence.occurrenceDate == occurrenceDate ? std::optional(occurrence) : std::nullopt;
     }
-    const auto instances = instancesIn(*file.master, occurrenceDate, occurrenceDate.addingSeconds(1), floatingZone);
+    const auto instances = instancesIn(*file.master, occurrenceDate,
+                                       occurrenceDate.addingSeconds(1), floatingZone, budget);
     for (const Instance& instance : instances)
         if (instance.instant == occurrenceDate)
             return occurrenceOfInstance(file, instance, endRuleOf(*file.master, floatingZone), floatingZone);
@@ -376,18 +483,64 @@ std::optional<Occurrence> firstOccurrence(const ItemFile& file, const TimeZone& 
 }
 
 std::optional<Occurrence> occurrenceStartingAt(const ItemFile& file, Date start,
-                                               const TimeZone& floatingZone) {
-    for (const Occurrence& occurrence : occurrencesOverlapping(file, start, start.addingSeconds(1), floatingZone))
+                                               const TimeZone& floatingZone,
+                                               ExpansionBudget budget) {
+    for (const Occurrence& occurrence : occurrencesOverlapping(file, start, start.addingSeconds(1),
+                                                               floatingZone, std::move(budget)))
         if (occurrence.start == start)
             return occurrence;
     return std::nullopt;
 }
 
-int instancesBefore(const ItemComponent& master, Date occurrenceDate, const TimeZone& floatingZone) {
+std::optional<LocalDateTime> nextInstanceAfter(const ItemComponent& series, const TimeValue& start,
+                                               const TimeZone& floatingZone,
+                                               ExpansionBudget budget) {
+    std::optional<LocalDateTime> next;
+    const auto offer = [&](const LocalDateTime& local) {
+        if (local.wallSeconds() <= start.local.wallSeconds() ||
+            isExcluded(series, local, start.zone.instant(local, floatingZone), floatingZone))
+            return true;
+        if (!next || local.wallSeconds() < next->wallSeconds())
+            next = local;
+        return false;
+    };
+    for (const RecurrenceRuleData& rule : series.rules)
+        forEachRuleInstance(RuleWalk{rule, start, std::nullopt, std::nullopt, floatingZone, budget},
+                            offer);
+    for (const RecurrenceDateData& date : series.recurrenceDates)
+        offer(start.zone.local(date.start.instant(floatingZone), floatingZone, start.local.isDate));
+    return next;
+}
+
+bool ruleHasAnyInstance(icalrecurrencetype rule, const LocalDateTime& start) {
+    rule.count = 0;
+    rule.until = icaltime_null_time();
+    const auto intervalSeconds = fixedIntervalSeconds(rule);
+    std::optional<LocalDateTime> searchedTo;
+    if (intervalSeconds) {
+        searchedTo = localFromIcal(iterationStart(start))
+                         .addingSeconds(anyInstanceIntervals * *intervalSeconds);
+        rule.until = floatingIcal(*searchedTo);
+    }
+    const IteratorGuard iterator(icalrecur_iterator_new(rule, iterationStart(start)));
+    if (!iterator.get())
+        return false;
+    if (!icaltime_is_null_time(icalrecur_iterator_next(iterator.get())))
+        return true;
+    if (searchedTo && searchedTo->year < lastYearLibicalReaches)
+        throw ExpansionBudgetExceeded();
+    return false;
+}
+
+int instancesBefore(const ItemComponent& master, Date occurrenceDate, const TimeZone& floatingZone,
+                    ExpansionBudget budget) {
     int count = 0;
+    const LocalDateTime horizon =
+        master.start->zone.local(occurrenceDate, floatingZone).addingSeconds(slackSeconds);
     for (const RecurrenceRuleData& rule : master.rules) {
         int ruleCount = 0;
-        forEachRuleInstance(rule, *master.start, std::nullopt, floatingZone, [&](const LocalDateTime& local) {
+        const RuleWalk walk{rule, *master.start, std::nullopt, horizon, floatingZone, budget};
+        forEachRuleInstance(walk, [&](const LocalDateTime& local) {
             if (master.start->zone.instant(local, floatingZone) >= occurrenceDate)
                 return false;
             ++ruleCount;
@@ -398,7 +551,7 @@ int instancesBefore(const ItemComponent& master, Date occurrenceDate, const Time
     return count;
 }
 
-WallBounds wallBoundsOf(const ItemFile& file) {
+WallBounds wallBoundsOf(const ItemFile& file, ExpansionBudget budget) {
     constexpr auto lowest = std::numeric_limits<std::int64_t>::min();
     constexpr auto highest = std::numeric_limits<std::int64_t>::max();
     if (file.kind != ItemComponent::Kind::event)
@@ -426,19 +579,16 @@ WallBounds wallBoundsOf(const ItemFile& file) {
         for (const RecurrenceRuleData& rule : component.rules) {
             if (rule.until) {
                 include(rule.until->local, length);
-            } else if (rule.count > 0) {
+            } else if (rule.count > 0 && rule.count <= largestCountWalked) {
                 LocalDateTime last = component.start->local;
-                bool finished = false;
                 int steps = 0;
-                forEachRuleInstance(rule, *component.start, std::nullopt, utc, [&](const LocalDateTime& local) {
+                const RuleWalk walk{rule,  *component.start, std::nullopt, std::nullopt, utc,
+                                    budget};
+                forEachRuleInstance(walk, [&](const LocalDateTime& local) {
                     last = local;
                     return ++steps < rule.count;
                 });
-                finished = steps < maximumSteps;
-                if (finished)
-                    include(last, length);
-                else
-                    high = highest;
+                include(last, length);
             } else {
                 high = highest;
             }

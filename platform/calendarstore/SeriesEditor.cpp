@@ -30,23 +30,35 @@ bool isExactOverride(const Occurrence& occurrence, const TimeZone& floatingZone)
            occurrence.component->recurrenceId->instant(floatingZone) == occurrence.occurrenceDate;
 }
 
-Date placeOf(icalproperty* property, ZoneTable& zones, const TimeZone& floatingZone) {
+// The zone of the series' start; floating for a series of dates or of floating times.
+ItemZone seriesZoneOf(icalcomponent* master, ZoneTable& zones) {
+    icalproperty* start = master ? icalcomponent_get_first_property(master, ICAL_DTSTART_PROPERTY) : nullptr;
+    return start ? zoneOfProperty(start, zones) : ItemZone::floating();
+}
+
+// A place written without a zone is a wall time of the series' zone, as the reader takes it.
+Date placeOf(icalproperty* property, ZoneTable& zones, const ItemZone& seriesZone,
+             const TimeZone& floatingZone) {
     icaltimetype time = icalvalue_get_datetime(icalproperty_get_value(property));
     if (icalproperty_isa(property) == ICAL_RDATE_PROPERTY) {
         const icaldatetimeperiodtype value = icalproperty_get_rdate(property);
         time = icaltime_is_null_time(value.period.start) ? value.time : value.period.start;
     }
-    return zoneOfProperty(property, zones).instant(localFromIcal(time), floatingZone);
+    const LocalDateTime local = localFromIcal(time);
+    const ItemZone zone = zoneOfProperty(property, zones);
+    const bool zoneless = zone.kind() == ItemZone::Kind::floating && !local.isDate;
+    return (zoneless ? seriesZone : zone).instant(local, floatingZone);
 }
 
 // Removes the RDATEs and EXDATEs on one side of a place: those at or after it (`later`),
 // or those before it.
 void removePlaces(icalcomponent* master, Date place, bool later, WriteContext& context) {
     ZoneTable zones(context.vcalendar);
+    const ItemZone seriesZone = seriesZoneOf(master, zones);
     for (icalproperty_kind kind : {ICAL_RDATE_PROPERTY, ICAL_EXDATE_PROPERTY}) {
         std::vector<icalproperty*> doomed;
         for (icalproperty* property : propertiesOf(master, kind)) {
-            const bool isLater = placeOf(property, zones, context.floatingZone) >= place;
+            const bool isLater = placeOf(property, zones, seriesZone, context.floatingZone) >= place;
             if (isLater == later)
                 doomed.push_back(property);
         }
@@ -61,9 +73,10 @@ void removePlaces(icalcomponent* master, Date place, bool later, WriteContext& c
 std::vector<IcalComponentPtr> takeLaterOverrides(ItemDocument& document, Date place, const TimeZone& floatingZone) {
     std::vector<IcalComponentPtr> taken;
     ZoneTable zones(document.calendar.get());
+    const ItemZone seriesZone = seriesZoneOf(document.masterComponent(), zones);
     for (icalcomponent* component : document.itemComponents()) {
         icalproperty* recurrenceId = icalcomponent_get_first_property(component, ICAL_RECURRENCEID_PROPERTY);
-        if (!recurrenceId || placeOf(recurrenceId, zones, floatingZone) < place)
+        if (!recurrenceId || placeOf(recurrenceId, zones, seriesZone, floatingZone) < place)
             continue;
         icalcomponent_remove_component(document.calendar.get(), component);
         taken.emplace_back(component);
@@ -266,7 +279,13 @@ SaveOutcome splitSeries(ItemDocument& document, const Occurrence& occurrence, co
             data.start->zone, newContext);
     if (icalproperty* end = icalcomponent_get_first_property(newMaster.get(), ICAL_DTEND_PROPERTY); end && data.end)
         setTime(end, data.end->local.addingSeconds(shift), data.end->zone, newContext);
-    const int before = instancesBefore(data, occurrence.occurrenceDate, context.floatingZone);
+    int before = 0;
+    try {
+        before = instancesBefore(data, occurrence.occurrenceDate, context.floatingZone);
+    } catch (const ExpansionBudgetExceeded&) {
+        // A series too costly to count is left as it is, rather than split with a wrong count.
+        throw CalendarStoreError(CalendarStoreError::Kind::unsafeToRewrite, data.title);
+    }
     for (icalproperty* property : propertiesOf(newMaster.get(), ICAL_RRULE_PROPERTY)) {
         icalrecurrencetype rule = icalproperty_get_rrule(property);
         if (rule.rscale || rule.count == 0)
@@ -281,10 +300,11 @@ SaveOutcome splitSeries(ItemDocument& document, const Occurrence& occurrence, co
     const bool wasExact = isExactOverride(occurrence, context.floatingZone);
     icalcomponent* movedOwnOverride = nullptr;
     ZoneTable zones(document.calendar.get());
+    const ItemZone seriesZone = seriesZoneOf(oldMaster, zones);
     for (IcalComponentPtr& moved : takeLaterOverrides(document, occurrence.occurrenceDate, context.floatingZone)) {
         setUid(moved.get(), outcome.newSeriesUid);
         icalproperty* recurrenceId = icalcomponent_get_first_property(moved.get(), ICAL_RECURRENCEID_PROPERTY);
-        if (wasExact && placeOf(recurrenceId, zones, context.floatingZone) == occurrence.occurrenceDate)
+        if (wasExact && placeOf(recurrenceId, zones, seriesZone, context.floatingZone) == occurrence.occurrenceDate)
             movedOwnOverride = moved.get();
         icalcomponent_add_component(created, moved.release());
     }

@@ -43,11 +43,17 @@ public:
 
     // --- what happened ---
     std::vector<app::CalendarEntityType> accessRequests;
+    std::vector<app::CalendarEntityType> repeatedAccessRequests;
     std::vector<NewReminder> newReminders;
     std::vector<Rescheduling> reschedulings;
 
     QCoro::Task<bool> requestAccess(app::CalendarEntityType kind) override {
         accessRequests.push_back(kind);
+        co_return granted.at(kind);
+    }
+
+    QCoro::Task<bool> requestAccessAgain(app::CalendarEntityType kind) override {
+        repeatedAccessRequests.push_back(kind);
         co_return granted.at(kind);
     }
 

@@ -340,6 +340,10 @@ TEST_F(EventKitRead, TheConsentFileDecidesAndRequestsAskOnlyWhatIsUndecided) {
     EXPECT_EQ(await(asking.requestAccess(EntityType::reminder)), EventKitAccess::granted);
     EXPECT_EQ(signals, 2);
     EXPECT_TRUE(await(asking.events(at(2026, 1, 1), at(2026, 2, 1), {"personal/home"})).empty());
+    // The user's explicit request asks again after the refusal, and announces the outcome.
+    EXPECT_EQ(await(asking.requestAccessAgain(EntityType::event)), EventKitAccess::denied);
+    EXPECT_EQ(asked, (std::vector<EntityType>{EntityType::event, EntityType::event}));
+    EXPECT_EQ(signals, 3);
 }
 
 TEST_F(EventKitRead, ChangesByOtherProgramsAndByTheSourceAreAnnounced) {

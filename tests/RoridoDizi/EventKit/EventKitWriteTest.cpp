@@ -380,4 +380,49 @@ TEST_F(EventKitWrite, RemindersAreCreatedCompletedAndRescheduled) {
               CalendarSourceError::notFound(QStringLiteral("o lembrete")));
 }
 
+// The store's floating zone is Prague; the draft and the meeting are in Tokyo, whose
+// midnight is the evening before in Prague.
+TEST_F(EventKitWrite, AnAllDayItemKeepsTheDaysOfItsOwnZone) {
+    const platform::Calendar tokyo = orvo::test::gregorian("Asia/Tokyo");
+    writeItem(homePath, QStringLiteral("tokyo.ics"),
+              "BEGIN:VEVENT\r\nUID:tokyo\r\nSUMMARY:Tokyo meeting\r\n"
+              "DTSTART;TZID=Asia/Tokyo:20260510T100000\r\nDTEND;TZID=Asia/Tokyo:20260510T110000\r\n"
+              "END:VEVENT\r\n");
+    MeetingDraft draft;
+    draft.title = QStringLiteral("Holiday in Tokyo");
+    draft.start = orvo::test::wallTime(tokyo, 2026, 5, 10, 15);
+    draft.end = orvo::test::wallTime(tokyo, 2026, 5, 10, 16);
+    draft.isAllDay = true;
+    draft.timeZone = zone("Asia/Tokyo");
+    const MeetingResult result =
+        await(source().createEvent(draft, QStringLiteral("personal/home")));
+    const QByteArray created = readFile(root() + u'/' + *result.eventId);
+    EXPECT_TRUE(created.contains("DTSTART;VALUE=DATE:20260510\r\nDTEND;VALUE=DATE:20260511"))
+        << created.constData();
+
+    EventUpdate allDay;
+    allDay.isAllDay = true;
+    update(QStringLiteral("personal/home/tokyo.ics"), orvo::test::wallTime(tokyo, 2026, 5, 10, 10),
+           allDay);
+    const QByteArray switched = readFile(homePath + QLatin1String("/tokyo.ics"));
+    EXPECT_TRUE(switched.contains("DTSTART;VALUE=DATE:20260510\r\nDTEND;VALUE=DATE:20260511"))
+        << switched.constData();
+}
+
+TEST_F(EventKitWrite, CompletingARepeatingReminderCompletesOnlyThatOccurrence) {
+    writeItem(tasksPath, QStringLiteral("weekly.ics"),
+              "BEGIN:VTODO\r\nUID:weekly\r\nSUMMARY:Take out the bins\r\n"
+              "DUE;VALUE=DATE:20260202\r\nRRULE:FREQ=WEEKLY\r\nEND:VTODO\r\n");
+    const QString id = QStringLiteral("personal/tasks/weekly.ics");
+    await(source().completeReminder(id, true));
+    const auto series = store()->reminder(id);
+    ASSERT_TRUE(series);
+    EXPECT_FALSE(series->isCompleted);
+    EXPECT_EQ(series->due->day, 9);
+    const auto completed = store()->completedReminders(std::nullopt, std::nullopt);
+    ASSERT_EQ(completed.size(), 1u);
+    EXPECT_EQ(completed[0].title, QStringLiteral("Take out the bins"));
+    EXPECT_EQ(completed[0].due->day, 2);
+}
+
 } // namespace

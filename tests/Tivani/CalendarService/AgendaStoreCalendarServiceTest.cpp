@@ -229,38 +229,29 @@ TEST(AgendaStoreCalendarService, AccessRequestWithoutALocalSourceOnlyReloads) {
 
 TEST(AgendaStoreCalendarService, MissingAccessShowsAtMostOneGuidePerRequest) {
     using orvo::app::PrivacyEntity;
-    const QUrl calendarsPane(QStringLiteral(
-        "x-apple.systempreferences:com.apple.preference.security?Privacy_Calendars"));
-    const QUrl remindersPane(QStringLiteral(
-        "x-apple.systempreferences:com.apple.preference.security?Privacy_Reminders"));
     struct Case {
         const char* what;
         bool eventsGranted;
         bool remindersGranted;
         orvo::app::AccessAlertAnswer answer;
-        bool workspace;
-        bool opens;
         QStringList suppressedBefore;
         std::vector<PrivacyEntity> shown;
-        std::vector<QUrl> opened;
+        // "Open Settings" asks again for the kind, even after a refusal.
+        std::vector<CalendarEntityType> askedAgain;
         QStringList suppressedAfter;
     } cases[] = {
-        {"opening the calendars settings ends the request",
+        {"opening the settings asks again for calendars and ends the request",
          false,
          false,
          {true, false},
-         true,
-         true,
          {},
          {PrivacyEntity::calendars},
-         {calendarsPane},
+         {CalendarEntityType::event},
          {}},
         {"cancelled, the reminders guide follows",
          false,
          false,
          {false, false},
-         true,
-         true,
          {},
          {PrivacyEntity::calendars, PrivacyEntity::reminders},
          {},
@@ -269,8 +260,6 @@ TEST(AgendaStoreCalendarService, MissingAccessShowsAtMostOneGuidePerRequest) {
          false,
          false,
          {false, true},
-         true,
-         true,
          {},
          {PrivacyEntity::calendars, PrivacyEntity::reminders},
          {},
@@ -279,41 +268,17 @@ TEST(AgendaStoreCalendarService, MissingAccessShowsAtMostOneGuidePerRequest) {
          false,
          false,
          {false, false},
-         true,
-         true,
          {"calendars"},
          {PrivacyEntity::reminders},
          {},
          {"calendars"}},
-        {"settings refused: the reminders guide follows",
-         false,
-         false,
-         {true, false},
-         true,
-         false,
-         {},
-         {PrivacyEntity::calendars, PrivacyEntity::reminders},
-         {calendarsPane, remindersPane},
-         {}},
-        {"no workspace opens nothing",
-         false,
-         false,
-         {true, true},
-         false,
-         true,
-         {},
-         {PrivacyEntity::calendars, PrivacyEntity::reminders},
-         {},
-         {}},
         {"only reminders missing",
          true,
          false,
          {true, false},
-         true,
-         true,
          {},
          {PrivacyEntity::reminders},
-         {remindersPane},
+         {CalendarEntityType::reminder},
          {}},
     };
     for (const Case& c : cases) {
@@ -322,18 +287,31 @@ TEST(AgendaStoreCalendarService, MissingAccessShowsAtMostOneGuidePerRequest) {
         fixture.local->granted[CalendarEntityType::event] = c.eventsGranted;
         fixture.local->granted[CalendarEntityType::reminder] = c.remindersGranted;
         fixture.alert->answer = c.answer;
-        fixture.workspace->opens = c.opens;
         fixture.storage.permissionSuppressed.set(c.suppressedBefore);
-        fixture.make({.workspace = c.workspace});
+        fixture.make({});
+        auto dataChanges = record(fixture.service->dataChangeObservable());
 
         fixture.service->requestAccess();
         runQueuedMainThreadWork();
 
         EXPECT_EQ(fixture.alert->shown, c.shown);
-        EXPECT_EQ(fixture.workspace->opened, c.opened);
-        EXPECT_EQ(fixture.alert->popoverClosings, static_cast<int>(c.opened.size()));
+        EXPECT_EQ(fixture.local->repeatedAccessRequests, c.askedAgain);
+        EXPECT_EQ(fixture.alert->popoverClosings, static_cast<int>(c.askedAgain.size()));
+        EXPECT_EQ(dataChanges.values().size(), 1u + c.askedAgain.size()) << "each answer reloads";
         EXPECT_EQ(fixture.storage.permissionSuppressed.value(), c.suppressedAfter);
     }
+}
+
+TEST(AgendaStoreCalendarService, AccessIsAskedAgainOnRequestAfterARefusal) {
+    CalendarServiceFixture fixture;
+    fixture.local->granted[CalendarEntityType::reminder] = false;
+    auto dataChanges = record(fixture.service->dataChangeObservable());
+    fixture.service->requestAccessAgain(CalendarEntityType::reminder);
+    EXPECT_TRUE(fixture.local->repeatedAccessRequests.empty()) << "asked after the caller's work";
+    runQueuedMainThreadWork();
+    EXPECT_EQ(fixture.local->repeatedAccessRequests, std::vector{CalendarEntityType::reminder});
+    EXPECT_EQ(dataChanges.values().size(), 1u);
+    EXPECT_TRUE(fixture.alert->shown.empty()) << "an explicit request shows no guide";
 }
 
 TEST(AgendaStoreCalendarService, ASuppressedGuideStaysAwayOnLaterRequests) {

@@ -14,7 +14,6 @@
 #include "tests/fakes/FakeAccessAlert.h"
 #include "tests/fakes/FakeLocalCalendarBackend.h"
 #include "tests/fakes/FakeMicrosoftAccountSource.h"
-#include "tests/fakes/FakeWorkspace.h"
 
 #include <QCoreApplication>
 
@@ -80,7 +79,6 @@ public:
     struct Options {
         bool local = true;
         bool microsoft = true;
-        bool workspace = true;
         // Deliver through the real main-thread scheduler instead of at once.
         bool mainThreadDelivery = false;
     };
@@ -99,8 +97,6 @@ public:
             collaborators.local = local;
         if (options.microsoft)
             collaborators.microsoft = microsoft;
-        if (options.workspace)
-            collaborators.workspace = workspace;
         collaborators.localStorage = &storage;
         collaborators.accessAlert = alert;
         collaborators.clock = platform::rx::interval(std::chrono::seconds(60), scheduler) |
@@ -124,7 +120,6 @@ public:
     std::shared_ptr<FakeLocalCalendarBackend> local = std::make_shared<FakeLocalCalendarBackend>();
     std::shared_ptr<FakeMicrosoftAccountSource> microsoft =
         std::make_shared<FakeMicrosoftAccountSource>();
-    std::shared_ptr<FakeWorkspace> workspace = std::make_shared<FakeWorkspace>();
     std::shared_ptr<FakeAccessAlert> alert = std::make_shared<FakeAccessAlert>();
     app::LocalStorageProvider storage{std::make_shared<platform::InMemoryUserDefaults>()};
     std::shared_ptr<platform::rx::TestScheduler> scheduler =

@@ -68,6 +68,32 @@ TEST_F(CalendarStoreAccess, TheUsersAnswerIsAskedOnceAndKeptPerKind) {
     EXPECT_EQ(modeOf(consentPath()), 0600u);
 }
 
+TEST_F(CalendarStoreAccess, ARefusalIsAskedAgainOnlyOnAnExplicitRequest) {
+    bool grant = false;
+    auto options = this->options();
+    options.accessPrompt = [this, &grant](EntityType) -> QCoro::Task<bool> {
+        ++prompts;
+        co_return grant;
+    };
+    auto store = makeStore(options);
+    EXPECT_EQ(QCoro::waitFor(store->requestAccess(EntityType::reminder)),
+              AuthorizationStatus::denied);
+    grant = true;
+    EXPECT_EQ(QCoro::waitFor(store->requestAccess(EntityType::reminder)),
+              AuthorizationStatus::denied);
+    EXPECT_EQ(prompts, 1) << "an ordinary request keeps the refusal";
+
+    EXPECT_EQ(QCoro::waitFor(store->requestAccessAgain(EntityType::reminder)),
+              AuthorizationStatus::fullAccess);
+    EXPECT_EQ(prompts, 2);
+    EXPECT_EQ(store->incompleteReminders(std::nullopt, std::nullopt).size(), 1u);
+    EXPECT_EQ(QCoro::waitFor(store->requestAccessAgain(EntityType::reminder)),
+              AuthorizationStatus::fullAccess);
+    EXPECT_EQ(prompts, 2) << "granted access is not asked again";
+    EXPECT_EQ(makeStore()->authorizationStatus(EntityType::reminder),
+              AuthorizationStatus::fullAccess);
+}
+
 TEST_F(CalendarStoreAccess, WithoutAnAnswerAccessStaysUndecided) {
     struct Case {
         const char* what;

@@ -228,9 +228,25 @@ TEST_F(CalendarStoreRead, MalformedFilesAreSkippedReportedAndLeftAlone) {
         "BEGIN:VEVENT\r\nUID:y\r\nDTSTART:20260301T090000Z\r\nEND:VEVENT\r\n");
     const QByteArray large = calendarText("BEGIN:VEVENT\r\nUID:l\r\nDTSTART:20260301T080000Z\r\nDESCRIPTION:") +
                              QByteArray(5000, 'x') + "\r\nEND:VEVENT\r\n";
+    const QByteArray hostile =
+        calendarText("BEGIN:VEVENT\r\nUID:m\r\nDTSTART:20260101T090000Z\r\n"
+                     "RRULE:FREQ=MINUTELY;BYMONTH=2;BYMONTHDAY=30\r\nEND:VEVENT\r\n");
+    // Read well, but a window of it costs more than a read may spend.
+    const QByteArray everySecond =
+        calendarText("BEGIN:VEVENT\r\nUID:s\r\nDTSTART:20260301T090000Z\r\n"
+                     "RRULE:FREQ=SECONDLY\r\nEND:VEVENT\r\n");
+    const QByteArray latin1 = calendarText("BEGIN:VEVENT\r\nUID:c\r\nDTSTART:20260301T080000Z\r\n"
+                                           "SUMMARY:Caf\xE9\r\nEND:VEVENT\r\n");
+    const QByteArray utf16("\xFF\xFE"
+                           "B\0E\0G\0I\0N\0:\0V\0",
+                           16);
     writeFile(home + QLatin1String("/garbage.ics"), garbage);
     writeFile(home + QLatin1String("/two.ics"), twoItems);
     writeFile(home + QLatin1String("/large.ics"), large);
+    writeFile(home + QLatin1String("/hostile.ics"), hostile);
+    writeFile(home + QLatin1String("/seconds.ics"), everySecond);
+    writeFile(home + QLatin1String("/latin1.ics"), latin1);
+    writeFile(home + QLatin1String("/utf16.ics"), utf16);
     writeFile(home + QLatin1String("/good.ics"), calendarText(
         "BEGIN:VEVENT\r\nUID:g\r\nDTSTART:20260301T100000Z\r\nSUMMARY:Good\r\nEND:VEVENT\r\n"));
     writeFile(home + QLatin1String("/.hidden.ics"), calendarText(
@@ -245,12 +261,20 @@ TEST_F(CalendarStoreRead, MalformedFilesAreSkippedReportedAndLeftAlone) {
     ASSERT_EQ(events.size(), 1u);
     EXPECT_EQ(events[0].title, QStringLiteral("Good"));
     const auto malformed = store->malformedFiles();
-    ASSERT_EQ(malformed.size(), 3u);
-    EXPECT_EQ(malformed[0].path, QStringLiteral("personal/home/garbage.ics"));
-    EXPECT_EQ(malformed[1].path, QStringLiteral("personal/home/large.ics"));
-    EXPECT_EQ(malformed[2].path, QStringLiteral("personal/home/two.ics"));
+    const char* expected[] = {"garbage.ics", "hostile.ics", "large.ics", "latin1.ics",
+                              "seconds.ics", "two.ics",     "utf16.ics"};
+    ASSERT_EQ(malformed.size(), std::size(expected));
+    for (std::size_t i = 0; i < std::size(expected); ++i) {
+        EXPECT_EQ(malformed[i].path,
+                  QStringLiteral("personal/home/") + QString::fromLatin1(expected[i]));
+        EXPECT_FALSE(malformed[i].reason.isEmpty()) << expected[i];
+    }
     EXPECT_EQ(readFile(home + QLatin1String("/garbage.ics")), garbage);
     EXPECT_EQ(readFile(home + QLatin1String("/two.ics")), twoItems);
+    EXPECT_EQ(readFile(home + QLatin1String("/hostile.ics")), hostile);
+    EXPECT_EQ(readFile(home + QLatin1String("/seconds.ics")), everySecond);
+    EXPECT_EQ(readFile(home + QLatin1String("/latin1.ics")), latin1);
+    EXPECT_EQ(readFile(home + QLatin1String("/utf16.ics")), utf16);
     EXPECT_FALSE(store->event(QStringLiteral("personal/home/two.ics")));
 }
 

@@ -372,4 +372,158 @@ TEST_F(CalendarStoreWrite, FilesThatCannotBeKeptWholeAndReadOnlyCalendarsAreLeft
     EXPECT_EQ(failureOf([&] { fresh->saveEvent(added); }), CalendarStoreError::Kind::readOnly);
 }
 
+// The store's floating zone is Prague; midnight in Tokyo is the evening before there.
+TEST_F(CalendarStoreWrite, AnAllDayItemIsWrittenOnTheDatesOfItsOwnZone) {
+    writeFile(
+        home + QLatin1String("/meeting.ics"),
+        calendarText(
+            "BEGIN:VEVENT\r\nUID:meeting\r\nDTSTART;TZID=Asia/Tokyo:20260510T100000\r\n"
+            "DTEND;TZID=Asia/Tokyo:20260510T110000\r\nSUMMARY:Tokyo meeting\r\nEND:VEVENT\r\n"));
+    open();
+    struct Case {
+        const char* what;
+        std::optional<TimeZone> zone;
+        Date start;
+        Date end;
+        const char* dates;
+    } cases[] = {
+        {"a day of Tokyo", zone("Asia/Tokyo"), utc(2026, 5, 9, 15), utc(2026, 5, 10, 15),
+         "DTSTART;VALUE=DATE:20260510\r\nDTEND;VALUE=DATE:20260511"},
+        {"two days of Tokyo", zone("Asia/Tokyo"), utc(2026, 5, 9, 15), utc(2026, 5, 11, 15),
+         "DTSTART;VALUE=DATE:20260510\r\nDTEND;VALUE=DATE:20260512"},
+        {"a day of New York", zone("America/New_York"), utc(2026, 5, 10, 4), utc(2026, 5, 11, 4),
+         "DTSTART;VALUE=DATE:20260510\r\nDTEND;VALUE=DATE:20260511"},
+        {"no zone: a day of the floating zone", std::nullopt, utc(2026, 5, 9, 22),
+         utc(2026, 5, 10, 22), "DTSTART;VALUE=DATE:20260510\r\nDTEND;VALUE=DATE:20260511"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        Event event;
+        event.calendarId = QStringLiteral("local/home");
+        event.title = QString::fromUtf8(c.what);
+        event.isAllDay = true;
+        event.timeZone = c.zone;
+        event.start = c.start;
+        event.end = c.end;
+        const QString id = store->saveEvent(event);
+        EXPECT_TRUE(readFile(pathOf(id)).contains(c.dates)) << readFile(pathOf(id)).constData();
+    }
+
+    Event meeting = store->event(QStringLiteral("local/home/meeting.ics")).value();
+    meeting.isAllDay = true;
+    meeting.start = utc(2026, 5, 9, 15);
+    meeting.end = utc(2026, 5, 10, 15);
+    store->saveEvent(meeting);
+    const QByteArray text = readFile(home + QLatin1String("/meeting.ics"));
+    EXPECT_TRUE(text.contains("DTSTART;VALUE=DATE:20260510\r\nDTEND;VALUE=DATE:20260511"))
+        << text.constData();
+}
+
+TEST_F(CalendarStoreWrite, ARewrittenFileKeepsItsPermissions) {
+    const QString path = home + QLatin1String("/shared.ics");
+    writeFile(path, calendarText("BEGIN:VEVENT\r\nUID:shared\r\nDTSTART:"
+                                 "20260310T090000Z\r\nSUMMARY:Shared\r\nEND:VEVENT\r\n"));
+    ASSERT_EQ(::chmod(QFile::encodeName(path).constData(), 0644), 0);
+    open();
+    Event event = store->event(QStringLiteral("local/home/shared.ics")).value();
+    event.title = QStringLiteral("Still shared");
+    store->saveEvent(event);
+    EXPECT_EQ(modeOf(path), 0644u);
+    EXPECT_TRUE(readFile(path).contains("SUMMARY:Still shared"));
+}
+
+// Completing a repeating reminder completes that occurrence: the series moves on to the next
+// one and the occurrence stays on record as a completed reminder of its own.
+TEST_F(CalendarStoreWrite, CompletingARepeatingReminderMovesTheSeriesOn) {
+    struct Case {
+        const char* what;
+        const char* rule;
+        const char* movedTimes;
+        const char* movedRule;
+    } cases[] = {
+        {"weekly, counted", "FREQ=WEEKLY;COUNT=3",
+         "DTSTART;TZID=Europe/Prague:20260312T090000\r\nDUE;TZID=Europe/Prague:20260312T100000",
+         "COUNT=2"},
+        {"every other day, endless", "FREQ=DAILY;INTERVAL=2",
+         "DTSTART;TZID=Europe/Prague:20260307T090000\r\nDUE;TZID=Europe/Prague:20260307T100000",
+         "FREQ=DAILY;INTERVAL=2"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        const QString path = home + QLatin1String("/water.ics");
+        const QByteArray item =
+            QByteArray("BEGIN:VTODO\r\nUID:water\r\nDTSTART;TZID=Europe/Prague:20260305T090000\r\n"
+                       "DUE;TZID=Europe/Prague:20260305T100000\r\nSUMMARY:Water the plants\r\n"
+                       "RRULE:") +
+            QByteArray(c.rule) +
+            QByteArray("\r\nSTATUS:NEEDS-ACTION\r\nBEGIN:VALARM\r\nACTION:DISPLAY\r\n"
+                       "DESCRIPTION:Water\r\nTRIGGER;VALUE=DATE-TIME:20260305T090000Z\r\n"
+                       "END:VALARM\r\nEND:VTODO\r\n");
+        writeFile(path, calendarText(QByteArray(item).constData()));
+        open();
+        Reminder reminder = store->reminder(QStringLiteral("local/home/water.ics")).value();
+        ASSERT_TRUE(reminder.hasRecurrenceRules());
+        reminder.isCompleted = true;
+        EXPECT_EQ(store->saveReminder(reminder), reminder.id);
+
+        const QByteArray series = readFile(path);
+        EXPECT_TRUE(series.contains(c.movedTimes)) << series.constData();
+        EXPECT_TRUE(series.contains(c.movedRule)) << series.constData();
+        EXPECT_TRUE(series.contains("STATUS:NEEDS-ACTION")) << series.constData();
+        EXPECT_FALSE(series.contains("COMPLETED:")) << series.constData();
+        const auto open = store->reminder(reminder.id).value();
+        EXPECT_FALSE(open.isCompleted);
+        ASSERT_EQ(open.alarms.size(), 1u);
+        EXPECT_NE(open.alarms[0].absoluteDate, std::optional(utc(2026, 3, 5, 9)))
+            << "the alarm moves along";
+
+        const auto completed = store->completedReminders(std::nullopt, std::nullopt);
+        ASSERT_EQ(completed.size(), 1u);
+        EXPECT_NE(completed[0].id, reminder.id);
+        EXPECT_EQ(completed[0].title, QStringLiteral("Water the plants"));
+        EXPECT_EQ(completed[0].due->day, 5);
+        EXPECT_FALSE(completed[0].hasRecurrenceRules());
+        EXPECT_EQ(completed[0].completionDate, utc(2026, 1, 15, 12));
+
+        store->removeReminder(completed[0]);
+        store->removeReminder(open);
+        store.reset();
+    }
+}
+
+TEST_F(CalendarStoreWrite, CompletingTheLastOccurrenceCompletesTheReminder) {
+    const QString path = home + QLatin1String("/last.ics");
+    writeFile(path,
+              calendarText("BEGIN:VTODO\r\nUID:last\r\nDUE;VALUE=DATE:20260305\r\nSUMMARY:Last\r\n"
+                           "RRULE:FREQ=DAILY;COUNT=1\r\nEND:VTODO\r\n"));
+    open();
+    Reminder reminder = store->reminder(QStringLiteral("local/home/last.ics")).value();
+    reminder.isCompleted = true;
+    store->saveReminder(reminder);
+    EXPECT_TRUE(store->reminder(reminder.id)->isCompleted);
+    EXPECT_EQ(filesIn(home), QStringList{QStringLiteral("last.ics")});
+}
+
+// The override names its place without a zone, as some programs write it: it is 10:00 in
+// New York, where the series is, and goes with the series' later half when it is split there.
+TEST_F(CalendarStoreWrite, AZonelessOverrideIsFoundAndSplitWithItsSeries) {
+    writeFile(home + QLatin1String("/ny.ics"), calendarText(
+        "BEGIN:VEVENT\r\nUID:ny\r\nDTSTART;TZID=America/New_York:20260105T100000\r\nDURATION:PT1H\r\n"
+        "RRULE:FREQ=DAILY;COUNT=4\r\nSUMMARY:Series\r\nEND:VEVENT\r\n"
+        "BEGIN:VEVENT\r\nUID:ny\r\nRECURRENCE-ID:20260107T100000\r\n"
+        "DTSTART;TZID=America/New_York:20260107T120000\r\nDURATION:PT1H\r\nSUMMARY:Moved\r\nEND:VEVENT\r\n"));
+    open();
+    const std::vector<Date> expected{utc(2026, 1, 5, 15), utc(2026, 1, 6, 15), utc(2026, 1, 7, 17),
+                                     utc(2026, 1, 8, 15)};
+    EXPECT_EQ(startsIn(utc(2026, 1, 1), utc(2026, 1, 10)), expected);
+
+    Event moved = occurrenceAt(QStringLiteral("local/home/ny.ics"), utc(2026, 1, 7, 17));
+    EXPECT_EQ(moved.occurrenceDate, utc(2026, 1, 7, 15));
+    moved.title = QStringLiteral("Moved and renamed");
+    const QString later = store->saveEvent(moved, Span::futureEvents);
+    EXPECT_NE(later, moved.id);
+    EXPECT_FALSE(readFile(home + QLatin1String("/ny.ics")).contains("RECURRENCE-ID"));
+    EXPECT_EQ(startsIn(utc(2026, 1, 1), utc(2026, 1, 10)), expected);
+}
+
 } // namespace

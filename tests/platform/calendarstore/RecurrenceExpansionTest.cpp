@@ -1,8 +1,14 @@
+#include "platform/calendarstore/ExpansionBudget.h"
 #include "platform/calendarstore/ItemFile.h"
 #include "platform/calendarstore/RecurrenceExpansion.h"
 #include "tests/platform/foundation/CalendarTestSupport.h"
 
+#include <libical/ical.h>
+
 #include <gtest/gtest.h>
+
+#include <chrono>
+#include <memory>
 
 #include <vector>
 
@@ -191,6 +197,115 @@ TEST(RecurrenceExpansion, ARuleThatNeverMatchesLeavesTheFirstOccurrence) {
     const auto text = calendar("BEGIN:VEVENT\nUID:n\nDTSTART:20260101T090000Z\n"
                                "RRULE:FREQ=YEARLY;BYMONTH=2;BYMONTHDAY=30\nEND:VEVENT\n");
     EXPECT_EQ(startsIn(text, utc(2025, 1, 1), utc(2040, 1, 1)), std::vector<Date>{utc(2026, 1, 1, 9)});
+}
+
+// Rules of days or shorter are searched only as far as the budget pays for; within it they
+// must find what libical finds on its own.
+TEST(RecurrenceExpansion, RulesOfDaysOrShorterReadAsLibicalWalksThem) {
+    const char* rules[] = {
+        "FREQ=HOURLY;INTERVAL=5;BYHOUR=9,14,19",
+        "FREQ=HOURLY;BYDAY=MO;BYHOUR=8",
+        "FREQ=MINUTELY;INTERVAL=7;BYHOUR=9;BYMINUTE=0,1,2,3,4,5,6",
+        "FREQ=DAILY;INTERVAL=5;BYMONTH=1,3,5,7",
+        "FREQ=HOURLY;INTERVAL=13;COUNT=300",
+    };
+    // Generous, so that a slow machine measures the rules rather than itself.
+    const auto budget = [] {
+        return ExpansionBudget({.steps = 1'000'000, .time = std::chrono::minutes(1)});
+    };
+    const auto startsOf = [](const std::vector<Occurrence>& occurrences) {
+        std::vector<Date> starts;
+        for (const Occurrence& occurrence : occurrences)
+            starts.push_back(occurrence.start);
+        return starts;
+    };
+    for (const char* rule : rules) {
+        const QByteArray event =
+            "BEGIN:VEVENT\nUID:r\nDTSTART:20260101T090000Z\nRRULE:" + QByteArray(rule) +
+            "\nEND:VEVENT\n";
+        const ItemFile file = parseItemFile(calendar(event.constData()));
+        std::vector<Date> expected;
+        icalrecurrencetype recurrence = icalrecurrencetype_from_string(rule);
+        recurrence.until = icaltime_from_string("20260901T000000");
+        icalrecur_iterator* iterator =
+            icalrecur_iterator_new(recurrence, icaltime_from_string("20260101T090000"));
+        for (icaltimetype next = icalrecur_iterator_next(iterator); !icaltime_is_null_time(next);
+             next = icalrecur_iterator_next(iterator))
+            expected.push_back(
+                Date::fromSecondsSince1970(static_cast<double>(icaltime_as_timet(next))));
+        icalrecur_iterator_free(iterator);
+        if (expected.empty() || expected.front() != utc(2026, 1, 1, 9))
+            expected.insert(expected.begin(), utc(2026, 1, 1, 9));
+        EXPECT_GT(expected.size(), 10u) << rule;
+        EXPECT_EQ(startsOf(occurrencesOverlapping(file, utc(2025, 1, 1), utc(2026, 9, 1),
+                                                  zone("UTC"), budget())),
+                  expected)
+            << rule;
+        // A window deep in the series finds the same.
+        std::vector<Date> later;
+        for (Date start : expected)
+            if (start >= utc(2026, 6, 1))
+                later.push_back(start);
+        EXPECT_EQ(startsOf(occurrencesOverlapping(file, utc(2026, 6, 1), utc(2026, 9, 1),
+                                                  zone("UTC"), budget())),
+                  later)
+            << rule;
+    }
+}
+
+TEST(RecurrenceExpansion, WorkBeyondTheBudgetIsRefused) {
+    const ItemFile everySecond = parseItemFile(calendar(
+        "BEGIN:VEVENT\nUID:s\nDTSTART:20260101T000000Z\nRRULE:FREQ=SECONDLY\nEND:VEVENT\n"));
+    EXPECT_THROW(occurrencesOverlapping(everySecond, utc(2026, 1, 1), utc(2026, 2, 1), zone("UTC")),
+                 ExpansionBudgetExceeded);
+
+    const ItemFile daily = parseItemFile(
+        calendar("BEGIN:VEVENT\nUID:d\nDTSTART:20260101T090000Z\nRRULE:FREQ=DAILY\nEND:VEVENT\n"));
+    EXPECT_THROW(occurrencesOverlapping(daily, utc(2026, 1, 1), utc(2027, 1, 1), zone("UTC"),
+                                        ExpansionBudget({.steps = 100})),
+                 ExpansionBudgetExceeded)
+        << "a year of days costs more steps than given";
+    // Time: a clock that moves a second at each look runs out of two seconds at once.
+    auto clock = std::make_shared<std::chrono::steady_clock::time_point>();
+    const auto ticking = [clock] { return *clock += std::chrono::seconds(1); };
+    EXPECT_THROW(
+        occurrencesOverlapping(daily, utc(2026, 1, 1), utc(2026, 2, 1), zone("UTC"),
+                               ExpansionBudget({.time = std::chrono::seconds(2)}, ticking)),
+        ExpansionBudgetExceeded);
+    EXPECT_EQ(occurrencesOverlapping(daily, utc(2026, 1, 1), utc(2026, 2, 1), zone("UTC")).size(),
+              31u);
+}
+
+TEST(RecurrenceExpansion, PlacesWithoutZoneUnderAZonedSeriesAreItsWallTimes) {
+    // The override and the exception name 10:00 in New York, not 10:00 of the floating zone.
+    const auto text = calendar(
+        "BEGIN:VEVENT\nUID:z\nDTSTART;TZID=America/New_York:20260105T100000\nDURATION:PT1H\n"
+        "RRULE:FREQ=DAILY;COUNT=4\nEXDATE:20260107T100000\nSUMMARY:Series\nEND:VEVENT\n"
+        "BEGIN:VEVENT\nUID:z\nRECURRENCE-ID:20260106T100000\nDTSTART;TZID=America/"
+        "New_York:20260106T120000\n"
+        "DURATION:PT1H\nSUMMARY:Moved\nEND:VEVENT\n");
+    EXPECT_EQ(startsIn(text, utc(2026, 1, 1), utc(2026, 1, 10)),
+              (std::vector<Date>{utc(2026, 1, 5, 15), utc(2026, 1, 6, 17), utc(2026, 1, 8, 15)}));
+}
+
+TEST(RecurrenceExpansion, AnAllDayItemLastsAtLeastItsDay) {
+    struct Case {
+        const char* what;
+        const char* event;
+    } cases[] = {
+        {"end equal to the start", "BEGIN:VEVENT\nUID:a\nDTSTART;VALUE=DATE:20260510\nDTEND;VALUE="
+                                   "DATE:20260510\nEND:VEVENT\n"},
+        {"end before the start", "BEGIN:VEVENT\nUID:b\nDTSTART;VALUE=DATE:20260510\nDTEND;VALUE="
+                                 "DATE:20260508\nEND:VEVENT\n"},
+        {"no end", "BEGIN:VEVENT\nUID:c\nDTSTART;VALUE=DATE:20260510\nEND:VEVENT\n"},
+    };
+    for (const Case& c : cases) {
+        const auto occurrences = occurrencesOverlapping(
+            parseItemFile(calendar(c.event)), utc(2026, 5, 1), utc(2026, 6, 1), zone("UTC"));
+        ASSERT_EQ(occurrences.size(), 1u) << c.what;
+        EXPECT_EQ(occurrences[0].start, utc(2026, 5, 10)) << c.what;
+        EXPECT_EQ(occurrences[0].end, utc(2026, 5, 11)) << c.what;
+    }
 }
 
 TEST(RecurrenceExpansion, BoundsLetFinishedSeriesBeSkipped) {
