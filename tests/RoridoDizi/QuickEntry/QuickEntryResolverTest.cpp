@@ -343,6 +343,12 @@ TEST(QuickEntryResolver, TypedLines) {
          false, true, true, std::nullopt},
         {"Reunião na próxima sexta às 10h", Language::portuguese, "Reunião", at(12, 25, 10),
          at(12, 25, 11), false, true, true, std::nullopt},
+        {"Standup every monday at 9 until 1/15/27", Language::universal, "Standup", at(12, 21, 9),
+         at(12, 21, 10), false, true, true, weeklyOn({2}, until(2027, 1, 15))},
+        {"Churrasco no quintal", Language::universal, "Churrasco no quintal", at(12, 15, 15),
+         at(12, 15, 16), false, true, false, std::nullopt},
+        {"Plantar árvores na terra", Language::universal, "Plantar árvores na terra",
+         at(12, 15, 15), at(12, 15, 16), false, true, false, std::nullopt},
         // Ordinary words near a weekday name are no weekdays.
         {"Churrasco no quintal", Language::portuguese, "Churrasco no quintal", at(12, 15, 15),
          at(12, 15, 16), false, true, false, std::nullopt},
