@@ -4,6 +4,7 @@
 #include "RoridoDizi/Meetings/ExternalLinkOpening.h"
 #include "RoridoDizi/Meetings/OutlookWebFallback.h"
 #include "RoridoDizi/Meetings/TeamsDeepLink.h"
+#include "platform/userdefaults/UserDefaults.h"
 
 namespace orvo::core {
 
@@ -24,6 +25,14 @@ std::optional<MeetingComposer> MeetingComposer::fromRaw(const QString& rawValue)
 MeetingComposer MeetingComposer::fromStored(const std::optional<QString>& stored) {
     const MeetingComposer fallback = defaultComposer;
     return stored ? fromRaw(*stored).value_or(fallback) : fallback;
+}
+
+MeetingComposer MeetingComposer::current(const platform::UserDefaults& preferences) {
+    return fromStored(preferences.string(preferenceKey));
+}
+
+void MeetingComposer::setCurrent(MeetingComposer composer, platform::UserDefaults& preferences) {
+    preferences.set(composer.rawValue(), preferenceKey);
 }
 
 QString MeetingComposer::title() const {

@@ -7,6 +7,10 @@
 #include <functional>
 #include <optional>
 
+namespace orvo::platform {
+class UserDefaults;
+}
+
 namespace orvo::core {
 
 class ExternalLinkOpening;
@@ -33,6 +37,12 @@ public:
     static std::optional<MeetingComposer> fromRaw(const QString& rawValue);
     // The stored choice; nothing stored or any other text reads as the default.
     static MeetingComposer fromStored(const std::optional<QString>& stored);
+
+    // The user's choice, read afresh from the preferences on every call (the settings page
+    // may have changed it since).
+    static MeetingComposer current(const platform::UserDefaults& preferences);
+    // Stores the choice as its raw value.
+    static void setCurrent(MeetingComposer composer, platform::UserDefaults& preferences);
 
     // In the interface's language.
     QString title() const;

@@ -322,22 +322,25 @@ Items<EventTitleDateMatch> dateMatches(const QString& title, const Calendar& cal
 
     auto candidates = EventTitleParsing::localizedWeekdayCandidates(calendar, kLocaleIdentifier);
     candidates.insert(candidates.end(), accusativeWeekdays().begin(), accusativeWeekdays().end());
-    for (const RegexMatch& match : weekdayExpression().matches(title)) {
-        if (dates.blocks(match.range()))
-            continue;
-        const auto lead = match.captured(title, 1);
-        const auto word = match.captured(title, 2);
-        if (!lead || !word)
-            continue;
-        const auto weekday = EventTitleParsing::weekdayNumber(*word, candidates);
-        if (!weekday)
-            continue;
-        const auto occurrence =
-            EventTitleParsing::normalizedParserWord(*lead) == followingWeekdayWord()
-                ? EventTitleWeekdayOccurrence::following
-                : EventTitleWeekdayOccurrence::nearest;
-        dates.add(match.range(), {.weekday = EventTitleWeekday{*weekday, occurrence}});
-    }
+    const auto isBlocked = [&](TextRange range) { return dates.blocks(range); };
+    forEachLeadWordMatch(
+        weekdayExpression(), title, 2, isBlocked, [&](const RegexMatch& match, TextRange stretch) {
+            const auto lead = match.captured(title, 1);
+            const auto word = match.captured(title, 2);
+            if (!lead || !word)
+                return false;
+            // Czech inflects the names at their ends ("ve středě"), so the whole forgiving
+            // reading stays here.
+            const auto weekday = EventTitleParsing::weekdayNumber(*word, candidates);
+            if (!weekday)
+                return false;
+            const auto occurrence =
+                EventTitleParsing::normalizedParserWord(*lead) == followingWeekdayWord()
+                    ? EventTitleWeekdayOccurrence::following
+                    : EventTitleWeekdayOccurrence::nearest;
+            dates.add(stretch, {.weekday = EventTitleWeekday{*weekday, occurrence}});
+            return true;
+        });
     return std::move(dates).take();
 }
 

@@ -226,20 +226,22 @@ Items<EventTitleDateMatch> dateMatches(const QString& title, const Calendar& cal
 
     const auto candidates =
         EventTitleParsing::localizedWeekdayCandidates(calendar, kLocaleIdentifier);
-    for (const RegexMatch& match : weekdayExpression().matches(title)) {
-        if (blocked.blocks(match.range()))
-            continue;
-        const auto lead = match.captured(title, 1);
-        const auto word = match.captured(title, 2);
-        if (!lead || !word)
-            continue;
-        const auto weekday = EventTitleParsing::weekdayNumber(*word, candidates);
-        if (!weekday)
-            continue;
-        const auto occurrence = lead->toLower() == u"next" ? EventTitleWeekdayOccurrence::following
-                                                           : EventTitleWeekdayOccurrence::nearest;
-        accept(match.range(), {.weekday = EventTitleWeekday{*weekday, occurrence}});
-    }
+    const auto isBlocked = [&](TextRange range) { return blocked.blocks(range); };
+    forEachLeadWordMatch(
+        weekdayExpression(), title, 2, isBlocked, [&](const RegexMatch& match, TextRange stretch) {
+            const auto lead = match.captured(title, 1);
+            const auto word = match.captured(title, 2);
+            if (!lead || !word)
+                return false;
+            const auto weekday = EventTitleParsing::typedWeekdayNumber(*word, candidates);
+            if (!weekday)
+                return false;
+            const auto occurrence = lead->toLower() == u"next"
+                                        ? EventTitleWeekdayOccurrence::following
+                                        : EventTitleWeekdayOccurrence::nearest;
+            accept(stretch, {.weekday = EventTitleWeekday{*weekday, occurrence}});
+            return true;
+        });
     return items;
 }
 

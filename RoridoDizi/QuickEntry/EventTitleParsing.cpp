@@ -155,6 +155,57 @@ int editDistance(const QStringList& a, const QStringList& b) {
     return previous.back();
 }
 
+// The weekday of the first candidate spelled exactly as the folded word; else of the closest
+// full name within one typing error (names up to six characters) or two (longer names) that
+// `admits`, preferring the shorter name and then the earlier candidate.
+template <typename Admits>
+std::optional<int> closestWeekday(const QString& word,
+                                  std::span<const EventTitleWeekdayCandidate> candidates,
+                                  Admits admits) {
+    const QString wanted = EventTitleParsing::normalizedParserWord(word);
+    for (const EventTitleWeekdayCandidate& candidate : candidates) {
+        if (candidate.name == wanted)
+            return candidate.weekday;
+    }
+    const QStringList wantedCharacters = platform::graphemeClusters(wanted);
+    struct Best {
+        int distance;
+        qsizetype length;
+        int weekday;
+    };
+    std::optional<Best> best;
+    for (const EventTitleWeekdayCandidate& candidate : candidates) {
+        if (!candidate.allowsFuzzyMatching)
+            continue;
+        const QStringList nameCharacters = platform::graphemeClusters(candidate.name);
+        const int distance = editDistance(wantedCharacters, nameCharacters);
+        const qsizetype length = nameCharacters.size();
+        if (distance > (length <= 6 ? 1 : 2) || !admits(wantedCharacters, nameCharacters))
+            continue;
+        if (!best || distance < best->distance ||
+            (distance == best->distance && length < best->length))
+            best = Best{distance, length, candidate.weekday};
+    }
+    if (!best)
+        return std::nullopt;
+    return best->weekday;
+}
+
+// Ordinary words lie one wrong letter away from the short weekday names ("terra", "sesta")
+// and differ from the others at their ends ("quintal", "quinto", "segundo"). A slip of the
+// fingers keeps a word's first and last letters; a dropped letter is forgiven in any name, a
+// wrong one from six letters on, an extra one from seven.
+bool isTypingSlip(const QStringList& typed, const QStringList& name) {
+    if (typed.isEmpty() || name.isEmpty() || typed.front() != name.front() ||
+        typed.back() != name.back())
+        return false;
+    if (typed.size() < name.size())
+        return true;
+    if (typed.size() == name.size())
+        return name.size() >= 6;
+    return name.size() >= 7;
+}
+
 } // namespace
 
 QString EventTitleParsing::normalizedParserWord(const QString& text) {
@@ -219,33 +270,14 @@ EventTitleParsing::localizedWeekdayCandidates(const Calendar& calendar,
 std::optional<int>
 EventTitleParsing::weekdayNumber(const QString& word,
                                  std::span<const EventTitleWeekdayCandidate> candidates) {
-    const QString wanted = normalizedParserWord(word);
-    for (const EventTitleWeekdayCandidate& candidate : candidates) {
-        if (candidate.name == wanted)
-            return candidate.weekday;
-    }
-    const QStringList wantedCharacters = platform::graphemeClusters(wanted);
-    struct Best {
-        int distance;
-        qsizetype length;
-        int weekday;
-    };
-    std::optional<Best> best;
-    for (const EventTitleWeekdayCandidate& candidate : candidates) {
-        if (!candidate.allowsFuzzyMatching)
-            continue;
-        const QStringList nameCharacters = platform::graphemeClusters(candidate.name);
-        const int distance = editDistance(wantedCharacters, nameCharacters);
-        const qsizetype length = nameCharacters.size();
-        if (distance > (length <= 6 ? 1 : 2))
-            continue;
-        if (!best || distance < best->distance ||
-            (distance == best->distance && length < best->length))
-            best = Best{distance, length, candidate.weekday};
-    }
-    if (!best)
-        return std::nullopt;
-    return best->weekday;
+    return closestWeekday(word, candidates,
+                          [](const QStringList&, const QStringList&) { return true; });
+}
+
+std::optional<int>
+EventTitleParsing::typedWeekdayNumber(const QString& word,
+                                      std::span<const EventTitleWeekdayCandidate> candidates) {
+    return closestWeekday(word, candidates, isTypingSlip);
 }
 
 std::optional<EventTitleTime>

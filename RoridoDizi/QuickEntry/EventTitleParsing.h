@@ -61,6 +61,13 @@ public:
     // (longer names), preferring the shorter name and then the earlier candidate.
     static std::optional<int> weekdayNumber(const QString& word,
                                             std::span<const EventTitleWeekdayCandidate> candidates);
+    // As weekdayNumber, for a word read in a title after a lead word ("on", "na"),
+    // where an ordinary word must stay in the title: a typing error must keep the name's
+    // first and last characters, and only a dropped character is forgiven in a name of five
+    // or fewer, a wrong one from six on and an extra one from seven. "Mondey" and "sxta" are
+    // weekdays; "quintal", "quinto" and "terra" are not.
+    static std::optional<int>
+    typedWeekdayNumber(const QString& word, std::span<const EventTitleWeekdayCandidate> candidates);
 
     // "7" or "7:30" read as a time of day, its meridiem already taken off the text. With a
     // meridiem the hour is 1 … 12 (12 am is midnight); without one it is 0 … 23.

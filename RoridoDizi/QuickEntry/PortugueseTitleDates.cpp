@@ -171,22 +171,24 @@ void addLedWeekdays(const QString& title, const Calendar& calendar, DateItems& d
     const auto localized = EventTitleParsing::localizedWeekdayCandidates(calendar, kLocaleIdentifier);
     candidates.insert(candidates.end(), localized.begin(), localized.end());
 
-    for (const RegexMatch& match : weekdayExpression().matches(title)) {
-        if (dates.blocks(match.range()))
-            continue;
-        const auto lead = match.captured(title, 1);
-        const auto word = match.captured(title, 2);
-        if (!lead || !word)
-            continue;
-        const auto weekday = EventTitleParsing::weekdayNumber(weekdayWord(*word), candidates);
-        if (!weekday)
-            continue;
-        const auto occurrence =
-            EventTitleParsing::normalizedParserWord(*lead).startsWith(kFollowingLeadPrefix)
-                ? EventTitleWeekdayOccurrence::following
-                : EventTitleWeekdayOccurrence::nearest;
-        dates.add(match.range(), {.weekday = EventTitleWeekday{*weekday, occurrence}});
-    }
+    const auto isBlocked = [&](TextRange range) { return dates.blocks(range); };
+    forEachLeadWordMatch(
+        weekdayExpression(), title, 2, isBlocked, [&](const RegexMatch& match, TextRange stretch) {
+            const auto lead = match.captured(title, 1);
+            const auto word = match.captured(title, 2);
+            if (!lead || !word)
+                return false;
+            const auto weekday =
+                EventTitleParsing::typedWeekdayNumber(weekdayWord(*word), candidates);
+            if (!weekday)
+                return false;
+            const auto occurrence =
+                EventTitleParsing::normalizedParserWord(*lead).startsWith(kFollowingLeadPrefix)
+                    ? EventTitleWeekdayOccurrence::following
+                    : EventTitleWeekdayOccurrence::nearest;
+            dates.add(stretch, {.weekday = EventTitleWeekday{*weekday, occurrence}});
+            return true;
+        });
 }
 
 // A title often starts with an ordinal or a name that spells a weekday ("Sexta reunião"),

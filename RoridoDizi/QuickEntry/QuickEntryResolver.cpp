@@ -148,7 +148,21 @@ void resolveTimed(QuickEntryResolution& resolution, const EventTitleParseResult&
     }
 }
 
-// Puts the event on the rule's first occurrence from its resolved start, keeping its length.
+// The start moved onto today, at its own clock time for a timed event, when it lies on an
+// earlier day: a series typed today never starts in the past.
+Date fromToday(Date start, bool isAllDay, Date now, const Calendar& calendar) {
+    const Date today = calendar.startOfDay(now);
+    if (start >= today)
+        return start;
+    if (isAllDay)
+        return today;
+    const int hour = calendar.component(CalendarComponent::hour, start);
+    const int minute = calendar.component(CalendarComponent::minute, start);
+    return atTime(calendar, today, hour, minute).value_or(today);
+}
+
+// Puts the event on the rule's first occurrence from its resolved start (or from today when
+// that start has passed), keeping its length.
 void anchor(QuickEntryResolution& resolution, const EventRecurrence& rule, Date now,
             const Calendar& calendar) {
     resolution.recurrence = rule;
@@ -161,13 +175,18 @@ void anchor(QuickEntryResolution& resolution, const EventRecurrence& rule, Date 
                 .dateComponents({CalendarComponent::day}, calendar.startOfDay(resolution.start),
                                 calendar.startOfDay(resolution.end))
                 .day.value_or(0);
+        if (first < calendar.startOfDay(now))
+            first = rule.firstOccurrence(fromToday(first, true, now, calendar), calendar);
         resolution.start = first;
         resolution.end = adding(calendar, CalendarComponent::day, days, first).value_or(first);
         return;
     }
     if (first < now) {
-        if (const auto nextDay = adding(calendar, CalendarComponent::day, 1, first))
-            first = rule.firstOccurrence(*nextDay, calendar);
+        first = rule.firstOccurrence(fromToday(first, false, now, calendar), calendar);
+        if (first < now) {
+            if (const auto nextDay = adding(calendar, CalendarComponent::day, 1, first))
+                first = rule.firstOccurrence(*nextDay, calendar);
+        }
     }
     resolution.start = first;
     resolution.end = first.addingSeconds(length);

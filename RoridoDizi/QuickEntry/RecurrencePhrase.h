@@ -8,7 +8,9 @@
 namespace orvo::core {
 
 // A repeat phrase found in a typed title ("every other week for 10 times"): its rule, the
-// end included, and the stretch of the text it took (always one range, in UTF-16 units).
+// end included, and the stretches of the text it took, in UTF-16 units: one range, or two
+// when a clock time stands between the phrase and its ending ("every monday at 9 until
+// 1/15/27"), so that the time stays for the title to read.
 struct RecurrencePhrase {
     EventRecurrence recurrence;
     std::vector<platform::TextRange> ranges;

@@ -432,6 +432,43 @@ std::optional<Ending> endMatch(const QString& text, qsizetype after, Date refere
     return std::nullopt;
 }
 
+// A clock time, or two joined as a range, typed between a phrase and its ending ("toda
+// segunda às 9h até 30/6", "every monday at 9 until 1/15/27"). Its own range words leave out
+// "até" and "until", which start the ending.
+const Regex& timePhrase(PhraseLanguage language) {
+    static const Regex portuguese = [] {
+        const QString time = QStringLiteral(
+            R"((?:\d{1,2}(?:(?::|h)\d{2})?\s*(?:h|hs|hrs?|horas?)?|meio[\s-]dia|meia[\s-]noite))");
+        return pattern(QStringLiteral(R"(^\s*,?\s*(?:(?:[àa]s|ao|à|das?|de)\s+)?)") + time +
+                       QStringLiteral(R"((?:\s*(?:[-–]|\s[àa]s?\s)\s*)") + time +
+                       QStringLiteral(R"()?(?![\p{L}\p{N}/:.]))"));
+    }();
+    static const Regex english = [] {
+        const QString time =
+            QStringLiteral(R"((?:\d{1,2}(?::\d{2})?\s*(?:a\.?m\.?|p\.?m\.?)?|noon|midnight))");
+        return pattern(QStringLiteral(R"(^\s*,?\s*(?:(?:at|from|@)\s+)?)") + time +
+                       QStringLiteral(R"((?:\s*(?:[-–]|\sto\s)\s*)") + time +
+                       QStringLiteral(R"()?(?![\p{L}\p{N}/:]))"));
+    }();
+    return language == PhraseLanguage::english ? english : portuguese;
+}
+
+// An ending that follows the phrase's clock time, and the range of the ending alone: the time
+// stays with the title. Only tried when no ending follows the phrase itself.
+std::optional<Ending> endMatchAfterTime(const QString& text, qsizetype after, Date reference,
+                                        const Calendar& calendar,
+                                        EventTitleParserLanguage language) {
+    const TextRange rest{after, text.size() - after};
+    for (PhraseLanguage phraseLanguage : languagesOf(language)) {
+        const auto time = timePhrase(phraseLanguage).firstMatch(text, rest, {.anchored = true});
+        if (!time || time->range().length == 0)
+            continue;
+        if (auto ending = endMatch(text, time->range().end(), reference, calendar, language))
+            return ending;
+    }
+    return std::nullopt;
+}
+
 std::vector<const Rule*> rulesOf(EventTitleParserLanguage language) {
     std::vector<const Rule*> rules;
     for (PhraseLanguage phraseLanguage : languagesOf(language)) {
@@ -458,6 +495,10 @@ std::optional<RecurrencePhrase> RecurrencePhraseParser::parse(const QString& tex
         if (const auto ending = endMatch(text, range.end(), reference, calendar, language)) {
             recurrence->end = ending->end;
             range = {range.location, std::max(range.end(), ending->range.end()) - range.location};
+        } else if (const auto later =
+                       endMatchAfterTime(text, range.end(), reference, calendar, language)) {
+            recurrence->end = later->end;
+            return RecurrencePhrase{*recurrence, {range, later->range}};
         }
         return RecurrencePhrase{*recurrence, {range}};
     }

@@ -21,8 +21,9 @@ public:
     RecurrencePhraseParser() = delete;
 
     // The first phrase that a rule of the language reads, with an ending ("3 vezes",
-    // "until 6/30") that follows it directly. `reference` and `calendar` place an until date
-    // typed without a year: this year, or next year once the day has passed.
+    // "until 6/30") that follows it directly or after a clock time ("às 9h até 30/6").
+    // `reference` and `calendar` place an until date typed without a year: this year, or next
+    // year once the day has passed.
     static std::optional<RecurrencePhrase> parse(const QString& text, platform::Date reference,
                                                  const platform::Calendar& calendar,
                                                  EventTitleParserLanguage language);

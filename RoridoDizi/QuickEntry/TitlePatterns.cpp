@@ -2,6 +2,7 @@
 
 #include <QtGlobal>
 
+#include <algorithm>
 #include <limits>
 
 namespace orvo::core {
@@ -12,6 +13,44 @@ platform::Regex titlePattern(const QString& pattern, platform::RegexOptions opti
     if (!compiled)
         qFatal("%s: fixed pattern does not compile: %s", sourceFile, qUtf8Printable(pattern));
     return *std::move(compiled);
+}
+
+void forEachLeadWordMatch(
+    const platform::Regex& expression, const QString& title, int wordGroup,
+    const std::function<bool(platform::TextRange)>& isBlocked,
+    const std::function<bool(const platform::RegexMatch&, platform::TextRange stretch)>& take) {
+    using platform::TextRange;
+    qsizetype from = 0;
+    // Where the lead words turned down just before start, and where the last one's word is.
+    std::optional<qsizetype> chainStart;
+    qsizetype chainWord = -1;
+    while (from < title.size()) {
+        // Transparent bounds: the word boundary at the start of the search sees the letter
+        // before it.
+        const auto match = expression.firstMatch(title, {from, title.size() - from},
+                                                 {.withTransparentBounds = true});
+        if (!match)
+            return;
+        const TextRange whole = match->range();
+        const TextRange word = match->range(wordGroup);
+        if (whole.location != chainWord)
+            chainStart.reset();
+        const TextRange chain =
+            chainStart ? TextRange{*chainStart, whole.end() - *chainStart} : whole;
+        const TextRange stretch = isBlocked(chain) ? whole : chain;
+        if (!isBlocked(whole) && take(*match, stretch)) {
+            chainStart.reset();
+            from = std::max(whole.end(), whole.location + 1);
+        } else if (word.isFound() && word.location > whole.location) {
+            if (!chainStart)
+                chainStart = whole.location;
+            chainWord = word.location;
+            from = word.location;
+        } else {
+            chainStart.reset();
+            from = std::max(whole.end(), whole.location + 1);
+        }
+    }
 }
 
 std::optional<std::int64_t> decimalInteger(QStringView text) {

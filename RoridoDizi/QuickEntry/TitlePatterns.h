@@ -6,6 +6,7 @@
 #include <QStringView>
 
 #include <cstdint>
+#include <functional>
 #include <optional>
 
 namespace orvo::core {
@@ -42,6 +43,17 @@ std::optional<std::int64_t> decimalInteger(QStringView text);
 // The text of a capture group that is present and not empty, read as decimalInteger does.
 std::optional<std::int64_t> groupInteger(const platform::RegexMatch& match, const QString& text,
                                          int group);
+
+// Every match of a pattern of a lead word and the word after it ("next Friday", "na sexta"),
+// left to right, that no blocked range overlaps. A match that `take` turns down, or that is
+// blocked, gives way at its word group: the search goes on from that word, so that a lead
+// word followed by another ("on next Friday", "na próxima sexta") is read from the second.
+// `take` is handed the stretch to claim: the match, or the chain of lead words that led to it
+// when nothing blocks that. A match taken is never searched again.
+void forEachLeadWordMatch(
+    const platform::Regex& expression, const QString& title, int wordGroup,
+    const std::function<bool(platform::TextRange)>& isBlocked,
+    const std::function<bool(const platform::RegexMatch&, platform::TextRange stretch)>& take);
 
 // The text of a capture group, or the empty text when the group took no part.
 QString groupTextOrEmpty(const platform::RegexMatch& match, const QString& text, int group);

@@ -175,6 +175,9 @@ UniversalEventTitleParser::instructions(const QString& title, const Calendar& ca
                 start, endTimeOf(start, match.duration, calendar, referenceDate)};
         }
 
+        const bool isClockTimeAlone =
+            match.kind == DateMatchKind::time ||
+            (match.kind == DateMatchKind::range && match.hasTime && !match.hasDay);
         std::optional<TextRange> phraseWords;
         bool hasDateWord = false;
         for (const TextRange& word : platform::datadetector::wordRanges(phrase)) {
@@ -186,9 +189,11 @@ UniversalEventTitleParser::instructions(const QString& title, const Calendar& ca
             if (match.allDay)
                 result.allDayRanges.push_back(*range);
             // Digits carry the clock time only in a phrase that wrote one: "16/12" alone is
-            // a day.
-            if (timeInfo &&
-                hasDecimalDigit(QStringView(phrase).sliced(word.location, word.length))) {
+            // a day. A clock time alone names no day, so its lead words ("at 1pm", "a las 14",
+            // "from 1 to 2pm") belong to the time: as a date they would pin the event to
+            // today over a day named later in the title.
+            if (timeInfo && (isClockTimeAlone || hasDecimalDigit(QStringView(phrase).sliced(
+                                                     word.location, word.length)))) {
                 insert(*timeInfo, *range, result.times);
             } else {
                 insert(dateInfo, *range, result.dates);
@@ -196,7 +201,7 @@ UniversalEventTitleParser::instructions(const QString& title, const Calendar& ca
             }
         }
         // A day written in digits alone ("16/12 15:00") still names the day.
-        if (phraseWords && !hasDateWord && match.kind != DateMatchKind::time)
+        if (phraseWords && !hasDateWord && !isClockTimeAlone)
             insert(dateInfo, *phraseWords, result.dates);
     }
     return result;

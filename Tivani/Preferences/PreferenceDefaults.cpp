@@ -3,6 +3,7 @@
 #include "Tivani/Dates/ChineseCalendarSupport.h"
 #include "Tivani/Preferences/LocalStorageProvider.h"
 
+#include "RoridoDizi/Meetings/MeetingComposer.h"
 #include "RoridoDizi/QuickEntry/EventTitleParserLanguage.h"
 
 namespace orvo::app {
@@ -94,6 +95,8 @@ void registerDefaultPrefs(LocalStorageProvider& store, const platform::Calendar&
     add(defaults, store.textScaling, 1);
     add(defaults, store.defaultBrowserPerCalendar, QVariantMap());
     add(defaults, store.autoCheckForUpdates, true);
+    defaults.insert(core::MeetingComposer::preferenceKey,
+                    core::MeetingComposer(core::MeetingComposer::defaultComposer).rawValue());
     store.registerDefaults(defaults);
 }
 

@@ -29,6 +29,7 @@ struct DateMatch {
     std::optional<Date> endDate;      // ranges, and a start with a length
     double duration = 0;              // seconds from `date` to `endDate`, or the lone length
     bool hasTime = false;             // a clock time was written
+    bool hasDay = false;              // a day was written, not only taken from the reference
     bool allDay = false;              // the phrase says "all day" (or its like)
     std::optional<TimeZone> timeZone; // the zone the text named ("3pm UTC")
 

@@ -158,6 +158,7 @@ std::optional<DateMatch> DatePhraseResolver::resolve(const DatePhrase& phrase,
     const qsizetype location = tokens[phrase.firstToken].start;
     match.range = TextRange{location, tokens[phrase.endToken - 1].end - location};
     match.allDay = phrase.allDay;
+    match.hasDay = phrase.day.has_value();
     match.timeZone = phrase.timeZone;
 
     if (!phrase.day && !phrase.time && !phrase.allDay) {

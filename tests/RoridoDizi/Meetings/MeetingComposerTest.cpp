@@ -6,6 +6,7 @@
 #include "RoridoDizi/Meetings/ParticipantEmail.h"
 #include "RoridoDizi/Meetings/QueryEncoding.h"
 #include "RoridoDizi/Meetings/TeamsDeepLink.h"
+#include "platform/userdefaults/InMemoryUserDefaults.h"
 
 #include "tests/RoridoDizi/CoreTestSupport.h"
 #include "tests/platform/foundation/CalendarTestSupport.h"
@@ -209,6 +210,30 @@ TEST_F(MeetingComposerTest, RawValuesTitlesAndTheStoredChoice) {
     orvo::test::ScopedEnvironment portuguese{{"LANG", "pt_BR.UTF-8"}};
     EXPECT_EQ(MeetingComposer(MeetingComposer::teamsApp).title(), QStringLiteral("App do Teams"));
     EXPECT_EQ(MeetingComposer(MeetingComposer::outlookWeb).title(), QStringLiteral("Outlook web"));
+}
+
+// The choice is read from the preferences on every call, so a change made by the settings
+// page counts at once.
+TEST_F(MeetingComposerTest, TheCurrentChoiceLivesInThePreferences) {
+    orvo::platform::InMemoryUserDefaults preferences;
+    const QString key = QStringLiteral("orvo.meeting.composer");
+    EXPECT_EQ(MeetingComposer::preferenceKey, key);
+    EXPECT_EQ(MeetingComposer::current(preferences), MeetingComposer::teamsApp);
+
+    MeetingComposer::setCurrent(MeetingComposer::outlookWeb, preferences);
+    EXPECT_EQ(preferences.string(key), QStringLiteral("outlookWeb"));
+    EXPECT_EQ(MeetingComposer::current(preferences), MeetingComposer::outlookWeb);
+
+    preferences.set(QStringLiteral("OutlookWeb"), key);
+    EXPECT_EQ(MeetingComposer::current(preferences), MeetingComposer::teamsApp);
+    preferences.set(qint64(1), key);
+    EXPECT_EQ(MeetingComposer::current(preferences), MeetingComposer::teamsApp);
+
+    preferences.removeObject(key);
+    preferences.registerDefaults({{key, QStringLiteral("outlookWeb")}});
+    EXPECT_EQ(MeetingComposer::current(preferences), MeetingComposer::outlookWeb);
+    MeetingComposer::setCurrent(MeetingComposer::teamsApp, preferences);
+    EXPECT_EQ(MeetingComposer::current(preferences), MeetingComposer::teamsApp);
 }
 
 TEST_F(MeetingComposerTest, StrictPlusEncodesEveryPlus) {

@@ -1,6 +1,7 @@
 #include "RoridoDizi/QuickEntry/CzechEventTitleParser.h"
 
 #include "RoridoDizi/QuickEntry/EventTitleParser.h"
+#include "RoridoDizi/QuickEntry/QuickEntryResolver.h"
 #include "tests/RoridoDizi/QuickEntry/TitleReadingExpectations.h"
 #include "tests/platform/foundation/CalendarTestSupport.h"
 
@@ -227,6 +228,52 @@ TEST(CzechEventTitleParser, AWholeTitleThroughTheFront) {
         QStringLiteral("Zítra porada"), calendar, now, EventTitleParserLanguage::czech);
     EXPECT_EQ(first.dayOffset, std::nullopt);
     EXPECT_EQ(first.cleanedTitle, QStringLiteral("Zítra porada"));
+}
+
+Date inPrague(int month, int day, int hour = 0, int minute = 0) {
+    return wallTime(calendar, 2026, month, day, hour, minute);
+}
+
+// Whole typed lines through quick entry, on the Saturday before the clocks go forward: 02:30
+// on Sunday does not exist, so a start then moves on by the hour.
+TEST(CzechEventTitleParser, QuickEntryLines) {
+    struct Case {
+        const char* line;
+        const char* title;
+        Date start;
+        Date end;
+        bool isAllDay = false;
+        bool usesDefaultDuration = true;
+    } cases[] = {
+        {"Schůzka zítra v 10 na 2 hodiny", "Schůzka", inPrague(3, 29, 10), inPrague(3, 29, 12),
+         false, false},
+        {"Oběd v pondělí v 12", "Oběd", inPrague(3, 30, 12), inPrague(3, 30, 13)},
+        {"Oběd v pátek", "Oběd", inPrague(4, 3, 15), inPrague(4, 3, 16)},
+        {"Porada příští středu od 9 do 11", "Porada", inPrague(4, 8, 9), inPrague(4, 8, 11), false,
+         false},
+        {"Porada v příští středu", "Porada", inPrague(4, 8, 15), inPrague(4, 8, 16)},
+        {"Schůzka 5. 4. v 9", "Schůzka", inPrague(4, 5, 9), inPrague(4, 5, 10)},
+        {"Let zítra v 2:30", "Let", inPrague(3, 29, 3, 30), inPrague(3, 29, 4, 30)},
+        {"Hovor za 30 min", "Hovor", inPrague(3, 28, 14, 50), inPrague(3, 28, 15, 50)},
+        {"Výlet zítra celý den", "Výlet", inPrague(3, 29), inPrague(3, 29), true, false},
+        {"Dovolená zítra celý den na 3 dny", "Dovolená", inPrague(3, 29), inPrague(3, 31), true,
+         false},
+        // Czech has no repeat phrases: the words stay in the title.
+        {"Jóga každé pondělí", "Jóga každé pondělí", inPrague(3, 28, 15), inPrague(3, 28, 16)},
+    };
+    for (const Case& c : cases) {
+        const QuickEntryParse parse = QuickEntryResolver::parseSynchronously(
+            QString::fromUtf8(c.line), now, calendar, EventTitleParserLanguage::czech,
+            QuickEntryResolver::defaultDuration);
+        const QuickEntryResolution& resolution = parse.resolution;
+        EXPECT_EQ(resolution.title, QString::fromUtf8(c.title)) << c.line;
+        EXPECT_EQ(resolution.start, c.start) << c.line;
+        EXPECT_EQ(resolution.end, c.end) << c.line;
+        EXPECT_EQ(resolution.isAllDay, c.isAllDay) << c.line;
+        EXPECT_EQ(resolution.usesDefaultDuration, c.usesDefaultDuration) << c.line;
+        EXPECT_EQ(resolution.recurrence, std::nullopt) << c.line;
+        EXPECT_TRUE(parse.recurrenceRanges.empty()) << c.line;
+    }
 }
 
 } // namespace

@@ -76,6 +76,13 @@ TEST(EnglishEventTitleParser, NamedNumericAndWeekdayDates) {
         {"Party at Sundey", {.dates = {{"at Sundey", weekday(1, Occurrence::nearest)}}}},
         {"Party on Fri", {.dates = {{"on Fri", weekday(6, Occurrence::nearest)}}}},
         {"Party on time", {}},
+        // A lead word before another gives way to it, and its stretch goes with the date.
+        {"Dinner on next Friday",
+         {.dates = {{"on next Friday", weekday(6, Occurrence::following)}}}},
+        // Typing slips keep a name's outline; a word of another outline is no weekday.
+        {"Party on Mondy", {.dates = {{"on Mondy", weekday(2, Occurrence::nearest)}}}},
+        {"Party on Wednsday", {.dates = {{"on Wednsday", weekday(4, Occurrence::nearest)}}}},
+        {"Lunch at Sundae Bar", {}},
     };
     for (const TitleCase& c : cases)
         expectReads(c);

@@ -142,6 +142,40 @@ TEST(EventTitleParsing, WeekdayNamesForgiveSmallTypingErrors) {
     }
 }
 
+// In a typed title an ordinary word must not turn into a weekday, while slips of the fingers
+// in a name still do.
+TEST(EventTitleParsing, TypedWeekdayNamesForgiveSlipsButNotOtherWords) {
+    const auto en = EventTitleParsing::localizedWeekdayCandidates(english, QStringLiteral("en_US"));
+    const std::vector<EventTitleWeekdayCandidate> pt = {{QStringLiteral("segunda"), 2, true},
+                                                        {QStringLiteral("terca"), 3, true},
+                                                        {QStringLiteral("quarta"), 4, true},
+                                                        {QStringLiteral("quinta"), 5, true},
+                                                        {QStringLiteral("sexta"), 6, true}};
+    struct Case {
+        const char* what;
+        const char* word;
+        const std::vector<EventTitleWeekdayCandidate>& candidates;
+        std::optional<int> weekday;
+    } cases[] = {
+        {"exact", "Friday", en, 6},
+        {"six letters, one wrong", "Mondey", en, 2},
+        {"nine letters, two wrong", "Wxdnesdxy", en, 4},
+        {"a dropped letter", "Wednsday", en, 4},
+        {"a dropped letter in a short name", "sxta", pt, 6},
+        {"an extra letter in a long name", "segundda", pt, 2},
+        {"an extra letter at the end", "quintal", pt, std::nullopt},
+        {"another ending", "quinto", pt, std::nullopt},
+        {"another ending of a long name", "segundo", pt, std::nullopt},
+        {"a wrong letter in a short name", "terra", pt, std::nullopt},
+        {"another last letter", "Sundae", en, std::nullopt},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(EventTitleParsing::typedWeekdayNumber(QString::fromUtf8(c.word), c.candidates),
+                  c.weekday)
+            << c.what;
+    }
+}
+
 TEST(EventTitleParsing, FuzzyTiesGoToTheShorterNameThenTheEarlierOne) {
     const std::vector<EventTitleWeekdayCandidate> lengths = {{QStringLiteral("abcdefg"), 1, true},
                                                              {QStringLiteral("abcdef"), 2, true}};

@@ -192,6 +192,16 @@ TEST(PortugueseEventTitleParser, Weekdays) {
         {"Reunião na sala", {}},
         {"Reunião sextas", {}},
         {"Reunião pré-sexta", {}},
+        // A lead word before another gives way to it, and its stretch goes with the date.
+        {"Reunião na próxima sexta",
+         {.dates = {{"na próxima sexta", weekday(6, Occurrence::following)}}}},
+        // Ordinary words a letter away from a weekday name stay words.
+        {"Churrasco no quintal", {}},
+        {"Plantar árvores na terra", {}},
+        {"Festa no quinto andar", {}},
+        {"Dormir no quarto", {}},
+        {"Aula no segundo andar", {}},
+        {"Descanso na sesta", {}},
     };
     expectReadings(cases);
 }
@@ -374,6 +384,10 @@ TEST(PortugueseEventTitleParser, TypedTitlesThroughTheFront) {
         {"Na sexta almoço", "Na almoço", {}, {}, EventTitleWeekday{6, Occurrence::nearest}},
         // No 31 February: the day is dropped, and the words stay in the title.
         {"Prazo 31 de fevereiro", "Prazo 31 de fevereiro"},
+        {"Reunião na próxima sexta às 10h", "Reunião", {}, {},
+         EventTitleWeekday{6, Occurrence::following}, EventTitleTime{10, 0}},
+        {"Churrasco no quintal", "Churrasco no quintal"},
+        {"Plantar árvores na terra", "Plantar árvores na terra"},
     };
     for (const Case& c : cases) {
         const EventTitleParseResult result = EventTitleParser::parseSynchronously(

@@ -236,9 +236,14 @@ QuickEntryParse parseLine(const char* line, Language language = Language::englis
                                                   QuickEntryResolver::defaultDuration);
 }
 
-EventRecurrence weeklyOn(std::vector<int> weekdays) {
+EventRecurrence weeklyOn(std::vector<int> weekdays,
+                         EventRecurrence::End end = EventRecurrence::End::never()) {
     return EventRecurrence(Frequency::weekly, 1, std::move(weekdays), std::nullopt, std::nullopt,
-                           std::nullopt, EventRecurrence::End::never());
+                           std::nullopt, end);
+}
+
+EventRecurrence::End until(int year, int month, int day) {
+    return EventRecurrence::End::until(at(month, day, 0, 0, year));
 }
 
 TEST(QuickEntryResolver, TheWholeLine) {
@@ -310,6 +315,45 @@ TEST(QuickEntryResolver, TypedLines) {
          false, true, true, std::nullopt},
         {"Sync for 9000000000000000000 weeks", Language::english, "Sync", at(12, 15, 15),
          at(12, 15, 15), false, false, false, std::nullopt},
+        // A clock time before the day keeps the day.
+        {"Lunch at 1pm with Ana tomorrow", Language::universal, "Lunch with Ana", at(12, 16, 13),
+         at(12, 16, 14), false, true, true, std::nullopt},
+        {"Call at 3pm with Bob on Friday", Language::universal, "Call with Bob", at(12, 18, 15),
+         at(12, 18, 16), false, true, true, std::nullopt},
+        {"Comida a las 14 con Ana mañana", Language::universal, "Comida con Ana", at(12, 16, 14),
+         at(12, 16, 15), false, true, true, std::nullopt},
+        {"Lunch from 1pm to 2pm with Ana tomorrow", Language::universal, "Lunch with Ana",
+         at(12, 16, 13), at(12, 16, 14), false, false, true, std::nullopt},
+        // An ending after the time: the time is the event's, the ending the series'.
+        {"Standup every monday at 9 until 1/15/27", Language::english, "Standup", at(12, 21, 9),
+         at(12, 21, 10), false, true, true, weeklyOn({2}, until(2027, 1, 15))},
+        {"Reunião toda segunda às 9h até 30/6", Language::portuguese, "Reunião", at(12, 21, 9),
+         at(12, 21, 10), false, true, true, weeklyOn({2}, until(2027, 6, 30))},
+        {"Reunião toda segunda às 9h até 30/6", Language::universal, "Reunião", at(12, 21, 9),
+         at(12, 21, 10), false, true, true, weeklyOn({2}, until(2027, 6, 30))},
+        {"Aula toda segunda das 9h às 10h30, 3 vezes", Language::portuguese, "Aula", at(12, 21, 9),
+         at(12, 21, 10, 30), false, false, true, weeklyOn({2}, EventRecurrence::End::count(3))},
+        // A series whose typed day has passed starts at its first occurrence from today.
+        {"Standup 3/1 every monday at 9", Language::english, "Standup", at(12, 21, 9),
+         at(12, 21, 10), false, true, true, weeklyOn({2})},
+        {"Trip 3/1 every friday all day", Language::english, "Trip", at(12, 18), at(12, 18), true,
+         false, true, weeklyOn({6})},
+        // A lead word before another gives way to it.
+        {"Dinner on next Friday", Language::english, "Dinner", at(12, 25, 15), at(12, 25, 16),
+         false, true, true, std::nullopt},
+        {"Reunião na próxima sexta às 10h", Language::portuguese, "Reunião", at(12, 25, 10),
+         at(12, 25, 11), false, true, true, std::nullopt},
+        {"Standup every monday at 9 until 1/15/27", Language::universal, "Standup", at(12, 21, 9),
+         at(12, 21, 10), false, true, true, weeklyOn({2}, until(2027, 1, 15))},
+        {"Churrasco no quintal", Language::universal, "Churrasco no quintal", at(12, 15, 15),
+         at(12, 15, 16), false, true, false, std::nullopt},
+        {"Plantar árvores na terra", Language::universal, "Plantar árvores na terra",
+         at(12, 15, 15), at(12, 15, 16), false, true, false, std::nullopt},
+        // Ordinary words near a weekday name are no weekdays.
+        {"Churrasco no quintal", Language::portuguese, "Churrasco no quintal", at(12, 15, 15),
+         at(12, 15, 16), false, true, false, std::nullopt},
+        {"Plantar árvores na terra", Language::portuguese, "Plantar árvores na terra",
+         at(12, 15, 15), at(12, 15, 16), false, true, false, std::nullopt},
     };
     for (const auto& c : cases) {
         const QuickEntryParse parse = parseLine(c.line, c.language);

@@ -41,6 +41,7 @@ struct Case {
     Language language;
     std::optional<EventRecurrence> recurrence;
     const char* phrase = nullptr; // the stretch the phrase covers
+    const char* ending = nullptr; // an ending of its own, past a clock time
 };
 
 void expectPhrases(std::span<const Case> cases) {
@@ -53,9 +54,10 @@ void expectPhrases(std::span<const Case> cases) {
         }
         ASSERT_TRUE(phrase) << c.what;
         EXPECT_EQ(phrase->recurrence, *c.recurrence) << c.what;
-        EXPECT_EQ(phrase->ranges,
-                  (std::vector<TextRange>{rangeOf(text, QString::fromUtf8(c.phrase))}))
-            << c.what;
+        std::vector<TextRange> ranges = {rangeOf(text, QString::fromUtf8(c.phrase))};
+        if (c.ending)
+            ranges.push_back(rangeOf(text, QString::fromUtf8(c.ending)));
+        EXPECT_EQ(phrase->ranges, ranges) << c.what;
     }
 }
 
@@ -190,6 +192,42 @@ TEST(RecurrencePhraseParser, EndingsRightAfterThePhrase) {
          "every monday 3 vezes"},
     };
     expectPhrases(cases);
+}
+
+// The clock time between a phrase and its ending stays out of both ranges, for the title.
+TEST(RecurrencePhraseParser, EndingsAfterAClockTime) {
+    const Case cases[] = {
+        {"Portuguese until, passed this year", "Reunião toda segunda às 9h até 30/6",
+         Language::portuguese,
+         rule(Frequency::weekly, 1, {2}, std::nullopt, std::nullopt, until(2027, 6, 30)),
+         "toda segunda", " até 30/6"},
+        {"universal, Portuguese until", "Reunião toda segunda às 9h até 30/6", Language::universal,
+         rule(Frequency::weekly, 1, {2}, std::nullopt, std::nullopt, until(2027, 6, 30)),
+         "toda segunda", " até 30/6"},
+        {"English until", "Standup every monday at 9 until 1/15/27", Language::english,
+         rule(Frequency::weekly, 1, {2}, std::nullopt, std::nullopt, until(2027, 1, 15)),
+         "every monday", " until 1/15/27"},
+        {"English until, passed this year", "Standup every monday at 9:30am until March 1",
+         Language::english,
+         rule(Frequency::weekly, 1, {2}, std::nullopt, std::nullopt, until(2027, 3, 1)),
+         "every monday", " until March 1"},
+        {"a time range and a count", "Aula toda segunda das 9h às 10h30, 3 vezes",
+         Language::portuguese,
+         rule(Frequency::weekly, 1, {2}, std::nullopt, std::nullopt, End::count(3)), "toda segunda",
+         ", 3 vezes"},
+        {"a bare hour", "Aula todo dia 9h até 20/12", Language::portuguese,
+         rule(Frequency::daily, 1, {}, std::nullopt, std::nullopt, until(2026, 12, 20)), "todo dia",
+         " até 20/12"},
+        {"other words before the ending", "Aula toda segunda às 9h e depois até 30/6",
+         Language::portuguese, rule(Frequency::weekly, 1, {2}), "toda segunda"},
+    };
+    expectPhrases(cases);
+
+    const QString text = QStringLiteral("Standup every monday at 9 until 1/15/27");
+    const auto phrase = RecurrencePhraseParser::parse(text, reference, saoPaulo, Language::english);
+    ASSERT_TRUE(phrase);
+    EXPECT_EQ(RecurrencePhraseParser::masking(phrase->ranges, text).simplified(),
+              QStringLiteral("Standup at 9"));
 }
 
 TEST(RecurrencePhraseParser, MaskingBlanksWithoutMovingOffsets) {

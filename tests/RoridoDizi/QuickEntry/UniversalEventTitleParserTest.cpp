@@ -218,6 +218,28 @@ TEST(UniversalEventTitleParser, DigitsOfADayAreNoTime) {
                                {rangeOf(title, QStringLiteral("4pm")), {{16, 0}, {}}}}));
 }
 
+// The lead words of a clock time alone go with the time: as a day (today) they would win
+// over the day the title names later.
+TEST(UniversalEventTitleParser, AClockTimeAloneNamesNoDay) {
+    StubDetector detector;
+    const QString title = QStringLiteral("Lunch at 1pm or from 1 to 2pm with Ana tomorrow");
+    const QString reduced = title.sliced(5);
+    detector.found = {
+        detected(reduced, "at 1pm", on(3, 28, 13), true, 0, DateMatchKind::time),
+        detected(reduced, "from 1 to 2pm", on(3, 28, 13), true, 3600, DateMatchKind::range),
+        detected(reduced, "tomorrow", on(3, 29), false, 0, DateMatchKind::date),
+    };
+    const UniversalEventTitleParser parser(detector);
+    const EventTitleInstructions found = readWithFirstWord(parser, title);
+    EXPECT_EQ(found.dates,
+              (std::vector<EventTitleInstructions::Item<EventTitleDateMatch>>{
+                  {rangeOf(title, QStringLiteral("tomorrow")), day(1, 1, Occurrence::nearest)}}));
+    EXPECT_EQ(found.times, (std::vector<EventTitleInstructions::Item<EventTitleTimeMatch>>{
+                               {rangeOf(title, QStringLiteral("at 1pm")), {{13, 0}, std::nullopt}},
+                               {rangeOf(title, QStringLiteral("from 1 to 2pm")),
+                                {{13, 0}, EventTitleTime{14, 0}}}}));
+}
+
 TEST(UniversalEventTitleParser, DetectionsThatDoNotFitAreSkipped) {
     StubDetector detector;
     const QString reduced = QStringLiteral(" tomorrow");
@@ -271,8 +293,15 @@ TEST(UniversalEventTitleParser, TypedTitlesWithTheDateDetector) {
          EventTitleTime{13, 0}, std::nullopt},
         {"Cena mañana a las 9pm", "Cena", 1, EventTitleWeekday{1, Occurrence::nearest},
          EventTitleTime{21, 0}, std::nullopt},
-        {"Call at 3pm for 2 hours", "Call", 0, EventTitleWeekday{7, Occurrence::nearest},
-         EventTitleTime{15, 0}, EventTitleTime{17, 0}},
+        // A clock time alone names no day.
+        {"Call at 3pm for 2 hours", "Call", std::nullopt, std::nullopt, EventTitleTime{15, 0},
+         EventTitleTime{17, 0}},
+        {"Lunch at 1pm with Ana tomorrow", "Lunch with Ana", 1,
+         EventTitleWeekday{1, Occurrence::nearest}, EventTitleTime{13, 0}, std::nullopt},
+        {"Call at 3pm with Bob on Friday", "Call with Bob", 6,
+         EventTitleWeekday{6, Occurrence::nearest}, EventTitleTime{15, 0}, std::nullopt},
+        {"Comida a las 14 con Ana mañana", "Comida con Ana", 1,
+         EventTitleWeekday{1, Occurrence::nearest}, EventTitleTime{14, 0}, std::nullopt},
         {"Workshop Dec 16", "Workshop", 263, EventTitleWeekday{4, Occurrence::following},
          std::nullopt, std::nullopt},
         {"Offsite tomorrow all day", "Offsite", 1, EventTitleWeekday{1, Occurrence::nearest},

@@ -2,6 +2,8 @@
 
 #include "Tivani/Preferences/LocalStorageProvider.h"
 
+#include "RoridoDizi/Meetings/MeetingComposer.h"
+
 #include "platform/userdefaults/InMemoryUserDefaults.h"
 
 #include <gtest/gtest.h>
@@ -153,6 +155,14 @@ TEST_F(PreferenceDefaultsTest, EveryKeyHasItsDefaultAndFallsBackOnAWrongType) {
     }
     EXPECT_EQ(registered, 56);
     EXPECT_TRUE(storage->storedValues().isEmpty()) << "defaults are registered, never written";
+}
+
+TEST_F(PreferenceDefaultsTest, TheMeetingComposerDefaultsToTheTeamsApp) {
+    registerDefaultPrefs(store, mondayCalendar, portugueseThenEnglish);
+    EXPECT_EQ(store.object(QStringLiteral("orvo.meeting.composer")), QStringLiteral("teamsApp"));
+    EXPECT_EQ(orvo::core::MeetingComposer::current(*storage),
+              orvo::core::MeetingComposer::teamsApp);
+    EXPECT_TRUE(storage->storedValues().isEmpty());
 }
 
 TEST_F(PreferenceDefaultsTest, TheLocalisationsChooseTheParsingLanguageAndTheLunarCalendar) {

@@ -85,15 +85,24 @@ void expectConsistent(const DateMatch& match, const QString& input) {
     EXPECT_LE(match.range.end(), input.size());
     switch (match.kind) {
     case DateMatchKind::time:
+        EXPECT_TRUE(match.hasTime);
+        EXPECT_FALSE(match.hasDay);
+        break;
     case DateMatchKind::dateAndTime:
         EXPECT_TRUE(match.hasTime);
+        EXPECT_TRUE(match.hasDay);
         break;
     case DateMatchKind::date:
+        EXPECT_FALSE(match.hasTime);
+        EXPECT_TRUE(match.hasDay);
+        break;
     case DateMatchKind::allDay:
         EXPECT_FALSE(match.hasTime);
+        EXPECT_FALSE(match.hasDay);
         break;
     case DateMatchKind::duration:
         EXPECT_FALSE(match.date);
+        EXPECT_FALSE(match.hasDay);
         EXPECT_GT(match.duration, 0);
         break;
     case DateMatchKind::range:
@@ -386,6 +395,27 @@ TEST(DateDetector, ReturnsSeparatePhrasesInTextOrder) {
         if (index > 0) {
             EXPECT_GE(matches[index].range.location, matches[index - 1].range.end());
         }
+    }
+}
+
+// A range of clock times alone is placed on the reference day but names no day of its own.
+TEST(DateDetector, TellsWhetherARangeWroteADay) {
+    const DateDetector detector({QStringLiteral("en")});
+    const struct {
+        const char* input;
+        bool hasDay;
+    } cases[] = {
+        {"from 10 to 11", false},
+        {"3-5pm", false},
+        {"tomorrow from 10 to 11", true},
+        {"from Monday to Friday", true},
+        {"16-18 December", true},
+    };
+    for (const auto& c : cases) {
+        const auto matches = detector.matches(text(c.input), pragueReference(), prague());
+        ASSERT_EQ(matches.size(), 1u) << c.input;
+        EXPECT_EQ(matches.front().kind, DateMatchKind::range) << c.input;
+        EXPECT_EQ(matches.front().hasDay, c.hasDay) << c.input;
     }
 }
 
