@@ -38,8 +38,7 @@ void Launcher::start() {
     // Watching comes before asking, so that a release between the two is not missed.
     nameWatcher_ = new QDBusServiceWatcher(QLatin1String(applicationBusName), bus_,
                                            QDBusServiceWatcher::WatchForUnregistration, this);
-    connect(nameWatcher_, &QDBusServiceWatcher::serviceUnregistered, this,
-            &Launcher::nameReleased);
+    connect(nameWatcher_, &QDBusServiceWatcher::serviceUnregistered, this, &Launcher::nameReleased);
     if (bus_.interface()->isServiceRegistered(QLatin1String(applicationBusName))) {
         logInfo(QStringLiteral("Orvo Calendar is already running."));
         logInfo(QStringLiteral("Waiting for termination..."));
@@ -110,8 +109,7 @@ void Launcher::nameReleased() {
 // The bus may still list the ended process as owner for a moment after its end; that owner
 // does not count.
 bool Launcher::isNameOwnedByOtherThan(qint64 processId) const {
-    const QDBusReply<uint> owner =
-        bus_.interface()->servicePid(QLatin1String(applicationBusName));
+    const QDBusReply<uint> owner = bus_.interface()->servicePid(QLatin1String(applicationBusName));
     return owner.isValid() && static_cast<qint64>(owner.value()) != processId;
 }
 

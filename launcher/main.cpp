@@ -13,10 +13,10 @@ int main(int argc, char* argv[]) {
     QCoreApplication application(argc, argv);
     QCoreApplication::setApplicationName(QStringLiteral("orvo-agenda-launcher"));
 
-    orvo::launcher::Launcher launcher(
-        QCoreApplication::applicationDirPath(), QDBusConnection::sessionBus(),
-        std::make_shared<orvo::launcher::DetachedProcessStarter>(),
-        [] { return std::chrono::steady_clock::now(); });
+    orvo::launcher::Launcher launcher(QCoreApplication::applicationDirPath(),
+                                      QDBusConnection::sessionBus(),
+                                      std::make_shared<orvo::launcher::DetachedProcessStarter>(),
+                                      [] { return std::chrono::steady_clock::now(); });
     // Queued: an exit asked for before the loop runs would be lost.
     QObject::connect(&launcher, &orvo::launcher::Launcher::finished, &application,
                      &QCoreApplication::exit, Qt::QueuedConnection);

@@ -104,8 +104,9 @@ struct LauncherOnPrivateBus : ::testing::Test {
     }
 
     void startLauncher() {
-        launcher = std::make_unique<Launcher>(folder.path(), bus.connect(QStringLiteral("launcher")),
-                                              starter, [this] { return now; });
+        launcher =
+            std::make_unique<Launcher>(folder.path(), bus.connect(QStringLiteral("launcher")),
+                                       starter, [this] { return now; });
         QObject::connect(launcher.get(), &Launcher::finished,
                          [this](int status) { exitStatus = status; });
         launcher->start();
@@ -208,9 +209,8 @@ TEST_F(LauncherOnPrivateBus, ACopyThatHandsOverLeavesTheRunningOneWatched) {
     starter->beforeStart = [&] { ASSERT_TRUE(first.registerService(applicationName)); };
 
     startLauncher();
-    ASSERT_TRUE(processEventsUntil([&] {
-        return exitStatus || launcher->stage() == Launcher::Stage::waitingForName;
-    }));
+    ASSERT_TRUE(processEventsUntil(
+        [&] { return exitStatus || launcher->stage() == Launcher::Stage::waitingForName; }));
     EXPECT_FALSE(exitStatus);
 
     first.unregisterService(applicationName);
@@ -280,8 +280,8 @@ TEST(Launcher, WithoutASessionBusNothingIsStarted) {
     launcher.start();
 
     EXPECT_EQ(exitStatus, 1);
-    EXPECT_EQ(log.lines(),
-              QStringList{QStringLiteral("No session bus: Orvo Calendar cannot be found or watched.")});
+    EXPECT_EQ(log.lines(), QStringList{QStringLiteral(
+                               "No session bus: Orvo Calendar cannot be found or watched.")});
     EXPECT_TRUE(starter->programs.isEmpty());
 }
 
