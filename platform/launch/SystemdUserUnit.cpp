@@ -37,6 +37,9 @@ QByteArray SystemdUserUnit::contents() const {
     description.replace(u'\n', u' ').replace(u'\r', u' ');
     QString text = QStringLiteral("[Unit]\nDescription=") + description + u'\n';
     text += QStringLiteral("PartOf=") + target + QStringLiteral("\nAfter=") + target + u'\n';
+    // A program that keeps failing later than its own start-up check is given up on.
+    text += QStringLiteral("StartLimitIntervalSec=") + QString::number(startLimitIntervalSeconds) +
+            QStringLiteral("\nStartLimitBurst=") + QString::number(startLimitBurst) + u'\n';
     text += QStringLiteral("\n[Service]\nType=simple\n");
     text += QStringLiteral("ExecStart=") + systemdExecValue(service_.programPath) + u'\n';
     text += QStringLiteral("Restart=on-success\nRestartSec=10\nKillMode=process\n");

@@ -8,8 +8,9 @@ namespace orvo::platform {
 // A service of the user's systemd instance that keeps a program running for the graphical
 // session: "<config home>/systemd/user/<name>", enabled through a link in the session
 // target's ".wants" folder, as `systemctl --user enable` makes it. The service starts the
-// program with the session and starts it again a little after it ends with success; when
-// stopped, only the program itself is ended, not what it started.
+// program with the session and starts it again a little after it ends with success, at most
+// `startLimitBurst` times in `startLimitIntervalSeconds`; when stopped, only the program itself
+// is ended, not what it started.
 class SystemdUserUnit {
 public:
     struct Service {
@@ -21,6 +22,8 @@ public:
     };
 
     static constexpr const char* sessionTarget = "graphical-session.target";
+    static constexpr int startLimitIntervalSeconds = 600;
+    static constexpr int startLimitBurst = 5;
 
     SystemdUserUnit(QString configHome, Service service);
 

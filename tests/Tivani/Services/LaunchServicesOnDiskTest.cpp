@@ -1,10 +1,12 @@
 // The login item and the launch agent over their start-up files, in a configuration folder
 // of the test's own, with the user's service manager replaced by a recording one.
 #include "Tivani/Services/AutostartLoginItem.h"
+#include "Tivani/Services/LaunchServiceProvider.h"
 #include "Tivani/Services/SystemdLaunchAgent.h"
 
 #include "platform/launch/LaunchRegistrationError.h"
 #include "platform/launch/StartupFiles.h"
+#include "tests/fakes/FakeLaunchService.h"
 #include "tests/support/AsyncTestSupport.h"
 #include "tests/support/TestEnvironment.h"
 
@@ -15,11 +17,14 @@
 #include <gtest/gtest.h>
 
 using orvo::app::AutostartLoginItem;
+using orvo::app::LaunchServiceProvider;
 using orvo::app::SystemdLaunchAgent;
 using orvo::platform::AutostartEntry;
 using orvo::platform::LaunchRegistrationError;
 using orvo::platform::SystemdUserUnit;
+using orvo::test::FakeLaunchService;
 using orvo::test::holds;
+using orvo::test::processEventsUntil;
 using orvo::test::ScopedEnvironment;
 using orvo::test::waitForOutcome;
 
@@ -75,6 +80,29 @@ TEST_F(LaunchServicesInTemporaryConfig, TheAgentIsStartedAtOnceAndStoppedWhenWit
     EXPECT_FALSE(launcher.isEnabled());
     EXPECT_EQ(manager->calls, (QStringList{QStringLiteral("stop orvo.launcher.service"),
                                            QStringLiteral("reload")}));
+}
+
+// The service manager ends the launcher, not the application, and must not start it again:
+// by the time the application's loop is asked to end, the unit is stopped and gone.
+TEST_F(LaunchServicesInTemporaryConfig, QuittingStopsAndRemovesTheAgentBeforeTheLoopEnds) {
+    auto launcher = std::make_shared<SystemdLaunchAgent>(agent(program));
+    launcher->registerService();
+    manager->calls.clear();
+    std::optional<QStringList> callsWhenEnding;
+    bool unitWhenEnding = true;
+    LaunchServiceProvider provider(std::make_shared<FakeLaunchService>(true), launcher, [&] {
+        callsWhenEnding = manager->calls;
+        unitWhenEnding =
+            QFile::exists(configHome + QStringLiteral("/systemd/user/orvo.launcher.service"));
+    });
+
+    provider.terminate();
+    ASSERT_TRUE(processEventsUntil([&] { return callsWhenEnding.has_value(); }));
+
+    EXPECT_EQ(*callsWhenEnding, (QStringList{QStringLiteral("stop orvo.launcher.service"),
+                                             QStringLiteral("reload")}));
+    EXPECT_FALSE(unitWhenEnding);
+    EXPECT_FALSE(launcher->isEnabled());
 }
 
 TEST_F(LaunchServicesInTemporaryConfig, WithoutAServiceManagerTheAgentHoldsForLaterSessions) {

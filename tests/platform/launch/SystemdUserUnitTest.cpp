@@ -24,7 +24,8 @@ TEST_F(SystemdUserUnitInTemporaryConfig, InstallWritesTheUnitAndTheSessionTarget
               folder() + QStringLiteral("/com.mavelin.orvo.agenda.launcher.service"));
     EXPECT_EQ(contentsOf(unit().filePath()),
               "[Unit]\nDescription=Orvo Calendar launcher\nPartOf=graphical-session.target\n"
-              "After=graphical-session.target\n\n[Service]\nType=simple\nExecStart=\"" +
+              "After=graphical-session.target\nStartLimitIntervalSec=600\nStartLimitBurst=5\n"
+              "\n[Service]\nType=simple\nExecStart=\"" +
                   root.path().toUtf8() +
                   "/Orvo $$Calendar/orvo-calendar\"\nRestart=on-success\nRestartSec=10\n"
                   "KillMode=process\n\n[Install]\nWantedBy=graphical-session.target\n");
