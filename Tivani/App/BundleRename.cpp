@@ -4,7 +4,6 @@
 #include "Tivani/Services/LaunchService.h"
 #include "Tivani/Services/LaunchServiceProviding.h"
 
-#include <QCollator>
 #include <QCoreApplication>
 #include <QDir>
 #include <QFile>
@@ -54,6 +53,47 @@ bool programIsRunning(const QString& program) {
             return true;
     }
     return false;
+}
+
+// Runs of digits compare as numbers, everything else character by character.
+int compareNumerically(const QString& a, const QString& b) {
+    qsizetype i = 0;
+    qsizetype j = 0;
+    while (i < a.size() && j < b.size()) {
+        if (a.at(i).isDigit() && b.at(j).isDigit()) {
+            const qsizetype startA = i;
+            const qsizetype startB = j;
+            while (i < a.size() && a.at(i).isDigit())
+                ++i;
+            while (j < b.size() && b.at(j).isDigit())
+                ++j;
+            QStringView runA = QStringView(a).mid(startA, i - startA);
+            QStringView runB = QStringView(b).mid(startB, j - startB);
+            while (runA.size() > 1 && runA.front() == u'0')
+                runA = runA.mid(1);
+            while (runB.size() > 1 && runB.front() == u'0')
+                runB = runB.mid(1);
+            if (runA.size() != runB.size())
+                return runA.size() < runB.size() ? -1 : 1;
+            if (const int order = runA.compare(runB); order != 0)
+                return order;
+            continue;
+        }
+        if (a.at(i) != b.at(j))
+            return a.at(i) < b.at(j) ? -1 : 1;
+        ++i;
+        ++j;
+    }
+    return i < a.size() ? 1 : (j < b.size() ? -1 : 0);
+}
+
+// The same file, through links where the files exist.
+bool samePath(const QString& a, const QString& b) {
+    const QString canonicalA = QFileInfo(a).canonicalFilePath();
+    const QString canonicalB = QFileInfo(b).canonicalFilePath();
+    if (!canonicalA.isEmpty() && !canonicalB.isEmpty())
+        return canonicalA == canonicalB;
+    return QDir::cleanPath(a) == QDir::cleanPath(b);
 }
 
 void registerQuietly(LaunchService& service) {
@@ -120,9 +160,7 @@ bool BundleRename::isOlderOrSame(const std::optional<QString>& build,
                                  const std::optional<QString>& than) {
     if (!build || !than || build->isEmpty() || than->isEmpty())
         return false;
-    QCollator numeric(QLocale::c());
-    numeric.setNumericMode(true);
-    return numeric.compare(*build, *than) <= 0;
+    return compareNumerically(*build, *than) <= 0;
 }
 
 BundleRename::Outcome BundleRename::runIfNeeded(const Environment& e) {
@@ -136,8 +174,7 @@ BundleRename::Outcome BundleRename::runIfNeeded(const Environment& e) {
     const QString olderProgram = QFileInfo(*older->program).isAbsolute()
                                      ? *older->program
                                      : QStandardPaths::findExecutable(*older->program);
-    if (olderProgram.isEmpty() ||
-        QFileInfo(olderProgram).canonicalFilePath() == QFileInfo(e.program).canonicalFilePath())
+    if (olderProgram.isEmpty() || samePath(olderProgram, e.program))
         return Outcome::nothingDone;
     if (!isOlderOrSame(older->build, e.build))
         return Outcome::nothingDone;

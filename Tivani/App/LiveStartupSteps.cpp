@@ -270,11 +270,13 @@ bool LiveStartupSteps::storedShowInDock() {
 }
 
 void LiveStartupSteps::applyPresence(bool showInDock) {
-    policy_ = AppPresence::plainPolicy(showInDock);
-    if (!showInDock)
-        StartupHooks::sayOnce(QStringLiteral(
-            "no tray host yet: the application stays in the taskbar although the tray "
-            "alone was chosen"));
+    // Without a tray item there would be nothing left to reach the application by.
+    policy_ = AppPresence::Policy::regular;
+    StartupHooks::sayOnce(
+        QStringLiteral("no tray item yet: the application lives in the taskbar (%1 chosen)")
+            .arg(AppPresence::plainPolicy(showInDock) == AppPresence::Policy::regular
+                     ? QStringLiteral("taskbar")
+                     : QStringLiteral("tray alone")));
 }
 
 bool LiveStartupSteps::openWindowRequested() {

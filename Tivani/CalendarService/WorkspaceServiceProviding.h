@@ -28,6 +28,10 @@ public:
     // Opens the one address with the given application; false when it was not started.
     virtual bool openWith(const QUrl&, const QString& /*desktopId*/) { return false; }
 
+    // A link written exactly as given, for applications that read it as text (their host
+    // names in mixed case, or hosts that are not host names).
+    virtual bool openLink(const QString& text) { return open(QUrl(text)); }
+
     // Whether some application handles the address that `text` names ("msteams:").
     bool supports(const QString& text) const {
         const QUrl url(text, QUrl::StrictMode);

@@ -6,6 +6,7 @@
 #include "OrvoKit/Onboarding/OrvoPillButton.h"
 #include "OrvoKit/Onboarding/OrvoStepDots.h"
 #include "OrvoKit/Texts/OrvoKitText.h"
+#include "OrvoKit/Tokens/OrvoTextColoring.h"
 #include "OrvoKit/Tokens/OrvoTheme.h"
 #include "OrvoKit/Tokens/OrvoThemeFont.h"
 
@@ -24,20 +25,27 @@ namespace {
 
 using Step = AgendaOnboardingModel::Step;
 
-QLabel* label(const QString& text, const QFont& font, const QColor& color) {
+// The width the panel leaves its content, and what the welcome step's icon takes of it.
+constexpr int contentWidth = 520 - 2 * 24;
+constexpr int contentHeight = 300 - 20 - 24;
+constexpr int iconColumn = 64 + 16;
+
+// A label wrapped to a known width, as tall as its lines: nested layouts do not pass the
+// height a wrapped label needs for its width on to their parents.
+QLabel* label(const QString& text, const QFont& font, const QColor& color, int width) {
     auto* result = new QLabel(text);
     result->setTextFormat(Qt::PlainText);
     result->setWordWrap(true);
     result->setFont(font);
-    QPalette palette = result->palette();
-    palette.setColor(QPalette::WindowText, color);
-    result->setPalette(palette);
+    kit::OrvoTextColoring::apply(result, color);
+    result->setFixedWidth(width);
+    result->setFixedHeight(result->heightForWidth(width));
     return result;
 }
 
 QPixmap applicationIcon() {
     const QIcon themed = QIcon::fromTheme(QStringLiteral("com.mavelin.orvo.agenda"),
-                                          QIcon(QStringLiteral(":/orvo/app-icon.svg")));
+                                          QIcon(QStringLiteral(":/orvo/com.mavelin.orvo.agenda.svg")));
     return themed.pixmap(64, 64);
 }
 
@@ -48,6 +56,8 @@ AgendaOnboardingView::AgendaOnboardingView(AgendaOnboardingModel& model,
     : QWidget(parent), model_(model), language_(language),
       texts_(AgendaOnboardingTexts::of(language == kit::OrvoLanguage::pt)) {
     setFocusPolicy(Qt::StrongFocus);
+    // The panel places its content at the top: taking all of it keeps the buttons at the bottom.
+    setFixedSize(contentWidth, contentHeight);
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->setSpacing(14);
@@ -121,15 +131,15 @@ void AgendaOnboardingView::rebuild() {
     static_cast<QVBoxLayout*>(this->layout())->addWidget(content_, 1);
 }
 
-QWidget* AgendaOnboardingView::header(const QString& title, const QString& subtitle) {
+QWidget* AgendaOnboardingView::header(const QString& title, const QString& subtitle, int width) {
     auto* box = new QWidget;
     auto* layout = new QVBoxLayout(box);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->setSpacing(8);
-    QLabel* heading = label(title, kit::OrvoThemeFont::title(), kit::OrvoTheme::textPrimary());
+    QLabel* heading = label(title, kit::OrvoThemeFont::title(), kit::OrvoTheme::textPrimary(), width);
     heading->setAccessibleName(title);
     layout->addWidget(heading);
-    layout->addWidget(label(subtitle, kit::OrvoThemeFont::instruction(), kit::OrvoTheme::textDetail()));
+    layout->addWidget(label(subtitle, kit::OrvoThemeFont::instruction(), kit::OrvoTheme::textDetail(), width));
     return box;
 }
 
@@ -155,7 +165,7 @@ void AgendaOnboardingView::addWelcome(QVBoxLayout* layout) {
     icon->setPixmap(applicationIcon());
     icon->setFixedSize(64, 64);
     row->addWidget(icon, 0, Qt::AlignTop);
-    row->addWidget(header(texts_.welcomeTitle, texts_.welcomeSubtitle), 1, Qt::AlignTop);
+    row->addWidget(header(texts_.welcomeTitle, texts_.welcomeSubtitle, contentWidth - iconColumn), 1, Qt::AlignTop);
     layout->addLayout(row);
     layout->addStretch();
     layout->addWidget(buttonRow({}, {}, kit::text(kit::OrvoKitText::next, language_),
@@ -163,7 +173,7 @@ void AgendaOnboardingView::addWelcome(QVBoxLayout* layout) {
 }
 
 void AgendaOnboardingView::addCalendar(QVBoxLayout* layout) {
-    layout->addWidget(header(texts_.calendarTitle, texts_.calendarSubtitle));
+    layout->addWidget(header(texts_.calendarTitle, texts_.calendarSubtitle, contentWidth));
     if (model_.showsPermissionRow())
         // The row informs only: its set-up button does nothing.
         layout->addWidget(new kit::OrvoPermissionRow(texts_.permissionTitle,
@@ -175,7 +185,7 @@ void AgendaOnboardingView::addCalendar(QVBoxLayout* layout) {
 }
 
 void AgendaOnboardingView::addPresence(QVBoxLayout* layout) {
-    layout->addWidget(header(texts_.presenceTitle, texts_.presenceSubtitle));
+    layout->addWidget(header(texts_.presenceTitle, texts_.presenceSubtitle, contentWidth));
     auto* options = new QHBoxLayout;
     options->setSpacing(10);
     taskbar_ = new PresenceOptionButton(PresenceOptionButton::Place::taskbar, texts_.taskbarTitle,
@@ -197,7 +207,7 @@ void AgendaOnboardingView::addPresence(QVBoxLayout* layout) {
 }
 
 void AgendaOnboardingView::addDone(QVBoxLayout* layout) {
-    layout->addWidget(header(texts_.doneTitle, texts_.doneSubtitle));
+    layout->addWidget(header(texts_.doneTitle, texts_.doneSubtitle, contentWidth));
     layout->addStretch();
     layout->addWidget(buttonRow(kit::text(kit::OrvoKitText::back, language_),
                                 [this] { model_.back(); },

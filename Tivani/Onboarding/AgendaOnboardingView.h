@@ -35,7 +35,7 @@ protected:
 
 private:
     void rebuild();
-    QWidget* header(const QString& title, const QString& subtitle);
+    QWidget* header(const QString& title, const QString& subtitle, int width);
     QWidget* buttonRow(const QString& secondary, std::function<void()> secondaryAction,
                        const QString& primary, std::function<void()> primaryAction);
     void addWelcome(QVBoxLayout* layout);

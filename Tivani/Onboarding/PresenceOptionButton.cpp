@@ -33,7 +33,7 @@ void PresenceOptionButton::setSelected(bool selected) {
 }
 
 QSize PresenceOptionButton::sizeHint() const {
-    return {220, 72};
+    return {220, 92};
 }
 
 void PresenceOptionButton::paintEvent(QPaintEvent*) {

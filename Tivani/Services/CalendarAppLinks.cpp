@@ -24,13 +24,13 @@ QString CalendarAppLinks::dayPath(platform::Date date, const platform::TimeZone&
     return QStringLiteral("./") + formatted(date, "yyyy/M/d", zone);
 }
 
-QUrl CalendarAppLinks::dayURL(platform::Date date, const platform::TimeZone& zone,
-                              platform::Date now) {
-    return QUrl(QStringLiteral("cron://") + dayPath(date, zone) + QStringLiteral("?t=") +
-                QString::number(now.secondsSince1970(), 'f', 6));
+QString CalendarAppLinks::dayURL(platform::Date date, const platform::TimeZone& zone,
+                                 platform::Date now) {
+    return QStringLiteral("cron://") + dayPath(date, zone) + QStringLiteral("?t=") +
+           QString::number(now.secondsSince1970(), 'f', 6);
 }
 
-std::optional<QUrl> CalendarAppLinks::eventURL(const core::EventModel& event,
+std::optional<QString> CalendarAppLinks::eventURL(const core::EventModel& event,
                                                const platform::TimeZone& zone,
                                                const QString& reference) {
     const auto& email = event.calendar.account.email;
@@ -54,7 +54,7 @@ std::optional<QUrl> CalendarAppLinks::eventURL(const core::EventModel& event,
     for (const auto& [key, value] : items)
         if (const auto encoded = core::urlEncodedQueryItem(value))
             query << QLatin1String(key) + u'=' + *encoded;
-    return QUrl(QStringLiteral("cron://showEvent?") + query.join(u'&'), QUrl::StrictMode);
+    return QStringLiteral("cron://showEvent?") + query.join(u'&');
 }
 
 } // namespace orvo::app

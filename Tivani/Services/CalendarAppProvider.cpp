@@ -22,7 +22,7 @@ QCoro::Task<void> CalendarAppProvider::open(core::EventModel event, CalendarApp 
     const platform::TimeZone zone = c.dateProvider->calendar().timeZone();
     if (c.closePopovers)
         c.closePopovers();
-    workspace.open(CalendarAppLinks::dayURL(event.start, zone, platform::Date::now()));
+    workspace.openLink(CalendarAppLinks::dayURL(event.start, zone, platform::Date::now()));
     if (CalendarAppLinks::isFarAway(event.start, c.dateProvider->now()) && c.wait) {
         try {
             co_await c.wait(std::chrono::seconds(1));
@@ -31,7 +31,7 @@ QCoro::Task<void> CalendarAppProvider::open(core::EventModel event, CalendarApp 
         }
     }
     if (const auto link = CalendarAppLinks::eventURL(event, zone, c.reference))
-        workspace.open(*link);
+        workspace.openLink(*link);
 }
 
 } // namespace orvo::app

@@ -65,4 +65,15 @@ bool GioApplications::launch(const QString& desktopId, const QUrl& url) {
     return started;
 }
 
+bool GioApplications::launchDefault(const QString& link) {
+    GError* error = nullptr;
+    const bool started =
+        g_app_info_launch_default_for_uri(link.toUtf8().constData(), nullptr, &error);
+    if (error) {
+        qCWarning(workspaceLog) << "cannot open a link:" << error->message;
+        g_error_free(error);
+    }
+    return started;
+}
+
 } // namespace orvo::app

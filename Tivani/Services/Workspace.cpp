@@ -65,6 +65,17 @@ QStringList Workspace::applicationsForType(const QString& contentType) const {
     return GioApplications::allForType(contentType);
 }
 
+bool Workspace::openLink(const QString& text) {
+    constexpr qsizetype maximumLength = 4096;
+    const qsizetype colon = text.indexOf(u':');
+    if (text.size() > maximumLength || colon <= 0)
+        return false;
+    const QString scheme = text.left(colon).toLower();
+    if (!allowedSchemes().contains(scheme))
+        return false;
+    return GioApplications::launchDefault(text);
+}
+
 bool Workspace::openWith(const QUrl& url, const QString& desktopId) {
     if (!isAllowed(url))
         return false;

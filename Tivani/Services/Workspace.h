@@ -3,6 +3,7 @@
 #include "Tivani/CalendarService/WorkspaceServiceProviding.h"
 
 #include "Tivani/Services/CalendarApp.h"
+#include "Tivani/Services/SleepWakeMonitor.h"
 
 #include "RoridoDizi/Events/EventModel.h"
 
@@ -19,7 +20,6 @@ namespace orvo::app {
 // scheme or a content type. Main thread only.
 class CalendarAppProvider;
 class LocalStorageProvider;
-class SleepWakeMonitor;
 
 class Workspace final : public WorkspaceServiceProviding {
 public:
@@ -44,6 +44,9 @@ public:
     std::optional<QString> applicationForType(const QString& contentType) const override;
     QStringList applicationsForType(const QString& contentType) const override;
     bool openWith(const QUrl& url, const QString& desktopId) override;
+    // Through the scheme's default application, the text passed on untouched; only for the
+    // allowed schemes and links of at most 4 KiB.
+    bool openLink(const QString& text) override;
 
 private:
     LocalStorageProvider* localStorage_;

@@ -49,7 +49,7 @@ TEST(CalendarAppLinks, DatesAreGregorianWithWesternDigitsWhateverTheUsersCalenda
     const auto link = CalendarAppLinks::eventURL(meeting(start), users.timeZone(),
                                                  QStringLiteral("com.mavelin.orvo.agenda"));
     ASSERT_TRUE(link.has_value());
-    const QString text = link->toString(QUrl::FullyEncoded);
+    const QString& text = *link;
     EXPECT_TRUE(text.startsWith(QStringLiteral("cron://showEvent?accountEmail=ana%40example.com&iCalUID=uid-1&")))
         << text.toStdString();
     EXPECT_TRUE(text.contains(QStringLiteral("startDate=2025-01-05T12:30:00.000Z"))) << text.toStdString();
@@ -61,7 +61,7 @@ TEST(CalendarAppLinks, AnAllDayEventIsWrittenAsItsDayInTheUsersZone) {
     event.isAllDay = true;
     const auto link = CalendarAppLinks::eventURL(event, zone("Europe/Prague"), QStringLiteral("x"));
     ASSERT_TRUE(link.has_value());
-    EXPECT_TRUE(link->toString().contains(QStringLiteral("startDate=2025-01-05"))) << link->toString().toStdString();
+    EXPECT_TRUE(link->contains(QStringLiteral("startDate=2025-01-05"))) << link->toStdString();
 }
 
 TEST(CalendarAppLinks, NoEventLinkWithoutTheAccountsAddress) {

@@ -22,13 +22,19 @@ QUrl at(const FakeGraphServer& server, const QString& path) {
 
 TEST(NetworkServiceProvider, FetchesOverHttpsWithinTheCap) {
     FakeGraphServer server;
-    server.reply("GET", QStringLiteral("/small"), ScriptedReply{200, QByteArray(40, 'a'), {}});
-    server.reply("GET", QStringLiteral("/large"), ScriptedReply{200, QByteArray(4000, 'b'), {}});
+    server.reply("GET", QStringLiteral("small"), ScriptedReply{200, QByteArray(40, 'a'), {}});
+    server.reply("GET", QStringLiteral("large"), ScriptedReply{200, QByteArray(4000, 'b'), {}});
     QNetworkAccessManager session;
     NetworkServiceProvider provider(&session, 1000, server.clientConfiguration());
 
     const auto small = orvo::test::waitForOutcome(provider.data(at(server, QStringLiteral("/small"))));
-    ASSERT_FALSE(small.error);
+    if (small.error) {
+        try {
+            std::rethrow_exception(small.error);
+        } catch (const std::exception& error) {
+            FAIL() << error.what();
+        }
+    }
     EXPECT_EQ(small.value, QByteArray(40, 'a'));
 
     const auto large = orvo::test::waitForOutcome(provider.data(at(server, QStringLiteral("/large"))));

@@ -7,8 +7,11 @@
 #include <QDBusAbstractAdaptor>
 #include <QDBusConnectionInterface>
 #include <QDBusMessage>
+#include <QThread>
 
 #include <gtest/gtest.h>
+
+#include <atomic>
 
 using orvo::app::ScreenLockMonitor;
 using orvo::app::ScreenProvider;
@@ -22,10 +25,10 @@ class FakeScreenSaver : public QObject {
     Q_CLASSINFO("D-Bus Interface", "org.freedesktop.ScreenSaver")
 
 public:
-    bool active = false;
+    std::atomic<bool> active = false;
 
 public Q_SLOTS:
-    bool GetActive() const { return active; }
+    bool GetActive() const { return active.load(); }
 };
 
 QDBusMessage activeChanged(bool active) {
@@ -41,15 +44,25 @@ protected:
     void SetUp() override {
         if (!bus.isRunning())
             GTEST_SKIP() << "no dbus-daemon";
+        // The application asks the screen saver and waits for the answer: the saver answers
+        // from a thread of its own, as another program would.
+        saver.moveToThread(&saverThread);
+        saverThread.start();
         saverConnection = bus.connect(QStringLiteral("saver"));
         saverConnection.registerObject(ScreenLockMonitor::freedesktopPath, &saver,
                                        QDBusConnection::ExportAllSlots);
         ASSERT_TRUE(saverConnection.registerService(ScreenLockMonitor::freedesktopService));
     }
 
+    void TearDown() override {
+        saverThread.quit();
+        saverThread.wait();
+    }
+
     orvo::test::PrivateBus bus;
     FakeScreenSaver saver;
     QDBusConnection saverConnection{QString()};
+    QThread saverThread;
 };
 
 TEST_F(ScreenLockMonitorTest, FollowsTheScreenSaverWhenThereIsNoSessionManager) {
