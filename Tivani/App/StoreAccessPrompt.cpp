@@ -58,7 +58,10 @@ platform::calendarstore::CalendarStore::AccessPrompt
 StoreAccessPrompt::forStore(QString folder,
                             std::function<std::shared_ptr<platform::calendarstore::CalendarStore>()> store) {
     return [folder, store](EntityType type) -> QCoro::Task<bool> {
-        const bool granted = co_await ask(type, folder, core::L10n::isPortuguese());
+        // Made in a statement of its own: g++ 12 destroys the by-value arguments of a
+        // coroutine called inside a co_await expression twice.
+        QCoro::Task<bool> asking = ask(type, folder, core::L10n::isPortuguese());
+        const bool granted = co_await std::move(asking);
         if (granted && type == EntityType::event) {
             // The store records the answer after this returns; look for calendars then.
             QTimer::singleShot(0, [store] {

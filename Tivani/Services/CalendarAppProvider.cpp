@@ -25,7 +25,8 @@ QCoro::Task<void> CalendarAppProvider::open(core::EventModel event, CalendarApp 
     workspace.openLink(CalendarAppLinks::dayURL(event.start, zone, platform::Date::now()));
     if (CalendarAppLinks::isFarAway(event.start, c.dateProvider->now()) && c.wait) {
         try {
-            co_await c.wait(std::chrono::seconds(1));
+            QCoro::Task<void> waiting = c.wait(std::chrono::seconds(1));
+            co_await std::move(waiting);
         } catch (const std::exception&) {
             // A wait that ends early still opens the event.
         }

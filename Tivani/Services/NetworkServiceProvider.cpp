@@ -45,7 +45,10 @@ QCoro::Task<QByteArray> NetworkServiceProvider::data(QUrl url) const {
                              raw->abort();
                          }
                      });
-    co_await platform::replyFinished(raw);
+    // Made in a statement of its own: g++ 12 destroys the by-value arguments of a coroutine
+    // called inside a co_await expression twice.
+    QCoro::Task<void> finished = platform::replyFinished(raw);
+    co_await std::move(finished);
     if (tooLarge)
         throw NetworkServiceError(core::L10n::text(QStringLiteral("Arquivo grande demais."),
                                                    QStringLiteral("File too large.")));

@@ -3,6 +3,7 @@
 #include "Tivani/App/StoreAccessPrompt.h"
 #include "Tivani/Onboarding/AgendaOnboardingCoordinator.h"
 #include "tests/OrvoKit/fakes/InMemoryPreferences.h"
+#include "tests/support/AsyncTestSupport.h"
 
 #include "OrvoKit/Appearance/OrvoApplicationAppearance.h"
 #include "OrvoKit/Onboarding/OrvoPillButton.h"
@@ -13,6 +14,7 @@
 #include <QLabel>
 #include <QMessageBox>
 #include <QPixmap>
+#include <QTemporaryDir>
 
 #include <gtest/gtest.h>
 
@@ -164,6 +166,66 @@ TEST(AgendaOnboardingView, SkipOnTheFirstStepFinishesWithTheStoredPlace) {
     settle();
     EXPECT_EQ(intro.accessRequests, 1);
     EXPECT_EQ(intro.finishes, QList<bool>{true});
+}
+
+} // namespace
+
+namespace {
+
+TEST(StoreAccessPrompt, AllowGrantsAndEveryOtherAnswerRefuses) {
+    for (const bool allow : {true, false}) {
+        auto asking = orvo::app::StoreAccessPrompt::ask(
+            orvo::platform::calendarstore::EntityType::event, QStringLiteral("/tmp/calendars"), false);
+        settle();
+        QMessageBox* box = nullptr;
+        for (QWidget* widget : QApplication::topLevelWidgets())
+            if (auto* candidate = qobject_cast<QMessageBox*>(widget); candidate && candidate->isVisible())
+                box = candidate;
+        ASSERT_NE(box, nullptr);
+        for (QAbstractButton* button : box->buttons())
+            if (button->text() == (allow ? QStringLiteral("Allow") : QStringLiteral("Don't Allow")))
+                button->click();
+        const auto outcome = orvo::test::waitForOutcome(std::move(asking));
+        ASSERT_TRUE(outcome.value.has_value()) << allow;
+        EXPECT_EQ(*outcome.value, allow);
+    }
+}
+
+} // namespace
+
+namespace {
+
+QMessageBox* visibleBox() {
+    for (QWidget* widget : QApplication::topLevelWidgets())
+        if (auto* candidate = qobject_cast<QMessageBox*>(widget); candidate && candidate->isVisible())
+            return candidate;
+    return nullptr;
+}
+
+// Allowing events in a store without calendars gives it a local calendar to put them in.
+TEST(StoreAccessPrompt, AllowingEventsAddsALocalCalendarWhereThereIsNone) {
+    QTemporaryDir home;
+    orvo::platform::calendarstore::CalendarStoreOptions options;
+    options.rootPath = home.filePath(QStringLiteral("calendars"));
+    options.consentPath = home.filePath(QStringLiteral("consent.json"));
+    options.watchForChanges = false;
+    std::shared_ptr<orvo::platform::calendarstore::CalendarStore> store;
+    options.accessPrompt = orvo::app::StoreAccessPrompt::forStore(options.rootPath, [&store] { return store; });
+    store = std::make_shared<orvo::platform::calendarstore::CalendarStore>(options);
+
+    auto asking = store->requestAccess(orvo::platform::calendarstore::EntityType::event);
+    settle();
+    QMessageBox* box = visibleBox();
+    ASSERT_NE(box, nullptr);
+    for (QAbstractButton* button : box->buttons())
+        if (button->text() == QStringLiteral("Allow"))
+            button->click();
+    const auto outcome = orvo::test::waitForOutcome(std::move(asking));
+    ASSERT_TRUE(outcome.value.has_value());
+    EXPECT_EQ(*outcome.value, orvo::platform::calendarstore::AuthorizationStatus::fullAccess);
+    ASSERT_TRUE(orvo::test::processEventsUntil(
+        [&] { return !store->calendars(orvo::platform::calendarstore::EntityType::event).empty(); },
+        std::chrono::seconds(5)));
 }
 
 } // namespace
