@@ -23,7 +23,6 @@ QString pick(bool portuguese, const char* pt, const char* en) {
 QMessageBox* StoreAccessPrompt::open(EntityType type, const QString& folder, bool portuguese) {
     const bool events = type == EntityType::event;
     auto* box = new QMessageBox;
-    box->setAttribute(Qt::WA_DeleteOnClose);
     box->setIcon(QMessageBox::Question);
     box->setWindowTitle(QStringLiteral("Orvo Calendar"));
     box->setTextFormat(Qt::PlainText);
@@ -50,8 +49,12 @@ QMessageBox* StoreAccessPrompt::open(EntityType type, const QString& folder, boo
 QCoro::Task<bool> StoreAccessPrompt::ask(EntityType type, QString folder, bool portuguese) {
     QPointer<QMessageBox> box = open(type, folder, portuguese);
     auto* allow = box->property("orvoAllowButton").value<QObject*>();
+    // The box stays until it was read: deleted on closing, it could go before this resumes.
     co_await qCoro(box.data(), &QMessageBox::finished);
-    co_return box && box->clickedButton() == allow;
+    const bool allowed = box && box->clickedButton() == allow;
+    if (box)
+        box->deleteLater();
+    co_return allowed;
 }
 
 platform::calendarstore::CalendarStore::AccessPrompt

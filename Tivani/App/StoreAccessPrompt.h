@@ -21,7 +21,7 @@ public:
 
     StoreAccessPrompt() = delete;
 
-    // The dialog, open and not yet answered; it deletes itself once answered.
+    // The dialog, open and not yet answered; the caller deletes it.
     static QMessageBox* open(EntityType type, const QString& folder, bool portuguese);
     static QCoro::Task<bool> ask(EntityType type, QString folder, bool portuguese);
 

@@ -147,7 +147,7 @@ TEST_P(AgendaOnboardingScreens, TheAccessDialogNamesTheFolder) {
     EXPECT_EQ(box->buttons().size(), 2);
     save(box, QStringLiteral("access-dialog") + suffix());
     box->reject();
-    settle();
+    delete box;
 }
 
 INSTANTIATE_TEST_SUITE_P(, AgendaOnboardingScreens,
