@@ -41,7 +41,8 @@ bool programIsRunning(const QString& program) {
     const QString wanted = QFileInfo(program).canonicalFilePath();
     if (wanted.isEmpty())
         return false;
-    const QStringList processes = QDir(QStringLiteral("/proc")).entryList(QDir::Dirs | QDir::NoDotAndDotDot);
+    const QStringList processes =
+        QDir(QStringLiteral("/proc")).entryList(QDir::Dirs | QDir::NoDotAndDotDot);
     for (const QString& process : processes) {
         bool numeric = false;
         process.toLongLong(&numeric);
@@ -202,7 +203,8 @@ BundleRename::Outcome BundleRename::runIfNeeded(const Environment& e) {
     return trashed ? Outcome::trashed : Outcome::trashFailed;
 }
 
-void BundleRename::completeIfNeeded(LocalStorage& defaults, LaunchServiceProviding& launchServices) {
+void BundleRename::completeIfNeeded(LocalStorage& defaults,
+                                    LaunchServiceProviding& launchServices) {
     const QVariant stored = defaults.object(loginItemKey);
     if (stored.typeId() != QMetaType::Bool)
         return;

@@ -72,7 +72,8 @@ QStringList keysOfPreferencesFile(const QString& path) {
 bool accessAnswered(const platform::calendarstore::CalendarStore* store) {
     using platform::calendarstore::AuthorizationStatus;
     using platform::calendarstore::EntityType;
-    return store && store->authorizationStatus(EntityType::event) != AuthorizationStatus::notDetermined;
+    return store &&
+           store->authorizationStatus(EntityType::event) != AuthorizationStatus::notDetermined;
 }
 
 } // namespace
@@ -121,9 +122,11 @@ bool LiveStartupSteps::prepareOnboarding(const QStringList& persistedKeys) {
         using platform::calendarstore::AuthorizationStatus;
         using platform::calendarstore::EntityType;
         const auto store = environment_ ? environment_->calendarStore() : nullptr;
-        return store && store->authorizationStatus(EntityType::event) == AuthorizationStatus::fullAccess;
+        return store &&
+               store->authorizationStatus(EntityType::event) == AuthorizationStatus::fullAccess;
     };
-    dependencies.makeView = [](AgendaOnboardingModel& model, kit::OrvoLanguage language) -> QWidget* {
+    dependencies.makeView = [](AgendaOnboardingModel& model,
+                               kit::OrvoLanguage language) -> QWidget* {
         return new AgendaOnboardingView(model, language);
     };
     dependencies.isPortuguese = [] { return core::L10n::isPortuguese(); };
@@ -156,9 +159,7 @@ void LiveStartupSteps::makeCalendarAppProvider() {
     collaborators.wait = [](std::chrono::milliseconds duration) {
         return platform::sleepFor(duration);
     };
-    collaborators.showAgendaAt = [](platform::Date) {
-        StartupHooks::notBuiltYet("agenda window");
-    };
+    collaborators.showAgendaAt = [](platform::Date) { StartupHooks::notBuiltYet("agenda window"); };
     collaborators.closePopovers = [] { StartupHooks::notBuiltYet("closing the popovers"); };
     collaborators.reference = BuildConfig::bundleIdentifier();
     calendarAppProvider_ = std::make_shared<CalendarAppProvider>(std::move(collaborators));
@@ -174,9 +175,9 @@ void LiveStartupSteps::makeLocalNotifications() {
     const QDBusConnection bus = QDBusConnection::sessionBus();
     if (!bus.isConnected())
         StartupHooks::sayOnce(QStringLiteral("no session bus: notifications are not shown"));
-    platform::DesktopNotificationIdentity identity{
-        QStringLiteral("Orvo Calendar"), BuildConfig::bundleIdentifier(),
-        BuildConfig::bundleIdentifier()};
+    platform::DesktopNotificationIdentity identity{QStringLiteral("Orvo Calendar"),
+                                                   BuildConfig::bundleIdentifier(),
+                                                   BuildConfig::bundleIdentifier()};
     notificationCenter_ = std::make_unique<platform::DesktopNotificationCenter>(
         bus, platform::SystemWallClock::shared(), identity);
     localNotifications_ = std::make_unique<LocalNotificationProvider>(*notificationCenter_);
@@ -206,9 +207,9 @@ void LiveStartupSteps::makeEnvironment(bool demo) {
     inputs.accessAlert = std::make_shared<AccessAlertPresenter>(
         [] { StartupHooks::notBuiltYet("closing the popovers"); });
     if (!demo) {
-        const StoreLocation location = StoreLocation::choose(
-            storage_.string(StoreLocation::preferenceKey),
-            platform::calendarstore::CalendarStore::defaultRootPath());
+        const StoreLocation location =
+            StoreLocation::choose(storage_.string(StoreLocation::preferenceKey),
+                                  platform::calendarstore::CalendarStore::defaultRootPath());
         if (location.notice)
             qCWarning(liveStartupLog).noquote() << *location.notice;
         inputs.storeRoot = location.rootPath;
@@ -231,7 +232,8 @@ void LiveStartupSteps::startWidgetSnapshot(bool demo) {
     collaborators.workspace = workspace_;
     collaborators.localStorage = &storage_;
     if (!demo) {
-        collaborators.url = core::AgendaSnapshot::defaultURL(core::AgendaSnapshot::platformAppGroup);
+        collaborators.url =
+            core::AgendaSnapshot::defaultURL(core::AgendaSnapshot::platformAppGroup);
         collaborators.sharedURL = core::AgendaSnapshot::sharedURL();
     }
     collaborators.reloadTimelines = std::make_shared<DBusWidgetTimelineReloader>();

@@ -38,8 +38,8 @@ class Workspace;
 // for the life of the process.
 class LiveStartupSteps final : public StartupSteps {
 public:
-    explicit LiveStartupSteps(QProcessEnvironment environment =
-                                  QProcessEnvironment::systemEnvironment());
+    explicit LiveStartupSteps(
+        QProcessEnvironment environment = QProcessEnvironment::systemEnvironment());
     ~LiveStartupSteps() override;
 
     void migrateAppearance() override;

@@ -20,7 +20,8 @@ bool LocalAccountProvisioning::ensureEventCalendar(platform::calendarstore::Cale
         !store.calendars(EntityType::event).empty())
         return false;
     platform::calendarstore::NewLocalAccount account;
-    account.title = portuguese ? QStringLiteral("Neste computador") : QStringLiteral("On this computer");
+    account.title =
+        portuguese ? QStringLiteral("Neste computador") : QStringLiteral("On this computer");
     account.calendarTitle = portuguese ? QStringLiteral("Calendário") : QStringLiteral("Calendar");
     account.remindersTitle = portuguese ? QStringLiteral("Lembretes") : QStringLiteral("Reminders");
     try {

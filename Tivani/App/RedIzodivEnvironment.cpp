@@ -46,8 +46,9 @@ std::shared_ptr<core::EventKitSource> makeLocalSource(const RedIzodivEnvironment
 
 } // namespace
 
-RedIzodivEnvironment::RedIzodivEnvironment(std::shared_ptr<core::AgendaEnvironment> core,
-                                           std::shared_ptr<CalendarServiceProviding> calendarService)
+RedIzodivEnvironment::RedIzodivEnvironment(
+    std::shared_ptr<core::AgendaEnvironment> core,
+    std::shared_ptr<CalendarServiceProviding> calendarService)
     : core_(std::move(core)), calendarService_(std::move(calendarService)) {}
 
 RedIzodivEnvironment::~RedIzodivEnvironment() = default;
@@ -91,7 +92,8 @@ std::unique_ptr<RedIzodivEnvironment> RedIzodivEnvironment::live(const LiveInput
     return std::make_unique<RedIzodivEnvironment>(std::move(core), std::move(service));
 }
 
-std::shared_ptr<platform::calendarstore::CalendarStore> RedIzodivEnvironment::calendarStore() const {
+std::shared_ptr<platform::calendarstore::CalendarStore>
+RedIzodivEnvironment::calendarStore() const {
     auto local = std::dynamic_pointer_cast<core::EventKitSource>(core_->eventKit());
     return local ? local->store() : nullptr;
 }

@@ -59,9 +59,9 @@ SingleInstance::Role SingleInstance::claim(const QStringList& links) {
 
 bool SingleInstance::forward(const QStringList& links) {
     const bool open = !links.isEmpty();
-    QDBusMessage call = QDBusMessage::createMethodCall(
-        serviceName, objectPath, interfaceName,
-        open ? QStringLiteral("Open") : QStringLiteral("Activate"));
+    QDBusMessage call =
+        QDBusMessage::createMethodCall(serviceName, objectPath, interfaceName,
+                                       open ? QStringLiteral("Open") : QStringLiteral("Activate"));
     if (open)
         call << links;
     call << QVariantMap{};

@@ -31,10 +31,9 @@ QMessageBox* StoreAccessPrompt::open(EntityType type, const QString& folder, boo
                         : pick(portuguese, "O Orvo Calendar quer acessar seus lembretes.",
                                "Orvo Calendar would like to access your reminders."));
     // The folder is the user's own path: shown as plain text, never as markup.
-    box->setInformativeText(
-        pick(portuguese, "Eles ficam na pasta %1 e não saem deste computador.",
-             "They are kept in the folder %1 and never leave this computer.")
-            .arg(QDir::toNativeSeparators(folder)));
+    box->setInformativeText(pick(portuguese, "Eles ficam na pasta %1 e não saem deste computador.",
+                                 "They are kept in the folder %1 and never leave this computer.")
+                                .arg(QDir::toNativeSeparators(folder)));
     QPushButton* allow =
         box->addButton(pick(portuguese, "Permitir", "Allow"), QMessageBox::AcceptRole);
     QPushButton* deny =
@@ -57,9 +56,9 @@ QCoro::Task<bool> StoreAccessPrompt::ask(EntityType type, QString folder, bool p
     co_return allowed;
 }
 
-platform::calendarstore::CalendarStore::AccessPrompt
-StoreAccessPrompt::forStore(QString folder,
-                            std::function<std::shared_ptr<platform::calendarstore::CalendarStore>()> store) {
+platform::calendarstore::CalendarStore::AccessPrompt StoreAccessPrompt::forStore(
+    QString folder,
+    std::function<std::shared_ptr<platform::calendarstore::CalendarStore>()> store) {
     return [folder, store](EntityType type) -> QCoro::Task<bool> {
         // Made in a statement of its own: g++ 12 destroys the by-value arguments of a
         // coroutine called inside a co_await expression twice.
@@ -69,7 +68,8 @@ StoreAccessPrompt::forStore(QString folder,
             // The store records the answer after this returns; look for calendars then.
             QTimer::singleShot(0, [store] {
                 if (auto opened = store())
-                    LocalAccountProvisioning::ensureEventCalendar(*opened, core::L10n::isPortuguese());
+                    LocalAccountProvisioning::ensureEventCalendar(*opened,
+                                                                  core::L10n::isPortuguese());
             });
         }
         co_return granted;

@@ -28,7 +28,8 @@ public:
     // The store's prompt: asks, and once events are allowed makes sure some calendar takes
     // them (a local account is added to a store that has none).
     static platform::calendarstore::CalendarStore::AccessPrompt
-    forStore(QString folder, std::function<std::shared_ptr<platform::calendarstore::CalendarStore>()> store);
+    forStore(QString folder,
+             std::function<std::shared_ptr<platform::calendarstore::CalendarStore>()> store);
 };
 
 } // namespace orvo::app

@@ -14,9 +14,16 @@ public:
     AgendaOnboarding() = delete;
 
     static constexpr std::array<const char*, 10> ignoredKeyPrefixes{
-        "NS",     "Apple",   "com.apple.",          "AK",
-        "SU",     "orvo.globalShortcut.", "saved NSStatusItem", "orvo.onboarding",
-        "WebKit", "NSStatusItem Preferred Position",
+        "NS",
+        "Apple",
+        "com.apple.",
+        "AK",
+        "SU",
+        "orvo.globalShortcut.",
+        "saved NSStatusItem",
+        "orvo.onboarding",
+        "WebKit",
+        "NSStatusItem Preferred Position",
     };
 
     static bool hasExistingPreferences(const QStringList& keys);

@@ -11,8 +11,7 @@
 
 namespace orvo::app {
 
-AgendaOnboardingCoordinator::AgendaOnboardingCoordinator(Dependencies dependencies,
-                                                         QObject* parent)
+AgendaOnboardingCoordinator::AgendaOnboardingCoordinator(Dependencies dependencies, QObject* parent)
     : QObject(parent), dependencies_(std::move(dependencies)) {}
 
 AgendaOnboardingCoordinator::~AgendaOnboardingCoordinator() = default;

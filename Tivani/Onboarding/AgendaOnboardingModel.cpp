@@ -10,8 +10,8 @@ std::optional<AgendaOnboardingModel::Step> AgendaOnboardingModel::stepFromRaw(in
 
 AgendaOnboardingModel::AgendaOnboardingModel(bool showInDock, kit::OrvoOnboardingState state,
                                              Calls calls, QObject* parent)
-    : QObject(parent), showInDock_(showInDock), state_(std::move(state)),
-      calls_(std::move(calls)) {}
+    : QObject(parent), showInDock_(showInDock), state_(std::move(state)), calls_(std::move(calls)) {
+}
 
 bool AgendaOnboardingModel::accessAlreadyDetermined() const {
     return calls_.accessAlreadyDetermined && calls_.accessAlreadyDetermined();

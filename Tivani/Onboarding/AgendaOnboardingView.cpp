@@ -44,15 +44,16 @@ QLabel* label(const QString& text, const QFont& font, const QColor& color, int w
 }
 
 QPixmap applicationIcon() {
-    const QIcon themed = QIcon::fromTheme(QStringLiteral("com.mavelin.orvo.agenda"),
-                                          QIcon(QStringLiteral(":/orvo/com.mavelin.orvo.agenda.svg")));
+    const QIcon themed =
+        QIcon::fromTheme(QStringLiteral("com.mavelin.orvo.agenda"),
+                         QIcon(QStringLiteral(":/orvo/com.mavelin.orvo.agenda.svg")));
     return themed.pixmap(64, 64);
 }
 
 } // namespace
 
-AgendaOnboardingView::AgendaOnboardingView(AgendaOnboardingModel& model,
-                                           kit::OrvoLanguage language, QWidget* parent)
+AgendaOnboardingView::AgendaOnboardingView(AgendaOnboardingModel& model, kit::OrvoLanguage language,
+                                           QWidget* parent)
     : QWidget(parent), model_(model), language_(language),
       texts_(AgendaOnboardingTexts::of(language == kit::OrvoLanguage::pt)) {
     setFocusPolicy(Qt::StrongFocus);
@@ -136,10 +137,12 @@ QWidget* AgendaOnboardingView::header(const QString& title, const QString& subti
     auto* layout = new QVBoxLayout(box);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->setSpacing(8);
-    QLabel* heading = label(title, kit::OrvoThemeFont::title(), kit::OrvoTheme::textPrimary(), width);
+    QLabel* heading =
+        label(title, kit::OrvoThemeFont::title(), kit::OrvoTheme::textPrimary(), width);
     heading->setAccessibleName(title);
     layout->addWidget(heading);
-    layout->addWidget(label(subtitle, kit::OrvoThemeFont::instruction(), kit::OrvoTheme::textDetail(), width));
+    layout->addWidget(
+        label(subtitle, kit::OrvoThemeFont::instruction(), kit::OrvoTheme::textDetail(), width));
     return box;
 }
 
@@ -153,7 +156,8 @@ QWidget* AgendaOnboardingView::buttonRow(const QString& secondary,
     layout->setSpacing(12);
     layout->addStretch();
     if (!secondary.isEmpty())
-        layout->addWidget(new kit::OrvoPillButton(secondary, false, later(std::move(secondaryAction))));
+        layout->addWidget(
+            new kit::OrvoPillButton(secondary, false, later(std::move(secondaryAction))));
     layout->addWidget(new kit::OrvoPillButton(primary, true, later(std::move(primaryAction))));
     return row;
 }
@@ -165,11 +169,12 @@ void AgendaOnboardingView::addWelcome(QVBoxLayout* layout) {
     icon->setPixmap(applicationIcon());
     icon->setFixedSize(64, 64);
     row->addWidget(icon, 0, Qt::AlignTop);
-    row->addWidget(header(texts_.welcomeTitle, texts_.welcomeSubtitle, contentWidth - iconColumn), 1, Qt::AlignTop);
+    row->addWidget(header(texts_.welcomeTitle, texts_.welcomeSubtitle, contentWidth - iconColumn),
+                   1, Qt::AlignTop);
     layout->addLayout(row);
     layout->addStretch();
-    layout->addWidget(buttonRow({}, {}, kit::text(kit::OrvoKitText::next, language_),
-                                [this] { model_.next(); }));
+    layout->addWidget(
+        buttonRow({}, {}, kit::text(kit::OrvoKitText::next, language_), [this] { model_.next(); }));
 }
 
 void AgendaOnboardingView::addCalendar(QVBoxLayout* layout) {
@@ -200,19 +205,17 @@ void AgendaOnboardingView::addPresence(QVBoxLayout* layout) {
     options->addWidget(tray_);
     layout->addLayout(options);
     layout->addStretch();
-    layout->addWidget(buttonRow(kit::text(kit::OrvoKitText::back, language_),
-                                [this] { model_.back(); },
-                                kit::text(kit::OrvoKitText::next, language_),
-                                [this] { model_.next(); }));
+    layout->addWidget(buttonRow(
+        kit::text(kit::OrvoKitText::back, language_), [this] { model_.back(); },
+        kit::text(kit::OrvoKitText::next, language_), [this] { model_.next(); }));
 }
 
 void AgendaOnboardingView::addDone(QVBoxLayout* layout) {
     layout->addWidget(header(texts_.doneTitle, texts_.doneSubtitle, contentWidth));
     layout->addStretch();
-    layout->addWidget(buttonRow(kit::text(kit::OrvoKitText::back, language_),
-                                [this] { model_.back(); },
-                                kit::text(kit::OrvoKitText::getStarted, language_),
-                                [this] { model_.getStarted(); }));
+    layout->addWidget(buttonRow(
+        kit::text(kit::OrvoKitText::back, language_), [this] { model_.back(); },
+        kit::text(kit::OrvoKitText::getStarted, language_), [this] { model_.getStarted(); }));
 }
 
 void AgendaOnboardingView::keyPressEvent(QKeyEvent* event) {

@@ -10,8 +10,8 @@ namespace orvo::app {
 namespace {
 
 platform::Calendar linkCalendar(const platform::TimeZone& zone) {
-    return platform::Calendar(platform::Calendar::Identifier::gregorian,
-                              platform::Locale::posix(), zone);
+    return platform::Calendar(platform::Calendar::Identifier::gregorian, platform::Locale::posix(),
+                              zone);
 }
 
 QString formatted(platform::Date date, const char* pattern, const platform::TimeZone& zone) {
@@ -31,8 +31,8 @@ QString CalendarAppLinks::dayURL(platform::Date date, const platform::TimeZone& 
 }
 
 std::optional<QString> CalendarAppLinks::eventURL(const core::EventModel& event,
-                                               const platform::TimeZone& zone,
-                                               const QString& reference) {
+                                                  const platform::TimeZone& zone,
+                                                  const QString& reference) {
     const auto& email = event.calendar.account.email;
     if (!email || email->isEmpty())
         return std::nullopt;

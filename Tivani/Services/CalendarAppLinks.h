@@ -11,8 +11,8 @@
 namespace orvo::app {
 
 // The links into Notion Calendar, as text: they are not addresses a URL parser keeps as
-// they are (a host "." and a host in mixed case): a day, and an event by its account and iCalendar UID.
-// Their dates are written in the Gregorian calendar with fixed (POSIX) digits in the user's
+// they are (a host "." and a host in mixed case): a day, and an event by its account and iCalendar
+// UID. Their dates are written in the Gregorian calendar with fixed (POSIX) digits in the user's
 // time zone, whatever calendar and numbering system the user's locale has, because the
 // receiving application reads only that form.
 class CalendarAppLinks {
@@ -29,7 +29,8 @@ public:
     static QString dayURL(platform::Date date, const platform::TimeZone& zone, platform::Date now);
     // None without the calendar account's e-mail.
     static std::optional<QString> eventURL(const core::EventModel& event,
-                                        const platform::TimeZone& zone, const QString& reference);
+                                           const platform::TimeZone& zone,
+                                           const QString& reference);
     static bool isFarAway(platform::Date start, platform::Date now) {
         return start.secondsSince1970() - now.secondsSince1970() > farAwaySeconds ||
                now.secondsSince1970() - start.secondsSince1970() > farAwaySeconds;

@@ -50,8 +50,8 @@ QStringList GioApplications::allForType(const QString& contentType) {
 }
 
 bool GioApplications::launch(const QString& desktopId, const QUrl& url) {
-    const AppInfo info(reinterpret_cast<GAppInfo*>(
-        g_desktop_app_info_new(desktopId.toUtf8().constData())));
+    const AppInfo info(
+        reinterpret_cast<GAppInfo*>(g_desktop_app_info_new(desktopId.toUtf8().constData())));
     if (!info)
         return false;
     const QByteArray address = url.toString(QUrl::FullyEncoded).toUtf8();

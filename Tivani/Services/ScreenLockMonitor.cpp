@@ -31,7 +31,8 @@ ScreenLockMonitor::ScreenLockMonitor(QDBusConnection systemBus, QDBusConnection 
         return;
     if (connectScreenSaver(gnomeService, gnomePath, Source::gnomeScreenSaver))
         return;
-    qCInfo(screenLog) << "no session manager or screen saver on the bus: the screen counts as unlocked";
+    qCInfo(screenLog)
+        << "no session manager or screen saver on the bus: the screen counts as unlocked";
 }
 
 bool ScreenLockMonitor::connectLogind() {
@@ -46,7 +47,8 @@ bool ScreenLockMonitor::connectLogind() {
         return false;
     locked_ = answer.arguments().constFirst().value<QDBusVariant>().variant().toBool();
     // Naming the service makes the bus library drop the signal from any other sender.
-    systemBus_.connect(logindService, sessionPath_, QStringLiteral("org.freedesktop.DBus.Properties"),
+    systemBus_.connect(logindService, sessionPath_,
+                       QStringLiteral("org.freedesktop.DBus.Properties"),
                        QStringLiteral("PropertiesChanged"), this,
                        SLOT(sessionPropertiesChanged(QString, QVariantMap, QStringList)));
     source_ = Source::logind;

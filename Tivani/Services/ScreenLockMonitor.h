@@ -20,7 +20,8 @@ public:
     enum class Source { logind, freedesktopScreenSaver, gnomeScreenSaver, none };
 
     static inline const QString logindService = QStringLiteral("org.freedesktop.login1");
-    static inline const QString logindSessionInterface = QStringLiteral("org.freedesktop.login1.Session");
+    static inline const QString logindSessionInterface =
+        QStringLiteral("org.freedesktop.login1.Session");
     static inline const QString freedesktopService = QStringLiteral("org.freedesktop.ScreenSaver");
     static inline const QString freedesktopPath = QStringLiteral("/org/freedesktop/ScreenSaver");
     static inline const QString gnomeService = QStringLiteral("org.gnome.ScreenSaver");

@@ -28,7 +28,8 @@ public:
     virtual platform::rx::Observable<Screen> screenObservable() const = 0;
 
     platform::rx::Observable<bool> hasNotchObservable() const {
-        return screenObservable() | platform::rx::map([](const Screen& screen) { return screen.hasNotch; }) |
+        return screenObservable() |
+               platform::rx::map([](const Screen& screen) { return screen.hasNotch; }) |
                platform::rx::distinctUntilChanged();
     }
 };

@@ -28,8 +28,8 @@ void Workspace::openEvent(const core::EventModel& event) {
 
 const QStringList& Workspace::allowedSchemes() {
     static const QStringList schemes{
-        QStringLiteral("http"),    QStringLiteral("https"),   QStringLiteral("mailto"),
-        QStringLiteral("msteams"), QStringLiteral("zoommtg"), QStringLiteral("zoomus"),
+        QStringLiteral("http"),    QStringLiteral("https"),        QStringLiteral("mailto"),
+        QStringLiteral("msteams"), QStringLiteral("zoommtg"),      QStringLiteral("zoomus"),
         QStringLiteral("cron"),    QStringLiteral("orvocalendar"), QStringLiteral("orvoagenda"),
     };
     return schemes;

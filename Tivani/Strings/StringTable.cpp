@@ -16,7 +16,8 @@ QString withSinglePercents(QString text) {
 } // namespace
 
 StringTable::Language StringTable::languageFor(const QStringList& preferredLanguages) {
-    const QStringList chosen = preferredLocalizations(applicationLocalizations(), preferredLanguages);
+    const QStringList chosen =
+        preferredLocalizations(applicationLocalizations(), preferredLanguages);
     return !chosen.isEmpty() && chosen.first().startsWith(QLatin1String("pt")) ? Language::pt
                                                                                : Language::en;
 }
@@ -30,9 +31,10 @@ std::optional<QString> StringTable::lookup(QStringView key, Language language) {
     const Entry* begin = entries();
     const Entry* end = begin + entryCount();
     const QByteArray wanted = key.toUtf8();
-    const Entry* found = std::lower_bound(begin, end, wanted, [](const Entry& entry, const QByteArray& k) {
-        return qstrcmp(entry.key, k.constData()) < 0;
-    });
+    const Entry* found =
+        std::lower_bound(begin, end, wanted, [](const Entry& entry, const QByteArray& k) {
+            return qstrcmp(entry.key, k.constData()) < 0;
+        });
     if (found == end || qstrcmp(found->key, wanted.constData()) != 0)
         return std::nullopt;
     const char* text = language == Language::pt && found->pt ? found->pt : found->en;
@@ -48,7 +50,8 @@ QString StringTable::format(const char* key, const QString& argument) {
     const qsizetype at = pattern.indexOf(QLatin1String("%@"));
     if (at < 0)
         return withSinglePercents(pattern);
-    return withSinglePercents(pattern.left(at)) + argument + withSinglePercents(pattern.mid(at + 2));
+    return withSinglePercents(pattern.left(at)) + argument +
+           withSinglePercents(pattern.mid(at + 2));
 }
 
 } // namespace orvo::app

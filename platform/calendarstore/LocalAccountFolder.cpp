@@ -21,7 +21,8 @@ constexpr int maximumNameAttempts = 100;
 
 [[noreturn]] void fail(const QString& name) {
     throw CalendarStoreError(CalendarStoreError::Kind::fileSystem,
-                             name + QStringLiteral(": ") + QString::fromLocal8Bit(std::strerror(errno)));
+                             name + QStringLiteral(": ") +
+                                 QString::fromLocal8Bit(std::strerror(errno)));
 }
 
 void writeText(const QString& folder, const char* name, const QString& text) {
@@ -62,14 +63,15 @@ QString writeLocalAccountFolder(const QString& root, const NewLocalAccount& acco
         throw;
     }
     for (int attempt = 1; attempt <= maximumNameAttempts; ++attempt) {
-        const QString name = attempt == 1 ? QStringLiteral("local")
-                                          : QStringLiteral("local-%1").arg(attempt);
+        const QString name =
+            attempt == 1 ? QStringLiteral("local") : QStringLiteral("local-%1").arg(attempt);
         const QString target = root + u'/' + name;
         // rename() would replace an empty folder of that name; a name in use is never taken.
         if (QFileInfo::exists(target))
             continue;
         if (::rename(pattern.constData(), QFile::encodeName(target).constData()) == 0) {
-            if (const int folder = ::open(QFile::encodeName(root).constData(), O_RDONLY | O_DIRECTORY);
+            if (const int folder =
+                    ::open(QFile::encodeName(root).constData(), O_RDONLY | O_DIRECTORY);
                 folder >= 0) {
                 ::fsync(folder);
                 ::close(folder);

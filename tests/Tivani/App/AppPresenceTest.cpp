@@ -18,11 +18,8 @@ TEST(AppPresence, OnlyAStoredBooleanChoosesTheTray) {
         bool taskbar;
     };
     const Case cases[] = {
-        {"nothing stored", QVariant(), true},
-        {"true", true, true},
-        {"false", false, false},
-        {"a string", QStringLiteral("false"), true},
-        {"a number", 0, true},
+        {"nothing stored", QVariant(), true},        {"true", true, true},  {"false", false, false},
+        {"a string", QStringLiteral("false"), true}, {"a number", 0, true},
     };
     for (const Case& c : cases) {
         InMemoryUserDefaults storage;

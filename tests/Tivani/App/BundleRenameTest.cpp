@@ -14,8 +14,8 @@ using orvo::test::FakeLaunchService;
 namespace {
 
 struct Situation {
-    std::optional<BundleRename::EntryInfo> older = BundleRename::EntryInfo{
-        QStringLiteral("9"), QStringLiteral("/opt/old/bin/orvo-calendar")};
+    std::optional<BundleRename::EntryInfo> older =
+        BundleRename::EntryInfo{QStringLiteral("9"), QStringLiteral("/opt/old/bin/orvo-calendar")};
     bool running = false;
     bool trashWorks = true;
     std::optional<QString> triedBefore;
@@ -43,7 +43,8 @@ RenameRun runRename(const Situation& s) {
     e.program = QStringLiteral("/usr/bin/orvo-calendar");
     e.build = QStringLiteral("10");
     e.defaults = &defaults;
-    e.userEntryPath = QStringLiteral("/home/ana/.local/share/applications/com.mavelin.orvo.agenda.desktop");
+    e.userEntryPath =
+        QStringLiteral("/home/ana/.local/share/applications/com.mavelin.orvo.agenda.desktop");
     e.entry = [&s](const QString&) { return s.older; };
     e.trash = [&s, &result](const QString& path) {
         result.trashed << path;
@@ -67,25 +68,42 @@ TEST(BundleRename, TrashesAnOlderUserEntryOncePerBuild) {
         bool recorded;
     };
     const auto entry = [](const char* build, const char* program) {
-        return std::optional(BundleRename::EntryInfo{
-            build ? std::optional(QString::fromUtf8(build)) : std::nullopt,
-            QString::fromUtf8(program)});
+        return std::optional(
+            BundleRename::EntryInfo{build ? std::optional(QString::fromUtf8(build)) : std::nullopt,
+                                    QString::fromUtf8(program)});
     };
     const Case cases[] = {
         {"build 9 before build 10", {}, Outcome::trashed, true},
         {"no entry", {.older = std::nullopt}, Outcome::nothingDone, false},
-        {"a newer entry stays", {.older = entry("11", "/opt/old/bin/orvo-calendar")},
-         Outcome::nothingDone, false},
-        {"an entry without a build stays", {.older = entry(nullptr, "/opt/old/bin/orvo-calendar")},
-         Outcome::nothingDone, false},
-        {"an empty build stays", {.older = entry("", "/opt/old/bin/orvo-calendar")},
-         Outcome::nothingDone, false},
-        {"an entry of this very program stays", {.older = entry("9", "/usr/bin/orvo-calendar")},
-         Outcome::nothingDone, false},
-        {"an unreadable entry stays", {.older = BundleRename::EntryInfo{}}, Outcome::nothingDone, false},
+        {"a newer entry stays",
+         {.older = entry("11", "/opt/old/bin/orvo-calendar")},
+         Outcome::nothingDone,
+         false},
+        {"an entry without a build stays",
+         {.older = entry(nullptr, "/opt/old/bin/orvo-calendar")},
+         Outcome::nothingDone,
+         false},
+        {"an empty build stays",
+         {.older = entry("", "/opt/old/bin/orvo-calendar")},
+         Outcome::nothingDone,
+         false},
+        {"an entry of this very program stays",
+         {.older = entry("9", "/usr/bin/orvo-calendar")},
+         Outcome::nothingDone,
+         false},
+        {"an unreadable entry stays",
+         {.older = BundleRename::EntryInfo{}},
+         Outcome::nothingDone,
+         false},
         {"running: tried again later", {.running = true}, Outcome::nothingDone, false},
-        {"tried with this build already", {.triedBefore = QStringLiteral("10")}, Outcome::nothingDone, true},
-        {"tried with an earlier build", {.triedBefore = QStringLiteral("9")}, Outcome::trashed, true},
+        {"tried with this build already",
+         {.triedBefore = QStringLiteral("10")},
+         Outcome::nothingDone,
+         true},
+        {"tried with an earlier build",
+         {.triedBefore = QStringLiteral("9")},
+         Outcome::trashed,
+         true},
         {"the trash fails: not tried again", {.trashWorks = false}, Outcome::trashFailed, true},
     };
     for (const Case& c : cases) {
@@ -98,7 +116,8 @@ TEST(BundleRename, TrashesAnOlderUserEntryOncePerBuild) {
 
 TEST(BundleRename, OnlyTheEnabledStartsAreRegisteredAgain) {
     const RenameRun result = runRename({.loginItem = true, .launchAgent = false});
-    EXPECT_EQ(result.loginItemCalls, (QStringList{QStringLiteral("unregister"), QStringLiteral("register")}));
+    EXPECT_EQ(result.loginItemCalls,
+              (QStringList{QStringLiteral("unregister"), QStringLiteral("register")}));
     EXPECT_TRUE(result.launchAgentCalls.isEmpty());
 }
 

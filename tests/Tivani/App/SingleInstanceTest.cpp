@@ -47,7 +47,8 @@ TEST_F(SingleInstanceTest, ALaterCopyWithoutLinksAsksToBeShownAgain) {
     SingleInstance first(bus.connect(QStringLiteral("first")));
     ASSERT_EQ(first.claim({}), SingleInstance::Role::primary);
     QList<bool> activated;
-    QObject::connect(&first, &SingleInstance::activateRequested, [&activated] { activated << true; });
+    QObject::connect(&first, &SingleInstance::activateRequested,
+                     [&activated] { activated << true; });
 
     SingleInstance::Role second = SingleInstance::Role::alone;
     std::thread copy([&] {
@@ -71,16 +72,18 @@ TEST_F(SingleInstanceTest, LinksOfOtherSchemesFromTheBusAreDropped) {
                      [&actions](const QString& name) { actions << name; });
 
     QDBusConnection other = bus.connect(QStringLiteral("other"));
-    QDBusMessage open = QDBusMessage::createMethodCall(
-        SingleInstance::serviceName, SingleInstance::objectPath, SingleInstance::interfaceName,
-        QStringLiteral("Open"));
-    open << QStringList{QStringLiteral("https://example.com/"), QStringLiteral("file:///etc/passwd"),
+    QDBusMessage open =
+        QDBusMessage::createMethodCall(SingleInstance::serviceName, SingleInstance::objectPath,
+                                       SingleInstance::interfaceName, QStringLiteral("Open"));
+    open << QStringList{QStringLiteral("https://example.com/"),
+                        QStringLiteral("file:///etc/passwd"),
                         QStringLiteral("orvoagenda://") + QString(5000, u'a'),
                         QStringLiteral("orvoagenda://agenda")}
          << QVariantMap{};
     other.send(open);
     QDBusMessage onlyForeign = open;
-    onlyForeign.setArguments({QStringList{QStringLiteral("mailto:someone@example.com")}, QVariantMap{}});
+    onlyForeign.setArguments(
+        {QStringList{QStringLiteral("mailto:someone@example.com")}, QVariantMap{}});
     other.send(onlyForeign);
     QDBusMessage action = QDBusMessage::createMethodCall(
         SingleInstance::serviceName, SingleInstance::objectPath, SingleInstance::interfaceName,

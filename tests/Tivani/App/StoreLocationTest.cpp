@@ -43,7 +43,8 @@ TEST(StoreLocation, UsesTheNamedFolderOnlyWhenItCanBeRead) {
         EXPECT_EQ(location.rootPath, c.expected) << c.name;
         EXPECT_EQ(location.notice.has_value(), c.notice) << c.name;
     }
-    QFile::setPermissions(locked, QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
+    QFile::setPermissions(locked,
+                          QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
 }
 
 } // namespace

@@ -58,20 +58,41 @@ TEST(AgendaOnboardingCoordinator, DecidesAtLaunch) {
     const Case cases[] = {
         {"a fresh installation", {}, false, false, {}, true, false, true},
         {"only keys nobody chose", ignoredOnly, false, false, {}, true, false, true},
-        {"an earlier user", {QStringLiteral("show_week_numbers")}, false, false, {}, false, true, false},
+        {"an earlier user",
+         {QStringLiteral("show_week_numbers")},
+         false,
+         false,
+         {},
+         false,
+         true,
+         false},
         {"access answered before", {}, false, true, {}, false, true, false},
         {"completed", {}, true, false, {}, false, true, false},
         {"the switch shows it again", {}, true, false, QStringLiteral("1"), true, true, true},
-        {"the switch with access answered", {}, false, true, QStringLiteral("1"), true, false, false},
-        {"any other value of the switch", {QStringLiteral("x")}, false, false, QStringLiteral("true"),
-         false, true, false},
+        {"the switch with access answered",
+         {},
+         false,
+         true,
+         QStringLiteral("1"),
+         true,
+         false,
+         false},
+        {"any other value of the switch",
+         {QStringLiteral("x")},
+         false,
+         false,
+         QStringLiteral("true"),
+         false,
+         true,
+         false},
     };
     for (const Case& c : cases) {
         CoordinatorFixture f;
         if (c.completed)
             orvo::kit::OrvoOnboardingState(f.preferences).markCompleted();
         f.determined = c.determined;
-        EXPECT_EQ(f.coordinator->prepareAtLaunch(c.keys, environmentWith(c.environmentSwitch)), c.shows)
+        EXPECT_EQ(f.coordinator->prepareAtLaunch(c.keys, environmentWith(c.environmentSwitch)),
+                  c.shows)
             << c.name;
         EXPECT_EQ(f.completed(), c.marksCompleted) << c.name;
         EXPECT_EQ(f.coordinator->defersCalendarAccess(), c.defers) << c.name;
@@ -97,8 +118,10 @@ TEST(AgendaOnboardingCoordinator, WindowRequestsWaitForTheIntroductionAndOnlyThe
     QStringList order;
     f.coordinator->show([] {}, [&order](bool) { order << QStringLiteral("finish"); });
     f.panelVisible = true;
-    EXPECT_TRUE(f.coordinator->deferWindowRequestIfNeeded([&order] { order << QStringLiteral("first"); }));
-    EXPECT_TRUE(f.coordinator->deferWindowRequestIfNeeded([&order] { order << QStringLiteral("second"); }));
+    EXPECT_TRUE(
+        f.coordinator->deferWindowRequestIfNeeded([&order] { order << QStringLiteral("first"); }));
+    EXPECT_TRUE(
+        f.coordinator->deferWindowRequestIfNeeded([&order] { order << QStringLiteral("second"); }));
     f.panelVisible = false;
     f.coordinator->model()->finish();
     EXPECT_EQ(order, (QStringList{QStringLiteral("second"), QStringLiteral("finish")}));

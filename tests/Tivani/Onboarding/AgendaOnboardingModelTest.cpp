@@ -2,7 +2,6 @@
 
 #include "tests/OrvoKit/fakes/InMemoryPreferences.h"
 
-
 #include <gtest/gtest.h>
 
 using orvo::app::AgendaOnboardingModel;

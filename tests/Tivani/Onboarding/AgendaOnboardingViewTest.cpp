@@ -74,7 +74,8 @@ struct Introduction {
         dependencies.preferences = &preferences;
         dependencies.accessDetermined = [] { return false; };
         dependencies.accessGranted = [] { return false; };
-        dependencies.makeView = [](AgendaOnboardingModel& model, OrvoLanguage viewLanguage) -> QWidget* {
+        dependencies.makeView = [](AgendaOnboardingModel& model,
+                                   OrvoLanguage viewLanguage) -> QWidget* {
             return new AgendaOnboardingView(model, viewLanguage);
         };
         dependencies.isPortuguese = [language] { return language == OrvoLanguage::pt; };
@@ -97,9 +98,9 @@ protected:
         orvo::kit::OrvoApplicationAppearance::instance().setForcedScheme(std::nullopt);
     }
     QString suffix() const {
-        return QStringLiteral("-%1-%2")
-            .arg(std::get<0>(GetParam()) == OrvoColorScheme::dark ? "dark" : "light",
-                 std::get<1>(GetParam()) == OrvoLanguage::pt ? "pt" : "en");
+        return QStringLiteral("-%1-%2").arg(
+            std::get<0>(GetParam()) == OrvoColorScheme::dark ? "dark" : "light",
+            std::get<1>(GetParam()) == OrvoLanguage::pt ? "pt" : "en");
     }
 };
 
@@ -138,10 +139,11 @@ TEST_P(AgendaOnboardingScreens, ClickingThroughShowsEveryStep) {
 }
 
 TEST_P(AgendaOnboardingScreens, TheAccessDialogNamesTheFolder) {
-    const QString folder = QStringLiteral("/home/ana/.local/share/com.mavelin.orvo.agenda/calendars");
-    QMessageBox* box = orvo::app::StoreAccessPrompt::open(
-        orvo::platform::calendarstore::EntityType::event, folder,
-        std::get<1>(GetParam()) == OrvoLanguage::pt);
+    const QString folder =
+        QStringLiteral("/home/ana/.local/share/com.mavelin.orvo.agenda/calendars");
+    QMessageBox* box =
+        orvo::app::StoreAccessPrompt::open(orvo::platform::calendarstore::EntityType::event, folder,
+                                           std::get<1>(GetParam()) == OrvoLanguage::pt);
     settle();
     EXPECT_TRUE(box->informativeText().contains(folder));
     EXPECT_EQ(box->buttons().size(), 2);
@@ -174,12 +176,14 @@ namespace {
 
 TEST(StoreAccessPrompt, AllowGrantsAndEveryOtherAnswerRefuses) {
     for (const bool allow : {true, false}) {
-        auto asking = orvo::app::StoreAccessPrompt::ask(
-            orvo::platform::calendarstore::EntityType::event, QStringLiteral("/tmp/calendars"), false);
+        auto asking =
+            orvo::app::StoreAccessPrompt::ask(orvo::platform::calendarstore::EntityType::event,
+                                              QStringLiteral("/tmp/calendars"), false);
         settle();
         QMessageBox* box = nullptr;
         for (QWidget* widget : QApplication::topLevelWidgets())
-            if (auto* candidate = qobject_cast<QMessageBox*>(widget); candidate && candidate->isVisible())
+            if (auto* candidate = qobject_cast<QMessageBox*>(widget);
+                candidate && candidate->isVisible())
                 box = candidate;
         ASSERT_NE(box, nullptr);
         for (QAbstractButton* button : box->buttons())
@@ -197,7 +201,8 @@ namespace {
 
 QMessageBox* visibleBox() {
     for (QWidget* widget : QApplication::topLevelWidgets())
-        if (auto* candidate = qobject_cast<QMessageBox*>(widget); candidate && candidate->isVisible())
+        if (auto* candidate = qobject_cast<QMessageBox*>(widget);
+            candidate && candidate->isVisible())
             return candidate;
     return nullptr;
 }
@@ -210,7 +215,8 @@ TEST(StoreAccessPrompt, AllowingEventsAddsALocalCalendarWhereThereIsNone) {
     options.consentPath = home.filePath(QStringLiteral("consent.json"));
     options.watchForChanges = false;
     std::shared_ptr<orvo::platform::calendarstore::CalendarStore> store;
-    options.accessPrompt = orvo::app::StoreAccessPrompt::forStore(options.rootPath, [&store] { return store; });
+    options.accessPrompt =
+        orvo::app::StoreAccessPrompt::forStore(options.rootPath, [&store] { return store; });
     store = std::make_shared<orvo::platform::calendarstore::CalendarStore>(options);
 
     auto asking = store->requestAccess(orvo::platform::calendarstore::EntityType::event);

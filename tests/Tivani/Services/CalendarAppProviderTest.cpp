@@ -50,9 +50,11 @@ TEST(CalendarAppLinks, DatesAreGregorianWithWesternDigitsWhateverTheUsersCalenda
                                                  QStringLiteral("com.mavelin.orvo.agenda"));
     ASSERT_TRUE(link.has_value());
     const QString& text = *link;
-    EXPECT_TRUE(text.startsWith(QStringLiteral("cron://showEvent?accountEmail=ana%40example.com&iCalUID=uid-1&")))
+    EXPECT_TRUE(text.startsWith(
+        QStringLiteral("cron://showEvent?accountEmail=ana%40example.com&iCalUID=uid-1&")))
         << text.toStdString();
-    EXPECT_TRUE(text.contains(QStringLiteral("startDate=2025-01-05T12:30:00.000Z"))) << text.toStdString();
+    EXPECT_TRUE(text.contains(QStringLiteral("startDate=2025-01-05T12:30:00.000Z")))
+        << text.toStdString();
     EXPECT_TRUE(text.contains(QStringLiteral("title=Plan%20%26%20review"))) << text.toStdString();
 }
 
@@ -88,7 +90,8 @@ TEST(CalendarAppProvider, OpensWhereTheUserChose) {
         {"Notion, far ahead", CalendarApp::notion, true, false, utc(2025, 4, 11), 2, 1, 0},
         {"Notion, long ago", CalendarApp::notion, true, false, utc(2024, 9, 23), 2, 1, 0},
         {"Notion not installed", CalendarApp::notion, false, false, utc(2025, 1, 5), 0, 0, 1},
-        {"a reminder with Notion chosen", CalendarApp::notion, true, true, utc(2025, 1, 5), 0, 0, 1},
+        {"a reminder with Notion chosen", CalendarApp::notion, true, true, utc(2025, 1, 5), 0, 0,
+         1},
     };
     for (const Case& c : cases) {
         int waits = 0;
@@ -107,7 +110,8 @@ TEST(CalendarAppProvider, OpensWhereTheUserChose) {
         auto event = meeting(c.start);
         if (c.reminder)
             event.type = orvo::core::EventType::reminder(false);
-        EXPECT_FALSE(orvo::test::waitForOutcome(provider.open(event, c.app, workspace)).error) << c.name;
+        EXPECT_FALSE(orvo::test::waitForOutcome(provider.open(event, c.app, workspace)).error)
+            << c.name;
         EXPECT_EQ(static_cast<int>(workspace.opened.size()), c.links) << c.name;
         EXPECT_EQ(waits, c.waits) << c.name;
         EXPECT_EQ(agendaWindows, c.agendaWindows) << c.name;

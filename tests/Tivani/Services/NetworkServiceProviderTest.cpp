@@ -27,7 +27,8 @@ TEST(NetworkServiceProvider, FetchesOverHttpsWithinTheCap) {
     QNetworkAccessManager session;
     NetworkServiceProvider provider(&session, 1000, server.clientConfiguration());
 
-    const auto small = orvo::test::waitForOutcome(provider.data(at(server, QStringLiteral("/small"))));
+    const auto small =
+        orvo::test::waitForOutcome(provider.data(at(server, QStringLiteral("/small"))));
     if (small.error) {
         try {
             std::rethrow_exception(small.error);
@@ -37,7 +38,8 @@ TEST(NetworkServiceProvider, FetchesOverHttpsWithinTheCap) {
     }
     EXPECT_EQ(small.value, QByteArray(40, 'a'));
 
-    const auto large = orvo::test::waitForOutcome(provider.data(at(server, QStringLiteral("/large"))));
+    const auto large =
+        orvo::test::waitForOutcome(provider.data(at(server, QStringLiteral("/large"))));
     EXPECT_TRUE(orvo::test::holds<NetworkServiceError>(large.error));
 }
 
@@ -46,7 +48,8 @@ TEST(NetworkServiceProvider, RefusesEveryOtherScheme) {
     NetworkServiceProvider provider(&session);
     for (const char* address : {"http://127.0.0.1:9/x", "file:///etc/passwd", "ftp://example.com/a",
                                 "https://", "not a url"}) {
-        const auto outcome = orvo::test::waitForOutcome(provider.data(QUrl(QString::fromUtf8(address))));
+        const auto outcome =
+            orvo::test::waitForOutcome(provider.data(QUrl(QString::fromUtf8(address))));
         EXPECT_TRUE(orvo::test::holds<NetworkServiceError>(outcome.error)) << address;
     }
 }

@@ -68,7 +68,8 @@ protected:
 TEST_F(ScreenLockMonitorTest, FollowsTheScreenSaverWhenThereIsNoSessionManager) {
     saver.active = true;
     // The private bus stands in for the system bus too: it has no logind.
-    ScreenLockMonitor monitor(bus.connect(QStringLiteral("system")), bus.connect(QStringLiteral("app")));
+    ScreenLockMonitor monitor(bus.connect(QStringLiteral("system")),
+                              bus.connect(QStringLiteral("app")));
     EXPECT_EQ(monitor.source(), ScreenLockMonitor::Source::freedesktopScreenSaver);
     EXPECT_TRUE(monitor.isLocked());
 
@@ -83,7 +84,8 @@ TEST_F(ScreenLockMonitorTest, FollowsTheScreenSaverWhenThereIsNoSessionManager) 
 // Anyone on the bus can send a signal that looks like the screen saver's: only the owner of
 // the name is believed.
 TEST_F(ScreenLockMonitorTest, IgnoresLockNoticesFromOtherPrograms) {
-    ScreenLockMonitor monitor(bus.connect(QStringLiteral("system")), bus.connect(QStringLiteral("app")));
+    ScreenLockMonitor monitor(bus.connect(QStringLiteral("system")),
+                              bus.connect(QStringLiteral("app")));
     QList<bool> changes;
     QObject::connect(&monitor, &ScreenLockMonitor::lockedChanged,
                      [&changes](bool locked) { changes << locked; });
@@ -104,19 +106,22 @@ TEST_F(ScreenLockMonitorTest, TheProviderRepeatsNoStateAndStartsWithTheCurrentOn
                                                        bus.connect(QStringLiteral("app")));
     ScreenProvider provider(std::move(monitor));
     QList<bool> seen;
-    auto subscription = provider.isLockedObservable().subscribe([&seen](bool locked) { seen << locked; });
+    auto subscription =
+        provider.isLockedObservable().subscribe([&seen](bool locked) { seen << locked; });
     saverConnection.send(activeChanged(true));
     saverConnection.send(activeChanged(true));
     saverConnection.send(activeChanged(false));
     ASSERT_TRUE(orvo::test::processEventsUntil([&] { return seen.size() == 3; }, 5s));
     EXPECT_EQ(seen, (QList<bool>{false, true, false}));
     QList<bool> notches;
-    auto notch = provider.hasNotchObservable().subscribe([&notches](bool value) { notches << value; });
+    auto notch =
+        provider.hasNotchObservable().subscribe([&notches](bool value) { notches << value; });
     EXPECT_EQ(notches, QList<bool>{false});
 }
 
 TEST(ScreenLockMonitorWithoutBus, CountsAsUnlocked) {
-    ScreenLockMonitor monitor(QDBusConnection(QStringLiteral("none")), QDBusConnection(QStringLiteral("none")));
+    ScreenLockMonitor monitor(QDBusConnection(QStringLiteral("none")),
+                              QDBusConnection(QStringLiteral("none")));
     EXPECT_EQ(monitor.source(), ScreenLockMonitor::Source::none);
     EXPECT_FALSE(monitor.isLocked());
 }

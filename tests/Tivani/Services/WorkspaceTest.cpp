@@ -51,7 +51,8 @@ TEST(Workspace, NoApplicationForWhatNothingHandles) {
     Workspace workspace;
     EXPECT_FALSE(workspace.supports(QStringLiteral("not a url")));
     EXPECT_FALSE(workspace.supports(QStringLiteral("orvo-nothing-handles-this:")));
-    EXPECT_TRUE(workspace.applicationsFor(QUrl(QStringLiteral("orvo-nothing-handles-this:x"))).isEmpty());
+    EXPECT_TRUE(
+        workspace.applicationsFor(QUrl(QStringLiteral("orvo-nothing-handles-this:x"))).isEmpty());
     EXPECT_FALSE(workspace.openWith(QUrl(QStringLiteral("https://example.com")),
                                     QStringLiteral("no-such-application.desktop")));
 }

@@ -15,8 +15,9 @@ using Language = StringTable::Language;
 TEST(Strings, AccessorsFollowTheirKeys) {
     EXPECT_EQ(Strings::AccessRequired::openSettings(),
               *StringTable::lookup(u"access_required.open_settings", StringTable::language()));
-    EXPECT_EQ(Strings::Event::Editor::Alert::_10MinutesBefore(),
-              *StringTable::lookup(u"event.editor.alert.10_minutes_before", StringTable::language()));
+    EXPECT_EQ(
+        Strings::Event::Editor::Alert::_10MinutesBefore(),
+        *StringTable::lookup(u"event.editor.alert.10_minutes_before", StringTable::language()));
     EXPECT_EQ(Strings::Settings::calendar(),
               *StringTable::lookup(u"settings.calendar", StringTable::language()));
     EXPECT_EQ(Strings::Settings::Calendar::weekCount(),
@@ -63,8 +64,10 @@ TEST(Strings, FormattingFunctionsTakeOneArgumentOfAnyKind) {
 
 TEST(Strings, ThePortugueseIsChosenByTheFirstLanguageTheApplicationKnows) {
     EXPECT_EQ(StringTable::languageFor({QStringLiteral("pt-PT")}), Language::pt);
-    EXPECT_EQ(StringTable::languageFor({QStringLiteral("de"), QStringLiteral("pt-BR")}), Language::pt);
-    EXPECT_EQ(StringTable::languageFor({QStringLiteral("en-GB"), QStringLiteral("pt-BR")}), Language::en);
+    EXPECT_EQ(StringTable::languageFor({QStringLiteral("de"), QStringLiteral("pt-BR")}),
+              Language::pt);
+    EXPECT_EQ(StringTable::languageFor({QStringLiteral("en-GB"), QStringLiteral("pt-BR")}),
+              Language::en);
     EXPECT_EQ(StringTable::languageFor({}), Language::en);
 }
 
@@ -75,7 +78,8 @@ TEST(Strings, PlaceholdersMatchInBothLanguages) {
         const qsizetype english = QString::fromUtf8(entry.en).count(QStringLiteral("%@"));
         EXPECT_LE(english, 1) << entry.key;
         if (entry.pt) {
-            EXPECT_EQ(QString::fromUtf8(entry.pt).count(QStringLiteral("%@")), english) << entry.key;
+            EXPECT_EQ(QString::fromUtf8(entry.pt).count(QStringLiteral("%@")), english)
+                << entry.key;
         }
     }
 }

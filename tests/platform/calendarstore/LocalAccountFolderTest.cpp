@@ -47,7 +47,8 @@ TEST_F(LocalAccountFolderTest, FoldersAreTheUsersAloneAndNoTemporaryFolderIsLeft
     EXPECT_EQ(modeOf(root() + QStringLiteral("/local")), 0700u);
     EXPECT_EQ(modeOf(root() + QStringLiteral("/local/calendar")), 0700u);
     EXPECT_EQ(modeOf(root() + QStringLiteral("/local/calendar/displayname")), 0600u);
-    const QStringList hidden = QDir(root()).entryList(QDir::Hidden | QDir::AllEntries | QDir::NoDotAndDotDot);
+    const QStringList hidden =
+        QDir(root()).entryList(QDir::Hidden | QDir::AllEntries | QDir::NoDotAndDotDot);
     EXPECT_EQ(hidden, QStringList{QStringLiteral("local")});
 }
 
@@ -66,7 +67,8 @@ TEST_F(LocalAccountFolderTest, AnExistingAccountOfThatNameIsNeverTouched) {
 TEST_F(LocalAccountFolderTest, WithoutAccessToEventsNothingIsWritten) {
     auto store = makeStore();
     EXPECT_THROW(store->createLocalAccount(account()), CalendarStoreError);
-    EXPECT_TRUE(QDir(root()).entryList(QDir::Hidden | QDir::AllEntries | QDir::NoDotAndDotDot).isEmpty());
+    EXPECT_TRUE(
+        QDir(root()).entryList(QDir::Hidden | QDir::AllEntries | QDir::NoDotAndDotDot).isEmpty());
 }
 
 TEST_F(LocalAccountFolderTest, TheChangeIsAnnounced) {
