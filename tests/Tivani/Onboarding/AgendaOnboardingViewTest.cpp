@@ -13,6 +13,7 @@
 #include <QDir>
 #include <QLabel>
 #include <QMessageBox>
+#include <QMouseEvent>
 #include <QPixmap>
 #include <QTemporaryDir>
 
@@ -232,6 +233,36 @@ TEST(StoreAccessPrompt, AllowingEventsAddsALocalCalendarWhereThereIsNone) {
     ASSERT_TRUE(orvo::test::processEventsUntil(
         [&] { return !store->calendars(orvo::platform::calendarstore::EntityType::event).empty(); },
         std::chrono::seconds(5)));
+}
+
+} // namespace
+
+namespace {
+
+// A click as the desktop delivers it: a press and a release at the button, through the event
+// loop. The dialog closes on the release; the answer must still be read.
+TEST(StoreAccessPrompt, AClickOfTheMouseOnAllowGrants) {
+    auto asking = orvo::app::StoreAccessPrompt::ask(
+        orvo::platform::calendarstore::EntityType::event, QStringLiteral("/tmp/calendars"), false);
+    settle();
+    QMessageBox* box = visibleBox();
+    ASSERT_NE(box, nullptr);
+    QAbstractButton* allow = nullptr;
+    for (QAbstractButton* button : box->buttons())
+        if (button->text() == QStringLiteral("Allow"))
+            allow = button;
+    ASSERT_NE(allow, nullptr);
+    const QPointF centre = QRectF(allow->rect()).center();
+    const QPointF global = allow->mapToGlobal(centre);
+    QCoreApplication::postEvent(allow,
+                                new QMouseEvent(QEvent::MouseButtonPress, centre, global,
+                                                Qt::LeftButton, Qt::LeftButton, Qt::NoModifier));
+    QCoreApplication::postEvent(allow,
+                                new QMouseEvent(QEvent::MouseButtonRelease, centre, global,
+                                                Qt::LeftButton, Qt::NoButton, Qt::NoModifier));
+    const auto outcome = orvo::test::waitForOutcome(std::move(asking));
+    ASSERT_TRUE(outcome.value.has_value());
+    EXPECT_TRUE(*outcome.value);
 }
 
 } // namespace
