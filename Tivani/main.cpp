@@ -1,16 +1,60 @@
+#include "Tivani/App/AppDelegate.h"
+#include "Tivani/App/LaunchArguments.h"
+#include "Tivani/App/LiveStartupSteps.h"
+#include "Tivani/App/SingleInstance.h"
+#include "Tivani/App/StartupHooks.h"
 #include "Tivani/BuildConfig.h"
 #include "platform/app/UnixSignalQuitter.h"
 
 #include <QApplication>
+#include <QDBusConnection>
+#include <QTimer>
 
 int main(int argc, char* argv[]) {
+    using namespace orvo::app;
+
     QApplication application(argc, argv);
     QApplication::setApplicationName(QStringLiteral("orvo-calendar"));
     QApplication::setApplicationDisplayName(QStringLiteral("Orvo Calendar"));
-    QApplication::setApplicationVersion(orvo::app::BuildConfig::shortVersion());
-    QApplication::setDesktopFileName(orvo::app::BuildConfig::bundleIdentifier());
+    QApplication::setApplicationVersion(BuildConfig::shortVersion());
+    QApplication::setDesktopFileName(BuildConfig::bundleIdentifier());
     // A tray application has no window whose closing should end it.
     QApplication::setQuitOnLastWindowClosed(false);
+
+    const LaunchArguments arguments = LaunchArguments::parse(QApplication::arguments().mid(1));
+    if (arguments.droppedArguments > 0)
+        StartupHooks::sayOnce(QStringLiteral("%1 argument(s) that are not links of the "
+                                             "application were dropped")
+                                  .arg(arguments.droppedArguments));
+
+    SingleInstance instance(QDBusConnection::sessionBus());
+    switch (instance.claim(arguments.linkTexts())) {
+    case SingleInstance::Role::forwarded:
+        return 0;
+    case SingleInstance::Role::forwardFailed:
+        return 1;
+    case SingleInstance::Role::primary:
+    case SingleInstance::Role::alone:
+        break;
+    }
+
+    LiveStartupSteps steps;
+    AppDelegate delegate(steps);
+    QObject::connect(&instance, &SingleInstance::activateRequested, &application,
+                     [&delegate] { delegate.reopen(); });
+    QObject::connect(&instance, &SingleInstance::openRequested, &application,
+                     [&delegate](const QList<QUrl>& links) { delegate.openURLs(links); });
+    QObject::connect(&instance, &SingleInstance::actionRequested, &application,
+                     [](const QString& name) {
+                         StartupHooks::notBuiltYet("menu actions");
+                         StartupHooks::sayOnce(QStringLiteral("action asked for: ") + name.left(128));
+                     });
+    // The services are built once the event loop runs, so that nothing they read holds up
+    // the start.
+    QTimer::singleShot(0, &application, [&delegate, &arguments] {
+        delegate.applicationDidFinishLaunching(arguments.launchedAtLogin);
+        delegate.openURLs(QList<QUrl>(arguments.links.begin(), arguments.links.end()));
+    });
 
     orvo::platform::UnixSignalQuitter quitter;
     return QApplication::exec();

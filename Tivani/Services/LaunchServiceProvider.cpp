@@ -48,7 +48,8 @@ std::shared_ptr<LaunchServiceProvider> LaunchServiceProvider::make() {
     const QString programFolder = QCoreApplication::applicationDirPath();
     auto loginItem = std::make_shared<AutostartLoginItem>(platform::AutostartEntry(
         configHome, {BuildConfig::bundleIdentifier(), QStringLiteral("Orvo Calendar"),
-                     BuildConfig::bundleIdentifier(), QCoreApplication::applicationFilePath()}));
+                     BuildConfig::bundleIdentifier(), QCoreApplication::applicationFilePath(),
+                     {QStringLiteral("--login")}}));
     auto launchAgent = std::make_shared<SystemdLaunchAgent>(
         platform::SystemdUserUnit(
             configHome, {launchAgentUnitName(), QStringLiteral("Orvo Calendar launcher"),

@@ -385,6 +385,18 @@ QCoro::Task<AuthorizationStatus> CalendarStore::askForAccess(EntityType type,
     co_return authorizationStatus(type);
 }
 
+QString CalendarStore::createLocalAccount(const NewLocalAccount& account) {
+    d->requireAccess(EntityType::event);
+    std::lock_guard writing(d->writeMutex);
+    const QString name = writeLocalAccountFolder(d->tree.root(), account);
+    {
+        std::lock_guard lock(d->mutex);
+        d->tree.markChanged(d->tree.root());
+    }
+    d->announceOwnChange();
+    return StoreIdentifier::encodeName(name);
+}
+
 std::vector<Account> CalendarStore::accounts() const {
     if (!d->hasAccess(EntityType::event) && !d->hasAccess(EntityType::reminder))
         return {};

@@ -3,6 +3,7 @@
 #include "platform/calendarstore/Account.h"
 #include "platform/calendarstore/AuthorizationStatus.h"
 #include "platform/calendarstore/EntityType.h"
+#include "platform/calendarstore/LocalAccountFolder.h"
 #include "platform/calendarstore/Event.h"
 #include "platform/calendarstore/MalformedFile.h"
 #include "platform/calendarstore/Reminder.h"
@@ -116,6 +117,11 @@ public:
     std::optional<Reminder> reminder(const QString& id) const;
     QString saveReminder(const Reminder& reminder);
     void removeReminder(const Reminder& reminder);
+
+    // Adds a local account with one calendar and one list of reminders, written whole in one
+    // step (see LocalAccountFolder.h); needs access to events. Returns the account's id.
+    // Throws CalendarStoreError.
+    QString createLocalAccount(const NewLocalAccount& account);
 
     // The files skipped because they cannot be read as one item, or because their repeat
     // rules need more work than a read may spend, with the reason.

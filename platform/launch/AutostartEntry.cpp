@@ -5,6 +5,7 @@
 #include "platform/launch/StartupFiles.h"
 
 #include <QFileInfo>
+#include <QRegularExpression>
 #include <QList>
 
 namespace orvo::platform {
@@ -38,6 +39,12 @@ bool startsAtLogin(const QByteArray& contents) {
     return seenMainGroup && enabled;
 }
 
+// "--login": letters and dashes only, so that it needs no quoting on the Exec line.
+bool isPlainOption(const QString& argument) {
+    static const QRegularExpression plain(QStringLiteral("^--?[a-z][a-z-]*$"));
+    return plain.match(argument).hasMatch();
+}
+
 } // namespace
 
 AutostartEntry::AutostartEntry(QString configHome, Program program)
@@ -56,7 +63,11 @@ bool AutostartEntry::isEnabled() const {
 QByteArray AutostartEntry::contents() const {
     QString text = QStringLiteral("[Desktop Entry]\nType=Application\n");
     text += QStringLiteral("Name=") + desktopEntryStringValue(program_.name) + u'\n';
-    text += QStringLiteral("Exec=") + desktopEntryExecValue(program_.path) + u'\n';
+    text += QStringLiteral("Exec=") + desktopEntryExecValue(program_.path);
+    for (const QString& argument : program_.arguments)
+        if (isPlainOption(argument))
+            text += u' ' + argument;
+    text += u'\n';
     text += QStringLiteral("Icon=") + desktopEntryStringValue(program_.iconName) + u'\n';
     text += QStringLiteral("Terminal=false\nX-GNOME-Autostart-enabled=true\n");
     return text.toUtf8();

@@ -2,6 +2,7 @@
 
 #include <QByteArray>
 #include <QString>
+#include <QStringList>
 
 namespace orvo::platform {
 
@@ -14,8 +15,10 @@ public:
         QString desktopId;
         QString name;
         QString iconName;
-        // Absolute path of the program, started with no arguments.
+        // Absolute path of the program.
         QString path;
+        // Fixed options of our own ("--login"), never text from outside.
+        QStringList arguments;
     };
 
     AutostartEntry(QString configHome, Program program);

@@ -73,3 +73,21 @@ TEST_F(AutostartEntryInTemporaryConfig, InstallingAMissingProgramWritesNothing) 
 }
 
 } // namespace
+
+// The session starts the application with "--login", so that it knows it was not started by
+// the user; only plain options reach the Exec line.
+TEST_F(AutostartEntryInTemporaryConfig, TheEntryCarriesPlainOptionsOnly) {
+    QDir().mkpath(root.filePath(QStringLiteral("bin")));
+    const QString executable = root.filePath(QStringLiteral("bin/orvo-calendar"));
+    QFile file(executable);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.setPermissions(QFileDevice::ReadOwner | QFileDevice::ExeOwner);
+    file.close();
+    const AutostartEntry withOptions(
+        configHome, {QStringLiteral("com.mavelin.orvo.agenda"), QStringLiteral("Orvo Calendar"),
+                     QStringLiteral("com.mavelin.orvo.agenda"), executable,
+                     {QStringLiteral("--login"), QStringLiteral("; rm -rf ~"), QStringLiteral("%u")}});
+    const QByteArray text = withOptions.contents();
+    const QByteArray expected = "Exec=\"" + executable.toUtf8() + "\" --login\n";
+    EXPECT_TRUE(text.contains(expected)) << text.toStdString();
+}

@@ -1,0 +1,326 @@
+#include "Tivani/App/LiveStartupSteps.h"
+
+#include "Tivani/App/AppearanceMigration.h"
+#include "Tivani/App/BundleRename.h"
+#include "Tivani/App/RedIzodivEnvironment.h"
+#include "Tivani/App/StartupHooks.h"
+#include "Tivani/App/StoreAccessPrompt.h"
+#include "Tivani/App/StoreLocation.h"
+#include "Tivani/BuildConfig.h"
+#include "Tivani/CalendarService/AccessAlertPresenter.h"
+#include "Tivani/CalendarService/CalendarServiceProviding.h"
+#include "Tivani/CalendarService/DemoCalendarService.h"
+#include "Tivani/Dates/DateProvider.h"
+#include "Tivani/Dates/SystemChangeNotifications.h"
+#include "Tivani/Onboarding/AgendaOnboardingCoordinator.h"
+#include "Tivani/Onboarding/AgendaOnboardingView.h"
+#include "Tivani/Preferences/KitPreferences.h"
+#include "Tivani/Preferences/LocalStorageProvider.h"
+#include "Tivani/Preferences/PreferenceDefaults.h"
+#include "Tivani/Preferences/PreferredLocalizations.h"
+#include "Tivani/Services/AutoLauncher.h"
+#include "Tivani/Services/CalendarAppProvider.h"
+#include "Tivani/Services/GeocodeServiceProvider.h"
+#include "Tivani/Services/LaunchServiceProvider.h"
+#include "Tivani/Services/LocalNotificationProvider.h"
+#include "Tivani/Services/NetworkServiceProvider.h"
+#include "Tivani/Services/ScreenLockMonitor.h"
+#include "Tivani/Services/ScreenProvider.h"
+#include "Tivani/Services/SleepWakeMonitor.h"
+#include "Tivani/Services/WeatherServiceProvider.h"
+#include "Tivani/Services/Workspace.h"
+#include "Tivani/Strings/Strings.h"
+#include "Tivani/WidgetSnapshot/DBusWidgetTimelineReloader.h"
+#include "Tivani/WidgetSnapshot/WidgetSnapshotWriter.h"
+
+#include "OrvoKit/Appearance/OrvoAppearance.h"
+#include "RoridoDizi/L10n.h"
+#include "RoridoDizi/Snapshot/AgendaSnapshot.h"
+#include "platform/async/Sleep.h"
+#include "platform/calendarstore/AccessConsent.h"
+#include "platform/calendarstore/CalendarStore.h"
+#include "platform/notifications/DesktopNotificationCenter.h"
+#include "platform/rx/MainThreadScheduler.h"
+#include "platform/timers/WallClockTimer.h"
+#include "platform/userdefaults/JsonFileUserDefaults.h"
+#include "platform/userdefaults/UserDefaultsJson.h"
+
+#include <QApplication>
+#include <QDBusConnection>
+#include <QFile>
+#include <QLoggingCategory>
+#include <QNetworkAccessManager>
+#include <QWidget>
+
+namespace orvo::app {
+namespace {
+
+Q_LOGGING_CATEGORY(liveStartupLog, "com.mavelin.orvo.agenda.startup")
+
+// The keys of the preferences file as the user left it, before anything registers defaults.
+QStringList keysOfPreferencesFile(const QString& path) {
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly))
+        return {};
+    try {
+        return platform::decodeUserDefaults(file.readAll()).keys();
+    } catch (const std::exception&) {
+        return {};
+    }
+}
+
+bool accessAnswered(const platform::calendarstore::CalendarStore* store) {
+    using platform::calendarstore::AuthorizationStatus;
+    using platform::calendarstore::EntityType;
+    return store &&
+           store->authorizationStatus(EntityType::event) != AuthorizationStatus::notDetermined;
+}
+
+} // namespace
+
+LiveStartupSteps::LiveStartupSteps(QProcessEnvironment environment)
+    : processEnvironment_(std::move(environment)), storage_(LocalStorageProvider::shared()) {}
+
+LiveStartupSteps::~LiveStartupSteps() = default;
+
+void LiveStartupSteps::migrateAppearance() {
+    AppearanceMigration::run(storage_);
+}
+
+void LiveStartupSteps::applyStoredAppearance() {
+    kitPreferences_ = std::make_unique<KitPreferences>(storage_);
+    kit::OrvoAppearancePreference::applyStored(*kitPreferences_);
+}
+
+void LiveStartupSteps::makeLaunchServices() {
+    launchServices_ = LaunchServiceProvider::make();
+}
+
+void LiveStartupSteps::runBundleRename() {
+    BundleRename::runIfNeeded(BundleRename::Environment::live(*launchServices_, storage_));
+    BundleRename::completeIfNeeded(storage_, *launchServices_);
+}
+
+QStringList LiveStartupSteps::persistedKeys() {
+    return keysOfPreferencesFile(
+        platform::JsonFileUserDefaults::standardPath(BuildConfig::bundleIdentifier()));
+}
+
+bool LiveStartupSteps::prepareOnboarding(const QStringList& persistedKeys) {
+    AgendaOnboardingCoordinator::Dependencies dependencies;
+    dependencies.preferences = kitPreferences_.get();
+    // The store does not exist yet: its consent file answers alone.
+    dependencies.accessDetermined = [this] {
+        if (environment_)
+            return accessAnswered(environment_->calendarStore().get());
+        const platform::calendarstore::AccessConsent consent(
+            platform::calendarstore::CalendarStore::defaultConsentPath());
+        return consent.status(platform::calendarstore::EntityType::event) !=
+               platform::calendarstore::AuthorizationStatus::notDetermined;
+    };
+    dependencies.accessGranted = [this] {
+        using platform::calendarstore::AuthorizationStatus;
+        using platform::calendarstore::EntityType;
+        const auto store = environment_ ? environment_->calendarStore() : nullptr;
+        return store &&
+               store->authorizationStatus(EntityType::event) == AuthorizationStatus::fullAccess;
+    };
+    dependencies.makeView = [](AgendaOnboardingModel& model,
+                               kit::OrvoLanguage language) -> QWidget* {
+        return new AgendaOnboardingView(model, language);
+    };
+    dependencies.isPortuguese = [] { return core::L10n::isPortuguese(); };
+    onboarding_ = std::make_unique<AgendaOnboardingCoordinator>(std::move(dependencies));
+    return onboarding_->prepareAtLaunch(persistedKeys, processEnvironment_);
+}
+
+void LiveStartupSteps::makePreferences() {
+    storage_.synchronize();
+    registerDefaultPrefs(storage_, platform::Calendar::current(), preferredLocalizations());
+}
+
+void LiveStartupSteps::setInitialStatusItemPositions() {
+    StartupHooks::notBuiltYet("status item positions");
+}
+
+void LiveStartupSteps::makeAutoLauncher() {
+    autoLauncher_ = std::make_unique<AutoLauncher>(launchServices_, storage_);
+}
+
+void LiveStartupSteps::makeDateProvider() {
+    systemChanges_ = std::make_unique<SystemChangeNotifications>();
+    dateProvider_ = std::make_shared<DateProvider>(*systemChanges_, storage_,
+                                                   std::make_unique<SystemTimeProvider>());
+}
+
+void LiveStartupSteps::makeCalendarAppProvider() {
+    CalendarAppProvider::Collaborators collaborators;
+    collaborators.dateProvider = dateProvider_;
+    collaborators.wait = [](std::chrono::milliseconds duration) {
+        return platform::sleepFor(duration);
+    };
+    collaborators.showAgendaAt = [](platform::Date) { StartupHooks::notBuiltYet("agenda window"); };
+    collaborators.closePopovers = [] { StartupHooks::notBuiltYet("closing the popovers"); };
+    collaborators.reference = BuildConfig::bundleIdentifier();
+    calendarAppProvider_ = std::make_shared<CalendarAppProvider>(std::move(collaborators));
+}
+
+void LiveStartupSteps::makeWorkspace() {
+    workspace_ = std::make_shared<Workspace>(
+        &storage_, calendarAppProvider_,
+        std::make_unique<SleepWakeMonitor>(QDBusConnection::systemBus()));
+}
+
+void LiveStartupSteps::makeLocalNotifications() {
+    const QDBusConnection bus = QDBusConnection::sessionBus();
+    if (!bus.isConnected())
+        StartupHooks::sayOnce(QStringLiteral("no session bus: notifications are not shown"));
+    platform::DesktopNotificationIdentity identity{QStringLiteral("Orvo Calendar"),
+                                                   BuildConfig::bundleIdentifier(),
+                                                   BuildConfig::bundleIdentifier()};
+    notificationCenter_ = std::make_unique<platform::DesktopNotificationCenter>(
+        bus, platform::SystemWallClock::shared(), identity);
+    localNotifications_ = std::make_unique<LocalNotificationProvider>(*notificationCenter_);
+}
+
+void LiveStartupSteps::makeNetwork() {
+    network_ = std::make_unique<QNetworkAccessManager>();
+    networkProvider_ = std::make_unique<NetworkServiceProvider>(network_.get());
+}
+
+void LiveStartupSteps::makeUpdater() {
+    StartupHooks::notBuiltYet("updater (no feed and key configured)");
+}
+
+bool LiveStartupSteps::isDemo() {
+    return processEnvironment_.value(QStringLiteral("ORVO_DEMO")) == QLatin1String("1");
+}
+
+void LiveStartupSteps::makeEnvironment(bool demo) {
+    RedIzodivEnvironment::LiveInputs inputs;
+    inputs.demo = demo;
+    inputs.dateProvider = dateProvider_;
+    inputs.workspace = workspace_;
+    inputs.localStorage = &storage_;
+    inputs.network = network_.get();
+    inputs.othersAccountTitle = Strings::Calendars::Source::others();
+    inputs.accessAlert = std::make_shared<AccessAlertPresenter>(
+        [] { StartupHooks::notBuiltYet("closing the popovers"); });
+    if (!demo) {
+        const StoreLocation location =
+            StoreLocation::choose(storage_.string(StoreLocation::preferenceKey),
+                                  platform::calendarstore::CalendarStore::defaultRootPath());
+        if (location.notice)
+            qCWarning(liveStartupLog).noquote() << *location.notice;
+        inputs.storeRoot = location.rootPath;
+        inputs.accessPrompt = StoreAccessPrompt::forStore(location.rootPath, [this] {
+            return environment_ ? environment_->calendarStore() : nullptr;
+        });
+    }
+    environment_ = RedIzodivEnvironment::live(inputs);
+    StartupHooks::notBuiltYet("people photos");
+    StartupHooks::notBuiltYet("accounts page");
+}
+
+void LiveStartupSteps::startMeetingNotifications() {
+    StartupHooks::notBuiltYet("meeting notifications");
+}
+
+void LiveStartupSteps::startWidgetSnapshot(bool demo) {
+    WidgetSnapshotWriter::Collaborators collaborators;
+    collaborators.calendarService = environment_->calendarService();
+    collaborators.workspace = workspace_;
+    collaborators.localStorage = &storage_;
+    if (!demo) {
+        collaborators.url =
+            core::AgendaSnapshot::defaultURL(core::AgendaSnapshot::platformAppGroup);
+        collaborators.sharedURL = core::AgendaSnapshot::sharedURL();
+    }
+    collaborators.reloadTimelines = std::make_shared<DBusWidgetTimelineReloader>();
+    collaborators.notifications =
+        std::shared_ptr<const SystemChangeNotifying>(systemChanges_.get(), [](auto*) {});
+    environment_->widgetSnapshot = WidgetSnapshotWriter::make(std::move(collaborators));
+    environment_->widgetSnapshot->start(platform::rx::MainThreadScheduler::instance());
+}
+
+void LiveStartupSteps::makeGeocoder() {
+    geocoder_ = GeocodeServiceProvider::make(network_.get(), storage_);
+}
+
+void LiveStartupSteps::makeWeather() {
+    weather_ = WeatherServiceProvider::make(network_.get(), dateProvider_, storage_);
+}
+
+void LiveStartupSteps::makeScreenProvider() {
+    screen_ = std::make_unique<ScreenProvider>(std::make_unique<ScreenLockMonitor>(
+        QDBusConnection::systemBus(), QDBusConnection::sessionBus()));
+}
+
+void LiveStartupSteps::makeMainViewController(bool introductionAsksForAccess) {
+    StartupHooks::notBuiltYet("main view controller (status items, popover)");
+    // The controller asks for access as it is built, unless the introduction will.
+    if (!introductionAsksForAccess)
+        requestCalendarAccess();
+}
+
+void LiveStartupSteps::installMainMenu() {
+    StartupHooks::notBuiltYet("main menu");
+}
+
+bool LiveStartupSteps::storedShowInDock() {
+    return AppPresence::showInDock(storage_);
+}
+
+void LiveStartupSteps::applyPresence(bool showInDock) {
+    // Without a tray item there would be nothing left to reach the application by.
+    policy_ = AppPresence::Policy::regular;
+    StartupHooks::sayOnce(
+        QStringLiteral("no tray item yet: the application lives in the taskbar (%1 chosen)")
+            .arg(AppPresence::plainPolicy(showInDock) == AppPresence::Policy::regular
+                     ? QStringLiteral("taskbar")
+                     : QStringLiteral("tray alone")));
+}
+
+bool LiveStartupSteps::openWindowRequested() {
+    return processEnvironment_.value(QStringLiteral("ORVO_OPEN_WINDOW")) == QLatin1String("1");
+}
+
+void LiveStartupSteps::showOnboarding(std::function<void(bool)> onFinish) {
+    onboarding_->show([this] { requestCalendarAccess(); }, std::move(onFinish));
+}
+
+void LiveStartupSteps::showAgendaWindow() {
+    if (onboarding_ && onboarding_->deferWindowRequestIfNeeded([this] { showAgendaWindow(); }))
+        return;
+    StartupHooks::notBuiltYet("agenda window");
+}
+
+bool LiveStartupSteps::isAgendaWindowVisible() {
+    return false;
+}
+
+bool LiveStartupSteps::hasVisibleWindows() {
+    const auto windows = QApplication::topLevelWidgets();
+    return std::any_of(windows.begin(), windows.end(),
+                       [](const QWidget* window) { return window->isVisible(); });
+}
+
+void LiveStartupSteps::openGeneralSettings() {
+    StartupHooks::notBuiltYet("settings window");
+}
+
+void LiveStartupSteps::sendDeepLink(const QUrl& link) {
+    StartupHooks::notBuiltYet("popover deep links");
+    qCInfo(liveStartupLog) << "deep link received:" << link.toString(QUrl::FullyEncoded).left(200);
+}
+
+void LiveStartupSteps::bindNotificationTaps(std::function<void()> onTap) {
+    disposeBag_.insert(localNotifications_->notificationTap().subscribe(
+        [onTap](const NotificationResponse&) { onTap(); }));
+}
+
+void LiveStartupSteps::requestCalendarAccess() {
+    environment_->calendarService()->requestAccess();
+}
+
+} // namespace orvo::app

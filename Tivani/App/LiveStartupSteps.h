@@ -1,0 +1,109 @@
+#pragma once
+
+#include "Tivani/App/AppPresence.h"
+#include "Tivani/App/StartupSteps.h"
+
+#include "platform/rx/DisposeBag.h"
+
+#include <QProcessEnvironment>
+
+#include <memory>
+
+class QNetworkAccessManager;
+
+namespace orvo::platform {
+class UserNotificationCenter;
+}
+
+namespace orvo::app {
+
+class AgendaOnboardingCoordinator;
+class AutoLauncher;
+class CalendarAppProvider;
+class DateProvider;
+class GeocodeServiceProvider;
+class KitPreferences;
+class LaunchServiceProvider;
+class LocalNotificationProvider;
+class LocalStorageProvider;
+class NetworkServiceProvider;
+class RedIzodivEnvironment;
+class ScreenProvider;
+class SystemChangeNotifications;
+class WeatherServiceProvider;
+class Workspace;
+
+// The start-up over the real services: the user's preferences file, the folder of calendars,
+// the keyring, the desktop's notification server and workspace. What is made is kept here
+// for the life of the process.
+class LiveStartupSteps final : public StartupSteps {
+public:
+    explicit LiveStartupSteps(
+        QProcessEnvironment environment = QProcessEnvironment::systemEnvironment());
+    ~LiveStartupSteps() override;
+
+    void migrateAppearance() override;
+    void applyStoredAppearance() override;
+    void makeLaunchServices() override;
+    void runBundleRename() override;
+    QStringList persistedKeys() override;
+    bool prepareOnboarding(const QStringList& persistedKeys) override;
+    void makePreferences() override;
+    void setInitialStatusItemPositions() override;
+    void makeAutoLauncher() override;
+    void makeDateProvider() override;
+    void makeCalendarAppProvider() override;
+    void makeWorkspace() override;
+    void makeLocalNotifications() override;
+    void makeNetwork() override;
+    void makeUpdater() override;
+    bool isDemo() override;
+    void makeEnvironment(bool demo) override;
+    void startMeetingNotifications() override;
+    void startWidgetSnapshot(bool demo) override;
+    void makeGeocoder() override;
+    void makeWeather() override;
+    void makeScreenProvider() override;
+    void makeMainViewController(bool introductionAsksForAccess) override;
+    void installMainMenu() override;
+    bool storedShowInDock() override;
+    void applyPresence(bool showInDock) override;
+    bool openWindowRequested() override;
+    void showOnboarding(std::function<void(bool)> onFinish) override;
+    void showAgendaWindow() override;
+    bool isAgendaWindowVisible() override;
+    bool hasVisibleWindows() override;
+    void openGeneralSettings() override;
+    void sendDeepLink(const QUrl& link) override;
+    void bindNotificationTaps(std::function<void()> onTap) override;
+
+    RedIzodivEnvironment* environment() const { return environment_.get(); }
+    AppPresence::Policy policy() const { return policy_; }
+    AgendaOnboardingCoordinator* onboarding() const { return onboarding_.get(); }
+
+private:
+    void requestCalendarAccess();
+
+    QProcessEnvironment processEnvironment_;
+    LocalStorageProvider& storage_;
+    std::unique_ptr<KitPreferences> kitPreferences_;
+    std::shared_ptr<LaunchServiceProvider> launchServices_;
+    std::unique_ptr<AgendaOnboardingCoordinator> onboarding_;
+    std::unique_ptr<AutoLauncher> autoLauncher_;
+    std::unique_ptr<SystemChangeNotifications> systemChanges_;
+    std::shared_ptr<DateProvider> dateProvider_;
+    std::shared_ptr<CalendarAppProvider> calendarAppProvider_;
+    std::shared_ptr<Workspace> workspace_;
+    std::unique_ptr<platform::UserNotificationCenter> notificationCenter_;
+    std::unique_ptr<LocalNotificationProvider> localNotifications_;
+    std::unique_ptr<QNetworkAccessManager> network_;
+    std::unique_ptr<NetworkServiceProvider> networkProvider_;
+    std::unique_ptr<RedIzodivEnvironment> environment_;
+    std::shared_ptr<GeocodeServiceProvider> geocoder_;
+    std::shared_ptr<WeatherServiceProvider> weather_;
+    std::unique_ptr<ScreenProvider> screen_;
+    AppPresence::Policy policy_ = AppPresence::Policy::regular;
+    platform::rx::DisposeBag disposeBag_;
+};
+
+} // namespace orvo::app

@@ -1,0 +1,103 @@
+#include "Tivani/App/SingleInstance.h"
+
+#include "Tivani/App/AppLink.h"
+#include "Tivani/App/FreedesktopApplicationAdaptor.h"
+
+#include <QDBusConnectionInterface>
+#include <QDBusMessage>
+#include <QLoggingCategory>
+
+namespace orvo::app {
+namespace {
+
+Q_LOGGING_CATEGORY(instanceLog, "com.mavelin.orvo.agenda.instance")
+
+// A sender could flood the running copy with links; one request opens a few at most.
+constexpr qsizetype maximumLinksPerRequest = 8;
+// An action name is a short identifier of the application's own.
+constexpr qsizetype maximumActionNameLength = 128;
+
+} // namespace
+
+SingleInstance::SingleInstance(QDBusConnection connection, QObject* parent)
+    : QObject(parent), connection_(std::move(connection)) {
+    new FreedesktopApplicationAdaptor(this);
+}
+
+SingleInstance::~SingleInstance() {
+    if (registered_) {
+        connection_.unregisterObject(objectPath);
+        connection_.unregisterService(serviceName);
+    }
+}
+
+SingleInstance::Role SingleInstance::claim(const QStringList& links) {
+    if (!connection_.isConnected()) {
+        qCInfo(instanceLog) << "no session bus: this copy runs on its own";
+        return Role::alone;
+    }
+    // The object first, so that a request arriving the moment the name is ours finds it.
+    if (!connection_.registerObject(objectPath, this, QDBusConnection::ExportAdaptors)) {
+        qCWarning(instanceLog) << "cannot register the application object on the session bus";
+        return Role::alone;
+    }
+    const auto reply = connection_.interface()->registerService(
+        serviceName, QDBusConnectionInterface::DontQueueService,
+        QDBusConnectionInterface::DontAllowReplacement);
+    if (reply.isValid() && reply.value() == QDBusConnectionInterface::ServiceRegistered) {
+        registered_ = true;
+        return Role::primary;
+    }
+    connection_.unregisterObject(objectPath);
+    if (!reply.isValid()) {
+        qCWarning(instanceLog) << "the session bus refused the application's name:"
+                               << reply.error().message();
+        return Role::alone;
+    }
+    return forward(links) ? Role::forwarded : Role::forwardFailed;
+}
+
+bool SingleInstance::forward(const QStringList& links) {
+    const bool open = !links.isEmpty();
+    QDBusMessage call =
+        QDBusMessage::createMethodCall(serviceName, objectPath, interfaceName,
+                                       open ? QStringLiteral("Open") : QStringLiteral("Activate"));
+    if (open)
+        call << links;
+    call << QVariantMap{};
+    const QDBusMessage answer =
+        connection_.call(call, QDBus::Block, static_cast<int>(forwardTimeout.count()));
+    if (answer.type() == QDBusMessage::ErrorMessage) {
+        qCWarning(instanceLog) << "the running copy did not take the request:"
+                               << answer.errorMessage();
+        return false;
+    }
+    return true;
+}
+
+void SingleInstance::receiveActivate() {
+    Q_EMIT activateRequested();
+}
+
+void SingleInstance::receiveOpen(const QStringList& uris) {
+    QList<QUrl> accepted;
+    for (const QString& text : uris) {
+        if (accepted.size() == maximumLinksPerRequest)
+            break;
+        if (const auto link = AppLink::accept(text))
+            accepted.append(*link);
+    }
+    const qsizetype dropped = std::min(uris.size(), maximumLinksPerRequest) - accepted.size();
+    if (dropped > 0)
+        qCInfo(instanceLog) << dropped << "link(s) of other schemes dropped";
+    if (!accepted.isEmpty())
+        Q_EMIT openRequested(accepted);
+}
+
+void SingleInstance::receiveAction(const QString& name, const QVariantList& parameter) {
+    if (name.isEmpty() || name.size() > maximumActionNameLength)
+        return;
+    Q_EMIT actionRequested(name, parameter);
+}
+
+} // namespace orvo::app

@@ -1,0 +1,64 @@
+#pragma once
+
+#include <QDBusConnection>
+#include <QObject>
+#include <QString>
+#include <QStringList>
+#include <QUrl>
+#include <QVariantList>
+
+#include <chrono>
+
+namespace orvo::app {
+
+// One copy of the application per session. The first copy owns the application's name on the
+// session bus and answers the desktop's application interface there; a later copy hands its
+// links (or a plain activation) to the first and ends. Without a bus each copy runs alone.
+//
+// Main thread only.
+class SingleInstance : public QObject {
+    Q_OBJECT
+
+public:
+    enum class Role {
+        // This copy owns the name and receives the requests below.
+        primary,
+        // Another copy owns the name and took this copy's request: end now, successfully.
+        forwarded,
+        // Another copy owns the name but did not answer: end now, unsuccessfully.
+        forwardFailed,
+        // No session bus: run without one.
+        alone,
+    };
+
+    static inline const QString serviceName = QStringLiteral("com.mavelin.orvo.agenda");
+    static inline const QString objectPath = QStringLiteral("/com/mavelin/orvo/agenda");
+    static inline const QString interfaceName = QStringLiteral("org.freedesktop.Application");
+    static constexpr std::chrono::milliseconds forwardTimeout{5000};
+
+    explicit SingleInstance(QDBusConnection connection, QObject* parent = nullptr);
+    ~SingleInstance() override;
+
+    // `links` are the texts of links already accepted from the command line.
+    Role claim(const QStringList& links);
+
+    // Called by the bus interface; the links are filtered here, whatever the sender wrote.
+    void receiveActivate();
+    void receiveOpen(const QStringList& uris);
+    void receiveAction(const QString& name, const QVariantList& parameter);
+
+Q_SIGNALS:
+    // Another start of the application without links: show it again.
+    void activateRequested();
+    // Links of the application's own schemes, at most a handful per request.
+    void openRequested(const QList<QUrl>& links);
+    void actionRequested(const QString& name, const QVariantList& parameter);
+
+private:
+    bool forward(const QStringList& links);
+
+    QDBusConnection connection_;
+    bool registered_ = false;
+};
+
+} // namespace orvo::app

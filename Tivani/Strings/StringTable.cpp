@@ -1,0 +1,57 @@
+#include "Tivani/Strings/StringTable.h"
+
+#include "Tivani/Preferences/PreferredLocalizations.h"
+
+#include "platform/foundation/Locale.h"
+
+#include <algorithm>
+
+namespace orvo::app {
+namespace {
+
+QString withSinglePercents(QString text) {
+    return text.replace(QLatin1String("%%"), QLatin1String("%"));
+}
+
+} // namespace
+
+StringTable::Language StringTable::languageFor(const QStringList& preferredLanguages) {
+    const QStringList chosen =
+        preferredLocalizations(applicationLocalizations(), preferredLanguages);
+    return !chosen.isEmpty() && chosen.first().startsWith(QLatin1String("pt")) ? Language::pt
+                                                                               : Language::en;
+}
+
+StringTable::Language StringTable::language() {
+    static const Language chosen = languageFor(platform::Locale::preferredLanguages());
+    return chosen;
+}
+
+std::optional<QString> StringTable::lookup(QStringView key, Language language) {
+    const Entry* begin = entries();
+    const Entry* end = begin + entryCount();
+    const QByteArray wanted = key.toUtf8();
+    const Entry* found =
+        std::lower_bound(begin, end, wanted, [](const Entry& entry, const QByteArray& k) {
+            return qstrcmp(entry.key, k.constData()) < 0;
+        });
+    if (found == end || qstrcmp(found->key, wanted.constData()) != 0)
+        return std::nullopt;
+    const char* text = language == Language::pt && found->pt ? found->pt : found->en;
+    return QString::fromUtf8(text);
+}
+
+QString StringTable::text(const char* key) {
+    return withSinglePercents(lookup(QString::fromLatin1(key), language()).value_or(QString()));
+}
+
+QString StringTable::format(const char* key, const QString& argument) {
+    QString pattern = lookup(QString::fromLatin1(key), language()).value_or(QString());
+    const qsizetype at = pattern.indexOf(QLatin1String("%@"));
+    if (at < 0)
+        return withSinglePercents(pattern);
+    return withSinglePercents(pattern.left(at)) + argument +
+           withSinglePercents(pattern.mid(at + 2));
+}
+
+} // namespace orvo::app

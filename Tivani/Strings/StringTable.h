@@ -1,0 +1,49 @@
+#pragma once
+
+#include <QString>
+#include <QStringList>
+#include <QStringView>
+
+#include <optional>
+
+namespace orvo::app {
+
+// The application's table of interface texts: one entry per key, in English and in
+// Portuguese. The language is chosen once per process, from the user's preferred languages
+// (Portuguese when the first one the application knows is Portuguese). `Strings` reads it.
+class StringTable {
+public:
+    enum class Language { en, pt };
+
+    struct Entry {
+        const char* key;
+        const char* en;
+        // Null: this entry has no translation and the English text is shown.
+        const char* pt;
+    };
+
+    StringTable() = delete;
+
+    static Language language();
+    static Language languageFor(const QStringList& preferredLanguages);
+
+    // The text of the key in the language, its English text when the language lacks it,
+    // and none for a key the table does not hold.
+    static std::optional<QString> lookup(QStringView key, Language language);
+    // With the process's language; a doubled percent sign comes out single.
+    static QString text(const char* key);
+    // With the argument in place of the one "%@".
+    static QString format(const char* key, const QString& argument);
+
+    // The text of a formatting function's argument.
+    static QString describe(const QString& argument) { return argument; }
+    static QString describe(const char* argument) { return QString::fromUtf8(argument); }
+    static QString describe(qint64 argument) { return QString::number(argument); }
+    static QString describe(int argument) { return QString::number(argument); }
+    static QString describe(double argument) { return QString::number(argument); }
+
+    static const Entry* entries();
+    static int entryCount();
+};
+
+} // namespace orvo::app

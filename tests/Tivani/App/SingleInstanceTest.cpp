@@ -1,0 +1,105 @@
+#include "Tivani/App/SingleInstance.h"
+
+#include "tests/fakes/PrivateBus.h"
+#include "tests/support/AsyncTestSupport.h"
+
+#include <QDBusMessage>
+
+#include <gtest/gtest.h>
+
+using orvo::app::SingleInstance;
+using namespace std::chrono_literals;
+
+namespace {
+
+class SingleInstanceTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        if (!bus.isRunning())
+            GTEST_SKIP() << "no dbus-daemon";
+    }
+
+    orvo::test::PrivateBus bus;
+};
+
+TEST_F(SingleInstanceTest, TheFirstCopyOwnsTheNameAndALaterOneHandsItsLinksOver) {
+    SingleInstance first(bus.connect(QStringLiteral("first")));
+    ASSERT_EQ(first.claim({}), SingleInstance::Role::primary);
+    QList<QList<QUrl>> opened;
+    QObject::connect(&first, &SingleInstance::openRequested,
+                     [&opened](const QList<QUrl>& links) { opened << links; });
+
+    // The second copy's call blocks until answered: the first answers from its own thread's
+    // loop, so it runs on a thread of its own here.
+    SingleInstance::Role second = SingleInstance::Role::alone;
+    std::thread copy([&] {
+        SingleInstance instance(bus.connect(QStringLiteral("second")));
+        second = instance.claim({QStringLiteral("orvocalendar://dia/2025-11-20")});
+    });
+    ASSERT_TRUE(orvo::test::processEventsUntil([&] { return opened.count() == 1; }, 5s));
+    copy.join();
+
+    EXPECT_EQ(second, SingleInstance::Role::forwarded);
+    EXPECT_EQ(opened.first(), QList<QUrl>{QUrl(QStringLiteral("orvocalendar://dia/2025-11-20"))});
+}
+
+TEST_F(SingleInstanceTest, ALaterCopyWithoutLinksAsksToBeShownAgain) {
+    SingleInstance first(bus.connect(QStringLiteral("first")));
+    ASSERT_EQ(first.claim({}), SingleInstance::Role::primary);
+    QList<bool> activated;
+    QObject::connect(&first, &SingleInstance::activateRequested,
+                     [&activated] { activated << true; });
+
+    SingleInstance::Role second = SingleInstance::Role::alone;
+    std::thread copy([&] {
+        SingleInstance instance(bus.connect(QStringLiteral("second")));
+        second = instance.claim({});
+    });
+    ASSERT_TRUE(orvo::test::processEventsUntil([&] { return activated.count() == 1; }, 5s));
+    copy.join();
+    EXPECT_EQ(second, SingleInstance::Role::forwarded);
+}
+
+// Any program on the bus can call the interface: what it sends is filtered the same way.
+TEST_F(SingleInstanceTest, LinksOfOtherSchemesFromTheBusAreDropped) {
+    SingleInstance first(bus.connect(QStringLiteral("first")));
+    ASSERT_EQ(first.claim({}), SingleInstance::Role::primary);
+    QList<QList<QUrl>> opened;
+    QObject::connect(&first, &SingleInstance::openRequested,
+                     [&opened](const QList<QUrl>& links) { opened << links; });
+    QStringList actions;
+    QObject::connect(&first, &SingleInstance::actionRequested,
+                     [&actions](const QString& name) { actions << name; });
+
+    QDBusConnection other = bus.connect(QStringLiteral("other"));
+    QDBusMessage open =
+        QDBusMessage::createMethodCall(SingleInstance::serviceName, SingleInstance::objectPath,
+                                       SingleInstance::interfaceName, QStringLiteral("Open"));
+    open << QStringList{QStringLiteral("https://example.com/"),
+                        QStringLiteral("file:///etc/passwd"),
+                        QStringLiteral("orvoagenda://") + QString(5000, u'a'),
+                        QStringLiteral("orvoagenda://agenda")}
+         << QVariantMap{};
+    other.send(open);
+    QDBusMessage onlyForeign = open;
+    onlyForeign.setArguments(
+        {QStringList{QStringLiteral("mailto:someone@example.com")}, QVariantMap{}});
+    other.send(onlyForeign);
+    QDBusMessage action = QDBusMessage::createMethodCall(
+        SingleInstance::serviceName, SingleInstance::objectPath, SingleInstance::interfaceName,
+        QStringLiteral("ActivateAction"));
+    action << QStringLiteral("new-event") << QVariantList{} << QVariantMap{};
+    other.send(action);
+
+    ASSERT_TRUE(orvo::test::processEventsUntil([&] { return actions.count() == 1; }, 5s));
+    ASSERT_EQ(opened.count(), 1);
+    EXPECT_EQ(opened.first(), QList<QUrl>{QUrl(QStringLiteral("orvoagenda://agenda"))});
+    EXPECT_EQ(actions.first(), QStringLiteral("new-event"));
+}
+
+TEST_F(SingleInstanceTest, WithoutABusEachCopyRunsAlone) {
+    SingleInstance alone(QDBusConnection(QStringLiteral("never connected")));
+    EXPECT_EQ(alone.claim({}), SingleInstance::Role::alone);
+}
+
+} // namespace
