@@ -12,9 +12,9 @@ namespace orvo::platform::rx {
 // The input keeps the object alive; errors and completion are ignored.
 template <typename Object, typename Value>
 Observer<Value> observer(std::shared_ptr<Object> object, WritableKeyPath<Object, Value> keyPath) {
-    return Observer<Value>::make(
-        [object = std::move(object), keyPath = std::move(keyPath)](const Value& value) { keyPath.set(*object, value); },
-        [](std::exception_ptr) {}, [] {});
+    return Observer<Value>::make([object = std::move(object), keyPath = std::move(keyPath)](
+                                     const Value& value) { keyPath.set(*object, value); },
+                                 [](std::exception_ptr) {}, [] {});
 }
 
 template <typename Object, typename Value>

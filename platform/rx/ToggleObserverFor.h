@@ -14,7 +14,8 @@ namespace orvo::platform::rx {
 // The whole list is written back in one assignment, on the thread that sends the element. The
 // input keeps the object alive; errors and completion are ignored.
 template <typename Object, typename List>
-Observer<typename List::value_type> toggleObserver(std::shared_ptr<Object> object, WritableKeyPath<Object, List> keyPath) {
+Observer<typename List::value_type> toggleObserver(std::shared_ptr<Object> object,
+                                                   WritableKeyPath<Object, List> keyPath) {
     using Element = typename List::value_type;
     return Observer<Element>::make(
         [object = std::move(object), keyPath = std::move(keyPath)](const Element& element) {
@@ -29,7 +30,8 @@ Observer<typename List::value_type> toggleObserver(std::shared_ptr<Object> objec
 }
 
 template <typename Object, typename List>
-Observer<typename List::value_type> toggleObserver(std::shared_ptr<Object> object, List Object::*member) {
+Observer<typename List::value_type> toggleObserver(std::shared_ptr<Object> object,
+                                                   List Object::*member) {
     return toggleObserver(std::move(object), WritableKeyPath<Object, List>(member));
 }
 

@@ -97,8 +97,8 @@ TEST_F(WallTimeSchedulerOnFakeClock, AClockSetBackKeepsTheDeadlineAtItsWallTime)
 TEST(WallTimeSchedulerLifetime, ASchedulerDestroyedFirstRunsNothingMoreAndLeavesNoTimer) {
     FakeWallClock clock{noon};
     int runs = 0;
-    auto scheduler =
-        std::make_unique<WallTimeScheduler>(clock, std::make_shared<orvo::platform::rx::ImmediateScheduler>());
+    auto scheduler = std::make_unique<WallTimeScheduler>(
+        clock, std::make_shared<orvo::platform::rx::ImmediateScheduler>());
     auto armed = scheduler->scheduleRelative(10min, [&] { ++runs; });
     settle();
     auto notYetArmed = scheduler->scheduleRelative(10min, [&] { ++runs; });
@@ -111,8 +111,8 @@ TEST(WallTimeSchedulerLifetime, ASchedulerDestroyedFirstRunsNothingMoreAndLeaves
 
 TEST(WallTimeSchedulerLifetime, TimersLetGoOfLateDoNotReachAClockThatHasGone) {
     auto clock = std::make_unique<FakeWallClock>(noon);
-    auto scheduler =
-        std::make_unique<WallTimeScheduler>(*clock, std::make_shared<orvo::platform::rx::ImmediateScheduler>());
+    auto scheduler = std::make_unique<WallTimeScheduler>(
+        *clock, std::make_shared<orvo::platform::rx::ImmediateScheduler>());
     int runs = 0;
     auto pending = scheduler->scheduleRelative(1min, [&] { ++runs; });
     settle();

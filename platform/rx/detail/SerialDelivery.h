@@ -18,8 +18,7 @@ namespace orvo::platform::rx::detail {
 // meanwhile, from inside the downstream handler or from another thread, waits for it and is
 // delivered by that thread. A handler is therefore never re-entered, and no thread ever waits
 // for another one's handler to return.
-template <typename T>
-class SerialDelivery {
+template <typename T> class SerialDelivery {
 public:
     explicit SerialDelivery(Observer<T> downstream) : downstream_(std::move(downstream)) {}
 

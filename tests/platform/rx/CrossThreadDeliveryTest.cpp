@@ -57,8 +57,7 @@ struct Crossing {
 
 // A stream whose elements go straight into its one subscriber, on the sending thread, with no
 // subject in between to queue them.
-template <typename T>
-struct DirectSource {
+template <typename T> struct DirectSource {
     Observer<T> subscriber;
     Observable<T> observable() {
         return Observable<T>::create([this](Observer<T> observer) {
@@ -71,8 +70,7 @@ struct DirectSource {
 };
 
 // What a handler saw, from whichever thread it ran on.
-template <typename T>
-struct Log {
+template <typename T> struct Log {
     std::mutex mutex;
     std::vector<T> values;
     void add(T value) {
@@ -190,7 +188,10 @@ TEST(CrossThreadDelivery, OperatorsOverTwoStreamsCallOutWithoutHoldingTheirLock)
     } cases[] = {
         {"merge", [](auto a, auto b) { return merge(a, b); }, [](auto& a, auto&) { a.emit(1); },
          [](auto&, auto& b) { b.emit(2); }},
-        {"zip", [](auto a, auto b) { return zip(a, b) | map([](const std::tuple<int, int>& t) { return std::get<0>(t); }); },
+        {"zip",
+         [](auto a, auto b) {
+             return zip(a, b) | map([](const std::tuple<int, int>& t) { return std::get<0>(t); });
+         },
          [](auto& a, auto& b) {
              a.emit(1);
              b.emit(1);
@@ -202,8 +203,8 @@ TEST(CrossThreadDelivery, OperatorsOverTwoStreamsCallOutWithoutHoldingTheirLock)
              a.emit(1);
          },
          [](auto&, auto& b) { b.emit(5); }},
-        {"takeUntil", [](auto a, auto b) { return a | takeUntil(b); }, [](auto& a, auto&) { a.emit(1); },
-         [](auto&, auto& b) { b.emit(0); }},
+        {"takeUntil", [](auto a, auto b) { return a | takeUntil(b); },
+         [](auto& a, auto&) { a.emit(1); }, [](auto&, auto& b) { b.emit(0); }},
         {"flatMap", [](auto a, auto b) { return a | flatMap([b](int) { return b; }); },
          [](auto& a, auto& b) {
              a.emit(0);

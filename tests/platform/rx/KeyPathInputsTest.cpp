@@ -41,12 +41,12 @@ TEST(KeyPathInputs, AnObserverKeepsItsObjectAlive) {
 TEST(KeyPathInputs, AnObserverOverAGetterAndSetter) {
     auto settings = std::make_shared<Settings>();
     int writes = 0;
-    auto input = observer(settings, WritableKeyPath<Settings, int>(
-                                        [](const Settings& s) { return s.interval; },
-                                        [&](Settings& s, const int& value) {
-                                            ++writes;
-                                            s.interval = value * 10;
-                                        }));
+    auto input = observer(
+        settings, WritableKeyPath<Settings, int>([](const Settings& s) { return s.interval; },
+                                                 [&](Settings& s, const int& value) {
+                                                     ++writes;
+                                                     s.interval = value * 10;
+                                                 }));
     input.onNext(3);
     EXPECT_EQ(settings->interval, 30);
     EXPECT_EQ(writes, 1);
