@@ -2,6 +2,7 @@
 
 #include "OrvoKit/Tokens/OrvoColor.h"
 #include "OrvoKit/Tokens/OrvoPalette.h"
+#include "RoridoDizi/Calendars/CalendarColor.h"
 
 #include <algorithm>
 
@@ -50,7 +51,10 @@ QColor OrvoTheme::statusDenied() {
     return OrvoColor::fromHex(OrvoPalette::negado);
 }
 QColor OrvoTheme::orange() {
-    return OrvoColor::fromHex(0xFF9F0A);
+    const auto value = core::CalendarColor::namedValue(core::CalendarColor::Named::systemOrange,
+                                                       core::CalendarColor::Appearance::dark);
+    return QColor::fromRgbF(static_cast<float>(value.red), static_cast<float>(value.green),
+                            static_cast<float>(value.blue), static_cast<float>(value.alpha));
 }
 
 const OrvoAdaptiveColor& OrvoTheme::lively() {

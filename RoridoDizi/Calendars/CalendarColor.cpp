@@ -74,7 +74,54 @@ const char* const kNamedRawValues[] = {
 };
 static_assert(std::size(kNamedRawValues) == 20);
 
+// Named colours as 0xRRGGBB in sRGB, light and dark, in the order of the cases. The system
+// colours differ between the two looks; the plain colours do not.
+struct NamedValue {
+    std::uint32_t light;
+    std::uint32_t dark;
+    double alpha = 1.0;
+};
+constexpr NamedValue kNamedValues[] = {
+    {0x007AFF, 0x0A84FF},      // controlAccent: the default blue accent
+    {0x007AFF, 0x0A84FF},      // systemBlue
+    {0xA2845E, 0xAC8E68},      // systemBrown
+    {0x8E8E93, 0x98989D},      // systemGray
+    {0x34C759, 0x30D158},      // systemGreen
+    {0xFF9500, 0xFF9F0A},      // systemOrange
+    {0xFF2D55, 0xFF375F},      // systemPink
+    {0xAF52DE, 0xBF5AF2},      // systemPurple
+    {0xFF3B30, 0xFF453A},      // systemRed
+    {0x30B0C7, 0x40C8E0},      // systemTeal
+    {0xFFCC00, 0xFFD60A},      // systemYellow
+    {0x000000, 0x000000},      // black
+    {0x0000FF, 0x0000FF},      // blue
+    {0x000000, 0x000000, 0.0}, // clear
+    {0x00FFFF, 0x00FFFF},      // cyan
+    {0x00FF00, 0x00FF00},      // green
+    {0x800080, 0x800080},      // purple
+    {0xFF0000, 0xFF0000},      // red
+    {0xFFFFFF, 0xFFFFFF},      // white
+    {0xFFFF00, 0xFFFF00},      // yellow
+};
+static_assert(std::size(kNamedValues) == std::size(kNamedRawValues));
+
+CalendarColor::Srgb srgbOf(std::uint32_t rgb, double alpha) {
+    return {static_cast<double>((rgb >> 16) & 0xFF) / 255.0, static_cast<double>((rgb >> 8) & 0xFF) / 255.0,
+            static_cast<double>(rgb & 0xFF) / 255.0, alpha};
+}
+
 } // namespace
+
+CalendarColor::Srgb CalendarColor::namedValue(Named name, Appearance appearance) {
+    const NamedValue& value = kNamedValues[static_cast<std::size_t>(name)];
+    return srgbOf(appearance == Appearance::dark ? value.dark : value.light, value.alpha);
+}
+
+CalendarColor::Srgb CalendarColor::resolved(Appearance appearance) const {
+    if (const auto* components = std::get_if<Srgb>(&value_))
+        return *components;
+    return namedValue(std::get<Named>(value_), appearance);
+}
 
 QString CalendarColor::rawValue(Named named) {
     return QString::fromLatin1(kNamedRawValues[static_cast<std::size_t>(named)]);
@@ -97,9 +144,7 @@ std::optional<CalendarColor> CalendarColor::fromHex(const QString& text) {
     const auto value = unsignedHex(digits);
     if (!value)
         return std::nullopt;
-    return srgb(static_cast<double>((*value >> 16) & 0xFF) / 255.0,
-                static_cast<double>((*value >> 8) & 0xFF) / 255.0,
-                static_cast<double>(*value & 0xFF) / 255.0, 1.0);
+    return CalendarColor(srgbOf(*value, 1.0));
 }
 
 std::optional<QString> CalendarColor::hex() const {

@@ -64,6 +64,15 @@ public:
     // Components are rounded to the nearest 255th and clamped; a non-finite one counts as 0.
     static QString hex(double redPart, double greenPart, double bluePart);
 
+    // The desktop's light or dark look, which named colours follow.
+    enum class Appearance { light, dark };
+    // A named colour's sRGB value in the given appearance, as the desktop draws it. The
+    // accent is the user's choice, unknown here: its value is that of the default blue accent,
+    // and views that know the real accent draw that instead.
+    static Srgb namedValue(Named name, Appearance appearance);
+    // The components of an sRGB colour, or the value of a named one in the appearance.
+    Srgb resolved(Appearance appearance) const;
+
     bool isSrgb() const { return std::holds_alternative<Srgb>(value_); }
     std::optional<Srgb> srgbComponents() const;
     std::optional<Named> namedColor() const;

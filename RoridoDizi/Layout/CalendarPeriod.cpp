@@ -64,9 +64,11 @@ DateInterval CalendarPeriod::interval(CalendarPeriodKind kind, Date date, const 
     case CalendarPeriodKind::month: {
         const auto fields = calendar.components({CalendarComponent::year, CalendarComponent::month}, date);
         const Date start = calendar.date(fields).value_or(calendar.startOfDay(date));
+        // A month whose first midnight was skipped begins at 01:00; the next month still
+        // begins at its own midnight.
         if (const auto end = calendar.dateByAdding(CalendarComponent::month, 1, start))
-            return {start, *end};
-        return {start, addingDays(calendar, start, 31, 31 * kDay)};
+            return {start, calendar.startOfDay(*end)};
+        return {start, calendar.startOfDay(addingDays(calendar, start, 31, 31 * kDay))};
     }
     }
     return {date, date};

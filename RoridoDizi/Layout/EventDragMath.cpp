@@ -31,10 +31,23 @@ std::optional<Date> sameClockTime(const Calendar& calendar, Date time, Date targ
     return calendar.dateBySettingTime(*clock.hour, *clock.minute, 0, targetDay);
 }
 
+// A drag that is not a number (an hour of no height, a translation without end) is refused:
+// the event stays where it was.
+bool isFinite(Date start, Date end, double minuteDelta) {
+    return std::isfinite(start.secondsSince1970()) && std::isfinite(end.secondsSince1970()) &&
+           std::isfinite(minuteDelta);
+}
+
 } // namespace
 
 std::int64_t EventDragMath::snap(double minutes) {
-    return static_cast<std::int64_t>(std::round(minutes / static_cast<double>(snapMinutes))) * snapMinutes;
+    // Far beyond any day, and small enough that the cast and the product stay in range; the
+    // callers clamp to the day anyway. A value that is not a number snaps to nothing.
+    constexpr double limit = 1e15;
+    if (std::isnan(minutes))
+        return 0;
+    const double steps = std::round(std::clamp(minutes, -limit, limit) / static_cast<double>(snapMinutes));
+    return static_cast<std::int64_t>(steps) * snapMinutes;
 }
 
 double EventDragMath::minuteDelta(double translationY, double hourHeight) {
@@ -46,6 +59,8 @@ std::int64_t EventDragMath::dayDelta(double translationX, double columnWidth, st
     if (!(columnWidth > 0) || dayCount < 2)
         return 0;
     const double raw = std::round(translationX / columnWidth);
+    if (std::isnan(raw))
+        return 0;
     const double lowest = static_cast<double>(-columnIndex);
     const double highest = static_cast<double>(dayCount - columnIndex - 1);
     return static_cast<std::int64_t>(std::clamp(raw, lowest, std::max(lowest, highest)));
@@ -53,6 +68,8 @@ std::int64_t EventDragMath::dayDelta(double translationX, double columnWidth, st
 
 std::pair<Date, Date> EventDragMath::move(Date start, Date end, std::int64_t dayDelta, double minuteDelta,
                                           const Calendar& calendar) {
+    if (!isFinite(start, end, minuteDelta))
+        return {start, end};
     const double duration = end.secondsSince(start);
     const Date sourceDay = calendar.startOfDay(start);
     const double minuteOfDay = start.secondsSince(sourceDay) / 60.0;
@@ -73,6 +90,8 @@ std::pair<Date, Date> EventDragMath::move(Date start, Date end, std::int64_t day
 }
 
 Date EventDragMath::resize(Date start, Date end, double minuteDelta, const Calendar& calendar) {
+    if (!isFinite(start, end, minuteDelta))
+        return end;
     const Date day = calendar.startOfDay(start);
     const auto startMinute = static_cast<std::int64_t>(std::trunc(start.secondsSince(day) / 60.0));
     const double endMinutes = end.secondsSince(day) / 60.0;

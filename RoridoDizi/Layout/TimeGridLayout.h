@@ -1,6 +1,7 @@
 #pragma once
 
 #include "RoridoDizi/Events/EventModel.h"
+#include "RoridoDizi/Layout/CalendarPeriod.h"
 #include "platform/foundation/Calendar.h"
 
 #include <algorithm>
@@ -52,8 +53,9 @@ std::vector<TimeGridSlot<Item>> timeGridSlots(const std::vector<Item>& items, pl
                                               const platform::Calendar& calendar,
                                               const std::function<platform::Date(const Item&)>& start,
                                               const std::function<platform::Date(const Item&)>& end) {
-    const platform::Date dayEnd =
-        calendar.dateByAdding(platform::CalendarComponent::day, 1, dayStart).value_or(dayStart.addingSeconds(86'400));
+    // The next day's own start: after a day that began at 01:00 because its midnight was
+    // skipped, one calendar day later would be 01:00 of the next day, an hour too far.
+    const platform::Date dayEnd = CalendarPeriod::nextDayStart(dayStart, calendar);
 
     std::vector<TimeGridSlot<Item>> slots;
     slots.reserve(items.size());

@@ -51,7 +51,8 @@ QStringList YearDaySummary::firstTitles(std::size_t count) const {
 DateInterval YearLayout::yearRange(Date containing, const Calendar& calendar) {
     const auto year = calendar.components({CalendarComponent::year, CalendarComponent::era}, containing);
     const Date start = calendar.date(year).value_or(calendar.startOfDay(containing));
-    const Date end = calendar.dateByAdding(CalendarComponent::year, 1, start).value_or(start.addingSeconds(366 * 86'400.0));
+    const auto nextYear = calendar.dateByAdding(CalendarComponent::year, 1, start);
+    const Date end = nextYear ? calendar.startOfDay(*nextYear) : start.addingSeconds(366 * 86'400.0);
     return {start, end};
 }
 
@@ -63,7 +64,7 @@ std::vector<Date> YearLayout::months(Date ofYearContaining, const Calendar& cale
     const Date start = yearRange(ofYearContaining, calendar).start;
     std::vector<Date> result;
     for (int month = 0; month < 12; ++month)
-        result.push_back(calendar.dateByAdding(CalendarComponent::month, month, start).value_or(start));
+        result.push_back(calendar.startOfDay(calendar.dateByAdding(CalendarComponent::month, month, start).value_or(start)));
     return result;
 }
 
@@ -74,14 +75,14 @@ std::vector<std::vector<std::optional<Date>>> YearLayout::monthGrid(Date date, c
     const auto dayRange = calendar.range(CalendarComponent::day, CalendarComponent::month, monthStart);
     const int dayCount = dayRange ? dayRange->second - dayRange->first : 0;
 
+    // Cells hold day starts, the keys of the per-day summaries: stepping from a month start
+    // of 01:00 (its midnight skipped) by calendar days would give 01:00 on every later day.
     std::vector<std::vector<std::optional<Date>>> grid(6, std::vector<std::optional<Date>>(7));
-    for (int row = 0; row < 6; ++row) {
-        for (int column = 0; column < 7; ++column) {
-            const int index = row * 7 + column - leadingBlanks;
-            if (index >= 0 && index < dayCount)
-                grid[static_cast<std::size_t>(row)][static_cast<std::size_t>(column)] =
-                    calendar.dateByAdding(CalendarComponent::day, index, monthStart);
-        }
+    Date day = monthStart;
+    for (int index = 0; index < dayCount; ++index, day = CalendarPeriod::nextDayStart(day, calendar)) {
+        const int cell = index + leadingBlanks;
+        if (cell < 42)
+            grid[static_cast<std::size_t>(cell / 7)][static_cast<std::size_t>(cell % 7)] = day;
     }
     return grid;
 }

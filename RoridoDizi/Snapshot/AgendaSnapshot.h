@@ -193,8 +193,8 @@ struct AgendaSnapshot {
 
     static std::optional<FetchWindow> fetchWindow(platform::Date now,
                                                   const platform::Calendar& calendar);
-    // "#RRGGBB" of an sRGB colour; "#3499FF" for a named colour or one whose components
-    // are not finite numbers.
+    // "#RRGGBB" of an sRGB colour, or of a named colour's light value (one text serves both
+    // of the widget's looks); "#3499FF" for a colour whose components are not finite numbers.
     static QString plainHex(const CalendarColor& color);
     // "E1|1718000000.0": the id, "|" and the start as the shortest decimal that reads back
     // the same, always with a fractional part.

@@ -194,11 +194,10 @@ AgendaSnapshot::fetchWindow(platform::Date now, const platform::Calendar& calend
 
 QString AgendaSnapshot::plainHex(const CalendarColor& color) {
     static const QString fallback = QStringLiteral("#3499FF");
-    const std::optional<CalendarColor::Srgb> srgb = color.srgbComponents();
-    if (!srgb || !std::isfinite(srgb->red) || !std::isfinite(srgb->green) ||
-        !std::isfinite(srgb->blue))
+    const CalendarColor::Srgb srgb = color.resolved(CalendarColor::Appearance::light);
+    if (!std::isfinite(srgb.red) || !std::isfinite(srgb.green) || !std::isfinite(srgb.blue))
         return fallback;
-    return CalendarColor::hex(srgb->red, srgb->green, srgb->blue);
+    return CalendarColor::hex(srgb.red, srgb.green, srgb.blue);
 }
 
 QString AgendaSnapshot::occurrenceId(const QString& id, platform::Date start) {

@@ -3,6 +3,7 @@
 #include "platform/rx/Observable.h"
 #include "platform/rx/Scheduler.h"
 #include "platform/rx/SerialDisposable.h"
+#include "platform/rx/detail/SerialDelivery.h"
 
 #include <cstdint>
 #include <memory>
@@ -14,59 +15,73 @@ namespace orvo::platform::rx {
 
 // Passes an element only once `dueTime` has gone by on the scheduler without a newer one;
 // each element restarts the wait. On completion a waiting element goes out at once, then the
-// completion; an error goes out at once and drops the waiting element.
+// completion; an error goes out at once and drops the waiting element. Elements may arrive
+// from any thread; nothing is delivered while the operator's lock is held.
 inline auto debounce(Duration dueTime, SchedulerPtr scheduler) {
     return [dueTime, scheduler]<typename T>(const Observable<T>& source) {
         return Observable<T>::create([source, dueTime, scheduler](Observer<T> o) {
             struct State {
-                std::recursive_mutex mutex;
+                explicit State(Observer<T> observer) : out(std::move(observer)) {}
+                std::mutex mutex;
                 std::optional<T> waiting;
                 std::uint64_t generation = 0;
                 SerialDisposable timer;
                 SerialDisposable upstream;
+                detail::SerialDelivery<T> out;
             };
-            auto state = std::make_shared<State>();
+            auto state = std::make_shared<State>(o);
             std::weak_ptr<State> weak = state;
             state->upstream.set(source.subscribe(Observer<T>::make(
-                [o, weak, dueTime, scheduler](const T& value) {
+                [weak, dueTime, scheduler](const T& value) {
                     auto alive = weak.lock();
                     if (!alive)
                         return;
-                    std::uint64_t generation = 0;
-                    {
-                        std::lock_guard lock(alive->mutex);
-                        alive->waiting = value;
-                        generation = ++alive->generation;
-                    }
-                    alive->timer.set(scheduler->scheduleRelative(dueTime, [o, weak, generation] {
+                    std::lock_guard lock(alive->mutex);
+                    alive->waiting = value;
+                    const std::uint64_t generation = ++alive->generation;
+                    // Under the lock, so that the timer in place is always the latest one's.
+                    alive->timer.set(scheduler->scheduleRelative(dueTime, [weak, generation] {
                         auto current = weak.lock();
                         if (!current)
                             return;
-                        std::lock_guard lock(current->mutex);
-                        if (current->generation != generation || !current->waiting)
-                            return;
-                        T due = std::move(*current->waiting);
-                        current->waiting.reset();
-                        o.onNext(due);
+                        {
+                            std::lock_guard guard(current->mutex);
+                            if (current->generation != generation || !current->waiting)
+                                return;
+                            current->out.push(Event<T>::next(std::move(*current->waiting)));
+                            current->waiting.reset();
+                        }
+                        current->out.drain();
                     }));
                 },
                 [o, weak](std::exception_ptr error) {
-                    if (auto alive = weak.lock()) {
+                    auto alive = weak.lock();
+                    if (!alive) {
+                        o.onError(error);
+                        return;
+                    }
+                    {
                         std::lock_guard lock(alive->mutex);
                         alive->waiting.reset();
+                        alive->out.push(Event<T>::error(std::move(error)));
                     }
-                    o.onError(error);
+                    alive->out.drain();
                 },
                 [o, weak] {
-                    if (auto alive = weak.lock()) {
+                    auto alive = weak.lock();
+                    if (!alive) {
+                        o.onCompleted();
+                        return;
+                    }
+                    {
                         std::lock_guard lock(alive->mutex);
                         if (alive->waiting) {
-                            T due = std::move(*alive->waiting);
+                            alive->out.push(Event<T>::next(std::move(*alive->waiting)));
                             alive->waiting.reset();
-                            o.onNext(due);
                         }
+                        alive->out.push(Event<T>::completed());
                     }
-                    o.onCompleted();
+                    alive->out.drain();
                 })));
             return Disposables::create([state] {
                 state->upstream.dispose();

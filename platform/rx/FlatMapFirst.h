@@ -3,7 +3,10 @@
 #include "platform/rx/Observable.h"
 #include "platform/rx/SerialDisposable.h"
 #include "platform/rx/detail/Forward.h"
+#include "platform/rx/detail/SerialDelivery.h"
 
+#include <exception>
+#include <functional>
 #include <memory>
 #include <mutex>
 #include <type_traits>
@@ -14,7 +17,8 @@ namespace orvo::platform::rx {
 // Maps an element to an inner stream (an Observable, Single, Maybe or Completable) only while
 // no inner stream is running; elements that arrive meanwhile are dropped without calling the
 // selector. Completes when the source and the running inner stream have completed; fails as
-// soon as either fails. An exception thrown by the selector ends the stream.
+// soon as either fails. An exception thrown by the selector ends the stream. Delivery is
+// serialised and never made while the operator's lock is held.
 template <typename Selector>
 auto flatMapFirst(Selector selector) {
     return [selector = std::move(selector)]<typename T>(const Observable<T>& source) {
@@ -22,15 +26,25 @@ auto flatMapFirst(Selector selector) {
         using R = typename Inner::Element;
         return Observable<R>::create([source, selector](Observer<R> o) {
             struct State {
-                std::recursive_mutex mutex;
+                explicit State(Observer<R> observer) : out(std::move(observer)) {}
+                std::mutex mutex;
                 bool hasInner = false;
                 bool sourceCompleted = false;
                 SerialDisposable inner;
                 SerialDisposable outer;
+                detail::SerialDelivery<R> out;
+
+                void emit(const std::function<void()>& change) {
+                    {
+                        std::lock_guard lock(mutex);
+                        change();
+                    }
+                    out.drain();
+                }
             };
-            auto state = std::make_shared<State>();
+            auto state = std::make_shared<State>(o);
             state->outer.set(source.subscribe(Observer<T>::make(
-                [o, state, selector](const T& value) {
+                [state, selector](const T& value) {
                     {
                         std::lock_guard lock(state->mutex);
                         if (state->hasInner)
@@ -38,35 +52,39 @@ auto flatMapFirst(Selector selector) {
                         state->hasInner = true;
                     }
                     Inner inner;
-                    if (!detail::callGuarded(o, [&] { inner = selector(value).asObservable(); }))
+                    try {
+                        inner = selector(value).asObservable();
+                    } catch (...) {
+                        const std::exception_ptr failure = std::current_exception();
+                        state->emit([&] { state->out.push(Event<R>::error(failure)); });
                         return;
+                    }
                     auto slot = std::make_shared<SerialDisposable>();
                     state->inner.set(Disposables::create([slot] { slot->dispose(); }));
                     slot->set(inner.subscribe(Observer<R>::make(
-                        [o, state](const R& element) {
-                            std::lock_guard lock(state->mutex);
-                            o.onNext(element);
+                        [state](const R& element) {
+                            state->emit([&] { state->out.push(Event<R>::next(element)); });
                         },
-                        [o, state](std::exception_ptr error) {
-                            std::lock_guard lock(state->mutex);
-                            o.onError(error);
+                        [state](std::exception_ptr error) {
+                            state->emit([&] { state->out.push(Event<R>::error(error)); });
                         },
-                        [o, state] {
-                            std::lock_guard lock(state->mutex);
-                            state->hasInner = false;
-                            if (state->sourceCompleted)
-                                o.onCompleted();
+                        [state] {
+                            state->emit([&] {
+                                state->hasInner = false;
+                                if (state->sourceCompleted)
+                                    state->out.push(Event<R>::completed());
+                            });
                         })));
                 },
-                [o, state](std::exception_ptr error) {
-                    std::lock_guard lock(state->mutex);
-                    o.onError(error);
+                [state](std::exception_ptr error) {
+                    state->emit([&] { state->out.push(Event<R>::error(error)); });
                 },
-                [o, state] {
-                    std::lock_guard lock(state->mutex);
-                    state->sourceCompleted = true;
-                    if (!state->hasInner)
-                        o.onCompleted();
+                [state] {
+                    state->emit([&] {
+                        state->sourceCompleted = true;
+                        if (!state->hasInner)
+                            state->out.push(Event<R>::completed());
+                    });
                 })));
             return Disposables::create([state] {
                 state->outer.dispose();

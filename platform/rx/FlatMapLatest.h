@@ -3,8 +3,11 @@
 #include "platform/rx/Observable.h"
 #include "platform/rx/SerialDisposable.h"
 #include "platform/rx/detail/Forward.h"
+#include "platform/rx/detail/SerialDelivery.h"
 
 #include <cstdint>
+#include <exception>
+#include <functional>
 #include <memory>
 #include <mutex>
 #include <type_traits>
@@ -16,7 +19,8 @@ namespace orvo::platform::rx {
 // follows only the latest one. For a new element the selector runs first, then the previous
 // inner stream is disposed, then the new one is subscribed. Completes when the source and
 // the current inner stream have completed; fails as soon as either fails. An exception
-// thrown by the selector ends the stream.
+// thrown by the selector ends the stream. Inner streams and the source may emit from any
+// thread; delivery is serialised and never made while the operator's lock is held.
 template <typename Selector>
 auto flatMapLatest(Selector selector) {
     return [selector = std::move(selector)]<typename T>(const Observable<T>& source) {
@@ -24,19 +28,38 @@ auto flatMapLatest(Selector selector) {
         using R = typename Inner::Element;
         return Observable<R>::create([source, selector](Observer<R> o) {
             struct State {
-                std::recursive_mutex mutex;
+                explicit State(Observer<R> observer) : out(std::move(observer)) {}
+                std::mutex mutex;
                 std::uint64_t latest = 0;
                 bool hasInner = false;
                 bool sourceCompleted = false;
                 SerialDisposable inner;
                 SerialDisposable outer;
+                detail::SerialDelivery<R> out;
+
+                // Queues what `change` decides under the lock, then delivers it without.
+                void emit(const std::function<void()>& change) {
+                    {
+                        std::lock_guard lock(mutex);
+                        change();
+                    }
+                    out.drain();
+                }
             };
-            auto state = std::make_shared<State>();
+            auto state = std::make_shared<State>(o);
             state->outer.set(source.subscribe(Observer<T>::make(
-                [o, state, selector](const T& value) {
+                [state, selector](const T& value) {
                     Inner inner;
-                    if (!detail::callGuarded(o, [&] { inner = selector(value).asObservable(); }))
+                    std::exception_ptr failure;
+                    try {
+                        inner = selector(value).asObservable();
+                    } catch (...) {
+                        failure = std::current_exception();
+                    }
+                    if (failure) {
+                        state->emit([&] { state->out.push(Event<R>::error(failure)); });
                         return;
+                    }
                     std::uint64_t id = 0;
                     {
                         std::lock_guard lock(state->mutex);
@@ -46,34 +69,37 @@ auto flatMapLatest(Selector selector) {
                     auto slot = std::make_shared<SerialDisposable>();
                     state->inner.set(Disposables::create([slot] { slot->dispose(); }));
                     slot->set(inner.subscribe(Observer<R>::make(
-                        [o, state, id](const R& element) {
-                            std::lock_guard lock(state->mutex);
-                            if (state->latest == id)
-                                o.onNext(element);
+                        [state, id](const R& element) {
+                            state->emit([&] {
+                                if (state->latest == id)
+                                    state->out.push(Event<R>::next(element));
+                            });
                         },
-                        [o, state, id](std::exception_ptr error) {
-                            std::lock_guard lock(state->mutex);
-                            if (state->latest == id)
-                                o.onError(error);
+                        [state, id](std::exception_ptr error) {
+                            state->emit([&] {
+                                if (state->latest == id)
+                                    state->out.push(Event<R>::error(error));
+                            });
                         },
-                        [o, state, id] {
-                            std::lock_guard lock(state->mutex);
-                            if (state->latest != id)
-                                return;
-                            state->hasInner = false;
-                            if (state->sourceCompleted)
-                                o.onCompleted();
+                        [state, id] {
+                            state->emit([&] {
+                                if (state->latest != id)
+                                    return;
+                                state->hasInner = false;
+                                if (state->sourceCompleted)
+                                    state->out.push(Event<R>::completed());
+                            });
                         })));
                 },
-                [o, state](std::exception_ptr error) {
-                    std::lock_guard lock(state->mutex);
-                    o.onError(error);
+                [state](std::exception_ptr error) {
+                    state->emit([&] { state->out.push(Event<R>::error(error)); });
                 },
-                [o, state] {
-                    std::lock_guard lock(state->mutex);
-                    state->sourceCompleted = true;
-                    if (!state->hasInner)
-                        o.onCompleted();
+                [state] {
+                    state->emit([&] {
+                        state->sourceCompleted = true;
+                        if (!state->hasInner)
+                            state->out.push(Event<R>::completed());
+                    });
                 })));
             return Disposables::create([state] {
                 state->outer.dispose();

@@ -23,6 +23,7 @@
 #include "platform/rx/SerialDisposable.h"
 #include "platform/rx/Single.h"
 #include "platform/rx/Unit.h"
+#include "platform/rx/WritableKeyPath.h"
 
 #include "platform/rx/Deferred.h"
 #include "platform/rx/Empty.h"
@@ -52,6 +53,7 @@
 #include "platform/rx/Merge.h"
 #include "platform/rx/ObserveOn.h"
 #include "platform/rx/ObserveOnMainNow.h"
+#include "platform/rx/ObserverFor.h"
 #include "platform/rx/Pipe.h"
 #include "platform/rx/Repeat.h"
 #include "platform/rx/Scan.h"
@@ -64,6 +66,7 @@
 #include "platform/rx/TakeUntil.h"
 #include "platform/rx/TakeWhile.h"
 #include "platform/rx/Throttle.h"
+#include "platform/rx/ToggleObserverFor.h"
 #include "platform/rx/Track.h"
 #include "platform/rx/Wait.h"
 #include "platform/rx/WithLatestFrom.h"

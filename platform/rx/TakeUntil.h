@@ -2,6 +2,7 @@
 
 #include "platform/rx/CompositeDisposable.h"
 #include "platform/rx/Observable.h"
+#include "platform/rx/detail/SerialDelivery.h"
 
 #include <memory>
 #include <mutex>
@@ -18,37 +19,33 @@ auto takeUntil(const Trigger& trigger) {
                const Observable<T>& source) {
         return Observable<T>::create([source, trigger](Observer<T> o) {
             struct State {
-                std::recursive_mutex mutex;
+                explicit State(Observer<T> observer) : out(std::move(observer)) {}
+                std::mutex mutex;
                 bool stopped = false;
                 CompositeDisposable subscriptions;
+                detail::SerialDelivery<T> out;
+
+                // Delivered without the lock held, in the order the events came in.
+                void emit(Event<T> event, bool stops) {
+                    {
+                        std::lock_guard lock(mutex);
+                        if (stops)
+                            stopped = true;
+                        out.push(std::move(event));
+                    }
+                    out.drain();
+                }
             };
-            auto state = std::make_shared<State>();
+            auto state = std::make_shared<State>(o);
             state->subscriptions.add(trigger.subscribe(Observer<U>::make(
-                [o, state](const U&) {
-                    std::lock_guard lock(state->mutex);
-                    state->stopped = true;
-                    o.onCompleted();
-                },
-                [o, state](std::exception_ptr error) {
-                    std::lock_guard lock(state->mutex);
-                    state->stopped = true;
-                    o.onError(error);
-                })));
+                [state](const U&) { state->emit(Event<T>::completed(), true); },
+                [state](std::exception_ptr error) { state->emit(Event<T>::error(std::move(error)), true); })));
             if (std::lock_guard lock(state->mutex); state->stopped)
                 return Disposables::create([state] { state->subscriptions.dispose(); });
             state->subscriptions.add(source.subscribe(Observer<T>::make(
-                [o, state](const T& value) {
-                    std::lock_guard lock(state->mutex);
-                    o.onNext(value);
-                },
-                [o, state](std::exception_ptr error) {
-                    std::lock_guard lock(state->mutex);
-                    o.onError(error);
-                },
-                [o, state] {
-                    std::lock_guard lock(state->mutex);
-                    o.onCompleted();
-                })));
+                [state](const T& value) { state->emit(Event<T>::next(value), false); },
+                [state](std::exception_ptr error) { state->emit(Event<T>::error(std::move(error)), true); },
+                [state] { state->emit(Event<T>::completed(), true); })));
             return Disposables::create([state] { state->subscriptions.dispose(); });
         });
     };

@@ -3,6 +3,7 @@
 #include "platform/rx/Observable.h"
 #include "platform/rx/Scheduler.h"
 #include "platform/rx/SerialDisposable.h"
+#include "platform/rx/detail/SerialDelivery.h"
 
 #include <memory>
 #include <mutex>
@@ -15,32 +16,47 @@ namespace orvo::platform::rx {
 // arrives while no window is open passes at once and opens a window of `dueTime`; of the
 // elements that arrive during a window, the latest passes when the window ends, which opens
 // the next window. A completion waits for that last element; an error goes out at once.
+// Elements may arrive from any thread; nothing is delivered while the operator's lock is held.
 inline auto throttle(Duration dueTime, SchedulerPtr scheduler) {
     return [dueTime, scheduler]<typename T>(const Observable<T>& source) {
         return Observable<T>::create([source, dueTime, scheduler](Observer<T> o) {
             struct State : std::enable_shared_from_this<State> {
                 State(Observer<T> observer, Duration span, SchedulerPtr on)
-                    : downstream(std::move(observer)), dueTime(span), scheduler(std::move(on)) {}
+                    : dueTime(span), scheduler(std::move(on)), out(std::move(observer)) {}
 
                 void element(const T& value) {
-                    std::lock_guard lock(mutex);
-                    if (windowOpen) {
-                        latest = value;
-                        return;
+                    {
+                        std::lock_guard lock(mutex);
+                        if (windowOpen) {
+                            latest = value;
+                            return;
+                        }
+                        openWindow();
+                        out.push(Event<T>::next(value));
                     }
-                    openWindow();
-                    downstream.onNext(value);
+                    out.drain();
+                }
+
+                void failed(std::exception_ptr error) {
+                    {
+                        std::lock_guard lock(mutex);
+                        out.push(Event<T>::error(std::move(error)));
+                    }
+                    out.drain();
                 }
 
                 void completed() {
-                    std::lock_guard lock(mutex);
-                    if (latest) {
-                        completionWaiting = true;
-                        return;
+                    {
+                        std::lock_guard lock(mutex);
+                        if (latest)
+                            completionWaiting = true;
+                        else
+                            out.push(Event<T>::completed());
                     }
-                    downstream.onCompleted();
+                    out.drain();
                 }
 
+                // With the lock held.
                 void openWindow() {
                     windowOpen = true;
                     std::weak_ptr<State> weak = this->weak_from_this();
@@ -51,21 +67,22 @@ inline auto throttle(Duration dueTime, SchedulerPtr scheduler) {
                 }
 
                 void windowEnded() {
-                    std::lock_guard lock(mutex);
-                    if (!latest) {
-                        windowOpen = false;
-                        return;
+                    {
+                        std::lock_guard lock(mutex);
+                        if (!latest) {
+                            windowOpen = false;
+                            return;
+                        }
+                        out.push(Event<T>::next(std::move(*latest)));
+                        latest.reset();
+                        openWindow();
+                        if (completionWaiting)
+                            out.push(Event<T>::completed());
                     }
-                    T value = std::move(*latest);
-                    latest.reset();
-                    openWindow();
-                    downstream.onNext(value);
-                    if (completionWaiting)
-                        downstream.onCompleted();
+                    out.drain();
                 }
 
-                std::recursive_mutex mutex;
-                Observer<T> downstream;
+                std::mutex mutex;
                 Duration dueTime;
                 SchedulerPtr scheduler;
                 bool windowOpen = false;
@@ -73,6 +90,7 @@ inline auto throttle(Duration dueTime, SchedulerPtr scheduler) {
                 std::optional<T> latest;
                 SerialDisposable window;
                 SerialDisposable upstream;
+                detail::SerialDelivery<T> out;
             };
             auto state = std::make_shared<State>(o, dueTime, scheduler);
             std::weak_ptr<State> weak = state;
@@ -81,7 +99,12 @@ inline auto throttle(Duration dueTime, SchedulerPtr scheduler) {
                     if (auto alive = weak.lock())
                         alive->element(value);
                 },
-                [o](std::exception_ptr error) { o.onError(error); },
+                [o, weak](std::exception_ptr error) {
+                    if (auto alive = weak.lock())
+                        alive->failed(std::move(error));
+                    else
+                        o.onError(std::move(error));
+                },
                 [weak] {
                     if (auto alive = weak.lock())
                         alive->completed();

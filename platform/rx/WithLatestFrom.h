@@ -2,6 +2,7 @@
 
 #include "platform/rx/CompositeDisposable.h"
 #include "platform/rx/Observable.h"
+#include "platform/rx/detail/SerialDelivery.h"
 
 #include <memory>
 #include <mutex>
@@ -22,43 +23,49 @@ auto withLatestFrom(const Other& other, Combine combine) {
             combine = std::move(combine)]<typename T>(const Observable<T>& source) {
         using R = std::decay_t<std::invoke_result_t<const Combine&, const T&, const U&>>;
         return Observable<R>::create([source, second, combine](Observer<R> o) {
+            // `combine` runs and the downstream is called without the lock held.
             struct State {
-                std::recursive_mutex mutex;
+                explicit State(Observer<R> observer) : out(std::move(observer)) {}
+                std::mutex mutex;
                 std::optional<U> latest;
                 CompositeDisposable subscriptions;
+                detail::SerialDelivery<R> out;
+
+                void emit(Event<R> event) {
+                    {
+                        std::lock_guard lock(mutex);
+                        out.push(std::move(event));
+                    }
+                    out.drain();
+                }
             };
-            auto state = std::make_shared<State>();
+            auto state = std::make_shared<State>(o);
             state->subscriptions.add(second.subscribe(Observer<U>::make(
                 [state](const U& value) {
                     std::lock_guard lock(state->mutex);
                     state->latest = value;
                 },
-                [o, state](std::exception_ptr error) {
-                    std::lock_guard lock(state->mutex);
-                    o.onError(error);
-                })));
+                [state](std::exception_ptr error) { state->emit(Event<R>::error(std::move(error))); })));
             state->subscriptions.add(source.subscribe(Observer<T>::make(
-                [o, state, combine](const T& value) {
-                    std::lock_guard lock(state->mutex);
-                    if (!state->latest)
+                [state, combine](const T& value) {
+                    std::optional<U> latest;
+                    {
+                        std::lock_guard lock(state->mutex);
+                        latest = state->latest;
+                    }
+                    if (!latest)
                         return;
                     std::optional<R> combined;
                     try {
-                        combined.emplace(combine(value, *state->latest));
+                        combined.emplace(combine(value, *latest));
                     } catch (...) {
-                        o.onError(std::current_exception());
+                        state->emit(Event<R>::error(std::current_exception()));
                         return;
                     }
-                    o.onNext(*combined);
+                    state->emit(Event<R>::next(std::move(*combined)));
                 },
-                [o, state](std::exception_ptr error) {
-                    std::lock_guard lock(state->mutex);
-                    o.onError(error);
-                },
-                [o, state] {
-                    std::lock_guard lock(state->mutex);
-                    o.onCompleted();
-                })));
+                [state](std::exception_ptr error) { state->emit(Event<R>::error(std::move(error))); },
+                [state] { state->emit(Event<R>::completed()); })));
             return Disposables::create([state] { state->subscriptions.dispose(); });
         });
     };

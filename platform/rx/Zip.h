@@ -2,6 +2,7 @@
 
 #include "platform/rx/CompositeDisposable.h"
 #include "platform/rx/Observable.h"
+#include "platform/rx/detail/SerialDelivery.h"
 
 #include <array>
 #include <cstddef>
@@ -15,7 +16,8 @@ namespace orvo::platform::rx {
 
 // Pairs the sources' elements by position: the n-th tuple holds the n-th element of each
 // source. Completes once a completed source has no element left to pair; fails as soon as
-// one fails. Sources may emit from different threads: delivery is serialised.
+// one fails. Sources may emit from different threads: delivery is serialised and never made
+// while the operator's lock is held.
 template <typename... Sources>
     requires(sizeof...(Sources) >= 2)
 auto zip(const Sources&... sources) {
@@ -25,10 +27,12 @@ auto zip(const Sources&... sources) {
 
     return Observable<Tuple>::create([observables](Observer<Tuple> o) {
         struct State {
-            std::recursive_mutex mutex;
+            explicit State(Observer<Tuple> observer) : out(std::move(observer)) {}
+            std::mutex mutex;
             std::tuple<std::deque<typename detail::ObservableOf<Sources>::Element>...> queues;
             std::array<bool, count> completed{};
             CompositeDisposable subscriptions;
+            detail::SerialDelivery<Tuple> out;
 
             bool anyReady() {
                 return std::apply([](const auto&... queue) { return (!queue.empty() && ...); },
@@ -50,28 +54,37 @@ auto zip(const Sources&... sources) {
                 }(std::make_index_sequence<count>());
             }
         };
-        auto state = std::make_shared<State>();
+        auto state = std::make_shared<State>(o);
 
         auto subscribeOne = [&]<std::size_t index>(std::integral_constant<std::size_t, index>) {
             using Element = std::tuple_element_t<index, Tuple>;
             state->subscriptions.add(std::get<index>(observables).subscribe(Observer<Element>::make(
-                [o, state](const Element& value) {
-                    std::lock_guard lock(state->mutex);
-                    std::get<index>(state->queues).push_back(value);
-                    if (state->anyReady())
-                        o.onNext(state->takeFront());
-                    if (state->exhausted())
-                        o.onCompleted();
+                [state](const Element& value) {
+                    {
+                        std::lock_guard lock(state->mutex);
+                        std::get<index>(state->queues).push_back(value);
+                        if (state->anyReady())
+                            state->out.push(Event<Tuple>::next(state->takeFront()));
+                        if (state->exhausted())
+                            state->out.push(Event<Tuple>::completed());
+                    }
+                    state->out.drain();
                 },
-                [o, state](std::exception_ptr error) {
-                    std::lock_guard lock(state->mutex);
-                    o.onError(error);
+                [state](std::exception_ptr error) {
+                    {
+                        std::lock_guard lock(state->mutex);
+                        state->out.push(Event<Tuple>::error(std::move(error)));
+                    }
+                    state->out.drain();
                 },
-                [o, state] {
-                    std::lock_guard lock(state->mutex);
-                    state->completed[index] = true;
-                    if (state->exhausted())
-                        o.onCompleted();
+                [state] {
+                    {
+                        std::lock_guard lock(state->mutex);
+                        state->completed[index] = true;
+                        if (state->exhausted())
+                            state->out.push(Event<Tuple>::completed());
+                    }
+                    state->out.drain();
                 })));
         };
         [&]<std::size_t... indices>(std::index_sequence<indices...>) {

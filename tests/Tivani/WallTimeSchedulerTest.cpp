@@ -83,6 +83,46 @@ TEST_F(WallTimeSchedulerOnFakeClock, DisposingFromAnotherThreadStopsTheAction) {
     EXPECT_EQ(runs, 0);
 }
 
+TEST_F(WallTimeSchedulerOnFakeClock, AClockSetBackKeepsTheDeadlineAtItsWallTime) {
+    int runs = 0;
+    auto pending = scheduler.scheduleRelative(10min, [&] { ++runs; });
+    settle();
+    clock.set(noon.addingSeconds(-3600)); // the clock is set back an hour
+    clock.advance(30 * 60);
+    EXPECT_EQ(runs, 0);
+    clock.set(noon.addingSeconds(10 * 60));
+    EXPECT_EQ(runs, 1);
+}
+
+TEST(WallTimeSchedulerLifetime, ASchedulerDestroyedFirstRunsNothingMoreAndLeavesNoTimer) {
+    FakeWallClock clock{noon};
+    int runs = 0;
+    auto scheduler = std::make_unique<WallTimeScheduler>(
+        clock, std::make_shared<orvo::platform::rx::ImmediateScheduler>());
+    auto armed = scheduler->scheduleRelative(10min, [&] { ++runs; });
+    settle();
+    auto notYetArmed = scheduler->scheduleRelative(10min, [&] { ++runs; });
+    scheduler.reset();
+    settle();
+    EXPECT_EQ(clock.pendingTimers(), 0u);
+    clock.advance(3600);
+    EXPECT_EQ(runs, 0);
+}
+
+TEST(WallTimeSchedulerLifetime, TimersLetGoOfLateDoNotReachAClockThatHasGone) {
+    auto clock = std::make_unique<FakeWallClock>(noon);
+    auto scheduler = std::make_unique<WallTimeScheduler>(
+        *clock, std::make_shared<orvo::platform::rx::ImmediateScheduler>());
+    int runs = 0;
+    auto pending = scheduler->scheduleRelative(1min, [&] { ++runs; });
+    settle();
+    clock->advance(60); // fired: the spent timer is let go of after this turn of the loop
+    EXPECT_EQ(runs, 1);
+    scheduler.reset();
+    clock.reset();
+    settle();
+}
+
 TEST(WallTimeScheduler, PastDueTimesRunFromTheEventLoopNeverInsideTheCall) {
     auto scheduler = WallTimeScheduler::instance();
     bool ran = false;

@@ -9,60 +9,66 @@
 namespace orvo::test {
 
 // A wall clock that moves only when the test says so. Timers whose deadline the clock reaches
-// fire in deadline order, as the system's would when the computer wakes.
+// fire in deadline order, as the system's would when the computer wakes. A timer may outlive
+// the clock (code under test may let go of its timers late); it then does nothing.
 class FakeWallClock final : public platform::WallClock {
 public:
-    explicit FakeWallClock(platform::Date now) : now_(now) {}
+    explicit FakeWallClock(platform::Date now) : state_(std::make_shared<State>()) { state_->now = now; }
 
-    platform::Date now() const override { return now_; }
+    platform::Date now() const override { return state_->now; }
 
-    std::unique_ptr<platform::WallClockTimer> makeTimer() override {
-        auto timer = std::make_unique<Timer>(*this);
-        return timer;
-    }
+    std::unique_ptr<platform::WallClockTimer> makeTimer() override { return std::make_unique<Timer>(state_); }
 
     // Sets the clock, as a sleep or a clock change would, and fires what has come due.
     void set(platform::Date now) {
-        now_ = now;
+        state_->now = now;
         for (;;) {
-            auto due = std::min_element(pending_.begin(), pending_.end(), [](const Timer* a, const Timer* b) {
+            auto& pending = state_->pending;
+            auto due = std::min_element(pending.begin(), pending.end(), [](const Timer* a, const Timer* b) {
                 return a->deadline < b->deadline;
             });
-            if (due == pending_.end() || (*due)->deadline > now_)
+            if (due == pending.end() || (*due)->deadline > state_->now)
                 return;
             Timer* timer = *due;
-            pending_.erase(due);
+            pending.erase(due);
             auto fired = std::move(timer->fired);
             timer->fired = nullptr;
             if (fired)
                 fired();
         }
     }
-    void advance(double seconds) { set(now_.addingSeconds(seconds)); }
+    void advance(double seconds) { set(state_->now.addingSeconds(seconds)); }
 
-    std::size_t pendingTimers() const { return pending_.size(); }
+    std::size_t pendingTimers() const { return state_->pending.size(); }
 
 private:
+    struct Timer;
+    struct State {
+        platform::Date now;
+        std::vector<Timer*> pending;
+    };
+
     struct Timer final : platform::WallClockTimer {
-        explicit Timer(FakeWallClock& owner) : clock(owner) {}
+        explicit Timer(const std::shared_ptr<State>& owner) : clock(owner) {}
         ~Timer() override { cancel(); }
         void start(platform::Date at, std::function<void()> callback) override {
             cancel();
             deadline = at;
             fired = std::move(callback);
-            clock.pending_.push_back(this);
+            if (auto state = clock.lock())
+                state->pending.push_back(this);
         }
         void cancel() override {
-            std::erase(clock.pending_, this);
+            if (auto state = clock.lock())
+                std::erase(state->pending, this);
             fired = nullptr;
         }
-        FakeWallClock& clock;
+        std::weak_ptr<State> clock;
         platform::Date deadline;
         std::function<void()> fired;
     };
 
-    platform::Date now_;
-    std::vector<Timer*> pending_;
+    std::shared_ptr<State> state_;
 };
 
 } // namespace orvo::test

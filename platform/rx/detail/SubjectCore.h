@@ -4,6 +4,7 @@
 #include "platform/rx/Event.h"
 #include "platform/rx/Observable.h"
 #include "platform/rx/Observer.h"
+#include "platform/rx/detail/MainThread.h"
 
 #include <cstdint>
 #include <deque>
@@ -24,6 +25,10 @@ namespace orvo::platform::rx::detail {
 // handler, or from another thread) is queued and delivered after the current one has reached
 // every observer, by the thread that is delivering; so every observer sees the same order
 // and no handler is re-entered by the subject. The lock is never held while delivering.
+//
+// An event emitted on the main thread is delivered on the main thread: when another thread is
+// delivering at that moment, it stops before that event and hands the rest of the queue to the
+// main thread, which delivers it, in order, once it gets back to its event loop.
 template <typename T>
 class SubjectCore final : public std::enable_shared_from_this<SubjectCore<T>> {
 public:
@@ -52,7 +57,7 @@ public:
             targets.push_back(observer);
         if (event.isTerminal())
             observers_.clear();
-        pending_.push_back(Delivery{event, std::move(targets)});
+        pending_.push_back(Delivery{event, std::move(targets), onMainThread()});
         if (dispatching_)
             return;
         dispatching_ = true;
@@ -138,6 +143,7 @@ private:
     struct Delivery {
         Event<T> event;
         std::vector<Observer<T>> targets;
+        bool emittedOnMainThread = false;
     };
 
     class Input final : public ObserverImpl<T> {
@@ -154,10 +160,14 @@ private:
     };
 
     // Called with the lock held and dispatching_ set; returns with the lock held and
-    // dispatching_ cleared.
+    // dispatching_ cleared, or still set when the rest was handed to the main thread.
     void drain(std::unique_lock<std::mutex>& lock) {
         try {
             while (!pending_.empty()) {
+                if (pending_.front().emittedOnMainThread && !onMainThread()) {
+                    handToMainThread();
+                    return;
+                }
                 Delivery delivery = std::move(pending_.front());
                 pending_.pop_front();
                 lock.unlock();
@@ -174,6 +184,15 @@ private:
             throw;
         }
         dispatching_ = false;
+    }
+
+    // The main thread goes on with the queue; the subject stays busy until it has, so that
+    // nothing emitted meanwhile overtakes what waits.
+    void handToMainThread() {
+        postToMainThread([self = this->shared_from_this()] {
+            std::unique_lock lock(self->mutex_);
+            self->drain(lock);
+        });
     }
 
     void unsubscribe(std::uint64_t key) {

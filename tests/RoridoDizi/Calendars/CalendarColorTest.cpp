@@ -85,6 +85,35 @@ TEST(CalendarColor, NamedColoursHaveNoHex) {
             << CalendarColor::rawValue(named).toStdString();
 }
 
+TEST(CalendarColor, NamedColoursHaveAValueInEachAppearance) {
+    using Appearance = CalendarColor::Appearance;
+    using Named = CalendarColor::Named;
+    const auto hexOf = [](Named named, Appearance appearance) {
+        const auto value = CalendarColor::namedValue(named, appearance);
+        return CalendarColor::hex(value.red, value.green, value.blue);
+    };
+    struct Case {
+        Named named;
+        const char* light;
+        const char* dark;
+    } cases[] = {
+        {Named::systemBlue, "#007AFF", "#0A84FF"}, {Named::systemRed, "#FF3B30", "#FF453A"},
+        {Named::systemGray, "#8E8E93", "#98989D"}, {Named::systemYellow, "#FFCC00", "#FFD60A"},
+        {Named::red, "#FF0000", "#FF0000"},        {Named::black, "#000000", "#000000"},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(hexOf(c.named, Appearance::light), QString::fromLatin1(c.light)) << c.light;
+        EXPECT_EQ(hexOf(c.named, Appearance::dark), QString::fromLatin1(c.dark)) << c.dark;
+    }
+    EXPECT_EQ(CalendarColor::namedValue(Named::clear, Appearance::light).alpha, 0.0);
+    EXPECT_EQ(CalendarColor::namedValue(Named::white, Appearance::dark).alpha, 1.0);
+    // An sRGB colour is itself in both looks.
+    const auto srgb = CalendarColor::srgb(0.1, 0.2, 0.3, 0.4);
+    EXPECT_EQ(srgb.resolved(Appearance::dark), (CalendarColor::Srgb{0.1, 0.2, 0.3, 0.4}));
+    EXPECT_EQ(CalendarColor::systemTeal.resolved(Appearance::dark),
+              CalendarColor::namedValue(Named::systemTeal, Appearance::dark));
+}
+
 TEST(CalendarColor, ParseThenPrintGivesTheUpperCaseHashForm) {
     struct Case {
         const char* text;

@@ -56,6 +56,19 @@ TEST(CalendarPeriod, DaysAfterASkippedMidnightStartAtMidnightAgain) {
     EXPECT_EQ(saoPaulo.component(orvo::platform::CalendarComponent::hour, days[3]), 0);
 }
 
+TEST(CalendarPeriod, AMonthWhoseFirstMidnightIsSkippedEndsAtTheNextMonthsMidnight) {
+    // October 2017 in Asunción began at 01:00, when the clocks skipped midnight.
+    const auto asuncion = gregorian("America/Asuncion");
+    const auto october = CalendarPeriod::interval(CalendarPeriodKind::month, wallTime(asuncion, 2017, 10, 15), asuncion);
+    EXPECT_EQ(october, (DateInterval{utc(2017, 10, 1, 4), wallTime(asuncion, 2017, 11, 1)}));
+    const auto days = CalendarPeriod::days(october, asuncion);
+    ASSERT_EQ(days.size(), 31u);
+    EXPECT_EQ(days.back(), wallTime(asuncion, 2017, 10, 31));
+    const auto weeks = CalendarPeriod::monthWeeks(wallTime(asuncion, 2017, 10, 15), asuncion);
+    ASSERT_EQ(weeks.size(), 5u);
+    EXPECT_EQ(weeks.back().back(), wallTime(asuncion, 2017, 11, 4));
+}
+
 TEST(CalendarPeriod, Shifting) {
     EXPECT_EQ(CalendarPeriod::shifted(utc(2024, 1, 31), CalendarPeriodKind::month, 1, sundayFirst), utc(2024, 2, 29));
     EXPECT_EQ(CalendarPeriod::shifted(utc(2024, 1, 31), CalendarPeriodKind::week, -2, sundayFirst), utc(2024, 1, 17));

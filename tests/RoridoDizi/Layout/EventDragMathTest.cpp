@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+#include <limits>
+
 using namespace orvo::core;
 using orvo::platform::Date;
 using orvo::test::gregorian;
@@ -89,6 +91,53 @@ TEST(EventDragMath, AMoveTranslatesBothWays) {
         EventDragMath::result(EventDragKind::move, at(10, 10), at(10, 11), {100, 30}, 60, 100, 0, 7, calendar);
     EXPECT_EQ(start, at(11, 10, 30));
     EXPECT_EQ(end, at(11, 11, 30));
+}
+
+TEST(EventDragMath, TranslationsThatAreNotNumbersLeaveTheEventWhereItWas) {
+    constexpr double nan = std::numeric_limits<double>::quiet_NaN();
+    constexpr double infinity = std::numeric_limits<double>::infinity();
+    struct Case {
+        const char* what;
+        EventDragKind kind;
+        EventDragMath::Translation translation;
+        double hourHeight, columnWidth;
+    } cases[] = {
+        {"move down by no number", EventDragKind::move, {0, nan}, 60, 100},
+        {"move down without end", EventDragKind::move, {0, infinity}, 60, 100},
+        {"move up without end", EventDragKind::move, {0, -infinity}, 60, 100},
+        {"move across by no number", EventDragKind::move, {nan, 0}, 60, 100},
+        {"an hour of no height", EventDragKind::move, {0, 30}, nan, 100},
+        {"resize by no number", EventDragKind::resize, {0, nan}, 60, 100},
+        {"resize without end", EventDragKind::resize, {0, infinity}, 60, 100},
+    };
+    for (const auto& c : cases) {
+        const auto [start, end] = EventDragMath::result(c.kind, at(10, 10), at(10, 11), c.translation, c.hourHeight,
+                                                        c.columnWidth, 3, 7, calendar);
+        EXPECT_EQ(start, at(10, 10)) << c.what;
+        EXPECT_EQ(end, at(10, 11)) << c.what;
+    }
+    EXPECT_EQ(EventDragMath::snap(nan), 0);
+    EXPECT_EQ(EventDragMath::dayDelta(nan, 100, 3, 7), 0);
+}
+
+TEST(EventDragMath, HugeDragsStopAtTheDaysEdges) {
+    const auto [start, end] = EventDragMath::move(at(10, 10), at(10, 11), 0, 1e300, calendar);
+    EXPECT_EQ(start, at(10, 23, 45));
+    EXPECT_EQ(end, at(11, 0, 45));
+    EXPECT_EQ(EventDragMath::move(at(10, 10), at(10, 11), 0, -1e300, calendar).first, at(10, 0));
+    EXPECT_EQ(EventDragMath::resize(at(10, 10), at(10, 11), 1e300, calendar), at(11, 0));
+    EXPECT_EQ(EventDragMath::resize(at(10, 10), at(10, 11), -1e300, calendar), at(10, 10, 15));
+    EXPECT_EQ(EventDragMath::dayDelta(1e300, 1e-300, 3, 7), 3);
+}
+
+TEST(EventDragMath, OnADayWhoseMidnightIsSkipped) {
+    // 7 September 2025 in Santiago began at 01:00 and lasted 23 hours.
+    const auto santiago = gregorian("America/Santiago");
+    const auto day = [&](int hour, int minute = 0) { return wallTime(santiago, 2025, 9, 7, hour, minute); };
+    EXPECT_EQ(EventDragMath::resize(day(22), day(23), 300, santiago), wallTime(santiago, 2025, 9, 8));
+    EXPECT_EQ(EventDragMath::move(day(22), day(23), 0, 600, santiago).first, day(23, 45));
+    EXPECT_EQ(EventDragMath::move(day(2), day(3), 0, -600, santiago).first, day(1));
+    EXPECT_EQ(EventDragMath::move(day(10), day(11), 1, 0, santiago).first, wallTime(santiago, 2025, 9, 8, 10));
 }
 
 TEST(EventDragMath, DropsAcrossDaylightSavingChangesKeepTheClockTime) {

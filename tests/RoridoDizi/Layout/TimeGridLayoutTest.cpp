@@ -85,13 +85,28 @@ TEST(TimeGridLayout, DisplayOrderIsStartThenLongerFirstThenInputOrder) {
 }
 
 TEST(TimeGridLayout, DaylightSavingDaysHaveTheirOwnLength) {
-    const auto prague = gregorian("Europe/Prague");
-    // The autumn day has 25 hours: a block to the end of the day ends at minute 1500, and one
-    // at 04:00 by the clock sits 300 minutes down.
-    EXPECT_EQ(place({{"a", 4, 0, 5, 0}, {"b", 22, 0, 0, 0, 1}}, prague, 2026, 10, 25),
-              (std::vector<Placed>{{nullptr, 300, 360, 0, 1}, {nullptr, 1380, 1500, 0, 1}}));
-    // The spring day has 23.
-    EXPECT_EQ(place({{"a", 22, 0, 0, 0, 1}}, prague, 2026, 3, 29), (std::vector<Placed>{{nullptr, 1260, 1380, 0, 1}}));
+    struct Case {
+        const char* what;
+        const char* zone;
+        int year, month, day;
+        std::vector<Block> blocks;
+        std::vector<Placed> expected;
+    } cases[] = {
+        // The autumn day has 25 hours: a block to the end of the day ends at minute 1500, and
+        // one at 04:00 by the clock sits 300 minutes down.
+        {"a day with an hour twice", "Europe/Prague", 2026, 10, 25, {{"a", 4, 0, 5, 0}, {"b", 22, 0, 0, 0, 1}},
+         {{nullptr, 300, 360, 0, 1}, {nullptr, 1380, 1500, 0, 1}}},
+        {"a day with an hour skipped", "Europe/Prague", 2026, 3, 29, {{"a", 22, 0, 0, 0, 1}}, {{nullptr, 1260, 1380, 0, 1}}},
+        // Here the clocks skip midnight itself: the day begins at 01:00 and ends at the next
+        // midnight, 1380 minutes later, not at 01:00 of the next day.
+        {"a day whose midnight is skipped", "America/Santiago", 2025, 9, 7, {{"a", 23, 0, 2, 0, 1}},
+         {{nullptr, 1320, 1380, 0, 1}}},
+        {"…begins at its first hour", "America/Santiago", 2025, 9, 7, {{"a", 1, 0, 2, 0}}, {{nullptr, 0, 60, 0, 1}}},
+        {"a day whose last hour repeats", "America/Santiago", 2025, 4, 5, {{"a", 22, 0, 1, 0, 1}},
+         {{nullptr, 1320, 1500, 0, 1}}},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(place(c.blocks, gregorian(c.zone), c.year, c.month, c.day), c.expected) << c.what;
 }
 
 TEST(TimeGridLayout, GenericSlotsOverAnyItem) {

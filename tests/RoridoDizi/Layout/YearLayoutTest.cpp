@@ -5,6 +5,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 using namespace orvo::core;
 using orvo::platform::Date;
 using orvo::test::event;
@@ -42,6 +44,27 @@ TEST(YearLayout, MonthGrids) {
         for (const auto& cell : february[row])
             EXPECT_FALSE(cell);
     EXPECT_EQ(YearLayout::monthGrid(utc(2026, 6, 10), mondayFirst)[0][0], utc(2026, 6, 1));
+}
+
+TEST(YearLayout, CellsOfAMonthWhoseFirstMidnightIsSkippedAreTheDaysStarts) {
+    // October 2017 in Asunción began at 01:00; every other day of it at midnight.
+    const auto asuncion = orvo::test::gregorian("America/Asuncion");
+    const Date tenth = orvo::test::wallTime(asuncion, 2017, 10, 10);
+    const auto summaries = YearLayout::summaries({event(QStringLiteral("on the tenth"), tenth.addingSeconds(36'000),
+                                                        tenth.addingSeconds(39'600))},
+                                                 YearLayout::yearRange(tenth, asuncion), asuncion);
+    std::vector<Date> cells;
+    for (const auto& row : YearLayout::monthGrid(tenth, asuncion))
+        for (const auto& cell : row)
+            if (cell)
+                cells.push_back(*cell);
+    const auto yearDays = YearLayout::days(tenth, asuncion);
+    const auto firstOfOctober = std::find(yearDays.begin(), yearDays.end(), utc(2017, 10, 1, 4));
+    ASSERT_NE(firstOfOctober, yearDays.end());
+    EXPECT_EQ(cells, std::vector<Date>(firstOfOctober, firstOfOctober + 31));
+    ASSERT_EQ(cells.size(), 31u);
+    EXPECT_TRUE(summaries.contains(cells[9]));
+    EXPECT_EQ(YearLayout::months(tenth, asuncion)[9], utc(2017, 10, 1, 4));
 }
 
 TEST(YearLayout, WeekdaySymbolsStartAtTheFirstWeekday) {

@@ -262,11 +262,30 @@ TEST(AgendaSnapshotHelpers, FetchWindowCountsCalendarDaysAcrossADaylightSavingCh
     EXPECT_EQ(window->fetchEnd, utc(1712444400));    // 7 April 00:00 WEST
 }
 
-TEST(AgendaSnapshotHelpers, PlainHexRoundsHalvesUpAndGivesTheFallbackForNamedColours) {
+TEST(AgendaSnapshotHelpers, PlainHexRoundsHalvesUpAndGivesTheFallbackForUnreadableComponents) {
     EXPECT_EQ(AgendaSnapshot::plainHex(CalendarColor::srgb(1, 0.5, 0, 0.2)), QStringLiteral("#FF8000"));
-    EXPECT_EQ(AgendaSnapshot::plainHex(CalendarColor::systemGreen), QStringLiteral("#3499FF"));
     EXPECT_EQ(AgendaSnapshot::plainHex(CalendarColor::srgb(2, -1, std::nan(""), 1)),
               QStringLiteral("#3499FF"));
+}
+
+TEST(AgendaSnapshotHelpers, NamedColoursAreWrittenWithTheirOwnValues) {
+    struct Case {
+        CalendarColor color;
+        const char* hex;
+    } cases[] = {
+        {CalendarColor::systemGreen, "#34C759"}, {CalendarColor::systemRed, "#FF3B30"},
+        {CalendarColor::systemOrange, "#FF9500"}, {CalendarColor::systemTeal, "#30B0C7"},
+        {CalendarColor::controlAccent, "#007AFF"}, {CalendarColor::purple, "#800080"},
+        {CalendarColor::white, "#FFFFFF"},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(AgendaSnapshot::plainHex(c.color), QString::fromLatin1(c.hex)) << c.hex;
+    // Calendars that differ only by their named colour stay apart in the widget.
+    QSet<QString> written;
+    for (const auto named : CalendarColor::allNamed)
+        if (named != CalendarColor::Named::controlAccent && named != CalendarColor::Named::clear)
+            written.insert(AgendaSnapshot::plainHex(CalendarColor::named(named)));
+    EXPECT_EQ(written.size(), CalendarColor::allNamed.size() - 2);
 }
 
 TEST(AgendaSnapshotHelpers, RemovingAReminderAndReminderAccess) {

@@ -53,4 +53,47 @@ TEST(TimerFdWallClockTimer, RestartingReplacesTheDeadline) {
     EXPECT_EQ(firstCalls, 0);
 }
 
+TEST(TimerFdWallClockTimer, ADeadlineBefore1970IsPastAndFires) {
+    TimerFdWallClockTimer timer;
+    bool fired = false;
+    timer.start(Date::fromSecondsSince1970(-100.5), [&] { fired = true; });
+    EXPECT_FALSE(fired);
+    EXPECT_TRUE(processEventsUntil([&] { return fired; }));
+}
+
+TEST(TimerFdWallClockTimer, WhenTheClockIsSetTheDeadlineKeepsItsWallTime) {
+    Date clock = Date::now();
+    TimerFdWallClockTimer timer([&] { return clock; });
+    int fired = 0;
+    timer.start(clock.addingSeconds(3600), [&] { ++fired; });
+    clock = clock.addingSeconds(-7200); // set back two hours: still waiting
+    timer.clockWasSet();
+    EXPECT_EQ(fired, 0);
+    clock = clock.addingSeconds(3 * 3600); // set past the deadline: due at once
+    timer.clockWasSet();
+    EXPECT_EQ(fired, 1);
+    timer.clockWasSet();
+    EXPECT_EQ(fired, 1);
+}
+
+TEST(TimerFdWallClockTimer, ATimerReArmedAfterAClockChangeFiresAtItsDeadline) {
+    TimerFdWallClockTimer timer;
+    bool fired = false;
+    timer.start(Date::now().addingSeconds(0.05), [&] { fired = true; });
+    timer.clockWasSet();
+    EXPECT_FALSE(fired);
+    EXPECT_TRUE(processEventsUntil([&] { return fired; }));
+}
+
+TEST(TimerFdWallClockTimer, ACancelledTimerIgnoresClockChanges) {
+    Date clock = Date::now();
+    TimerFdWallClockTimer timer([&] { return clock; });
+    bool fired = false;
+    timer.start(clock.addingSeconds(60), [&] { fired = true; });
+    timer.cancel();
+    clock = clock.addingSeconds(120);
+    timer.clockWasSet();
+    EXPECT_FALSE(fired);
+}
+
 } // namespace
