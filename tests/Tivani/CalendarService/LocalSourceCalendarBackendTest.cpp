@@ -33,6 +33,7 @@ protected:
         store::CalendarStoreOptions options;
         options.rootPath = directory.path() + QLatin1String("/calendars");
         options.consentPath = directory.path() + QLatin1String("/consent.json");
+        options.indexPath = directory.path() + QLatin1String("/cache/calendar-index");
         options.floatingTimeZone = orvo::test::zone("Europe/Prague");
         options.watchForChanges = false;
         calendarStore = std::make_shared<store::CalendarStore>(options);
