@@ -26,11 +26,8 @@
 #include <QTimer>
 
 #include <filesystem>
-#include <fstream>
-#include <iterator>
 #include <memory>
 #include <stdexcept>
-#include <string>
 #include <tuple>
 
 using namespace orvo::core;
@@ -162,7 +159,7 @@ struct BenchTree {
     QTemporaryDir directory;
     QString root = directory.path() + QLatin1String("/calendars");
     QString consent = directory.path() + QLatin1String("/consent.json");
-    QString index = directory.path() + QLatin1String("/cache/calendar-index");
+    QString indexPath = directory.path() + QLatin1String("/cache/calendar-index");
     QStringList calendarIds;
 
     BenchTree() {
@@ -199,7 +196,7 @@ struct BenchSource {
         store::CalendarStoreOptions options;
         options.rootPath = tree().root;
         options.consentPath = tree().consent;
-        options.indexPath = tree().index;
+        options.indexPath = tree().indexPath;
         options.floatingTimeZone = prague();
         options.changeDebounce = std::chrono::milliseconds(1);
         calendarStore = std::make_shared<store::CalendarStore>(options);
@@ -225,13 +222,13 @@ std::size_t occurrencesIn(icalcomponent* event, icaltimetype from, icaltimetype 
     };
     icalproperty* rule = icalcomponent_get_first_property(event, ICAL_RRULE_PROPERTY);
     if (!rule)
-        return overlaps(start) ? 1 : 0;
+        return overlaps(start) ? 1u : 0u;
     std::size_t count = 0;
     icalrecur_iterator* iterator = icalrecur_iterator_new(icalproperty_get_rrule(rule), start);
     for (icaltimetype next = icalrecur_iterator_next(iterator);
          !icaltime_is_null_time(next) && icaltime_compare(next, to) < 0;
          next = icalrecur_iterator_next(iterator))
-        count += overlaps(next) ? 1 : 0;
+        count += overlaps(next) ? 1u : 0u;
     icalrecur_iterator_free(iterator);
     return count;
 }
@@ -249,9 +246,11 @@ void libicalFloor(benchmark::State& state) {
              std::filesystem::recursive_directory_iterator(tree().root.toStdString())) {
             if (entry.path().extension() != ".ics")
                 continue;
-            std::ifstream input(entry.path(), std::ios::binary);
-            const std::string text((std::istreambuf_iterator<char>(input)), std::istreambuf_iterator<char>());
-            icalcomponent* calendar = icalparser_parse_string(text.c_str());
+            QFile input(QString::fromStdString(entry.path().string()));
+            if (!input.open(QIODevice::ReadOnly))
+                continue;
+            const QByteArray text = input.readAll();
+            icalcomponent* calendar = icalparser_parse_string(text.constData());
             for (icalcomponent* event = icalcomponent_get_first_component(calendar, ICAL_VEVENT_COMPONENT);
                  event; event = icalcomponent_get_next_component(calendar, ICAL_VEVENT_COMPONENT))
                 if (!icalcomponent_get_first_property(event, ICAL_RECURRENCEID_PROPERTY))
@@ -269,7 +268,7 @@ void firstReadOfANewStore(benchmark::State& state) {
     tree();
     std::size_t count = 0;
     for (auto _ : state) {
-        QFile::remove(tree().index);
+        QFile::remove(tree().indexPath);
         const BenchSource bench;
         count = bench.read(wall(2026, 3, 1), wall(2026, 4, 1));
     }
@@ -281,7 +280,7 @@ BENCHMARK(firstReadOfANewStore)->Unit(benchmark::kMillisecond)->UseRealTime();
 // cannot meet the month.
 void laterStartWithTheIndex(benchmark::State& state) {
     tree();
-    QFile::remove(tree().index);
+    QFile::remove(tree().indexPath);
     BenchSource().read(wall(2026, 3, 1), wall(2026, 4, 1));
     std::size_t count = 0;
     for (auto _ : state) {

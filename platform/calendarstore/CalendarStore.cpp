@@ -4,6 +4,7 @@
 #include "platform/calendarstore/CalendarStoreError.h"
 #include "platform/calendarstore/ComponentWriter.h"
 #include "platform/calendarstore/FileSystem.h"
+#include "platform/calendarstore/FolderWatcher.h"
 #include "platform/calendarstore/ItemValues.h"
 #include "platform/calendarstore/SeriesEditor.h"
 #include "platform/calendarstore/StoreCatalog.h"
@@ -13,7 +14,6 @@
 
 #include <QDir>
 #include <QFileInfo>
-#include <QFileSystemWatcher>
 #include <QFutureWatcher>
 #include <QLoggingCategory>
 #include <QPointer>
@@ -105,6 +105,7 @@ struct ReadForWrite {
 
 // One item file as a read found it in the tree, to be used without the tree's lock.
 struct FileView {
+    FileKey key;
     QString id;
     QString path;
     FileSignature signature;
@@ -159,9 +160,8 @@ struct CalendarStore::Private {
     std::mutex writeMutex;
     mutable std::mutex indexWriteMutex;
 
-    QFileSystemWatcher* watcher = nullptr;
+    FolderWatcher* watcher = nullptr;
     QTimer* debounce = nullptr;
-    QSet<QString> watched;
     bool ownChangePending = false;
     QFuture<NoticeScan> noticeScan;
     bool noticeAgain = false;
@@ -275,8 +275,9 @@ TreeView CalendarStore::Private::viewOf(std::optional<EntityType> type,
                 view.calendars.emplace_back(CalendarView{calendar.info, userAddresses(account.info), {}});
             calendarView.files.reserve(calendar.files.size());
             for (const auto& [fileName, file] : calendar.files)
-                calendarView.files.push_back(FileView{file.id, file.path, file.signature, file.item, file.windows,
-                                                      file.known, file.problem.has_value()});
+                calendarView.files.push_back(FileView{{accountName, calendarName, fileName}, file.id, file.path,
+                                                      file.signature, file.item, file.windows, file.known,
+                                                      file.problem.has_value()});
         }
     }
     return view;
@@ -300,7 +301,8 @@ std::optional<CalendarView> CalendarStore::Private::viewOfItem(const QString& id
             externalChangeSeen = true;
         const auto& account = tree.accounts().at(names->at(0));
         view = CalendarView{calendar->info, userAddresses(account.info), {}};
-        view->files.push_back(FileView{file->id, file->path, file->signature, file->item, file->windows, file->known,
+        view->files.push_back(FileView{{names->at(0), names->at(1), names->at(2)}, file->id, file->path,
+                                       file->signature, file->item, file->windows, file->known,
                                        file->problem.has_value()});
     }
     std::vector<FileView*> files{&view->files.front()};
@@ -320,7 +322,8 @@ void CalendarStore::Private::parseWhereNeeded(std::vector<FileView*>& files) con
     std::vector<ParsedItem> parsed(needed.size());
     forEachIndexInParallel(needed.size(), [&](std::size_t index) {
         try {
-            parsed[index] = StoreTree::parse(needed[index]->path, options.maximumFileSize, options.readItemFile);
+            parsed[index] = StoreTree::parse(needed[index]->path, options.maximumFileSize, options.readItemFile,
+                                             needed[index]->known);
         } catch (const std::exception& error) {
             // Whatever a file does, it is skipped with a reason and the read goes on.
             parsed[index] = ParsedItem{needed[index]->signature, nullptr, QString::fromUtf8(error.what())};
@@ -333,9 +336,7 @@ void CalendarStore::Private::parseWhereNeeded(std::vector<FileView*>& files) con
             FileView& file = *needed[at];
             file.item = parsed[at].item;
             file.malformed = parsed[at].problem.has_value();
-            tree.adopt(file.id, file.signature, std::move(parsed[at]));
-            if (const CachedFile* cached = tree.file(file.id); cached && cached->item == file.item)
-                file.windows = cached->windows;
+            file.windows = tree.adopt(file.key, file.signature, std::move(parsed[at]));
         }
         publishCatalog();
         index = tree.takeChangedIndex();
@@ -351,15 +352,12 @@ void CalendarStore::Private::writeIndex(const QByteArray& encoded) const {
 }
 
 void CalendarStore::Private::startWatching() {
-    watcher = new QFileSystemWatcher(store);
+    watcher = new FolderWatcher(store);
     debounce = new QTimer(store);
     debounce->setSingleShot(true);
     debounce->setInterval(options.changeDebounce);
     QObject::connect(debounce, &QTimer::timeout, store, [this] { deliverNotice(); });
-    QObject::connect(watcher, &QFileSystemWatcher::directoryChanged, store,
-                     [this](const QString& path) { pathChanged(path); });
-    QObject::connect(watcher, &QFileSystemWatcher::fileChanged, store,
-                     [this](const QString& path) { pathChanged(path); });
+    QObject::connect(watcher, &FolderWatcher::changed, store, [this](const QString& path) { pathChanged(path); });
     QStringList paths;
     {
         std::lock_guard lock(mutex);
@@ -370,20 +368,8 @@ void CalendarStore::Private::startWatching() {
 }
 
 void CalendarStore::Private::watch(const QStringList& paths) {
-    if (!watcher)
-        return;
-    QStringList wanted;
-    for (const QString& path : paths)
-        if (!watched.contains(path) && QFileInfo::exists(path))
-            wanted.append(path);
-    wanted.removeDuplicates();
-    if (wanted.isEmpty())
-        return;
-    // Paths refused because they are watched already, or because the system's limit on
-    // watches is reached, are not tried again until they change.
-    watcher->addPaths(wanted);
-    for (const QString& path : wanted)
-        watched.insert(path);
+    if (watcher)
+        watcher->watch(paths);
 }
 
 void CalendarStore::Private::pathChanged(const QString& path) {
@@ -391,9 +377,6 @@ void CalendarStore::Private::pathChanged(const QString& path) {
         std::lock_guard lock(pendingMutex);
         pendingPaths.insert(path);
     }
-    // The watcher drops a file it saw replaced or removed; it is watched again after the
-    // rescan if it is still there (adding a path still watched is refused harmlessly).
-    watched.remove(path);
     scheduleNotice();
 }
 
@@ -634,7 +617,10 @@ std::vector<Event> CalendarStore::events(Date from, Date to,
     d->parseWhereNeeded(candidates);
 
     const EventWindowCache::Key key{from, to, floating.identifier(), view.catalogVersion};
-    std::vector<Event> result;
+    // The windows of each file stay alive here while their events are put in order by
+    // reference; each event is copied once, into its place.
+    std::vector<EventWindowCache::Events> windows;
+    std::vector<const Event*> ordered;
     for (const CalendarView& calendar : view.calendars)
         for (const FileView& file : calendar.files) {
             if (!file.item || file.item->kind != ItemComponent::Kind::event || !mayHoldWindow(file.item->bounds, from, to))
@@ -649,11 +635,17 @@ std::vector<Event> CalendarStore::events(Date from, Date to,
                 if (file.windows)
                     file.windows->store(key, events);
             }
-            result.insert(result.end(), events->begin(), events->end());
+            for (const Event& event : *events)
+                ordered.push_back(&event);
+            windows.push_back(std::move(events));
         }
-    std::stable_sort(result.begin(), result.end(), [](const Event& a, const Event& b) {
-        return a.start != b.start ? a.start < b.start : a.id < b.id;
+    std::stable_sort(ordered.begin(), ordered.end(), [](const Event* a, const Event* b) {
+        return a->start != b->start ? a->start < b->start : a->id < b->id;
     });
+    std::vector<Event> result;
+    result.reserve(ordered.size());
+    for (const Event* event : ordered)
+        result.push_back(*event);
     return result;
 }
 

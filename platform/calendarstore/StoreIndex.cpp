@@ -1,7 +1,6 @@
 #include "platform/calendarstore/StoreIndex.h"
 
 #include "platform/calendarstore/CalendarStoreError.h"
-#include "platform/calendarstore/StoreIdentifier.h"
 
 #include <QCryptographicHash>
 #include <QFileInfo>
@@ -41,6 +40,39 @@ std::optional<std::int64_t> strictInteger(QByteArrayView text) {
     return ok ? std::optional<std::int64_t>(value) : std::nullopt;
 }
 
+// Three percent-encoded names, the last a .ics file. An id is only ever a key here, looked
+// up among the files the store found itself, so its spelling is all that is checked.
+bool looksLikeItemId(QByteArrayView id) {
+    if (!id.endsWith(QByteArrayView(".ics")))
+        return false;
+    int separators = 0;
+    char previous = '/';
+    for (const char c : id) {
+        const bool unreserved = (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9') ||
+                                c == '-' || c == '.' || c == '_' || c == '~' || c == '%';
+        if (c == '/') {
+            if (previous == '/')
+                return false;
+            ++separators;
+        } else if (!unreserved) {
+            return false;
+        }
+        previous = c;
+    }
+    if (separators != 2)
+        return false;
+    // No hidden name, and "." only as the root's own account.
+    qsizetype start = 0;
+    for (int name = 0; name < 3; ++name) {
+        const qsizetype end = name < 2 ? id.indexOf('/', start) : id.size();
+        const QByteArrayView part = id.sliced(start, end - start);
+        if (part.startsWith('.') && !(name == 0 && part == QByteArrayView(".")))
+            return false;
+        start = end + 1;
+    }
+    return true;
+}
+
 QByteArray entryLine(const QString& id, const IndexEntry& entry) {
     QByteArray line = id.toLatin1();
     for (const std::int64_t value : {entry.signature.size, entry.signature.modifiedNanoseconds})
@@ -65,9 +97,9 @@ std::optional<std::pair<QString, IndexEntry>> decodeLine(QByteArrayView line) {
     }();
     if (fields.size() != 7 || fields[0].size() > maximumIdLength)
         return std::nullopt;
-    const QString id = QString::fromLatin1(fields[0]);
-    if (!StoreIdentifier::parse(id, StoreIdentifier::Level::item))
+    if (!looksLikeItemId(fields[0]))
         return std::nullopt;
+    const QString id = QString::fromLatin1(fields[0]);
     const auto size = strictInteger(fields[1]);
     const auto modified = strictInteger(fields[2]);
     const auto inode = strictInteger(fields[3]);

@@ -179,11 +179,7 @@ bool StoreTree::holdsCalendars(const QString& path) const {
 std::map<QString, QString> StoreTree::calendarFolders(const QString& path) {
     std::map<QString, QString> folders;
     for (const DirectoryEntry& entry : listDirectory(path, LinkedFolders::include)) {
-        if (!entry.isDirectory) {
-            noteNewPath(child(path, entry.name));
-            continue;
-        }
-        if (StoreIdentifier::isAcceptableName(entry.name) && isUsableLink(entry))
+        if (entry.isDirectory && StoreIdentifier::isAcceptableName(entry.name) && isUsableLink(entry))
             folders[entry.name] = entry.resolvedPath.isEmpty() ? child(path, entry.name) : entry.resolvedPath;
     }
     return folders;
@@ -230,11 +226,7 @@ bool StoreTree::rescanRoot() {
     std::map<QString, QString> accountFolders;
     std::map<QString, QString> collections;
     for (const DirectoryEntry& entry : listDirectory(root_, LinkedFolders::include)) {
-        if (!entry.isDirectory) {
-            noteNewPath(child(root_, entry.name));
-            continue;
-        }
-        if (!StoreIdentifier::isAcceptableName(entry.name) || !isUsableLink(entry))
+        if (!entry.isDirectory || !StoreIdentifier::isAcceptableName(entry.name) || !isUsableLink(entry))
             continue;
         const QString path = entry.resolvedPath.isEmpty() ? child(root_, entry.name) : entry.resolvedPath;
         // A folder keeps the part it had; only a new one is looked into.
@@ -359,13 +351,9 @@ bool StoreTree::rescanCalendar(CachedCalendar& calendar) {
     calendar.kindsFromFiles = kindsFromFiles;
     std::map<QString, bool> present;
     for (const DirectoryEntry& entry : listDirectory(calendar.path)) {
-        if (entry.isDirectory)
+        if (entry.isDirectory || !isItemFileName(entry.name))
             continue;
         const QString path = child(calendar.path, entry.name);
-        if (!isItemFileName(entry.name)) {
-            noteNewPath(path);
-            continue;
-        }
         present[entry.name] = true;
         auto found = calendar.files.find(entry.name);
         if (found == calendar.files.end()) {
@@ -375,7 +363,6 @@ bool StoreTree::rescanCalendar(CachedCalendar& calendar) {
             file.signature = entry.signature;
             file.known = indexed(file.id, file.signature);
             calendar.files.emplace(entry.name, std::move(file));
-            noteNewPath(path);
             changed = true;
         } else if (found->second.signature != entry.signature) {
             CachedFile& file = found->second;
@@ -527,7 +514,8 @@ StoreCatalog StoreTree::catalog() const {
     return catalog;
 }
 
-ParsedItem StoreTree::parse(const QString& path, std::int64_t maximumFileSize, const FileReader& reader) {
+ParsedItem StoreTree::parse(const QString& path, std::int64_t maximumFileSize, const FileReader& reader,
+                             const std::optional<IndexEntry>& known) {
     ParsedItem parsed;
     ReadFailure failure = ReadFailure::missing;
     auto read = reader ? reader(path, maximumFileSize, &failure) : readWholeFile(path, maximumFileSize, &failure);
@@ -542,7 +530,9 @@ ParsedItem StoreTree::parse(const QString& path, std::int64_t maximumFileSize, c
     }
     parsed.signature = read->signature;
     try {
-        parsed.item = std::make_shared<const ItemFile>(parseItemFile(read->contents));
+        const bool spanKnown = known && known->hasKnownSpan() && known->signature == read->signature;
+        parsed.item = std::make_shared<const ItemFile>(
+            parseItemFile(read->contents, spanKnown ? std::optional(known->bounds) : std::nullopt));
     } catch (const MalformedItemFile& error) {
         parsed.problem = QString::fromUtf8(error.what());
     }
@@ -561,10 +551,23 @@ void StoreTree::rememberParsed(CachedFile& file) {
     }
 }
 
-void StoreTree::adopt(const QString& id, const FileSignature& seen, ParsedItem parsed) {
-    CachedFile* file = this->file(id);
+CachedFile* StoreTree::file(const FileKey& key) {
+    auto account = accounts_.find(key.account);
+    if (account == accounts_.end())
+        return nullptr;
+    auto calendar = account->second.calendars.find(key.calendar);
+    if (calendar == account->second.calendars.end())
+        return nullptr;
+    auto found = calendar->second.files.find(key.file);
+    return found == calendar->second.files.end() ? nullptr : &found->second;
+}
+
+std::shared_ptr<EventWindowCache> StoreTree::adopt(const FileKey& key, const FileSignature& seen, ParsedItem parsed) {
+    CachedFile* file = this->file(key);
     if (!file || file->signature != seen || file->item || file->problem || !parsed.signature)
-        return;
+        return nullptr;
+    // As numbers, -1 for none: g++ takes an optional enum here for uninitialised.
+    const int kindBefore = file->known ? static_cast<int>(file->known->kind) : -1;
     file->signature = *parsed.signature;
     file->item = std::move(parsed.item);
     file->problem = std::move(parsed.problem);
@@ -574,10 +577,15 @@ void StoreTree::adopt(const QString& id, const FileSignature& seen, ParsedItem p
         file->windows = std::make_shared<EventWindowCache>();
         rememberParsed(*file);
     }
-    const auto names = StoreIdentifier::parse(id, StoreIdentifier::Level::item);
-    if (CachedCalendar* owner = calendar(StoreIdentifier::make({names->at(0), names->at(1)}));
-        owner && owner->kindsFromFiles)
-        updateKinds(*owner);
+    // The kinds of a folder are looked at again only when parsing told something new.
+    const int kindAfter = file->item ? static_cast<int>(file->item->kind) : -1;
+    std::shared_ptr<EventWindowCache> windows = file->windows;
+    if (kindAfter != kindBefore) {
+        CachedCalendar& owner = accounts_.at(key.account).calendars.at(key.calendar);
+        if (owner.kindsFromFiles)
+            updateKinds(owner);
+    }
+    return windows;
 }
 
 bool StoreTree::revalidate(CachedFile& file) {
@@ -602,7 +610,6 @@ void StoreTree::recordWrite(const QString& calendarId, const QString& fileName,
     if (file.path.isEmpty()) {
         file.id = calendarId + u'/' + StoreIdentifier::encodeName(fileName);
         file.path = child(owner->path, fileName);
-        noteNewPath(file.path);
     }
     file.signature = signature;
     file.item = std::move(item);
@@ -648,11 +655,8 @@ QStringList StoreTree::watchedPaths() const {
     for (const auto& [accountName, account] : accounts_) {
         if (accountName != StoreIdentifier::rootAccountName())
             paths.append(account.path);
-        for (const auto& [calendarName, calendar] : account.calendars) {
+        for (const auto& [calendarName, calendar] : account.calendars)
             paths.append(calendar.path);
-            for (const auto& [fileName, file] : calendar.files)
-                paths.append(file.path);
-        }
     }
     return paths;
 }

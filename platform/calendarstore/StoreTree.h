@@ -52,6 +52,13 @@ struct CachedAccount {
     std::map<QString, CachedCalendar> calendars;  // by folder name
 };
 
+// Where a file stands in the tree: the names of its account folder, calendar folder and file.
+struct FileKey {
+    QString account;
+    QString calendar;
+    QString file;
+};
+
 // A file read and parsed away from the tree, to be handed back with `adopt`.
 struct ParsedItem {
     // None when the file was gone.
@@ -93,10 +100,14 @@ public:
     using FileReader =
         std::function<std::optional<ReadFile>(const QString& path, std::int64_t limit, ReadFailure* failure)>;
     // Reads (through `reader`, or from disk) and parses one file; safe from any thread,
-    // without the tree.
-    static ParsedItem parse(const QString& path, std::int64_t maximumFileSize, const FileReader& reader);
-    // Takes in what `parse` made of the file, unless the file changed meanwhile.
-    void adopt(const QString& id, const FileSignature& seen, ParsedItem parsed);
+    // without the tree. What the index knew of the file spares working its span out again
+    // when the file is still that version.
+    static ParsedItem parse(const QString& path, std::int64_t maximumFileSize, const FileReader& reader,
+                            const std::optional<IndexEntry>& known = std::nullopt);
+    CachedFile* file(const FileKey& key);
+    // Takes in what `parse` made of the file, unless the file changed meanwhile; answers the
+    // window cache of the item taken in (none when it was not).
+    std::shared_ptr<EventWindowCache> adopt(const FileKey& key, const FileSignature& seen, ParsedItem parsed);
 
     // Looks at the file itself (one stat): when it changed since it was parsed, the parsed
     // item is dropped. True when it changed.
@@ -114,8 +125,8 @@ public:
     std::optional<QByteArray> takeChangedIndex();
     const QString& indexPath() const { return indexPath_; }
 
-    // Every folder and file the tree holds, for the watcher; and those added since the last
-    // call.
+    // Every folder the tree holds, for the watcher (a watch on a folder covers its files);
+    // and those added since the last call.
     QStringList watchedPaths() const;
     QStringList takeNewPaths();
 
