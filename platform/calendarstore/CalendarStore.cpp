@@ -57,14 +57,12 @@ bool mayHoldWindow(const WallBounds& bounds, Date from, Date to) {
 
 // Parsing is spread over threads of its own, so that a read running on the application's
 // worker pool never waits for a thread of that same pool.
+Q_GLOBAL_STATIC(QThreadPool, parsingPool)
+
 QThreadPool& parsingThreads() {
-    static QThreadPool* pool = [] {
-        auto* threads = new QThreadPool;
-        threads->setMaxThreadCount(std::max(1, QThread::idealThreadCount()));
-        threads->setExpiryTimeout(30'000);
-        return threads;
-    }();
-    return *pool;
+    static std::once_flag configured;
+    std::call_once(configured, [] { parsingPool()->setMaxThreadCount(std::max(1, QThread::idealThreadCount())); });
+    return *parsingPool();
 }
 
 // Runs work(0) … work(count - 1) on the calling thread and on the parsing threads, and
@@ -158,7 +156,12 @@ struct CalendarStore::Private {
     mutable std::uint64_t catalogVersion = 0;
 
     std::mutex writeMutex;
+
+    // The index is written on a thread of its own, the latest version only.
     mutable std::mutex indexWriteMutex;
+    mutable std::optional<IndexEntries> nextIndex;
+    mutable bool indexWriting = false;
+    mutable QFuture<void> indexWrite;
 
     FolderWatcher* watcher = nullptr;
     QTimer* debounce = nullptr;
@@ -234,7 +237,8 @@ struct CalendarStore::Private {
     TreeView viewOf(std::optional<EntityType> type, const std::optional<std::vector<QString>>& ids) const;
     std::optional<CalendarView> viewOfItem(const QString& id, EntityType type) const;
     void parseWhereNeeded(std::vector<FileView*>& files) const;
-    void writeIndex(const QByteArray& encoded) const;
+    void writeIndex(IndexEntries entries) const;
+    void waitForIndexWrite() const;
 
     // Watching, change notices.
     void startWatching();
@@ -329,7 +333,7 @@ void CalendarStore::Private::parseWhereNeeded(std::vector<FileView*>& files) con
             parsed[index] = ParsedItem{needed[index]->signature, nullptr, QString::fromUtf8(error.what())};
         }
     });
-    std::optional<QByteArray> index;
+    std::optional<IndexEntries> index;
     {
         std::lock_guard lock(mutex);
         for (std::size_t at = 0; at < needed.size(); ++at) {
@@ -342,13 +346,39 @@ void CalendarStore::Private::parseWhereNeeded(std::vector<FileView*>& files) con
         index = tree.takeChangedIndex();
     }
     if (index)
-        writeIndex(*index);
+        writeIndex(std::move(*index));
 }
 
-void CalendarStore::Private::writeIndex(const QByteArray& encoded) const {
+// Reads never wait for the index to reach the disk.
+void CalendarStore::Private::writeIndex(IndexEntries entries) const {
     std::lock_guard lock(indexWriteMutex);
-    if (!StoreIndex::write(tree.indexPath(), encoded))
-        qCDebug(storeLog) << "the index of the calendar files was not written";
+    nextIndex = std::move(entries);
+    if (std::exchange(indexWriting, true))
+        return;
+    indexWrite = QtConcurrent::run(&parsingThreads(), [this] {
+        for (;;) {
+            IndexEntries latest;
+            {
+                std::lock_guard taking(indexWriteMutex);
+                if (!nextIndex) {
+                    indexWriting = false;
+                    return;
+                }
+                latest = std::move(*std::exchange(nextIndex, std::nullopt));
+            }
+            if (!StoreIndex::write(tree.indexPath(), StoreIndex::encode(tree.root(), latest)))
+                qCDebug(storeLog) << "the index of the calendar files was not written";
+        }
+    });
+}
+
+void CalendarStore::Private::waitForIndexWrite() const {
+    QFuture<void> running;
+    {
+        std::lock_guard lock(indexWriteMutex);
+        running = indexWrite;
+    }
+    running.waitForFinished();
 }
 
 void CalendarStore::Private::startWatching() {
@@ -491,7 +521,7 @@ void CalendarStore::Private::recordWritten(const WriteTarget& target, const QStr
     } catch (const MalformedItemFile& error) {
         qCWarning(storeLog) << "a file just written does not read back:" << error.what();
     }
-    std::optional<QByteArray> index;
+    std::optional<IndexEntries> index;
     {
         std::lock_guard lock(mutex);
         tree.recordWrite(target.calendar.id, fileName, signature, std::move(item));
@@ -499,7 +529,7 @@ void CalendarStore::Private::recordWritten(const WriteTarget& target, const QStr
         index = tree.takeChangedIndex();
     }
     if (index)
-        writeIndex(*index);
+        writeIndex(std::move(*index));
 }
 
 void CalendarStore::Private::recordRemoval(const WriteTarget& target) {
@@ -515,7 +545,7 @@ CalendarStore::CalendarStore(Options options, QObject* parent)
     } catch (const CalendarStoreError& error) {
         qCWarning(storeLog) << "cannot create the calendar folder:" << error.message();
     }
-    std::optional<QByteArray> index;
+    std::optional<IndexEntries> index;
     {
         std::lock_guard lock(d->mutex);
         d->tree.scanAll();
@@ -523,14 +553,15 @@ CalendarStore::CalendarStore(Options options, QObject* parent)
         index = d->tree.takeChangedIndex();
     }
     if (index)
-        d->writeIndex(*index);
+        d->writeIndex(std::move(*index));
     if (d->options.watchForChanges)
         d->startWatching();
 }
 
 CalendarStore::~CalendarStore() {
-    // A rescan still running on a worker uses the store's state.
+    // A rescan or an index write still running on a worker uses the store's state.
     d->noticeScan.waitForFinished();
+    d->waitForIndexWrite();
 }
 
 QString CalendarStore::defaultRootPath() {

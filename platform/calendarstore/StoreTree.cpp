@@ -643,11 +643,11 @@ std::vector<MalformedFile> StoreTree::knownMalformedFiles() const {
     return found;
 }
 
-std::optional<QByteArray> StoreTree::takeChangedIndex() {
+std::optional<IndexEntries> StoreTree::takeChangedIndex() {
     if (!indexChanged_ || indexPath_.isEmpty())
         return std::nullopt;
     indexChanged_ = false;
-    return StoreIndex::encode(root_, index_);
+    return index_;
 }
 
 QStringList StoreTree::watchedPaths() const {

@@ -122,7 +122,7 @@ public:
     std::vector<MalformedFile> knownMalformedFiles() const;
 
     // The index as it now is, when it changed since it was last taken.
-    std::optional<QByteArray> takeChangedIndex();
+    std::optional<IndexEntries> takeChangedIndex();
     const QString& indexPath() const { return indexPath_; }
 
     // Every folder the tree holds, for the watcher (a watch on a folder covers its files);
