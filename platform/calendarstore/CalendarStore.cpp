@@ -29,6 +29,7 @@
 #include <algorithm>
 #include <atomic>
 #include <cmath>
+#include <functional>
 #include <mutex>
 
 namespace orvo::platform::calendarstore {
@@ -85,6 +86,14 @@ void forEachIndexInParallel(std::size_t count, Work&& work) {
         });
     drain();
     finished.acquire(static_cast<int>(helpers));
+}
+
+bool mayHoldReminder(const CachedFile& file) {
+    if (file.problem)
+        return false;
+    if (file.item)
+        return file.item->kind == ItemComponent::Kind::reminder;
+    return !file.known || file.known->kind == ItemComponent::Kind::reminder;
 }
 
 // What a write needs to know of the file it changes, taken from the cache under the lock.
@@ -234,7 +243,9 @@ struct CalendarStore::Private {
         return ItemContext{itemId, &calendar.info, calendar.userAddresses, floatingZone()};
     }
 
-    TreeView viewOf(std::optional<EntityType> type, const std::optional<std::vector<QString>>& ids) const;
+    // The files of the calendars of that kind (all with none) and ids that `wanted` keeps.
+    TreeView viewOf(std::optional<EntityType> type, const std::optional<std::vector<QString>>& ids,
+                    const std::function<bool(const CachedFile&)>& wanted = {}) const;
     std::optional<CalendarView> viewOfItem(const QString& id, EntityType type) const;
     void parseWhereNeeded(std::vector<FileView*>& files) const;
     void writeIndex(IndexEntries entries) const;
@@ -266,20 +277,22 @@ struct CalendarStore::Private {
 };
 
 TreeView CalendarStore::Private::viewOf(std::optional<EntityType> type,
-                                        const std::optional<std::vector<QString>>& ids) const {
+                                        const std::optional<std::vector<QString>>& ids,
+                                        const std::function<bool(const CachedFile&)>& wanted) const {
     TreeView view;
     std::lock_guard lock(mutex);
     refresh();
     view.catalogVersion = currentCatalogVersion();
+    view.calendars.reserve(currentCatalog()->calendars.size());
     for (const auto& [accountName, account] : tree.accounts()) {
         for (const auto& [calendarName, calendar] : account.calendars) {
             if ((type && !calendar.info.allows(*type)) || !isWanted(ids, calendar.info.id))
                 continue;
             CalendarView& calendarView =
                 view.calendars.emplace_back(CalendarView{calendar.info, userAddresses(account.info), {}});
-            calendarView.files.reserve(calendar.files.size());
             for (const auto& [fileName, file] : calendar.files)
-                calendarView.files.push_back(FileView{{accountName, calendarName, fileName}, file.id, file.path,
+                if (!wanted || wanted(file))
+                    calendarView.files.push_back(FileView{{accountName, calendarName, fileName}, file.id, file.path,
                                                       file.signature, file.item, file.windows, file.known,
                                                       file.problem.has_value()});
         }
@@ -631,20 +644,20 @@ std::vector<Event> CalendarStore::events(Date from, Date to,
     if (!d->hasAccess(EntityType::event) || !(from < to))
         return {};
     const TimeZone floating = d->floatingZone();
-    TreeView view = d->viewOf(EntityType::event, calendarIds);
     // Files whose span (parsed, or as the index knows it) cannot meet the window are left
     // alone; the others are parsed if need be.
+    TreeView view = d->viewOf(EntityType::event, calendarIds, [from, to](const CachedFile& file) {
+        if (file.problem)
+            return false;
+        if (file.item)
+            return file.item->kind == ItemComponent::Kind::event && mayHoldWindow(file.item->bounds, from, to);
+        return !file.known ||
+               (file.known->kind == ItemComponent::Kind::event && mayHoldWindow(file.known->bounds, from, to));
+    });
     std::vector<FileView*> candidates;
     for (CalendarView& calendar : view.calendars)
-        for (FileView& file : calendar.files) {
-            if (file.malformed)
-                continue;
-            if (file.item ? !mayHoldWindow(file.item->bounds, from, to)
-                          : file.known && (file.known->kind != ItemComponent::Kind::event ||
-                                           !mayHoldWindow(file.known->bounds, from, to)))
-                continue;
+        for (FileView& file : calendar.files)
             candidates.push_back(&file);
-        }
     d->parseWhereNeeded(candidates);
 
     const EventWindowCache::Key key{from, to, floating.identifier(), view.catalogVersion};
@@ -796,12 +809,11 @@ std::vector<Reminder> CalendarStore::incompleteReminders(std::optional<Date> due
         return {};
     const TimeZone floating = d->floatingZone();
     std::vector<std::pair<std::optional<Date>, Reminder>> found;
-    TreeView view = d->viewOf(EntityType::reminder, calendarIds);
+    TreeView view = d->viewOf(EntityType::reminder, calendarIds, mayHoldReminder);
     std::vector<FileView*> candidates;
     for (CalendarView& calendar : view.calendars)
         for (FileView& file : calendar.files)
-            if (!file.known || file.known->kind == ItemComponent::Kind::reminder)
-                candidates.push_back(&file);
+            candidates.push_back(&file);
     d->parseWhereNeeded(candidates);
     for (const CalendarView& calendar : view.calendars)
         for (const FileView& file : calendar.files) {
@@ -832,12 +844,11 @@ std::vector<Reminder> CalendarStore::completedReminders(std::optional<Date> comp
     if (!d->hasAccess(EntityType::reminder))
         return {};
     std::vector<Reminder> result;
-    TreeView view = d->viewOf(EntityType::reminder, calendarIds);
+    TreeView view = d->viewOf(EntityType::reminder, calendarIds, mayHoldReminder);
     std::vector<FileView*> candidates;
     for (CalendarView& calendar : view.calendars)
         for (FileView& file : calendar.files)
-            if (!file.known || file.known->kind == ItemComponent::Kind::reminder)
-                candidates.push_back(&file);
+            candidates.push_back(&file);
     d->parseWhereNeeded(candidates);
     for (const CalendarView& calendar : view.calendars)
         for (const FileView& file : calendar.files) {
