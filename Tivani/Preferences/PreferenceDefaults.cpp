@@ -94,6 +94,8 @@ void registerDefaultPrefs(LocalStorageProvider& store, const platform::Calendar&
     add(defaults, store.textScaling, 1);
     add(defaults, store.defaultBrowserPerCalendar, QVariantMap());
     add(defaults, store.autoCheckForUpdates, true);
+    add(defaults, store.localStorePath, QString());
+    add(defaults, store.localStoreUserEmails, QStringList());
     store.registerDefaults(defaults);
 }
 
