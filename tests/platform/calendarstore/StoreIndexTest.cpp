@@ -169,7 +169,8 @@ TEST_F(StoreIndexOfAStore, ADamagedIndexIsRebuiltNotTrusted) {
 namespace {
 
 // A file whose rules cost too much to expand over a window is found only when a read
-// expands it, after the (parallel) parse has taken it in, whether or not the index knew its span.
+// expands it, after the (parallel) parse has taken it in, whether or not the index knew its
+// span; a rule that never matches is found by that parse itself.
 TEST_F(StoreIndexOfAStore, AFileTooCostlyToExpandIsSkippedWithItsReasonAndTheReadGoesOn) {
     // Enough files that the parse is spread over several threads.
     constexpr int plainFiles = 48;
@@ -180,25 +181,30 @@ TEST_F(StoreIndexOfAStore, AFileTooCostlyToExpandIsSkippedWithItsReasonAndTheRea
     }
     const QByteArray everySecond = event("seconds", "20260301T090000Z", "RRULE:FREQ=SECONDLY\r\n");
     writeFile(calendar + QLatin1String("/seconds.ics"), everySecond);
+    writeFile(calendar + QLatin1String("/never.ics"),
+              event("never", "20260101T090000Z", "RRULE:FREQ=MINUTELY;BYMONTH=2;BYMONTHDAY=30\r\n"));
     const std::size_t readable = 6 + plainFiles;
-    const auto reportsOnlyTheCostlyFile = [](const CalendarStore& store) {
-        const auto malformed = store.malformedFiles();
-        return malformed.size() == 1 && malformed[0].path == QStringLiteral("local/home/seconds.ics") &&
-               !malformed[0].reason.isEmpty();
+    const auto reported = [](const CalendarStore& store) {
+        std::set<QString> names;
+        for (const MalformedFile& file : store.malformedFiles())
+            if (!file.reason.isEmpty())
+                names.insert(file.path.section(u'/', -1));
+        return names;
     };
+    const std::set<QString> bothHostileFiles{"never.ics", "seconds.ics"};
 
     for (const char* start : {"the first start knows no span", "a later start takes the span from the index"}) {
         auto options = this->options();
         options.readItemFile = counter.reader();
         auto store = makeStore(options);
         EXPECT_EQ(store->events(utc(2026, 3, 1), utc(2026, 4, 1)).size(), readable) << start;
-        EXPECT_TRUE(reportsOnlyTheCostlyFile(*store)) << start;
+        EXPECT_EQ(reported(*store), bothHostileFiles) << start;
         EXPECT_TRUE(counter.takeRead().count(QStringLiteral("seconds.ics"))) << start;
 
         // Skipped until it changes: neither read nor expanded again, and no window of it is
         // kept to hide it.
         EXPECT_EQ(store->events(utc(2026, 3, 1), utc(2026, 4, 1)).size(), readable) << start;
-        EXPECT_TRUE(reportsOnlyTheCostlyFile(*store)) << start;
+        EXPECT_EQ(reported(*store), bothHostileFiles) << start;
         EXPECT_TRUE(counter.takeRead().empty()) << start;
         EXPECT_FALSE(store->event(QStringLiteral("local/home/seconds.ics"), utc(2026, 3, 1, 9))) << start;
     }
@@ -208,7 +214,7 @@ TEST_F(StoreIndexOfAStore, AFileTooCostlyToExpandIsSkippedWithItsReasonAndTheRea
     {
         auto store = makeStore();
         EXPECT_FALSE(store->event(QStringLiteral("local/home/seconds.ics"), utc(2026, 3, 20, 9)));
-        EXPECT_TRUE(reportsOnlyTheCostlyFile(*store));
+        EXPECT_EQ(reported(*store), bothHostileFiles);
     }
 
     // Once the file changes it is read again.
@@ -216,7 +222,7 @@ TEST_F(StoreIndexOfAStore, AFileTooCostlyToExpandIsSkippedWithItsReasonAndTheRea
               event("seconds", "20260301T090000Z", "RRULE:FREQ=DAILY;COUNT=3\r\n"));
     auto store = makeStore();
     EXPECT_EQ(store->events(utc(2026, 3, 1), utc(2026, 4, 1)).size(), readable + 3);
-    EXPECT_TRUE(store->malformedFiles().empty());
+    EXPECT_EQ(reported(*store), (std::set<QString>{"never.ics"}));
 }
 
 } // namespace
