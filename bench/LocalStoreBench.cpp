@@ -1,7 +1,13 @@
 // Reading the local calendar store through the agenda's source: a store of 20 calendars with
 // 10,000 events, 500 of them recurring (some for years), read for one month and for one
-// year. The first read parses every file; later reads reuse the parsed files, and a change
-// to one file makes only that file be parsed again.
+// year, beside the floor that libical sets for the same work.
+//
+// - libicalFloor: a plain single-threaded program that reads and parses every file once
+//   and expands the month; what a whole start of ours is compared with.
+// - firstReadOfANewStore: a start on a store never seen (no index): open it, read the month.
+// - laterStartWithTheIndex: the same with the index a previous start left in the cache.
+// - warm…: reads of a store already open; monthReadAfterOneChange: after another program
+//   changed one file, which alone is parsed again.
 
 #include "RoridoDizi/EventKit/EventKitSource.h"
 #include "RoridoDizi/EventKit/LocalStorePrivateExtras.h"
@@ -9,6 +15,7 @@
 #include "platform/calendarstore/CalendarStore.h"
 
 #include <benchmark/benchmark.h>
+#include <libical/ical.h>
 
 #include <QCoreApplication>
 #include <QCoro/QCoroTask>
@@ -18,6 +25,7 @@
 #include <QTemporaryDir>
 #include <QTimer>
 
+#include <filesystem>
 #include <memory>
 #include <stdexcept>
 #include <tuple>
@@ -151,6 +159,7 @@ struct BenchTree {
     QTemporaryDir directory;
     QString root = directory.path() + QLatin1String("/calendars");
     QString consent = directory.path() + QLatin1String("/consent.json");
+    QString indexPath = directory.path() + QLatin1String("/cache/calendar-index");
     QStringList calendarIds;
 
     BenchTree() {
@@ -187,6 +196,7 @@ struct BenchSource {
         store::CalendarStoreOptions options;
         options.rootPath = tree().root;
         options.consentPath = tree().consent;
+        options.indexPath = tree().indexPath;
         options.floatingTimeZone = prague();
         options.changeDebounce = std::chrono::milliseconds(1);
         calendarStore = std::make_shared<store::CalendarStore>(options);
@@ -200,16 +210,86 @@ struct BenchSource {
     }
 };
 
-void coldMonthRead(benchmark::State& state) {
+// The occurrences of one VEVENT in [from, to), expanded by libical from its start.
+std::size_t occurrencesIn(icalcomponent* event, icaltimetype from, icaltimetype to) {
+    const icaltimetype start = icalcomponent_get_dtstart(event);
+    const icaltimetype end = icalcomponent_get_dtend(event);
+    const int length = icaldurationtype_as_int(icaltime_subtract(end, start));
+    const auto overlaps = [&](icaltimetype begin) {
+        icaltimetype finish = begin;
+        icaltime_adjust(&finish, 0, 0, 0, length);
+        return icaltime_compare(begin, to) < 0 && icaltime_compare(finish, from) > 0;
+    };
+    icalproperty* rule = icalcomponent_get_first_property(event, ICAL_RRULE_PROPERTY);
+    if (!rule)
+        return overlaps(start) ? 1u : 0u;
+    std::size_t count = 0;
+    icalrecur_iterator* iterator = icalrecur_iterator_new(icalproperty_get_rrule(rule), start);
+    for (icaltimetype next = icalrecur_iterator_next(iterator);
+         !icaltime_is_null_time(next) && icaltime_compare(next, to) < 0;
+         next = icalrecur_iterator_next(iterator))
+        count += overlaps(next) ? 1u : 0u;
+    icalrecur_iterator_free(iterator);
+    return count;
+}
+
+// The floor: every file read and parsed once, the month expanded, on one thread.
+void libicalFloor(benchmark::State& state) {
+    tree();
+    // Wall times of the month; the files' times are in the same zone.
+    const icaltimetype from = icaltime_from_string("20260301T000000");
+    const icaltimetype to = icaltime_from_string("20260401T000000");
+    std::size_t count = 0;
+    for (auto _ : state) {
+        count = 0;
+        for (const auto& entry :
+             std::filesystem::recursive_directory_iterator(tree().root.toStdString())) {
+            if (entry.path().extension() != ".ics")
+                continue;
+            QFile input(QString::fromStdString(entry.path().string()));
+            if (!input.open(QIODevice::ReadOnly))
+                continue;
+            const QByteArray text = input.readAll();
+            icalcomponent* calendar = icalparser_parse_string(text.constData());
+            for (icalcomponent* event = icalcomponent_get_first_component(calendar, ICAL_VEVENT_COMPONENT);
+                 event; event = icalcomponent_get_next_component(calendar, ICAL_VEVENT_COMPONENT))
+                if (!icalcomponent_get_first_property(event, ICAL_RECURRENCEID_PROPERTY))
+                    count += occurrencesIn(event, from, to);
+            icalcomponent_free(calendar);
+        }
+    }
+    state.counters["occurrences"] = static_cast<double>(count);
+}
+BENCHMARK(libicalFloor)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+// A whole start on a store never seen: the folders scanned, every file parsed (in parallel)
+// by the first read, the index written.
+void firstReadOfANewStore(benchmark::State& state) {
     tree();
     std::size_t count = 0;
     for (auto _ : state) {
-        const BenchSource bench; // scans the folders; every file is parsed by the first read
+        QFile::remove(tree().indexPath);
+        const BenchSource bench;
         count = bench.read(wall(2026, 3, 1), wall(2026, 4, 1));
     }
     state.counters["occurrences"] = static_cast<double>(count);
 }
-BENCHMARK(coldMonthRead)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(firstReadOfANewStore)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+// A later start: the index the previous one left lets the read skip the files whose span
+// cannot meet the month.
+void laterStartWithTheIndex(benchmark::State& state) {
+    tree();
+    QFile::remove(tree().indexPath);
+    BenchSource().read(wall(2026, 3, 1), wall(2026, 4, 1));
+    std::size_t count = 0;
+    for (auto _ : state) {
+        const BenchSource bench;
+        count = bench.read(wall(2026, 3, 1), wall(2026, 4, 1));
+    }
+    state.counters["occurrences"] = static_cast<double>(count);
+}
+BENCHMARK(laterStartWithTheIndex)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 void warmRead(benchmark::State& state, Date from, Date to) {
     const BenchSource bench;

@@ -144,11 +144,17 @@ EventKitReader::storeCalendars(const std::optional<QStringList>& ids) const {
     return result;
 }
 
+// A folder that holds both kinds is one calendar: it is listed once, among the event
+// calendars, so that no two entries share an id.
 std::vector<CalendarModel> EventKitReader::calendars() const {
     const Lookup lookup = makeLookup();
     std::vector<CalendarModel> result;
+    QSet<QString> listed;
     for (const StoreCalendar& calendar : storeCalendars(std::nullopt))
-        result.push_back(calendarModel(calendar, lookup));
+        if (!listed.contains(calendar.id)) {
+            listed.insert(calendar.id);
+            result.push_back(calendarModel(calendar, lookup));
+        }
     return result;
 }
 

@@ -47,7 +47,8 @@ public:
 
     // --- reads; none of them throws ---
 
-    // Event calendars first, then reminder lists; a kind without full access adds nothing.
+    // Event calendars first, then reminder lists, each calendar once; a kind without full
+    // access adds nothing.
     std::vector<CalendarModel> calendars() const;
     std::vector<CalendarModel> writableCalendars(platform::calendarstore::EntityType type) const;
     std::optional<CalendarModel> defaultCalendar(platform::calendarstore::EntityType type) const;

@@ -207,9 +207,10 @@ void LiveStartupSteps::makeEnvironment(bool demo) {
     inputs.accessAlert = std::make_shared<AccessAlertPresenter>(
         [] { StartupHooks::notBuiltYet("closing the popovers"); });
     if (!demo) {
-        const StoreLocation location =
-            StoreLocation::choose(storage_.string(StoreLocation::preferenceKey),
-                                  platform::calendarstore::CalendarStore::defaultRootPath());
+        const QString named = storage_.localStorePath.value();
+        const StoreLocation location = StoreLocation::choose(
+            named.isEmpty() ? std::nullopt : std::optional<QString>(named),
+            platform::calendarstore::CalendarStore::defaultRootPath());
         if (location.notice)
             qCWarning(liveStartupLog).noquote() << *location.notice;
         inputs.storeRoot = location.rootPath;

@@ -37,6 +37,7 @@ std::shared_ptr<core::EventKitSource> makeLocalSource(const RedIzodivEnvironment
     platform::calendarstore::CalendarStoreOptions options;
     options.rootPath = in.storeRoot;
     options.accessPrompt = in.accessPrompt;
+    options.userEmails = in.localStorage->localStoreUserEmails.value();
     auto store = std::make_shared<platform::calendarstore::CalendarStore>(options);
     auto extras = std::make_shared<core::LocalStorePrivateExtras>(store);
     return std::make_shared<core::EventKitSource>(store, std::move(extras), in.dateProvider,

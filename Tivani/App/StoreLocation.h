@@ -11,8 +11,6 @@ namespace orvo::app {
 // else the store's default folder. A named folder that cannot be used is reported once, in
 // `notice`, and the default is opened instead.
 struct StoreLocation {
-    static inline const QString preferenceKey = QStringLiteral("orvo.localStore.path");
-
     QString rootPath;
     std::optional<QString> notice;
 

@@ -126,6 +126,13 @@ public:
         storage_, QStringLiteral("attachments_folder_bookmark")};
     Preference<std::optional<QByteArray>> installationBookmark{
         storage_, QStringLiteral("installation_bookmark")};
+    // The folder of the local calendar store; empty: the application's own folder. Any vdir
+    // (account folders with calendars, or calendars directly in it) may be named.
+    Preference<QString> localStorePath{storage_, QStringLiteral("orvo.localStore.path")};
+    // The user's own addresses, for finding the user among the attendees of local events
+    // besides an account's `email` file.
+    Preference<QStringList> localStoreUserEmails{storage_,
+                                                 QStringLiteral("orvo.localStore.userEmails")};
 };
 
 } // namespace orvo::app

@@ -97,6 +97,8 @@ void registerDefaultPrefs(LocalStorageProvider& store, const platform::Calendar&
     add(defaults, store.autoCheckForUpdates, true);
     defaults.insert(core::MeetingComposer::preferenceKey,
                     core::MeetingComposer(core::MeetingComposer::defaultComposer).rawValue());
+    add(defaults, store.localStorePath, QString());
+    add(defaults, store.localStoreUserEmails, QStringList());
     store.registerDefaults(defaults);
 }
 

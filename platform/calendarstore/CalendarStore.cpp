@@ -5,25 +5,33 @@
 #include "platform/calendarstore/ComponentWriter.h"
 #include "platform/calendarstore/ExpansionBudget.h"
 #include "platform/calendarstore/FileSystem.h"
+#include "platform/calendarstore/FolderWatcher.h"
 #include "platform/calendarstore/ItemValues.h"
 #include "platform/calendarstore/ReminderSeries.h"
 #include "platform/calendarstore/SeriesEditor.h"
+#include "platform/calendarstore/StoreCatalog.h"
 #include "platform/calendarstore/StoreIdentifier.h"
+#include "platform/calendarstore/StoreIndex.h"
 #include "platform/calendarstore/StoreTree.h"
 
 #include <QDir>
 #include <QFileInfo>
-#include <QFileSystemWatcher>
+#include <QFutureWatcher>
 #include <QLoggingCategory>
 #include <QPointer>
+#include <QSemaphore>
 #include <QSet>
 #include <QStandardPaths>
 #include <QThread>
+#include <QThreadPool>
 #include <QTimer>
 #include <QUuid>
+#include <QtConcurrent/QtConcurrentRun>
 
 #include <algorithm>
+#include <atomic>
 #include <cmath>
+#include <functional>
 #include <mutex>
 
 namespace orvo::platform::calendarstore {
@@ -45,17 +53,49 @@ bool isWanted(const std::optional<std::vector<QString>>& ids, const QString& id)
     return !ids || std::find(ids->begin(), ids->end(), id) != ids->end();
 }
 
-bool mayHoldWindow(const ItemFile& file, Date from, Date to) {
-    return static_cast<double>(file.bounds.high) >= std::floor(from.secondsSince1970()) &&
-           static_cast<double>(file.bounds.low) <= std::ceil(to.secondsSince1970());
+bool mayHoldWindow(const WallBounds& bounds, Date from, Date to) {
+    return static_cast<double>(bounds.high) >= std::floor(from.secondsSince1970()) &&
+           static_cast<double>(bounds.low) <= std::ceil(to.secondsSince1970());
 }
 
-// A file whose rules cannot be expanded within the budget is skipped from now on, and
-// reported with the other malformed files, until it changes.
-void skipUnexpandable(CachedFile& file, const ExpansionBudgetExceeded& error) {
-    file.item.reset();
-    file.problem = QString::fromUtf8(error.what());
-    qCWarning(storeLog) << "skipping" << file.id << ":" << *file.problem;
+// Parsing is spread over threads of its own, so that a read running on the application's
+// worker pool never waits for a thread of that same pool.
+Q_GLOBAL_STATIC(QThreadPool, parsingPool)
+
+QThreadPool& parsingThreads() {
+    static std::once_flag configured;
+    std::call_once(configured, [] { parsingPool()->setMaxThreadCount(std::max(1, QThread::idealThreadCount())); });
+    return *parsingPool();
+}
+
+// Runs work(0) … work(count - 1) on the calling thread and on the parsing threads, and
+// returns when all are done. Small batches stay on the calling thread.
+template <typename Work>
+void forEachIndexInParallel(std::size_t count, Work&& work) {
+    constexpr std::size_t itemsPerHelper = 16;
+    const std::size_t helpers =
+        std::min<std::size_t>(static_cast<std::size_t>(parsingThreads().maxThreadCount()), count / itemsPerHelper);
+    std::atomic<std::size_t> next{0};
+    const auto drain = [&] {
+        for (std::size_t index = next++; index < count; index = next++)
+            work(index);
+    };
+    QSemaphore finished;
+    for (std::size_t helper = 0; helper < helpers; ++helper)
+        parsingThreads().start([&] {
+            drain();
+            finished.release();
+        });
+    drain();
+    finished.acquire(static_cast<int>(helpers));
+}
+
+bool mayHoldReminder(const CachedFile& file) {
+    if (file.problem)
+        return false;
+    if (file.item)
+        return file.item->kind == ItemComponent::Kind::reminder;
+    return !file.known || file.known->kind == ItemComponent::Kind::reminder;
 }
 
 // The occurrence a write changes; a file whose rules cannot be expanded is left alone.
@@ -88,13 +128,44 @@ struct WriteTarget {
     QString path;
     QString fileName;
     StoreCalendar calendar;
-    std::optional<QString> accountEmail;
+    std::vector<QString> userAddresses;
 };
 
 // A file read for a change: its contents as parsed now, checked against the value's revision.
 struct ReadForWrite {
     ItemDocument document;
     FileSignature signature;
+};
+
+// One item file as a read found it in the tree, to be used without the tree's lock.
+struct FileView {
+    FileKey key;
+    QString id;
+    QString path;
+    FileSignature signature;
+    std::shared_ptr<const ItemFile> item;
+    std::shared_ptr<EventWindowCache> windows;
+    std::optional<IndexEntry> known;
+    bool malformed = false;
+};
+
+struct CalendarView {
+    StoreCalendar info;
+    std::vector<QString> userAddresses;
+    std::vector<FileView> files;
+};
+
+// The part of the tree one read needs, copied under the lock.
+struct TreeView {
+    std::vector<CalendarView> calendars;
+    std::uint64_t catalogVersion = 0;
+};
+
+// What a rescan on a worker found, for the notice on the store's thread.
+struct NoticeScan {
+    bool changed = false;
+    QStringList newPaths;
+    QStringList watchedPaths;
 };
 
 } // namespace
@@ -104,22 +175,42 @@ struct CalendarStore::Private {
     Options options;
     AccessConsent consent;
 
+    // Guards the tree. Reads, writes and rescans hold it only to look things up and to take
+    // parsed files in, never while a file is parsed or expanded; the store's own thread takes
+    // it only while the store is made.
     mutable std::mutex mutex;
     mutable StoreTree tree;
     mutable bool externalChangeSeen = false;
 
+    // What the watcher reported, until a read or a rescan takes it into the tree.
+    mutable std::mutex pendingMutex;
+    mutable QSet<QString> pendingPaths;
+
+    // The accounts, calendars and defaults, for the questions asked while drawing.
+    mutable std::mutex catalogMutex;
+    mutable std::shared_ptr<const StoreCatalog> catalog = std::make_shared<const StoreCatalog>();
+    mutable std::uint64_t catalogVersion = 0;
+
     std::mutex writeMutex;
 
-    QFileSystemWatcher* watcher = nullptr;
+    // The index is written on a thread of its own, the latest version only.
+    mutable std::mutex indexWriteMutex;
+    mutable std::optional<IndexEntries> nextIndex;
+    mutable bool indexWriting = false;
+    mutable QFuture<void> indexWrite;
+
+    FolderWatcher* watcher = nullptr;
     QTimer* debounce = nullptr;
-    QSet<QString> watched;
     bool ownChangePending = false;
+    QFuture<NoticeScan> noticeScan;
+    bool noticeAgain = false;
 
     Private(CalendarStore* owner, Options given)
         : store(owner),
           options(std::move(given)),
           consent(options.consentPath.isEmpty() ? defaultConsentPath() : options.consentPath),
-          tree(options.rootPath.isEmpty() ? defaultRootPath() : options.rootPath, options.maximumFileSize) {}
+          tree(options.rootPath.isEmpty() ? defaultRootPath() : options.rootPath, options.maximumFileSize,
+               options.indexPath.isEmpty() ? StoreIndex::defaultPath() : options.indexPath) {}
 
     TimeZone floatingZone() const { return options.floatingTimeZone.value_or(TimeZone::current()); }
     Date now() const { return options.clock ? options.clock() : Date::now(); }
@@ -131,31 +222,62 @@ struct CalendarStore::Private {
             throw CalendarStoreError(CalendarStoreError::Kind::accessDenied, {});
     }
 
+    std::shared_ptr<const StoreCatalog> currentCatalog() const {
+        std::lock_guard lock(catalogMutex);
+        return catalog;
+    }
+
+    std::uint64_t currentCatalogVersion() const {
+        std::lock_guard lock(catalogMutex);
+        return catalogVersion;
+    }
+
+    // Under the lock: what the tree now holds becomes what the questions are answered from.
+    void publishCatalog() const {
+        auto fresh = std::make_shared<const StoreCatalog>(tree.catalog());
+        std::lock_guard lock(catalogMutex);
+        if (*fresh == *catalog)
+            return;
+        catalog = std::move(fresh);
+        ++catalogVersion;
+    }
+
     // Under the lock: brings the picture of the tree up to date with what the watcher saw.
     void refresh() const {
+        QSet<QString> paths;
+        {
+            std::lock_guard lock(pendingMutex);
+            paths.swap(pendingPaths);
+        }
+        for (const QString& path : paths)
+            tree.markChanged(path);
         if (tree.hasPendingChanges() && tree.rescanChanged())
             externalChangeSeen = true;
+        publishCatalog();
     }
 
-    // A single item asked for by id is looked at on disk first, so that it is current even
-    // before the watcher's notice of a change has arrived.
-    std::shared_ptr<const ItemFile> itemForLookup(CachedFile& file) const {
-        if (tree.revalidate(file))
-            externalChangeSeen = true;
-        return tree.itemOf(file);
+    std::vector<QString> userAddresses(const Account& account) const {
+        std::vector<QString> addresses;
+        if (account.email)
+            addresses.push_back(*account.email);
+        for (const QString& email : options.userEmails)
+            if (!email.trimmed().isEmpty())
+                addresses.push_back(email.trimmed());
+        return addresses;
     }
 
-    ItemContext contextFor(const QString& itemId, const CachedCalendar& calendar, const CachedAccount& account) const {
-        return ItemContext{itemId, &calendar.info, account.info.email, floatingZone()};
+    ItemContext contextFor(const QString& itemId, const CalendarView& calendar) const {
+        return ItemContext{itemId, &calendar.info, calendar.userAddresses, floatingZone()};
     }
 
-    template <typename Visit>
-    void forEachCalendar(EntityType type, const std::optional<std::vector<QString>>& ids, Visit&& visit) const {
-        for (const auto& [accountName, account] : tree.accounts())
-            for (const auto& [calendarName, calendar] : account.calendars)
-                if (calendar.info.allows(type) && isWanted(ids, calendar.info.id))
-                    visit(account, const_cast<CachedCalendar&>(calendar));
-    }
+    // The files of the calendars of that kind (all with none) and ids that `wanted` keeps.
+    TreeView viewOf(std::optional<EntityType> type, const std::optional<std::vector<QString>>& ids,
+                    const std::function<bool(const CachedFile&)>& wanted = {}) const;
+    std::optional<CalendarView> viewOfItem(const QString& id, EntityType type) const;
+    void parseWhereNeeded(std::vector<FileView*>& files) const;
+    void skipUnexpandable(const FileView& file, const ExpansionBudgetExceeded& error) const;
+    void writeIndex(IndexEntries entries) const;
+    void waitForIndexWrite() const;
 
     // Watching, change notices.
     void startWatching();
@@ -164,6 +286,7 @@ struct CalendarStore::Private {
     void scheduleNotice();
     void announceOwnChange();
     void deliverNotice();
+    void finishNotice(const NoticeScan& scan);
 
     // Writes.
     WriteTarget targetOfItem(const QString& id) const;
@@ -171,6 +294,7 @@ struct CalendarStore::Private {
     ReadForWrite readForWrite(const WriteTarget& target, const CalendarItem& value, const QString& name) const;
     void recordWritten(const WriteTarget& target, const QString& fileName, const FileSignature& signature,
                        const QByteArray& contents);
+    void recordRemoval(const WriteTarget& target);
     WriteContext writeContext(const StoreCalendar& calendar) const {
         WriteContext context;
         context.floatingZone = floatingZone();
@@ -180,16 +304,139 @@ struct CalendarStore::Private {
     }
 };
 
+TreeView CalendarStore::Private::viewOf(std::optional<EntityType> type,
+                                        const std::optional<std::vector<QString>>& ids,
+                                        const std::function<bool(const CachedFile&)>& wanted) const {
+    TreeView view;
+    std::lock_guard lock(mutex);
+    refresh();
+    view.catalogVersion = currentCatalogVersion();
+    view.calendars.reserve(currentCatalog()->calendars.size());
+    for (const auto& [accountName, account] : tree.accounts()) {
+        for (const auto& [calendarName, calendar] : account.calendars) {
+            if ((type && !calendar.info.allows(*type)) || !isWanted(ids, calendar.info.id))
+                continue;
+            CalendarView& calendarView =
+                view.calendars.emplace_back(CalendarView{calendar.info, userAddresses(account.info), {}});
+            for (const auto& [fileName, file] : calendar.files)
+                if (!wanted || wanted(file))
+                    calendarView.files.push_back(FileView{{accountName, calendarName, fileName}, file.id, file.path,
+                                                      file.signature, file.item, file.windows, file.known,
+                                                      file.problem.has_value()});
+        }
+    }
+    return view;
+}
+
+// A single item asked for by id is looked at on disk first, so that it is current even
+// before the watcher's notice of a change has arrived.
+std::optional<CalendarView> CalendarStore::Private::viewOfItem(const QString& id, EntityType type) const {
+    const auto names = StoreIdentifier::parse(id, StoreIdentifier::Level::item);
+    if (!names)
+        return std::nullopt;
+    std::optional<CalendarView> view;
+    {
+        std::lock_guard lock(mutex);
+        refresh();
+        CachedFile* file = tree.file(id);
+        const CachedCalendar* calendar = tree.calendar(StoreIdentifier::make({names->at(0), names->at(1)}));
+        if (!file || !calendar || !calendar->info.allows(type))
+            return std::nullopt;
+        if (tree.revalidate(*file))
+            externalChangeSeen = true;
+        const auto& account = tree.accounts().at(names->at(0));
+        view = CalendarView{calendar->info, userAddresses(account.info), {}};
+        view->files.push_back(FileView{{names->at(0), names->at(1), names->at(2)}, file->id, file->path,
+                                       file->signature, file->item, file->windows, file->known,
+                                       file->problem.has_value()});
+    }
+    std::vector<FileView*> files{&view->files.front()};
+    parseWhereNeeded(files);
+    return view;
+}
+
+// Parses the files that have no parsed item yet, in parallel and without the lock, then
+// takes them into the tree (unless they changed meanwhile) and keeps the index current.
+void CalendarStore::Private::parseWhereNeeded(std::vector<FileView*>& files) const {
+    std::vector<FileView*> needed;
+    for (FileView* file : files)
+        if (!file->item && !file->malformed)
+            needed.push_back(file);
+    if (needed.empty())
+        return;
+    std::vector<ParsedItem> parsed(needed.size());
+    forEachIndexInParallel(needed.size(), [&](std::size_t index) {
+        try {
+            parsed[index] = StoreTree::parse(needed[index]->path, options.maximumFileSize, options.readItemFile,
+                                             needed[index]->known);
+        } catch (const std::exception& error) {
+            // Whatever a file does, it is skipped with a reason and the read goes on.
+            parsed[index] = ParsedItem{needed[index]->signature, nullptr, QString::fromUtf8(error.what())};
+        }
+    });
+    std::optional<IndexEntries> index;
+    {
+        std::lock_guard lock(mutex);
+        for (std::size_t at = 0; at < needed.size(); ++at) {
+            FileView& file = *needed[at];
+            file.item = parsed[at].item;
+            file.malformed = parsed[at].problem.has_value();
+            file.windows = tree.adopt(file.key, file.signature, std::move(parsed[at]));
+        }
+        publishCatalog();
+        index = tree.takeChangedIndex();
+    }
+    if (index)
+        writeIndex(std::move(*index));
+}
+
+// A file whose rules cannot be expanded within the budget is skipped from now on, and
+// reported with the other malformed files, until it changes.
+void CalendarStore::Private::skipUnexpandable(const FileView& file, const ExpansionBudgetExceeded& error) const {
+    std::lock_guard lock(mutex);
+    tree.skipUnexpandable(file.key, file.item.get(), QString::fromUtf8(error.what()));
+    publishCatalog();
+}
+
+// Reads never wait for the index to reach the disk.
+void CalendarStore::Private::writeIndex(IndexEntries entries) const {
+    std::lock_guard lock(indexWriteMutex);
+    nextIndex = std::move(entries);
+    if (std::exchange(indexWriting, true))
+        return;
+    indexWrite = QtConcurrent::run(&parsingThreads(), [this] {
+        for (;;) {
+            IndexEntries latest;
+            {
+                std::lock_guard taking(indexWriteMutex);
+                if (!nextIndex) {
+                    indexWriting = false;
+                    return;
+                }
+                latest = std::move(*std::exchange(nextIndex, std::nullopt));
+            }
+            if (!StoreIndex::write(tree.indexPath(), StoreIndex::encode(tree.root(), latest)))
+                qCDebug(storeLog) << "the index of the calendar files was not written";
+        }
+    });
+}
+
+void CalendarStore::Private::waitForIndexWrite() const {
+    QFuture<void> running;
+    {
+        std::lock_guard lock(indexWriteMutex);
+        running = indexWrite;
+    }
+    running.waitForFinished();
+}
+
 void CalendarStore::Private::startWatching() {
-    watcher = new QFileSystemWatcher(store);
+    watcher = new FolderWatcher(store);
     debounce = new QTimer(store);
     debounce->setSingleShot(true);
     debounce->setInterval(options.changeDebounce);
     QObject::connect(debounce, &QTimer::timeout, store, [this] { deliverNotice(); });
-    QObject::connect(watcher, &QFileSystemWatcher::directoryChanged, store,
-                     [this](const QString& path) { pathChanged(path); });
-    QObject::connect(watcher, &QFileSystemWatcher::fileChanged, store,
-                     [this](const QString& path) { pathChanged(path); });
+    QObject::connect(watcher, &FolderWatcher::changed, store, [this](const QString& path) { pathChanged(path); });
     QStringList paths;
     {
         std::lock_guard lock(mutex);
@@ -200,30 +447,15 @@ void CalendarStore::Private::startWatching() {
 }
 
 void CalendarStore::Private::watch(const QStringList& paths) {
-    if (!watcher)
-        return;
-    QStringList wanted;
-    for (const QString& path : paths)
-        if (!watched.contains(path) && QFileInfo::exists(path))
-            wanted.append(path);
-    wanted.removeDuplicates();
-    if (wanted.isEmpty())
-        return;
-    // Paths refused because they are watched already, or because the system's limit on
-    // watches is reached, are not tried again until they change.
-    watcher->addPaths(wanted);
-    for (const QString& path : wanted)
-        watched.insert(path);
+    if (watcher)
+        watcher->watch(paths);
 }
 
 void CalendarStore::Private::pathChanged(const QString& path) {
     {
-        std::lock_guard lock(mutex);
-        tree.markChanged(path);
+        std::lock_guard lock(pendingMutex);
+        pendingPaths.insert(path);
     }
-    // The watcher drops a file it saw replaced or removed; it is watched again after the
-    // rescan if it is still there (adding a path still watched is refused harmlessly).
-    watched.remove(path);
     scheduleNotice();
 }
 
@@ -244,19 +476,36 @@ void CalendarStore::Private::announceOwnChange() {
         Qt::QueuedConnection);
 }
 
+// The rescan runs on a worker: the store's thread never waits for the tree's lock.
 void CalendarStore::Private::deliverNotice() {
-    bool changed = false;
-    QStringList newPaths;
-    QStringList rewatch;
-    {
+    if (noticeScan.isRunning()) {
+        noticeAgain = true;
+        return;
+    }
+    const bool watching = watcher != nullptr;
+    noticeScan = QtConcurrent::run([this, watching] {
+        NoticeScan scan;
         std::lock_guard lock(mutex);
         refresh();
-        changed = std::exchange(externalChangeSeen, false) || std::exchange(ownChangePending, false);
-        newPaths = tree.takeNewPaths();
-        if (watcher)
-            rewatch = tree.watchedPaths();
-    }
-    watch(newPaths + rewatch);
+        scan.changed = std::exchange(externalChangeSeen, false);
+        scan.newPaths = tree.takeNewPaths();
+        if (watching)
+            scan.watchedPaths = tree.watchedPaths();
+        return scan;
+    });
+    auto* finished = new QFutureWatcher<NoticeScan>(store);
+    QObject::connect(finished, &QFutureWatcherBase::finished, store, [this, finished] {
+        finished->deleteLater();
+        finishNotice(finished->result());
+    });
+    finished->setFuture(noticeScan);
+}
+
+void CalendarStore::Private::finishNotice(const NoticeScan& scan) {
+    watch(scan.newPaths + scan.watchedPaths);
+    const bool changed = scan.changed || std::exchange(ownChangePending, false);
+    if (std::exchange(noticeAgain, false))
+        scheduleNotice();
     if (changed)
         Q_EMIT store->changed();
 }
@@ -273,7 +522,7 @@ WriteTarget CalendarStore::Private::targetOfItem(const QString& id) const {
     if (!calendar || !file)
         throwNotFound(u"o item", u"the item");
     const auto& account = tree.accounts().at(names->at(0));
-    return WriteTarget{file->path, names->at(2), calendar->info, account.info.email};
+    return WriteTarget{file->path, names->at(2), calendar->info, userAddresses(account.info)};
 }
 
 WriteTarget CalendarStore::Private::targetOfCalendar(const QString& id) const {
@@ -286,7 +535,7 @@ WriteTarget CalendarStore::Private::targetOfCalendar(const QString& id) const {
     if (!calendar)
         throwNotFound(u"o calendário", u"the calendar");
     const auto& account = tree.accounts().at(names->at(0));
-    return WriteTarget{calendar->path, {}, calendar->info, account.info.email};
+    return WriteTarget{calendar->path, {}, calendar->info, userAddresses(account.info)};
 }
 
 ReadForWrite CalendarStore::Private::readForWrite(const WriteTarget& target, const CalendarItem& value,
@@ -321,8 +570,21 @@ void CalendarStore::Private::recordWritten(const WriteTarget& target, const QStr
     } catch (const MalformedItemFile& error) {
         qCWarning(storeLog) << "a file just written does not read back:" << error.what();
     }
+    std::optional<IndexEntries> index;
+    {
+        std::lock_guard lock(mutex);
+        tree.recordWrite(target.calendar.id, fileName, signature, std::move(item));
+        publishCatalog();
+        index = tree.takeChangedIndex();
+    }
+    if (index)
+        writeIndex(std::move(*index));
+}
+
+void CalendarStore::Private::recordRemoval(const WriteTarget& target) {
     std::lock_guard lock(mutex);
-    tree.recordWrite(target.calendar.id, fileName, signature, std::move(item));
+    tree.recordRemoval(target.calendar.id, target.fileName);
+    publishCatalog();
 }
 
 CalendarStore::CalendarStore(Options options, QObject* parent)
@@ -332,15 +594,24 @@ CalendarStore::CalendarStore(Options options, QObject* parent)
     } catch (const CalendarStoreError& error) {
         qCWarning(storeLog) << "cannot create the calendar folder:" << error.message();
     }
+    std::optional<IndexEntries> index;
     {
         std::lock_guard lock(d->mutex);
         d->tree.scanAll();
+        d->publishCatalog();
+        index = d->tree.takeChangedIndex();
     }
+    if (index)
+        d->writeIndex(std::move(*index));
     if (d->options.watchForChanges)
         d->startWatching();
 }
 
-CalendarStore::~CalendarStore() = default;
+CalendarStore::~CalendarStore() {
+    // A rescan or an index write still running on a worker uses the store's state.
+    d->noticeScan.waitForFinished();
+    d->waitForIndexWrite();
+}
 
 QString CalendarStore::defaultRootPath() {
     return QStandardPaths::writableLocation(QStandardPaths::GenericDataLocation) + u'/' + applicationFolder +
@@ -390,8 +661,10 @@ QString CalendarStore::createLocalAccount(const NewLocalAccount& account) {
     std::lock_guard writing(d->writeMutex);
     const QString name = writeLocalAccountFolder(d->tree.root(), account);
     {
+        // The new folders join the calendars answered from memory before this returns.
         std::lock_guard lock(d->mutex);
         d->tree.markChanged(d->tree.root());
+        d->refresh();
     }
     d->announceOwnChange();
     return StoreIdentifier::encodeName(name);
@@ -400,55 +673,33 @@ QString CalendarStore::createLocalAccount(const NewLocalAccount& account) {
 std::vector<Account> CalendarStore::accounts() const {
     if (!d->hasAccess(EntityType::event) && !d->hasAccess(EntityType::reminder))
         return {};
-    std::lock_guard lock(d->mutex);
-    d->refresh();
-    std::vector<Account> result;
-    for (const auto& [name, account] : d->tree.accounts())
-        result.push_back(account.info);
-    return result;
+    return d->currentCatalog()->accounts;
 }
 
 std::vector<StoreCalendar> CalendarStore::calendars(EntityType type) const {
     if (!d->hasAccess(type))
         return {};
-    std::lock_guard lock(d->mutex);
-    d->refresh();
     std::vector<StoreCalendar> result;
-    d->forEachCalendar(type, std::nullopt,
-                       [&](const CachedAccount&, CachedCalendar& calendar) { result.push_back(calendar.info); });
+    for (const StoreCalendar& calendar : d->currentCatalog()->calendars)
+        if (calendar.allows(type))
+            result.push_back(calendar);
     return result;
 }
 
 std::optional<StoreCalendar> CalendarStore::calendar(const QString& id) const {
-    std::lock_guard lock(d->mutex);
-    d->refresh();
-    const CachedCalendar* found = d->tree.calendar(id);
+    const auto catalog = d->currentCatalog();
+    const StoreCalendar* found = catalog->calendar(id);
     if (!found)
         return std::nullopt;
-    const bool visible = (found->info.allowsEvents && d->hasAccess(EntityType::event)) ||
-                         (found->info.allowsReminders && d->hasAccess(EntityType::reminder));
-    return visible ? std::optional(found->info) : std::nullopt;
+    const bool visible = (found->allowsEvents && d->hasAccess(EntityType::event)) ||
+                         (found->allowsReminders && d->hasAccess(EntityType::reminder));
+    return visible ? std::optional(*found) : std::nullopt;
 }
 
 std::optional<StoreCalendar> CalendarStore::defaultCalendar(EntityType type) const {
     if (!d->hasAccess(type))
         return std::nullopt;
-    const QString fileName = type == EntityType::event ? QStringLiteral("default-event-calendar")
-                                                       : QStringLiteral("default-reminder-calendar");
-    const QString named = readSmallTextFile(d->tree.root() + u'/' + fileName).value_or(QString());
-    std::lock_guard lock(d->mutex);
-    d->refresh();
-    const auto usable = [type](const StoreCalendar& calendar) {
-        return calendar.allows(type) && calendar.allowsContentModifications;
-    };
-    if (const CachedCalendar* chosen = d->tree.calendar(named); chosen && usable(chosen->info))
-        return chosen->info;
-    std::optional<StoreCalendar> first;
-    d->forEachCalendar(type, std::nullopt, [&](const CachedAccount&, CachedCalendar& calendar) {
-        if (!first && usable(calendar.info))
-            first = calendar.info;
-    });
-    return first;
+    return d->currentCatalog()->defaultCalendar(type);
 }
 
 std::vector<Event> CalendarStore::events(Date from, Date to,
@@ -456,75 +707,93 @@ std::vector<Event> CalendarStore::events(Date from, Date to,
     if (!d->hasAccess(EntityType::event) || !(from < to))
         return {};
     const TimeZone floating = d->floatingZone();
-    std::vector<Event> result;
-    std::lock_guard lock(d->mutex);
-    d->refresh();
-    d->forEachCalendar(EntityType::event, calendarIds, [&](const CachedAccount& account, CachedCalendar& calendar) {
-        for (auto& [name, file] : calendar.files) {
-            if (file.item && !mayHoldWindow(*file.item, from, to))
+    // Files whose span (parsed, or as the index knows it) cannot meet the window are left
+    // alone; the others are parsed if need be.
+    TreeView view = d->viewOf(EntityType::event, calendarIds, [from, to](const CachedFile& file) {
+        if (file.problem)
+            return false;
+        if (file.item)
+            return file.item->kind == ItemComponent::Kind::event && mayHoldWindow(file.item->bounds, from, to);
+        return !file.known ||
+               (file.known->kind == ItemComponent::Kind::event && mayHoldWindow(file.known->bounds, from, to));
+    });
+    std::vector<FileView*> candidates;
+    for (CalendarView& calendar : view.calendars)
+        for (FileView& file : calendar.files)
+            candidates.push_back(&file);
+    d->parseWhereNeeded(candidates);
+
+    const EventWindowCache::Key key{from, to, floating.identifier(), view.catalogVersion};
+    // The windows of each file stay alive here while their events are put in order by
+    // reference; each event is copied once, into its place.
+    std::vector<EventWindowCache::Events> windows;
+    std::vector<const Event*> ordered;
+    for (const CalendarView& calendar : view.calendars)
+        for (const FileView& file : calendar.files) {
+            if (!file.item || file.item->kind != ItemComponent::Kind::event || !mayHoldWindow(file.item->bounds, from, to))
                 continue;
-            const auto item = d->tree.itemOf(file);
-            if (!item || item->kind != ItemComponent::Kind::event || !mayHoldWindow(*item, from, to))
-                continue;
-            const ItemContext context = d->contextFor(file.id, calendar, account);
-            std::vector<Occurrence> occurrences;
-            try {
-                occurrences = occurrencesOverlapping(*item, from, to, floating);
-            } catch (const ExpansionBudgetExceeded& error) {
-                skipUnexpandable(file, error);
-                continue;
+            EventWindowCache::Events events = file.windows ? file.windows->find(key) : nullptr;
+            if (!events) {
+                std::vector<Occurrence> occurrences;
+                try {
+                    occurrences = occurrencesOverlapping(*file.item, from, to, floating);
+                } catch (const ExpansionBudgetExceeded& error) {
+                    // Nothing of the file is kept for this window, not even an empty one.
+                    d->skipUnexpandable(file, error);
+                    continue;
+                }
+                const ItemContext context = d->contextFor(file.id, calendar);
+                auto made = std::make_shared<std::vector<Event>>();
+                for (const Occurrence& occurrence : occurrences)
+                    made->push_back(makeEvent(*file.item, occurrence, context));
+                events = std::move(made);
+                if (file.windows)
+                    file.windows->store(key, events);
             }
-            for (const Occurrence& occurrence : occurrences)
-                result.push_back(makeEvent(*item, occurrence, context));
+            for (const Event& event : *events)
+                ordered.push_back(&event);
+            windows.push_back(std::move(events));
         }
+    std::stable_sort(ordered.begin(), ordered.end(), [](const Event* a, const Event* b) {
+        return a->start != b->start ? a->start < b->start : a->id < b->id;
     });
-    std::stable_sort(result.begin(), result.end(), [](const Event& a, const Event& b) {
-        return a.start != b.start ? a.start < b.start : a.id < b.id;
-    });
+    std::vector<Event> result;
+    result.reserve(ordered.size());
+    for (const Event* event : ordered)
+        result.push_back(*event);
     return result;
 }
 
 std::optional<Event> CalendarStore::event(const QString& id) const {
-    if (!d->hasAccess(EntityType::event) || !StoreIdentifier::parse(id, StoreIdentifier::Level::item))
+    if (!d->hasAccess(EntityType::event))
         return std::nullopt;
-    std::lock_guard lock(d->mutex);
-    d->refresh();
-    CachedFile* file = d->tree.file(id);
-    const auto names = StoreIdentifier::parse(id, StoreIdentifier::Level::item);
-    CachedCalendar* calendar = d->tree.calendar(StoreIdentifier::make({names->at(0), names->at(1)}));
-    if (!file || !calendar || !calendar->info.allowsEvents)
+    const auto view = d->viewOfItem(id, EntityType::event);
+    if (!view || !view->files.front().item)
         return std::nullopt;
-    const auto item = d->itemForLookup(*file);
-    if (!item)
-        return std::nullopt;
-    const auto occurrence = firstOccurrence(*item, d->floatingZone());
+    const ItemFile& item = *view->files.front().item;
+    const auto occurrence = firstOccurrence(item, d->floatingZone());
     if (!occurrence)
         return std::nullopt;
-    return makeEvent(*item, *occurrence, d->contextFor(id, *calendar, d->tree.accounts().at(names->at(0))));
+    return makeEvent(item, *occurrence, d->contextFor(id, *view));
 }
 
 std::optional<Event> CalendarStore::event(const QString& id, Date occurrenceStart) const {
-    const auto names = StoreIdentifier::parse(id, StoreIdentifier::Level::item);
-    if (!d->hasAccess(EntityType::event) || !names)
+    if (!d->hasAccess(EntityType::event))
         return std::nullopt;
-    std::lock_guard lock(d->mutex);
-    d->refresh();
-    CachedFile* file = d->tree.file(id);
-    CachedCalendar* calendar = d->tree.calendar(StoreIdentifier::make({names->at(0), names->at(1)}));
-    if (!file || !calendar || !calendar->info.allowsEvents)
+    const auto view = d->viewOfItem(id, EntityType::event);
+    if (!view || !view->files.front().item)
         return std::nullopt;
-    const auto item = d->itemForLookup(*file);
-    if (!item)
-        return std::nullopt;
+    const FileView& file = view->files.front();
+    const ItemFile& item = *file.item;
     std::optional<Occurrence> occurrence;
     try {
-        occurrence = occurrenceStartingAt(*item, occurrenceStart, d->floatingZone());
+        occurrence = occurrenceStartingAt(item, occurrenceStart, d->floatingZone());
     } catch (const ExpansionBudgetExceeded& error) {
-        skipUnexpandable(*file, error);
+        d->skipUnexpandable(file, error);
     }
     if (!occurrence)
         return std::nullopt;
-    return makeEvent(*item, *occurrence, d->contextFor(id, *calendar, d->tree.accounts().at(names->at(0))));
+    return makeEvent(item, *occurrence, d->contextFor(id, *view));
 }
 
 QString CalendarStore::saveEvent(const Event& desired, Span span) {
@@ -562,9 +831,8 @@ QString CalendarStore::saveEvent(const Event& desired, Span span) {
     const TimeZone floating = d->floatingZone();
     const Occurrence occurrence =
         occurrenceToChange(read.document.file, desired.occurrenceDate, floating, desired.title);
-    const Event original =
-        makeEvent(read.document.file, occurrence,
-                  ItemContext{desired.id, &target.calendar, target.accountEmail, floating});
+    const Event original = makeEvent(read.document.file, occurrence,
+                                     ItemContext{desired.id, &target.calendar, target.userAddresses, floating});
     WriteContext context = d->writeContext(target.calendar);
     context.vcalendar = read.document.calendar.get();
     SaveOutcome outcome =
@@ -602,8 +870,7 @@ void CalendarStore::removeEvent(const Event& event, Span span) {
     if (SeriesEditor::remove(read.document, occurrence, span, context) ==
         RemovalOutcome::removeFile) {
         removeFileChecked(target.path, read.signature, event.title);
-        std::lock_guard lock(d->mutex);
-        d->tree.recordRemoval(target.calendar.id, target.fileName);
+        d->recordRemoval(target);
     } else {
         const QByteArray contents = serializeComponent(read.document.calendar.get());
         const FileSignature signature = writeFileAtomically(target.path, contents, read.signature, event.title);
@@ -612,17 +879,22 @@ void CalendarStore::removeEvent(const Event& event, Span span) {
     d->announceOwnChange();
 }
 
+
 std::vector<Reminder> CalendarStore::incompleteReminders(std::optional<Date> dueFrom, std::optional<Date> dueTo,
                                                          const std::optional<std::vector<QString>>& calendarIds) const {
     if (!d->hasAccess(EntityType::reminder))
         return {};
     const TimeZone floating = d->floatingZone();
     std::vector<std::pair<std::optional<Date>, Reminder>> found;
-    std::lock_guard lock(d->mutex);
-    d->refresh();
-    d->forEachCalendar(EntityType::reminder, calendarIds, [&](const CachedAccount& account, CachedCalendar& calendar) {
-        for (auto& [name, file] : calendar.files) {
-            const auto item = d->tree.itemOf(file);
+    TreeView view = d->viewOf(EntityType::reminder, calendarIds, mayHoldReminder);
+    std::vector<FileView*> candidates;
+    for (CalendarView& calendar : view.calendars)
+        for (FileView& file : calendar.files)
+            candidates.push_back(&file);
+    d->parseWhereNeeded(candidates);
+    for (const CalendarView& calendar : view.calendars)
+        for (const FileView& file : calendar.files) {
+            const auto& item = file.item;
             if (!item || item->kind != ItemComponent::Kind::reminder || item->master->completed)
                 continue;
             const std::optional<Date> due = dueInstant(*item->master, floating);
@@ -630,9 +902,8 @@ std::vector<Reminder> CalendarStore::incompleteReminders(std::optional<Date> due
                 continue;
             if ((dueFrom && *due < *dueFrom) || (dueTo && !(*due < *dueTo)))
                 continue;
-            found.emplace_back(due, makeReminder(*item, d->contextFor(file.id, calendar, account)));
+            found.emplace_back(due, makeReminder(*item, d->contextFor(file.id, calendar)));
         }
-    });
     std::stable_sort(found.begin(), found.end(), [](const auto& a, const auto& b) {
         if (a.first != b.first)
             return a.first && (!b.first || *a.first < *b.first);
@@ -650,11 +921,15 @@ std::vector<Reminder> CalendarStore::completedReminders(std::optional<Date> comp
     if (!d->hasAccess(EntityType::reminder))
         return {};
     std::vector<Reminder> result;
-    std::lock_guard lock(d->mutex);
-    d->refresh();
-    d->forEachCalendar(EntityType::reminder, calendarIds, [&](const CachedAccount& account, CachedCalendar& calendar) {
-        for (auto& [name, file] : calendar.files) {
-            const auto item = d->tree.itemOf(file);
+    TreeView view = d->viewOf(EntityType::reminder, calendarIds, mayHoldReminder);
+    std::vector<FileView*> candidates;
+    for (CalendarView& calendar : view.calendars)
+        for (FileView& file : calendar.files)
+            candidates.push_back(&file);
+    d->parseWhereNeeded(candidates);
+    for (const CalendarView& calendar : view.calendars)
+        for (const FileView& file : calendar.files) {
+            const auto& item = file.item;
             if (!item || item->kind != ItemComponent::Kind::reminder || !item->master->completed)
                 continue;
             const std::optional<Date> completed = item->master->completedAt;
@@ -662,9 +937,8 @@ std::vector<Reminder> CalendarStore::completedReminders(std::optional<Date> comp
                 continue;
             if ((completedFrom && *completed < *completedFrom) || (completedTo && !(*completed < *completedTo)))
                 continue;
-            result.push_back(makeReminder(*item, d->contextFor(file.id, calendar, account)));
+            result.push_back(makeReminder(*item, d->contextFor(file.id, calendar)));
         }
-    });
     std::stable_sort(result.begin(), result.end(), [](const Reminder& a, const Reminder& b) {
         if (a.completionDate != b.completionDate)
             return a.completionDate && (!b.completionDate || *a.completionDate < *b.completionDate);
@@ -674,19 +948,12 @@ std::vector<Reminder> CalendarStore::completedReminders(std::optional<Date> comp
 }
 
 std::optional<Reminder> CalendarStore::reminder(const QString& id) const {
-    const auto names = StoreIdentifier::parse(id, StoreIdentifier::Level::item);
-    if (!d->hasAccess(EntityType::reminder) || !names)
+    if (!d->hasAccess(EntityType::reminder))
         return std::nullopt;
-    std::lock_guard lock(d->mutex);
-    d->refresh();
-    CachedFile* file = d->tree.file(id);
-    CachedCalendar* calendar = d->tree.calendar(StoreIdentifier::make({names->at(0), names->at(1)}));
-    if (!file || !calendar || !calendar->info.allowsReminders)
+    const auto view = d->viewOfItem(id, EntityType::reminder);
+    if (!view || !view->files.front().item || view->files.front().item->kind != ItemComponent::Kind::reminder)
         return std::nullopt;
-    const auto item = d->itemForLookup(*file);
-    if (!item || item->kind != ItemComponent::Kind::reminder)
-        return std::nullopt;
-    return makeReminder(*item, d->contextFor(id, *calendar, d->tree.accounts().at(names->at(0))));
+    return makeReminder(*view->files.front().item, d->contextFor(id, *view));
 }
 
 QString CalendarStore::saveReminder(const Reminder& desired) {
@@ -724,7 +991,7 @@ QString CalendarStore::saveReminder(const Reminder& desired) {
     if (read.document.file.kind != ItemComponent::Kind::reminder)
         throwNotFound(u"o lembrete", u"the reminder");
     const Reminder original = makeReminder(
-        read.document.file, ItemContext{desired.id, &target.calendar, target.accountEmail, d->floatingZone()});
+        read.document.file, ItemContext{desired.id, &target.calendar, target.userAddresses, d->floatingZone()});
     WriteContext context = d->writeContext(target.calendar);
     context.vcalendar = read.document.calendar.get();
     icalcomponent* component = read.document.masterComponent();
@@ -769,16 +1036,21 @@ void CalendarStore::removeReminder(const Reminder& reminder) {
         throwNotFound(u"o lembrete", u"the reminder");
     removeFileChecked(target.path, read.signature, reminder.title);
     {
-        std::lock_guard lock(d->mutex);
-        d->tree.recordRemoval(target.calendar.id, target.fileName);
+        d->recordRemoval(target);
     }
     d->announceOwnChange();
 }
 
+
 std::vector<MalformedFile> CalendarStore::malformedFiles() const {
+    TreeView view = d->viewOf(std::nullopt, std::nullopt);
+    std::vector<FileView*> files;
+    for (CalendarView& calendar : view.calendars)
+        for (FileView& file : calendar.files)
+            files.push_back(&file);
+    d->parseWhereNeeded(files);
     std::lock_guard lock(d->mutex);
-    d->refresh();
-    return d->tree.malformedFiles();
+    return d->tree.knownMalformedFiles();
 }
 
 } // namespace orvo::platform::calendarstore

@@ -5,6 +5,7 @@
 #include "platform/calendarstore/EntityType.h"
 #include "platform/calendarstore/LocalAccountFolder.h"
 #include "platform/calendarstore/Event.h"
+#include "platform/calendarstore/FileSystem.h"
 #include "platform/calendarstore/MalformedFile.h"
 #include "platform/calendarstore/Reminder.h"
 #include "platform/calendarstore/Span.h"
@@ -15,6 +16,7 @@
 #include <QCoroTask>
 #include <QObject>
 #include <QString>
+#include <QStringList>
 
 #include <chrono>
 #include <cstdint>
@@ -29,11 +31,19 @@ namespace orvo::platform::calendarstore {
 struct CalendarStoreOptions {
     // Asks the user whether the application may use one kind of item; true grants.
     using AccessPrompt = std::function<QCoro::Task<bool>(EntityType)>;
+    // Reads one item file whole, as readWholeFile does.
+    using ItemFileReader =
+        std::function<std::optional<ReadFile>(const QString& path, std::int64_t limit, ReadFailure* failure)>;
 
     // Empty: $XDG_DATA_HOME/com.mavelin.orvo.agenda/calendars.
     QString rootPath;
     // Empty: $XDG_DATA_HOME/com.mavelin.orvo.agenda/calendar-access.json.
     QString consentPath;
+    // The index of the files' spans. Empty: $XDG_CACHE_HOME/com.mavelin.orvo.agenda/calendar-index.
+    QString indexPath;
+    // The user's own addresses, besides the `email` file of each account: an attendee with
+    // one of them is the user.
+    QStringList userEmails;
     // The quiet time before a change is announced.
     std::chrono::milliseconds changeDebounce{250};
     std::int64_t maximumFileSize = 10 * 1024 * 1024;
@@ -43,6 +53,8 @@ struct CalendarStoreOptions {
     std::function<Date()> clock;
     bool watchForChanges = true;
     AccessPrompt accessPrompt;
+    // None: from disk.
+    ItemFileReader readItemFile;
 };
 
 // The local calendar store: the user's events and reminders in a folder of calendars.
@@ -51,12 +63,21 @@ struct CalendarStoreOptions {
 //     <root>/<account>/<calendar>/ displayname, color, components (VEVENT, VTODO),
 //                                  readonly, subscribed, availability (busy free…),
 //                                  and one .ics file per series or reminder
+//     <root>/<calendar>/           the same, for a calendar directly in the root (a plain
+//                                  vdir), in the root's own account "."
 //     <root>/default-event-calendar, <root>/default-reminder-calendar  (a calendar id)
 //
-// Reads may come from any thread; parsed files are cached and parsed again only after they
-// change. Writes are serialised and atomic, and never replace a file that another program
-// changed since it was read. Every change, ours or another program's, is announced once
-// through `changed` on the store's thread, after a short quiet interval.
+// A calendar without `components` holds the kinds its files hold, events when it is empty.
+// A symbolic link to an account or calendar folder counts as that folder.
+//
+// Reads may come from any thread. Parsed files are cached and parsed again only after they
+// change; files are parsed in parallel, and an index in the cache folder lets a read skip the
+// files whose span cannot meet its window without parsing them. The accounts, calendars and
+// defaults are answered from memory, and no lock is held while a file is parsed or expanded,
+// so the store's thread never waits for a read. Writes are serialised and atomic, and never
+// replace a file that another program changed since it was read. Every change, ours or
+// another program's, is announced once through `changed` on the store's thread, after a
+// short quiet interval.
 //
 // Access is the user's consent per kind of item, kept in a small file: until the user
 // decides it is "not determined", and without full access reads are empty and writes fail.
@@ -83,7 +104,8 @@ public:
     // prompt also after a refusal, and keeps the new answer. Full access is answered as it is.
     QCoro::Task<AuthorizationStatus> requestAccessAgain(EntityType type);
 
-    // Accounts and calendars, in the order of their folder names.
+    // Accounts and calendars, in the order of their folder names. These four answer from
+    // memory, as the store last saw its folders, and never wait for a read.
     std::vector<Account> accounts() const;
     std::vector<StoreCalendar> calendars(EntityType type) const;
     std::optional<StoreCalendar> calendar(const QString& id) const;

@@ -7,6 +7,8 @@
 #include <QRandomGenerator>
 
 #include <cerrno>
+#include <climits>
+#include <cstdlib>
 #include <cstring>
 #include <dirent.h>
 #include <fcntl.h>
@@ -88,9 +90,20 @@ std::optional<mode_t> existingPermissions(const QString& path) {
     return status.st_mode & 0777;
 }
 
+std::optional<DirectoryEntry> linkedFolder(const QString& folder, const char* name) {
+    const QByteArray link = QFile::encodeName(folder) + '/' + name;
+    char resolved[PATH_MAX];
+    if (!::realpath(link.constData(), resolved))
+        return std::nullopt;
+    struct stat status {};
+    if (::stat(resolved, &status) != 0 || !S_ISDIR(status.st_mode))
+        return std::nullopt;
+    return DirectoryEntry{QFile::decodeName(name), true, signatureFromStat(status), QFile::decodeName(resolved)};
+}
+
 } // namespace
 
-std::vector<DirectoryEntry> listDirectory(const QString& path) {
+std::vector<DirectoryEntry> listDirectory(const QString& path, LinkedFolders linked) {
     std::vector<DirectoryEntry> entries;
     DIR* directory = ::opendir(QFile::encodeName(path).constData());
     if (!directory)
@@ -102,6 +115,12 @@ std::vector<DirectoryEntry> listDirectory(const QString& path) {
         struct stat status {};
         if (::fstatat(directoryDescriptor, entry->d_name, &status, AT_SYMLINK_NOFOLLOW) != 0)
             continue;
+        if (S_ISLNK(status.st_mode)) {
+            if (linked == LinkedFolders::include)
+                if (auto folder = linkedFolder(path, entry->d_name))
+                    entries.push_back(std::move(*folder));
+            continue;
+        }
         const bool isDirectory = S_ISDIR(status.st_mode);
         if (!isDirectory && !S_ISREG(status.st_mode))
             continue;

@@ -22,11 +22,16 @@ struct DirectoryEntry {
     QString name;
     bool isDirectory = false;
     FileSignature signature;
+    // For a symbolic link to a folder: the folder it leads to, every link resolved.
+    QString resolvedPath;
 };
 
-// The entries of a folder that the store may use: regular files and folders, never symbolic
-// links or hidden names. Empty when the folder cannot be read.
-std::vector<DirectoryEntry> listDirectory(const QString& path);
+enum class LinkedFolders { skip, include };
+
+// The entries of a folder that the store may use: regular files and folders, never hidden
+// names. Symbolic links are left out, except links to folders when asked to include them.
+// Empty when the folder cannot be read.
+std::vector<DirectoryEntry> listDirectory(const QString& path, LinkedFolders linked = LinkedFolders::skip);
 
 // The signature of a regular file (not following links); none when there is none.
 std::optional<FileSignature> signatureOf(const QString& path);

@@ -106,7 +106,7 @@ QByteArray revisionOf(const QByteArray& contents) {
     return QCryptographicHash::hash(contents, QCryptographicHash::Sha256).toHex();
 }
 
-ItemDocument parseItemDocument(const QByteArray& contents) {
+ItemDocument parseItemDocument(const QByteArray& contents, const std::optional<WallBounds>& knownBounds) {
     configureLibical();
     if (contents.contains('\0'))
         throw MalformedItemFile("the file is not text");
@@ -149,12 +149,12 @@ ItemDocument parseItemDocument(const QByteArray& contents) {
     bool unknownComponent = false;
     const int errors = countParseErrors(document.calendar.get(), unknownComponent);
     file.safeToRewrite = !unknownComponent && errors <= countErrorLinesInText(contents);
-    file.bounds = wallBoundsOf(file);
+    file.bounds = knownBounds ? *knownBounds : wallBoundsOf(file);
     return document;
 }
 
-ItemFile parseItemFile(const QByteArray& contents) {
-    return std::move(parseItemDocument(contents).file);
+ItemFile parseItemFile(const QByteArray& contents, const std::optional<WallBounds>& knownBounds) {
+    return std::move(parseItemDocument(contents, knownBounds).file);
 }
 
 } // namespace orvo::platform::calendarstore

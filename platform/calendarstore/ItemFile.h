@@ -55,8 +55,9 @@ struct ItemDocument {
 // The fingerprint that a save compares with the revision of the value it is given.
 QByteArray revisionOf(const QByteArray& contents);
 
-// Throw MalformedItemFile.
-ItemDocument parseItemDocument(const QByteArray& contents);
-ItemFile parseItemFile(const QByteArray& contents);
+// Throw MalformedItemFile. `knownBounds`, when given, are taken for the file's bounds
+// instead of working them out (the index knows them for a file it has seen).
+ItemDocument parseItemDocument(const QByteArray& contents, const std::optional<WallBounds>& knownBounds = std::nullopt);
+ItemFile parseItemFile(const QByteArray& contents, const std::optional<WallBounds>& knownBounds = std::nullopt);
 
 } // namespace orvo::platform::calendarstore

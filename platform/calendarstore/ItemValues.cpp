@@ -1,5 +1,7 @@
 #include "platform/calendarstore/ItemValues.h"
 
+#include <algorithm>
+
 namespace orvo::platform::calendarstore {
 namespace {
 
@@ -30,8 +32,10 @@ std::vector<Alarm> alarmsOf(const ItemComponent& component, double duration) {
     return alarms;
 }
 
-Participant withCurrentUser(Participant participant, const std::optional<QString>& email) {
-    participant.isCurrentUser = email && isSameAddress(participant.url, *email);
+Participant withCurrentUser(Participant participant, const std::vector<QString>& addresses) {
+    participant.isCurrentUser = std::any_of(addresses.begin(), addresses.end(), [&](const QString& address) {
+        return isSameAddress(participant.url, address);
+    });
     return participant;
 }
 
@@ -61,9 +65,9 @@ Event makeEvent(const ItemFile& file, const Occurrence& occurrence, const ItemCo
                              ? EventAvailability::notSupported
                              : component.availability.value_or(EventAvailability::busy);
     if (component.organizer)
-        event.organizer = withCurrentUser(*component.organizer, context.accountEmail);
+        event.organizer = withCurrentUser(*component.organizer, context.userAddresses);
     for (const Participant& attendee : component.attendees)
-        event.attendees.push_back(withCurrentUser(attendee, context.accountEmail));
+        event.attendees.push_back(withCurrentUser(attendee, context.userAddresses));
     event.geo = component.geo;
     return event;
 }

@@ -7,6 +7,7 @@
 #include "platform/calendarstore/StoreCalendar.h"
 
 #include <optional>
+#include <vector>
 
 namespace orvo::platform::calendarstore {
 
@@ -14,7 +15,8 @@ namespace orvo::platform::calendarstore {
 struct ItemContext {
     QString itemId;
     const StoreCalendar* calendar = nullptr;
-    std::optional<QString> accountEmail;
+    // The user's own addresses: attendees with one of them are the current user.
+    std::vector<QString> userAddresses;
     TimeZone floatingZone = TimeZone::utc();
 };
 

@@ -42,6 +42,10 @@ std::optional<QStringList> StoreIdentifier::parse(const QString& id, Level level
         return std::nullopt;
     QStringList names;
     for (const QString& part : parts) {
+        if (names.isEmpty() && part == rootAccountName()) {
+            names.append(part);
+            continue;
+        }
         for (const QChar character : part)
             if (character.unicode() > 0x7f)
                 return std::nullopt;

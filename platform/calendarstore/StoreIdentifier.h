@@ -16,12 +16,20 @@ namespace orvo::platform::calendarstore {
 //
 // So an id is never taken from anything inside a file (a UID cannot pose as another item),
 // and it cannot begin with another source's prefix, since ":" is always encoded.
+// Calendars that lie directly in the root, as a plain vdir lays them out, belong to the
+// root's own account, whose name is "." (the root folder itself):
+//
+//     calendar           "./personal"
+//
 // Parsing accepts only the canonical encoding of names that may stand in the store: no
 // empty names, no "." or "..", no hidden names, no "/" or NUL; so an id never reaches
 // outside the store's root.
 class StoreIdentifier {
 public:
     enum class Level { account = 1, calendar = 2, item = 3 };
+
+    // The account of the calendars that lie directly in the root.
+    static QString rootAccountName() { return QStringLiteral("."); }
 
     static QString encodeName(const QString& name);
     static QString make(const QStringList& names);

@@ -8,6 +8,8 @@
 #include <QLoggingCategory>
 #include <QRegularExpression>
 
+#include <limits>
+
 namespace orvo::platform::calendarstore {
 namespace {
 
@@ -59,20 +61,51 @@ unsigned readAvailabilities(const QString& path) {
 
 QString child(const QString& folder, const QString& name) { return folder + u'/' + name; }
 
+// The kind of the first item component a file holds, from its text alone.
+std::optional<ItemComponent::Kind> kindInText(const QByteArray& contents) {
+    const QByteArray upper = contents.toUpper();
+    const qsizetype event = upper.indexOf("BEGIN:VEVENT");
+    const qsizetype reminder = upper.indexOf("BEGIN:VTODO");
+    if (event < 0 && reminder < 0)
+        return std::nullopt;
+    if (reminder < 0 || (event >= 0 && event < reminder))
+        return ItemComponent::Kind::event;
+    return ItemComponent::Kind::reminder;
+}
+
+constexpr WallBounds unknownSpan{std::numeric_limits<std::int64_t>::min(), std::numeric_limits<std::int64_t>::max()};
+
 } // namespace
 
-StoreTree::StoreTree(QString root, std::int64_t maximumFileSize)
-    : root_(QDir::cleanPath(std::move(root))), maximumFileSize_(maximumFileSize) {}
+StoreTree::StoreTree(QString root, std::int64_t maximumFileSize, QString indexPath)
+    : root_(QDir::cleanPath(std::move(root))), maximumFileSize_(maximumFileSize), indexPath_(std::move(indexPath)) {}
 
 void StoreTree::scanAll() {
     accounts_.clear();
+    folders_.clear();
     dirty_.clear();
+    canonicalRoot_ = QFileInfo(root_).canonicalFilePath();
+    index_ = indexPath_.isEmpty() ? IndexEntries() : StoreIndex::read(indexPath_, root_);
     noteNewPath(root_);
     rescanRoot();
+    // Entries of files that are no longer there are dropped.
+    QSet<QString> present;
+    for (const auto& [accountName, account] : accounts_)
+        for (const auto& [calendarName, calendar] : account.calendars)
+            for (const auto& [fileName, file] : calendar.files)
+                present.insert(file.id);
+    for (auto it = index_.begin(); it != index_.end();) {
+        if (present.contains(it.key())) {
+            ++it;
+        } else {
+            it = index_.erase(it);
+            indexChanged_ = true;
+        }
+    }
 }
 
-StoreCalendar StoreTree::readCalendarInfo(const QString& accountId, const QString& name,
-                                          const QString& path) const {
+StoreCalendar StoreTree::readCalendarInfo(const QString& accountId, const QString& name, const QString& path,
+                                          bool& kindsFromFiles) const {
     StoreCalendar info;
     info.accountId = accountId;
     info.id = accountId + u'/' + StoreIdentifier::encodeName(name);
@@ -80,10 +113,12 @@ StoreCalendar StoreTree::readCalendarInfo(const QString& accountId, const QStrin
     if (info.title.isEmpty())
         info.title = name;
     info.color = readColor(child(path, QStringLiteral("color")));
+    kindsFromFiles = true;
     if (auto components = readSmallTextFile(child(path, QStringLiteral("components")))) {
         const QStringList tokens = tokensOf(*components);
         info.allowsEvents = tokens.contains(QLatin1String("vevent"));
         info.allowsReminders = tokens.contains(QLatin1String("vtodo"));
+        kindsFromFiles = false;
     }
     info.isSubscribed = readFlag(child(path, QStringLiteral("subscribed")));
     info.allowsContentModifications = !readFlag(child(path, QStringLiteral("readonly")));
@@ -94,9 +129,10 @@ StoreCalendar StoreTree::readCalendarInfo(const QString& accountId, const QStrin
 Account StoreTree::readAccountInfo(const QString& name, const QString& path) const {
     Account info;
     info.id = StoreIdentifier::encodeName(name);
-    info.title = readSmallTextFile(child(path, QStringLiteral("displayname"))).value_or(name);
+    const QString fallbackTitle = name == StoreIdentifier::rootAccountName() ? QFileInfo(path).fileName() : name;
+    info.title = readSmallTextFile(child(path, QStringLiteral("displayname"))).value_or(fallbackTitle);
     if (info.title.isEmpty())
-        info.title = name;
+        info.title = fallbackTitle;
     if (auto type = readSmallTextFile(child(path, QStringLiteral("type"))))
         info.type = accountTypeFromRaw(type->toLower()).value_or(AccountType::local);
     if (auto email = readSmallTextFile(child(path, QStringLiteral("email"))); email && !email->isEmpty())
@@ -104,78 +140,196 @@ Account StoreTree::readAccountInfo(const QString& name, const QString& path) con
     return info;
 }
 
-CachedAccount StoreTree::loadAccount(const QString& name) {
+bool StoreTree::readDefaults() {
+    const QString event = readSmallTextFile(child(root_, QStringLiteral("default-event-calendar"))).value_or(QString());
+    const QString reminder =
+        readSmallTextFile(child(root_, QStringLiteral("default-reminder-calendar"))).value_or(QString());
+    const bool changed = event != defaultEventCalendar_ || reminder != defaultReminderCalendar_;
+    defaultEventCalendar_ = event;
+    defaultReminderCalendar_ = reminder;
+    return changed;
+}
+
+// A link that leads back into the store (or to the root or above it) would show a calendar
+// twice or go round in a loop.
+bool StoreTree::isUsableLink(const DirectoryEntry& entry) const {
+    if (entry.resolvedPath.isEmpty())
+        return true;
+    const QString& target = entry.resolvedPath;
+    const QString root = canonicalRoot_.isEmpty() ? root_ : canonicalRoot_;
+    return target != root && !target.startsWith(root + u'/') && !root.startsWith(target + u'/') && target != u'/';
+}
+
+// An account folder holds calendar folders (or says what account it is); a folder with item
+// files, or with nothing that makes it an account, is a calendar.
+bool StoreTree::holdsCalendars(const QString& path) const {
+    bool folders = false;
+    bool accountFiles = false;
+    for (const DirectoryEntry& entry : listDirectory(path, LinkedFolders::include)) {
+        if (entry.isDirectory)
+            folders = folders || StoreIdentifier::isAcceptableName(entry.name);
+        else if (isItemFileName(entry.name))
+            return false;
+        else if (entry.name == QLatin1String("type") || entry.name == QLatin1String("email"))
+            accountFiles = true;
+    }
+    return folders || accountFiles;
+}
+
+std::map<QString, QString> StoreTree::calendarFolders(const QString& path) {
+    std::map<QString, QString> folders;
+    for (const DirectoryEntry& entry : listDirectory(path, LinkedFolders::include)) {
+        if (entry.isDirectory && StoreIdentifier::isAcceptableName(entry.name) && isUsableLink(entry))
+            folders[entry.name] = entry.resolvedPath.isEmpty() ? child(path, entry.name) : entry.resolvedPath;
+    }
+    return folders;
+}
+
+CachedAccount StoreTree::loadAccount(const QString& name, const QString& path) {
     CachedAccount account;
-    account.path = child(root_, name);
-    account.info = readAccountInfo(name, account.path);
-    noteNewPath(account.path);
-    rescanAccount(account);
+    account.name = name;
+    account.path = path;
+    account.info = readAccountInfo(name, path);
+    if (name != StoreIdentifier::rootAccountName()) {
+        noteNewPath(path);
+        folders_.insert(path, {name, QString()});
+        syncCalendars(account, calendarFolders(path));
+    }
     return account;
 }
 
-CachedCalendar StoreTree::loadCalendar(const CachedAccount& account, const QString& name) {
+CachedCalendar StoreTree::loadCalendar(const CachedAccount& account, const QString& name, const QString& path) {
     CachedCalendar calendar;
-    calendar.path = child(account.path, name);
-    calendar.info = readCalendarInfo(account.info.id, name, calendar.path);
-    noteNewPath(calendar.path);
+    calendar.name = name;
+    calendar.path = path;
+    calendar.info = readCalendarInfo(account.info.id, name, path, calendar.kindsFromFiles);
+    noteNewPath(path);
+    folders_.insert(path, {account.name, name});
     rescanCalendar(calendar);
     return calendar;
 }
 
+void StoreTree::forgetCalendar(const CachedCalendar& calendar) {
+    folders_.remove(calendar.path);
+    for (const auto& [fileName, file] : calendar.files)
+        forgetFile(file);
+}
+
+void StoreTree::forgetFile(const CachedFile& file) {
+    if (index_.remove(file.id) > 0)
+        indexChanged_ = true;
+}
+
 bool StoreTree::rescanRoot() {
-    bool changed = false;
-    std::map<QString, bool> present;
-    for (const DirectoryEntry& entry : listDirectory(root_)) {
-        if (!entry.isDirectory) {
-            noteNewPath(child(root_, entry.name));
+    bool changed = readDefaults();
+    const auto rootAccount = accounts_.find(StoreIdentifier::rootAccountName());
+    std::map<QString, QString> accountFolders;
+    std::map<QString, QString> collections;
+    for (const DirectoryEntry& entry : listDirectory(root_, LinkedFolders::include)) {
+        if (!entry.isDirectory || !StoreIdentifier::isAcceptableName(entry.name) || !isUsableLink(entry))
+            continue;
+        const QString path = entry.resolvedPath.isEmpty() ? child(root_, entry.name) : entry.resolvedPath;
+        // A folder keeps the part it had; only a new one is looked into.
+        if (const auto known = accounts_.find(entry.name); known != accounts_.end() && known->second.path == path) {
+            accountFolders[entry.name] = path;
             continue;
         }
-        if (!StoreIdentifier::isAcceptableName(entry.name))
-            continue;
-        present[entry.name] = true;
-        if (!accounts_.count(entry.name)) {
-            accounts_.emplace(entry.name, loadAccount(entry.name));
-            changed = true;
+        if (rootAccount != accounts_.end()) {
+            const auto known = rootAccount->second.calendars.find(entry.name);
+            if (known != rootAccount->second.calendars.end() && known->second.path == path) {
+                collections[entry.name] = path;
+                continue;
+            }
         }
+        (holdsCalendars(path) ? accountFolders : collections)[entry.name] = path;
     }
-    for (auto it = accounts_.begin(); it != accounts_.end();) {
-        if (present.count(it->first)) {
-            ++it;
-        } else {
-            it = accounts_.erase(it);
-            changed = true;
-        }
-    }
+    changed = syncAccounts(accountFolders) || changed;
+    changed = syncRootCalendars(collections) || changed;
     // The files at the root name the default calendars; any change to them counts.
     return changed || dirty_.contains(root_);
 }
 
-bool StoreTree::rescanAccount(CachedAccount& account) {
+bool StoreTree::syncAccounts(const std::map<QString, QString>& folders) {
     bool changed = false;
-    const QString name = QFileInfo(account.path).fileName();
-    Account info = readAccountInfo(name, account.path);
+    for (const auto& [name, path] : folders) {
+        auto found = accounts_.find(name);
+        if (found != accounts_.end() && found->second.path == path)
+            continue;
+        if (found != accounts_.end()) {
+            for (const auto& [calendarName, calendar] : found->second.calendars)
+                forgetCalendar(calendar);
+            folders_.remove(found->second.path);
+            accounts_.erase(found);
+        }
+        accounts_.emplace(name, loadAccount(name, path));
+        changed = true;
+    }
+    for (auto it = accounts_.begin(); it != accounts_.end();) {
+        if (it->first == StoreIdentifier::rootAccountName() || folders.count(it->first)) {
+            ++it;
+            continue;
+        }
+        for (const auto& [calendarName, calendar] : it->second.calendars)
+            forgetCalendar(calendar);
+        folders_.remove(it->second.path);
+        it = accounts_.erase(it);
+        changed = true;
+    }
+    return changed;
+}
+
+bool StoreTree::syncRootCalendars(const std::map<QString, QString>& collections) {
+    const QString name = StoreIdentifier::rootAccountName();
+    auto found = accounts_.find(name);
+    if (collections.empty()) {
+        if (found == accounts_.end())
+            return false;
+        for (const auto& [calendarName, calendar] : found->second.calendars)
+            forgetCalendar(calendar);
+        accounts_.erase(found);
+        return true;
+    }
+    bool changed = false;
+    if (found == accounts_.end()) {
+        found = accounts_.emplace(name, loadAccount(name, root_)).first;
+        changed = true;
+    } else if (Account info = readAccountInfo(name, root_); !(info == found->second.info)) {
+        found->second.info = std::move(info);
+        changed = true;
+    }
+    return syncCalendars(found->second, collections) || changed;
+}
+
+bool StoreTree::rescanAccount(CachedAccount& account) {
+    if (account.name == StoreIdentifier::rootAccountName())
+        return rescanRoot();
+    bool changed = false;
+    Account info = readAccountInfo(account.name, account.path);
     if (!(info == account.info)) {
         account.info = std::move(info);
         changed = true;
     }
-    std::map<QString, bool> present;
-    for (const DirectoryEntry& entry : listDirectory(account.path)) {
-        if (!entry.isDirectory) {
-            noteNewPath(child(account.path, entry.name));
+    return syncCalendars(account, calendarFolders(account.path)) || changed;
+}
+
+bool StoreTree::syncCalendars(CachedAccount& account, const std::map<QString, QString>& folders) {
+    bool changed = false;
+    for (const auto& [name, path] : folders) {
+        auto found = account.calendars.find(name);
+        if (found != account.calendars.end() && found->second.path == path)
             continue;
+        if (found != account.calendars.end()) {
+            forgetCalendar(found->second);
+            account.calendars.erase(found);
         }
-        if (!StoreIdentifier::isAcceptableName(entry.name))
-            continue;
-        present[entry.name] = true;
-        if (!account.calendars.count(entry.name)) {
-            account.calendars.emplace(entry.name, loadCalendar(account, entry.name));
-            changed = true;
-        }
+        account.calendars.emplace(name, loadCalendar(account, name, path));
+        changed = true;
     }
     for (auto it = account.calendars.begin(); it != account.calendars.end();) {
-        if (present.count(it->first)) {
+        if (folders.count(it->first)) {
             ++it;
         } else {
+            forgetCalendar(it->second);
             it = account.calendars.erase(it);
             changed = true;
         }
@@ -183,23 +337,23 @@ bool StoreTree::rescanAccount(CachedAccount& account) {
     return changed;
 }
 
+std::optional<IndexEntry> StoreTree::indexed(const QString& id, const FileSignature& signature) const {
+    const auto found = index_.constFind(id);
+    if (found == index_.cend() || found->signature != signature)
+        return std::nullopt;
+    return *found;
+}
+
 bool StoreTree::rescanCalendar(CachedCalendar& calendar) {
     bool changed = false;
-    const QString name = QFileInfo(calendar.path).fileName();
-    StoreCalendar info = readCalendarInfo(calendar.info.accountId, name, calendar.path);
-    if (!(info == calendar.info)) {
-        calendar.info = std::move(info);
-        changed = true;
-    }
+    bool kindsFromFiles = false;
+    StoreCalendar info = readCalendarInfo(calendar.info.accountId, calendar.name, calendar.path, kindsFromFiles);
+    calendar.kindsFromFiles = kindsFromFiles;
     std::map<QString, bool> present;
     for (const DirectoryEntry& entry : listDirectory(calendar.path)) {
-        if (entry.isDirectory)
+        if (entry.isDirectory || !isItemFileName(entry.name))
             continue;
         const QString path = child(calendar.path, entry.name);
-        if (!isItemFileName(entry.name)) {
-            noteNewPath(path);
-            continue;
-        }
         present[entry.name] = true;
         auto found = calendar.files.find(entry.name);
         if (found == calendar.files.end()) {
@@ -207,13 +361,16 @@ bool StoreTree::rescanCalendar(CachedCalendar& calendar) {
             file.id = calendar.info.id + u'/' + StoreIdentifier::encodeName(entry.name);
             file.path = path;
             file.signature = entry.signature;
+            file.known = indexed(file.id, file.signature);
             calendar.files.emplace(entry.name, std::move(file));
-            noteNewPath(path);
             changed = true;
         } else if (found->second.signature != entry.signature) {
-            found->second.signature = entry.signature;
-            found->second.item.reset();
-            found->second.problem.reset();
+            CachedFile& file = found->second;
+            file.signature = entry.signature;
+            file.item.reset();
+            file.problem.reset();
+            file.windows.reset();
+            file.known = indexed(file.id, file.signature);
             changed = true;
         }
     }
@@ -221,10 +378,57 @@ bool StoreTree::rescanCalendar(CachedCalendar& calendar) {
         if (present.count(it->first)) {
             ++it;
         } else {
+            forgetFile(it->second);
             it = calendar.files.erase(it);
             changed = true;
         }
     }
+    if (kindsFromFiles) {
+        info.allowsEvents = calendar.info.allowsEvents;
+        info.allowsReminders = calendar.info.allowsReminders;
+    }
+    if (!(info == calendar.info)) {
+        calendar.info = std::move(info);
+        changed = true;
+    }
+    if (kindsFromFiles)
+        changed = updateKinds(calendar) || changed;
+    return changed;
+}
+
+std::optional<ItemComponent::Kind> StoreTree::kindOf(CachedFile& file) {
+    if (file.item)
+        return file.item->kind;
+    if (file.problem)
+        return std::nullopt;
+    if (file.known)
+        return file.known->kind;
+    // A look at the text is enough to tell the kind; the file is parsed when it is read.
+    auto read = readWholeFile(file.path, maximumFileSize_);
+    if (!read)
+        return std::nullopt;
+    const auto kind = kindInText(read->contents);
+    if (kind && read->signature == file.signature) {
+        file.known = IndexEntry{file.signature, *kind, unknownSpan};
+        index_.insert(file.id, *file.known);
+        indexChanged_ = true;
+    }
+    return kind;
+}
+
+// A folder holds events when it holds any, or when it holds no reminder either.
+bool StoreTree::updateKinds(CachedCalendar& calendar) {
+    bool events = false;
+    bool reminders = false;
+    for (auto& [name, file] : calendar.files) {
+        const auto kind = kindOf(file);
+        events = events || kind == ItemComponent::Kind::event;
+        reminders = reminders || kind == ItemComponent::Kind::reminder;
+    }
+    events = events || !reminders;
+    const bool changed = calendar.info.allowsEvents != events || calendar.info.allowsReminders != reminders;
+    calendar.info.allowsEvents = events;
+    calendar.info.allowsReminders = reminders;
     return changed;
 }
 
@@ -250,24 +454,27 @@ bool StoreTree::rescanChanged() {
             changed = rescanRoot() || changed;
             continue;
         }
-        if (!folder.startsWith(root_ + u'/'))
+        auto place = folders_.constFind(folder);
+        if (place == folders_.cend())
+            place = folders_.constFind(QFileInfo(folder).absolutePath());
+        if (place == folders_.cend()) {
+            // Not a folder of the tree (any more): whatever changed shows in the root.
+            dirty_.insert(root_);
+            changed = rescanRoot() || changed;
             continue;
-        const QStringList names = folder.mid(root_.size() + 1).split(u'/');
-        auto account = accounts_.find(names.first());
+        }
+        const auto [accountName, calendarName] = *place;
+        auto account = accounts_.find(accountName);
         if (account == accounts_.end()) {
             dirty_.insert(root_);
             changed = rescanRoot() || changed;
             continue;
         }
-        if (names.size() == 1) {
+        auto calendar = account->second.calendars.find(calendarName);
+        if (calendarName.isEmpty() || calendar == account->second.calendars.end())
             changed = rescanAccount(account->second) || changed;
-        } else if (names.size() == 2) {
-            auto calendar = account->second.calendars.find(names.at(1));
-            if (calendar == account->second.calendars.end())
-                changed = rescanAccount(account->second) || changed;
-            else
-                changed = rescanCalendar(calendar->second) || changed;
-        }
+        else
+            changed = rescanCalendar(calendar->second) || changed;
     }
     dirty_.clear();
     return changed;
@@ -295,28 +502,103 @@ CachedFile* StoreTree::file(const QString& id) {
     return found == owner->files.end() ? nullptr : &found->second;
 }
 
-std::shared_ptr<const ItemFile> StoreTree::itemOf(CachedFile& file) {
-    if (file.item || file.problem)
-        return file.item;
+StoreCatalog StoreTree::catalog() const {
+    StoreCatalog catalog;
+    catalog.defaultEventCalendar = defaultEventCalendar_;
+    catalog.defaultReminderCalendar = defaultReminderCalendar_;
+    for (const auto& [accountName, account] : accounts_) {
+        catalog.accounts.push_back(account.info);
+        for (const auto& [calendarName, calendar] : account.calendars)
+            catalog.calendars.push_back(calendar.info);
+    }
+    return catalog;
+}
+
+ParsedItem StoreTree::parse(const QString& path, std::int64_t maximumFileSize, const FileReader& reader,
+                             const std::optional<IndexEntry>& known) {
+    ParsedItem parsed;
     ReadFailure failure = ReadFailure::missing;
-    auto read = readWholeFile(file.path, maximumFileSize_, &failure);
+    auto read = reader ? reader(path, maximumFileSize, &failure) : readWholeFile(path, maximumFileSize, &failure);
     if (!read) {
-        if (failure == ReadFailure::tooLarge)
-            file.problem = QStringLiteral("the file is larger than %1 bytes").arg(maximumFileSize_);
-        else if (failure == ReadFailure::unreadable)
-            file.problem = QStringLiteral("the file cannot be read");
-        if (file.problem)
-            qCWarning(storeLog) << "skipping" << file.id << ":" << *file.problem;
-        return nullptr;
+        if (failure == ReadFailure::missing)
+            return parsed;
+        parsed.signature = signatureOf(path).value_or(FileSignature{});
+        parsed.problem = failure == ReadFailure::tooLarge
+                             ? QStringLiteral("the file is larger than %1 bytes").arg(maximumFileSize)
+                             : QStringLiteral("the file cannot be read");
+        return parsed;
     }
-    file.signature = read->signature;
+    parsed.signature = read->signature;
     try {
-        file.item = std::make_shared<const ItemFile>(parseItemFile(read->contents));
+        const bool spanKnown = known && known->hasKnownSpan() && known->signature == read->signature;
+        parsed.item = std::make_shared<const ItemFile>(
+            parseItemFile(read->contents, spanKnown ? std::optional(known->bounds) : std::nullopt));
     } catch (const MalformedItemFile& error) {
-        file.problem = QString::fromUtf8(error.what());
-        qCWarning(storeLog) << "skipping" << file.id << ":" << *file.problem;
+        parsed.problem = QString::fromUtf8(error.what());
     }
-    return file.item;
+    return parsed;
+}
+
+void StoreTree::rememberParsed(CachedFile& file) {
+    if (!file.item)
+        return;
+    const IndexEntry entry{file.signature, file.item->kind, file.item->bounds};
+    file.known = entry;
+    const auto found = index_.constFind(file.id);
+    if (found == index_.cend() || !(*found == entry)) {
+        index_.insert(file.id, entry);
+        indexChanged_ = true;
+    }
+}
+
+CachedFile* StoreTree::file(const FileKey& key) {
+    auto account = accounts_.find(key.account);
+    if (account == accounts_.end())
+        return nullptr;
+    auto calendar = account->second.calendars.find(key.calendar);
+    if (calendar == account->second.calendars.end())
+        return nullptr;
+    auto found = calendar->second.files.find(key.file);
+    return found == calendar->second.files.end() ? nullptr : &found->second;
+}
+
+std::shared_ptr<EventWindowCache> StoreTree::adopt(const FileKey& key, const FileSignature& seen, ParsedItem parsed) {
+    CachedFile* file = this->file(key);
+    if (!file || file->signature != seen || file->item || file->problem || !parsed.signature)
+        return nullptr;
+    // As numbers, -1 for none: g++ takes an optional enum here for uninitialised.
+    const int kindBefore = file->known ? static_cast<int>(file->known->kind) : -1;
+    file->signature = *parsed.signature;
+    file->item = std::move(parsed.item);
+    file->problem = std::move(parsed.problem);
+    if (file->problem)
+        qCWarning(storeLog) << "skipping" << file->id << ":" << *file->problem;
+    if (file->item) {
+        file->windows = std::make_shared<EventWindowCache>();
+        rememberParsed(*file);
+    }
+    // The kinds of a folder are looked at again only when parsing told something new.
+    const int kindAfter = file->item ? static_cast<int>(file->item->kind) : -1;
+    std::shared_ptr<EventWindowCache> windows = file->windows;
+    if (kindAfter != kindBefore) {
+        CachedCalendar& owner = accounts_.at(key.account).calendars.at(key.calendar);
+        if (owner.kindsFromFiles)
+            updateKinds(owner);
+    }
+    return windows;
+}
+
+void StoreTree::skipUnexpandable(const FileKey& key, const ItemFile* expanded, const QString& reason) {
+    CachedFile* file = this->file(key);
+    if (!file || !file->item || file->item.get() != expanded)
+        return;
+    file->item.reset();
+    file->windows.reset();
+    file->problem = reason;
+    qCWarning(storeLog) << "skipping" << file->id << ":" << reason;
+    CachedCalendar& owner = accounts_.at(key.account).calendars.at(key.calendar);
+    if (owner.kindsFromFiles)
+        updateKinds(owner);
 }
 
 bool StoreTree::revalidate(CachedFile& file) {
@@ -327,6 +609,8 @@ bool StoreTree::revalidate(CachedFile& file) {
         file.signature = *signature;
     file.item.reset();
     file.problem.reset();
+    file.windows.reset();
+    file.known = indexed(file.id, file.signature);
     return true;
 }
 
@@ -339,39 +623,53 @@ void StoreTree::recordWrite(const QString& calendarId, const QString& fileName,
     if (file.path.isEmpty()) {
         file.id = calendarId + u'/' + StoreIdentifier::encodeName(fileName);
         file.path = child(owner->path, fileName);
-        noteNewPath(file.path);
     }
     file.signature = signature;
     file.item = std::move(item);
     file.problem.reset();
+    file.known.reset();
+    file.windows = file.item ? std::make_shared<EventWindowCache>() : nullptr;
+    rememberParsed(file);
+    if (owner->kindsFromFiles)
+        updateKinds(*owner);
 }
 
 void StoreTree::recordRemoval(const QString& calendarId, const QString& fileName) {
-    if (CachedCalendar* owner = calendar(calendarId))
-        owner->files.erase(fileName);
+    CachedCalendar* owner = calendar(calendarId);
+    if (!owner)
+        return;
+    if (const auto found = owner->files.find(fileName); found != owner->files.end()) {
+        forgetFile(found->second);
+        owner->files.erase(found);
+    }
+    if (owner->kindsFromFiles)
+        updateKinds(*owner);
 }
 
-std::vector<MalformedFile> StoreTree::malformedFiles() {
+std::vector<MalformedFile> StoreTree::knownMalformedFiles() const {
     std::vector<MalformedFile> found;
-    for (auto& [accountName, account] : accounts_)
-        for (auto& [calendarName, calendar] : account.calendars)
-            for (auto& [fileName, file] : calendar.files) {
-                itemOf(file);
+    for (const auto& [accountName, account] : accounts_)
+        for (const auto& [calendarName, calendar] : account.calendars)
+            for (const auto& [fileName, file] : calendar.files)
                 if (file.problem)
                     found.push_back({accountName + u'/' + calendarName + u'/' + fileName, *file.problem});
-            }
     return found;
+}
+
+std::optional<IndexEntries> StoreTree::takeChangedIndex() {
+    if (!indexChanged_ || indexPath_.isEmpty())
+        return std::nullopt;
+    indexChanged_ = false;
+    return index_;
 }
 
 QStringList StoreTree::watchedPaths() const {
     QStringList paths{root_};
     for (const auto& [accountName, account] : accounts_) {
-        paths.append(account.path);
-        for (const auto& [calendarName, calendar] : account.calendars) {
+        if (accountName != StoreIdentifier::rootAccountName())
+            paths.append(account.path);
+        for (const auto& [calendarName, calendar] : account.calendars)
             paths.append(calendar.path);
-            for (const auto& [fileName, file] : calendar.files)
-                paths.append(file.path);
-        }
     }
     return paths;
 }

@@ -45,9 +45,8 @@ TEST_F(EventKitRead, CalendarsCarryTheirAccountColourAndRights) {
     QStringList ids;
     for (const auto& calendar : calendars)
         ids.append(calendar.id);
-    // Event calendars first, then the lists; a calendar of both kinds is listed under each.
-    EXPECT_EQ(ids, (QStringList{"personal/home", "work/mine", "work/team", "personal/tasks",
-                                "work/team"}));
+    // Event calendars first, then the lists; a calendar of both kinds is listed once.
+    EXPECT_EQ(ids, (QStringList{"personal/home", "work/mine", "work/team", "personal/tasks"}));
 
     struct Case {
         const char* id;

@@ -4,6 +4,7 @@
 #include "RoridoDizi/EventKit/LocalStorePrivateExtras.h"
 #include "RoridoDizi/Sources/CalendarSourceError.h"
 #include "tests/RoridoDizi/FixedDateProvider.h"
+#include "tests/fakes/GatedItemFileReader.h"
 #include "tests/platform/foundation/CalendarTestSupport.h"
 #include "tests/support/AsyncTestSupport.h"
 
@@ -33,6 +34,7 @@ protected:
         store::CalendarStoreOptions options;
         options.rootPath = directory.path() + QLatin1String("/calendars");
         options.consentPath = directory.path() + QLatin1String("/consent.json");
+        options.indexPath = directory.path() + QLatin1String("/cache/calendar-index");
         options.floatingTimeZone = orvo::test::zone("Europe/Prague");
         options.watchForChanges = false;
         calendarStore = std::make_shared<store::CalendarStore>(options);
@@ -103,6 +105,40 @@ TEST_F(LocalSourceCalendarBackendTest, RemindersAreCreatedAndMoved) {
                                                prague(2, 2), true, std::nullopt))
             .error;
     EXPECT_TRUE(orvo::test::holds<core::CalendarSourceError>(error));
+}
+
+// What the service asks synchronously is answered from memory: a read of the local store
+// busy with its files keeps it waiting for nothing.
+TEST_F(LocalSourceCalendarBackendTest, TheDefaultCalendarsAnswerWhileAReadIsBusy) {
+    write(QStringLiteral("personal/home/a.ics"),
+          "BEGIN:VCALENDAR\r\nVERSION:2.0\r\nPRODID:-//Test//Test//EN\r\nBEGIN:VEVENT\r\nUID:a\r\n"
+          "DTSTART:20260302T090000Z\r\nSUMMARY:A\r\nEND:VEVENT\r\nEND:VCALENDAR\r\n");
+    auto gate = std::make_shared<orvo::test::GatedItemFileReader>();
+    store::CalendarStoreOptions options;
+    options.rootPath = directory.path() + QLatin1String("/calendars");
+    options.consentPath = directory.path() + QLatin1String("/consent.json");
+    options.indexPath = directory.path() + QLatin1String("/cache/calendar-index");
+    options.floatingTimeZone = orvo::test::zone("Europe/Prague");
+    options.watchForChanges = false;
+    options.readItemFile = gate->reader();
+    auto gatedStore = std::make_shared<store::CalendarStore>(options);
+    auto source = std::make_shared<core::EventKitSource>(
+        gatedStore, std::make_shared<core::LocalStorePrivateExtras>(gatedStore),
+        std::make_shared<orvo::test::FixedDateProvider>(orvo::test::gregorian("Europe/Prague"),
+                                                        orvo::test::utc(2026, 1, 15)),
+        QStringLiteral("Others"));
+    const LocalSourceCalendarBackend gatedBackend(source);
+
+    auto reading = source->events(prague(3, 1), prague(4, 1), {QStringLiteral("personal/home")});
+    ASSERT_TRUE(gate->waitUntilHolding());
+    EXPECT_EQ(gatedBackend.currentDefaultCalendar(CalendarEntityType::event)->id,
+              QStringLiteral("personal/home"));
+    EXPECT_EQ(gatedBackend.currentDefaultCalendar(CalendarEntityType::reminder)->id,
+              QStringLiteral("personal/tasks"));
+    EXPECT_TRUE(gate->isHolding()) << "both answered while the read was held";
+
+    gate->open();
+    EXPECT_EQ(await(std::move(reading)).size(), 1u);
 }
 
 } // namespace

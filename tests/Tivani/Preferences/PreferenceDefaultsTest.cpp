@@ -146,14 +146,17 @@ TEST_F(PreferenceDefaultsTest, EveryKeyHasItsDefaultAndFallsBackOnAWrongType) {
         row<bool>(&L::autoCheckForUpdates, "auto_check_for_updates", true, noList, false),
         row<OptionalData>(&L::attachmentsBookmark, "attachments_folder_bookmark", {}, word, {}),
         row<OptionalData>(&L::installationBookmark, "installation_bookmark", {}, word, {}),
+        row<QString>(&L::localStorePath, "orvo.localStore.path", s, number, s),
+        row<Strings>(&L::localStoreUserEmails, "orvo.localStore.userEmails", Strings(), mixedStrings,
+                     {}),
     };
-    ASSERT_EQ(rows.size(), 64u);
+    ASSERT_EQ(rows.size(), 66u);
     int registered = 0;
     for (const Row& r : rows) {
         r.check(store, *storage);
         registered += store.object(r.key).isValid() ? 1 : 0;
     }
-    EXPECT_EQ(registered, 56);
+    EXPECT_EQ(registered, 58);
     EXPECT_TRUE(storage->storedValues().isEmpty()) << "defaults are registered, never written";
 }
 

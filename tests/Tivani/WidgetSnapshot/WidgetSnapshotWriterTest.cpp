@@ -352,6 +352,7 @@ public:
         orvo::platform::calendarstore::CalendarStoreOptions options;
         options.rootPath = directory.filePath(QStringLiteral("calendars"));
         options.consentPath = directory.filePath(QStringLiteral("consent.json"));
+        options.indexPath = directory.filePath(QStringLiteral("cache/calendar-index"));
         options.floatingTimeZone = orvo::platform::TimeZone::utc();
         options.clock = [] { return at(mondayNine); };
         options.watchForChanges = false;

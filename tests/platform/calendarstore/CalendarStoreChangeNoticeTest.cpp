@@ -1,9 +1,12 @@
 #include "tests/platform/calendarstore/StoreFixture.h"
 
+#include "tests/fakes/GatedItemFileReader.h"
+
 #include <QDir>
 #include <QFile>
 
 #include <cstdio>
+#include <thread>
 
 using namespace orvo::platform;
 using namespace orvo::platform::calendarstore;
@@ -122,6 +125,29 @@ TEST_F(CalendarStoreChangeNotice, AStoreGoneBeforeItsNoticeIsQuiet) {
     store.reset();
     runFor(50ms);
     EXPECT_EQ(notices, 0);
+}
+
+// A read busy parsing its files holds nothing the store's thread needs: the accounts, the
+// calendars, the default calendar and the change notice all answer meanwhile.
+TEST_F(CalendarStoreChangeNotice, AReadBusyWithItsFilesKeepsNothingWaiting) {
+    auto gate = std::make_shared<orvo::test::GatedItemFileReader>();
+    auto gatedOptions = options();
+    gatedOptions.readItemFile = gate->reader();
+    auto gated = makeStore(std::move(gatedOptions));
+    int gatedNotices = 0;
+    QObject::connect(gated.get(), &CalendarStore::changed, [&] { ++gatedNotices; });
+    std::thread reading([&] { gated->events(utc(2026, 3, 1), utc(2026, 3, 2)); });
+    ASSERT_TRUE(gate->waitUntilHolding());
+
+    EXPECT_EQ(gated->accounts().size(), 1u);
+    EXPECT_EQ(gated->calendars(EntityType::event).size(), 1u);
+    EXPECT_TRUE(gated->defaultCalendar(EntityType::event));
+    writeFile(home + QLatin1String("/b.ics"), event("b", "Second"));
+    EXPECT_TRUE(runUntil([&] { return gatedNotices > 0; }));
+    EXPECT_TRUE(gate->isHolding()) << "all of the above answered while the read was held";
+
+    gate->open();
+    reading.join();
 }
 
 } // namespace

@@ -276,6 +276,8 @@ TEST_F(CalendarStoreWrite, TheUsersAnswerIsWrittenToTheirAttendeeEntry) {
 }
 
 TEST_F(CalendarStoreWrite, RemindersAreCreatedCompletedAndRemoved) {
+    // An empty folder without `components` takes events only.
+    writeFile(home + QLatin1String("/components"), "VEVENT, VTODO");
     Reminder reminder;
     reminder.calendarId = QStringLiteral("local/home");
     reminder.title = QStringLiteral("Pay rent");

@@ -45,6 +45,12 @@ TEST(StoreIdentifier, OnlyCanonicalIdsOfTheRightLevelParse) {
         {"/work", StoreIdentifier::Level::calendar, false},
         {"work/", StoreIdentifier::Level::calendar, false},
         {"work/ã", StoreIdentifier::Level::calendar, false},
+        // The root's own account, for calendars directly in the root, and only there.
+        {"./home", StoreIdentifier::Level::calendar, true},
+        {"./home/x.ics", StoreIdentifier::Level::item, true},
+        {"./../x.ics", StoreIdentifier::Level::item, false},
+        {"work/./x.ics", StoreIdentifier::Level::item, false},
+        {"%2E/home", StoreIdentifier::Level::calendar, false},
     };
     for (const auto& c : cases) {
         const bool parsed = StoreIdentifier::parse(QString::fromUtf8(c.id), c.level).has_value();
