@@ -27,8 +27,8 @@
 #include "tests/OrvoKit/KitTestEnvironment.h"
 #include "tests/OrvoKit/fakes/FakeApplicationDirectory.h"
 #include "tests/OrvoKit/fakes/InMemoryPreferences.h"
+#include "tests/support/Screenshot.h"
 
-#include <QCoreApplication>
 #include <QGridLayout>
 #include <QGuiApplication>
 #include <QHBoxLayout>
@@ -66,25 +66,8 @@ QIcon applicationIcon() {
     return QIcon(pixmap);
 }
 
-void expectDrawn(const QPixmap& shot, const QString& name) {
-    ASSERT_FALSE(shot.isNull()) << name.toStdString();
-    const QImage image = shot.toImage();
-    int differing = 0;
-    const QRgb first = image.pixel(image.width() / 2, image.height() / 2);
-    for (int y = 0; y < image.height(); y += 3)
-        for (int x = 0; x < image.width(); x += 3)
-            differing += image.pixel(x, y) != first ? 1 : 0;
-    EXPECT_GT(differing, 100) << name.toStdString() << " looks empty";
-}
-
 void save(QWidget* widget, const QString& name) {
-    // Widgets added to a shown window are laid out when the event loop next runs.
-    QCoreApplication::processEvents();
-    const QPixmap shot = widget->grab();
-    expectDrawn(shot, name);
-    const QString path =
-        orvo::test::kitTestOutputDirectory().filePath(name + QStringLiteral(".png"));
-    EXPECT_TRUE(shot.save(path, "PNG")) << path.toStdString();
+    orvo::test::saveScreenshot(widget, orvo::test::kitTestOutputDirectory(), name);
 }
 
 class ScreenshotTest : public ::testing::TestWithParam<Appearance> {
@@ -174,7 +157,7 @@ TEST_P(ScreenshotTest, SettingsWindow) {
         {QStringLiteral("calendars"), QStringLiteral("Calendars"), QStringLiteral("calendar"),
          QSize(560, 300), [] { return new OrvoSettingsPage; }},
         {QStringLiteral("about"), QStringLiteral("About"), QStringLiteral("info.circle"),
-         QSize(560, 520), [this] { return aboutPane(); }},
+         QSize(560, 580), [this] { return aboutPane(); }},
     };
     OrvoSettingsWindowController controller(QStringLiteral("Orvo Calendar"), std::move(panes),
                                             OrvoPaneMemory(preferences));
@@ -206,12 +189,10 @@ TEST_P(ScreenshotTest, OnboardingPanel) {
             new OrvoPermissionRow(QStringLiteral("Calendars"),
                                   QStringLiteral("Events of every account on this computer."),
                                   false, OrvoLanguage::en, [] {});
-        calendars->setFixedWidth(472);
         column->addWidget(calendars);
         auto* reminders = new OrvoPermissionRow(
             QStringLiteral("Reminders"), QStringLiteral("Your open reminders beside the events."),
             true, OrvoLanguage::en, [] {});
-        reminders->setFixedWidth(472);
         column->addWidget(reminders);
         auto* footer = new QHBoxLayout;
         footer->addWidget(new OrvoStepDots(4, 1));
