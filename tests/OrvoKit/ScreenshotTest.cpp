@@ -39,6 +39,8 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
+
 using namespace orvo::kit;
 using orvo::test::FakeApplicationDirectory;
 using orvo::test::InMemoryPreferences;
@@ -251,5 +253,58 @@ TEST_P(ScreenshotTest, MascotMoods) {
 
 INSTANTIATE_TEST_SUITE_P(Appearances, ScreenshotTest, ::testing::ValuesIn(appearances),
                          [](const auto& instance) { return std::string(instance.param.name); });
+
+} // namespace
+
+namespace {
+
+// The check every screenshot goes through must itself see what a person would see cut.
+TEST(ClippedContent, FindsTextThatDoesNotFitAndChildrenBeyondTheirParent) {
+    struct Case {
+        const char* name;
+        std::function<void(QWidget&)> build;
+        int expected;
+    };
+    const Case cases[] = {
+        {"a label given its room",
+         [](QWidget& window) {
+             auto* column = new QVBoxLayout(&window);
+             column->addWidget(new QLabel(QStringLiteral("Calendars")));
+         },
+         0},
+        {"a label narrower than its text",
+         [](QWidget& window) {
+             auto* label = new QLabel(QStringLiteral("Events of every account"), &window);
+             label->setGeometry(0, 0, 40, 30);
+         },
+         1},
+        {"a text cut with an ellipsis",
+         [](QWidget& window) {
+             auto* column = new QVBoxLayout(&window);
+             column->addWidget(new QLabel(QStringLiteral("Events of every acc…")));
+         },
+         1},
+        {"a child reaching past its parent's edge",
+         [](QWidget& window) {
+             auto* child = new QWidget(&window);
+             child->setGeometry(window.width() - 10, 0, 20, 20);
+         },
+         1},
+        {"a hidden child past the edge",
+         [](QWidget& window) {
+             auto* child = new QWidget(&window);
+             child->setGeometry(window.width() - 10, 0, 20, 20);
+             child->hide();
+         },
+         0},
+    };
+    for (const Case& c : cases) {
+        QWidget window;
+        window.resize(200, 100);
+        c.build(window);
+        orvo::test::settleLayout(&window);
+        EXPECT_EQ(orvo::test::clippedContent(&window).size(), c.expected) << c.name;
+    }
+}
 
 } // namespace
