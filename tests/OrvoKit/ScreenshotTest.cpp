@@ -159,7 +159,7 @@ TEST_P(ScreenshotTest, SettingsWindow) {
         {QStringLiteral("calendars"), QStringLiteral("Calendars"), QStringLiteral("calendar"),
          QSize(560, 300), [] { return new OrvoSettingsPage; }},
         {QStringLiteral("about"), QStringLiteral("About"), QStringLiteral("info.circle"),
-         QSize(560, 580), [this] { return aboutPane(); }},
+         QSize(560, 520), [this] { return aboutPane(); }},
     };
     OrvoSettingsWindowController controller(QStringLiteral("Orvo Calendar"), std::move(panes),
                                             OrvoPaneMemory(preferences));
