@@ -1,6 +1,7 @@
 #include "OrvoKit/Mascot/OrvitoView.h"
 
 #include "OrvoKit/Mascot/OrvitoFigure.h"
+#include "OrvoKit/Mascot/OrvitoOverhang.h"
 #include "OrvoKit/Motion/OrvoMotion.h"
 #include "OrvoKit/Motion/OrvoSpringAnimation.h"
 
@@ -24,14 +25,15 @@ constexpr double bottomMargin = 0.3;
 
 OrvitoView::OrvitoView(OrvitoMood mood, double size, bool resident, bool glow, bool hat,
                        QWidget* parent)
-    : QWidget(parent), mood_(mood), size_(size), resident_(resident), glow_(glow), hat_(hat),
+    : QFrame(parent), mood_(mood), size_(size), resident_(resident), glow_(glow), hat_(hat),
       presence_(new OrvoSpringAnimation(1, this)) {
     setAttribute(Qt::WA_TranslucentBackground);
     setFixedSize(canvasSize(size_));
+    OrvitoOverhang::apply(this, overhang(size_));
     connect(presence_, &OrvoSpringAnimation::valueChanged, this, qOverload<>(&QWidget::update));
     connect(presence_, &OrvoSpringAnimation::finished, this, [this] {
         if (!presented_)
-            hide();
+            depart();
     });
     rebuild();
 }
@@ -53,6 +55,20 @@ QSize OrvitoView::canvasSize(double size) {
     const QMarginsF margins = canvasMargins(size);
     return {static_cast<int>(std::ceil(frameSize.width() + margins.left() + margins.right())),
             static_cast<int>(std::ceil(frameSize.height() + margins.top() + margins.bottom()))};
+}
+
+QMargins OrvitoView::overhang(double size) {
+    const QSize canvas = canvasSize(size);
+    const QSizeF frameSize = frame(size);
+    const QMarginsF margins = canvasMargins(size);
+    const double slackX = (canvas.width() - frameSize.width() - margins.left() - margins.right()) / 2;
+    const double slackY =
+        (canvas.height() - frameSize.height() - margins.top() - margins.bottom()) / 2;
+    const int left = static_cast<int>(std::round(margins.left() + slackX));
+    const int top = static_cast<int>(std::round(margins.top() + slackY));
+    const int width = static_cast<int>(std::round(frameSize.width()));
+    const int height = static_cast<int>(std::round(frameSize.height()));
+    return {left, top, canvas.width() - left - width, canvas.height() - top - height};
 }
 
 QRectF OrvitoView::frameRect() const {
@@ -130,7 +146,12 @@ void OrvitoView::setPresented(bool presented, std::optional<OrvoSpring> animatio
     }
     presence_->animateTo(presented ? 1 : 0, animation);
     if (!presented && !animation)
-        hide();
+        depart();
+}
+
+void OrvitoView::depart() {
+    hide();
+    Q_EMIT departed();
 }
 
 OrvitoFigureState OrvitoView::figureState() const {
@@ -172,13 +193,13 @@ void OrvitoView::paintEvent(QPaintEvent*) {
 }
 
 void OrvitoView::showEvent(QShowEvent* event) {
-    QWidget::showEvent(event);
+    QFrame::showEvent(event);
     figure_->start();
 }
 
 void OrvitoView::hideEvent(QHideEvent* event) {
     figure_->stop();
-    QWidget::hideEvent(event);
+    QFrame::hideEvent(event);
 }
 
 } // namespace orvo::kit

@@ -7,7 +7,7 @@
 #include <QMarginsF>
 #include <QPointer>
 #include <QSizeF>
-#include <QWidget>
+#include <QFrame>
 
 #include <optional>
 
@@ -17,9 +17,10 @@ class OrvitoFigure;
 class OrvoSpringAnimation;
 
 // Orvito, the family's mascot, drawn at any size from one base measure and animated by its
-// mood. Its layout frame is 1.75 × 1.42 base measures; the widget is larger by
-// `canvasMargins`, because the halo, the hat and a hop reach beyond that frame.
-class OrvitoView : public QWidget {
+// mood. In a layout it takes its frame, 1.75 × 1.42 base measures; the widget is larger by
+// `canvasMargins` and overhangs the frame by them, because the halo, the hat and a hop reach
+// beyond it.
+class OrvitoView : public QFrame {
     Q_OBJECT
 public:
     explicit OrvitoView(OrvitoMood mood, double size = 16, bool resident = false, bool glow = false,
@@ -29,6 +30,8 @@ public:
     static QSizeF frame(double size);
     static QMarginsF canvasMargins(double size);
     static QSize canvasSize(double size);
+    // The canvas margins in whole pixels: the widget less these is the frame, rounded.
+    static QMargins overhang(double size);
     // Where the layout frame lies inside the widget.
     QRectF frameRect() const;
 
@@ -48,6 +51,8 @@ public:
     void setTransition(double fromScale, QPointF unitAnchor);
     void setPresented(bool presented, std::optional<OrvoSpring> animation);
     bool isPresented() const { return presented_; }
+    // How far the view has entered: 0 gone, 1 fully shown. Tests move its clock by hand.
+    OrvoSpringAnimation* presence() const { return presence_; }
 
     // For inspection: the figure's state now, and which of its animations run.
     OrvitoFigureState figureState() const;
@@ -56,6 +61,10 @@ public:
     bool isBlinking() const;
 
     QSize sizeHint() const override;
+
+Q_SIGNALS:
+    // A leave has ended and the view is hidden.
+    void departed();
 
 protected:
     void paintEvent(QPaintEvent* event) override;
@@ -67,6 +76,7 @@ private:
     static void blinkLoopStarted();
     static void blinkLoopEnded();
     QPointF figureCenter() const;
+    void depart();
 
     OrvitoMood mood_;
     double size_;

@@ -2,7 +2,7 @@
 
 #include "OrvoKit/Mascot/OrvitoMood.h"
 
-#include <QWidget>
+#include <QFrame>
 
 namespace orvo::kit {
 
@@ -10,8 +10,9 @@ class OrvitoView;
 class OrvoPreferences;
 
 // A small mascot in a quiet corner of the interface, there only while the mascot
-// preference is on; while it is off the cameo is hidden and takes no room.
-class OrvoOrvitoCameo : public QWidget {
+// preference is on; while it is off the cameo is hidden and takes no room. When the
+// preference changes the figure fades and grows in from its feet, or shrinks away.
+class OrvoOrvitoCameo : public QFrame {
     Q_OBJECT
 public:
     OrvoOrvitoCameo(OrvitoMood mood, double size, bool defaultVisible, OrvoPreferences& preferences,
@@ -20,7 +21,7 @@ public:
     OrvitoView* figure() const { return figure_; }
 
 private:
-    void follow();
+    void follow(bool animated);
 
     OrvoPreferences& preferences_;
     bool defaultVisible_;

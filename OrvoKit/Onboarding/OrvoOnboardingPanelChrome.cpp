@@ -34,8 +34,10 @@ OrvoOnboardingPanelChrome::OrvoOnboardingPanelChrome(QSize size, QWidget* conten
     setAttribute(Qt::WA_TranslucentBackground);
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(24, 20, 24, 24);
+    // Only the vertical placement is fixed: the content gets the whole inner width, so rows
+    // that stretch fill it, and content narrower than that keeps to the leading edge.
     if (content_)
-        layout->addWidget(content_, 0, Qt::AlignTop | Qt::AlignLeft);
+        layout->addWidget(content_, 0, Qt::AlignTop);
     layout->addStretch(1);
 }
 

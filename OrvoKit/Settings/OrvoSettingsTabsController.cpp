@@ -5,6 +5,7 @@
 #include "OrvoKit/Texts/OrvoKitStrings.h"
 
 #include <QHBoxLayout>
+#include <QLayout>
 #include <QStackedWidget>
 #include <QVBoxLayout>
 #include <QVariantAnimation>
@@ -107,7 +108,16 @@ void OrvoSettingsTabsController::selectIndex(int index) {
     if (index == stack_->currentIndex())
         return;
     stack_->setCurrentIndex(index);
+    relayOut(stack_->currentWidget());
     didSelect(index);
+}
+
+void OrvoSettingsTabsController::relayOut(QWidget* page) {
+    // A page is built and laid out while another is in front; what its rows measured then
+    // can be out of date by the time it shows (the about header came out three pixels short,
+    // cutting its family icons), so every layout in it measures afresh.
+    for (QLayout* layout : page->findChildren<QLayout*>())
+        layout->invalidate();
 }
 
 void OrvoSettingsTabsController::didSelect(int index) {

@@ -49,6 +49,7 @@ private:
     void buildTabs();
     void selectIndex(int index);
     void didSelect(int index);
+    static void relayOut(QWidget* page);
     void resizeWindow(QSize size);
 
     QString appName_;

@@ -7,13 +7,16 @@
 #include "OrvoKit/Mascot/OrvoOrvitoToggleRow.h"
 #include "OrvoKit/Settings/OrvoRowLabel.h"
 #include "OrvoKit/Settings/OrvoToggle.h"
+#include "OrvoKit/Motion/OrvoSpringAnimation.h"
 #include "OrvoKit/Tokens/OrvoTheme.h"
 
 #include "tests/OrvoKit/KitTestEnvironment.h"
 #include "tests/OrvoKit/fakes/InMemoryPreferences.h"
+#include "tests/support/Screenshot.h"
 #include "tests/support/TestEnvironment.h"
 
 #include <QLabel>
+#include <QVBoxLayout>
 
 #include <gtest/gtest.h>
 
@@ -316,6 +319,8 @@ TEST(OrvoOrvitoPreference, OnlyAStoredBooleanOverridesTheDefault) {
 }
 
 TEST(OrvoOrvitoToggleRow, FlippingStoresAndEveryCameoFollows) {
+    // Without motion the cameo follows at once; its transition is checked below.
+    orvo::test::DesktopSettingsScope desktop(true);
     InMemoryPreferences preferences;
     QWidget window;
     auto* row = new OrvoOrvitoToggleRow(preferences, true, &window);
@@ -330,6 +335,81 @@ TEST(OrvoOrvitoToggleRow, FlippingStoresAndEveryCameoFollows) {
     EXPECT_TRUE(row->isOn());
     EXPECT_TRUE(cameo->isVisible());
     EXPECT_EQ(cameo->figure()->mood(), M::sleeping);
+}
+
+TEST(OrvoOrvitoCameo, FadesAndGrowsInAndShrinksAwayBeforeGivingBackItsRoom) {
+    InMemoryPreferences preferences;
+    QWidget window;
+    auto* column = new QVBoxLayout(&window);
+    auto* cameo = new OrvoOrvitoCameo(M::sleeping, 16, true, preferences);
+    column->addWidget(cameo);
+    window.show();
+    OrvoSpringAnimation* presence = cameo->figure()->presence();
+
+    preferences.setValue(OrvoOrvitoPreference::defaultsKey(), false);
+    EXPECT_TRUE(presence->isRunning());
+    presence->advance(0.05);
+    EXPECT_GT(presence->value(), 0);
+    EXPECT_LT(presence->value(), 1);
+    EXPECT_TRUE(cameo->isVisible()) << "still leaving";
+    presence->advance(3);
+    EXPECT_EQ(presence->value(), 0);
+    EXPECT_FALSE(cameo->isVisible());
+
+    preferences.setValue(OrvoOrvitoPreference::defaultsKey(), true);
+    EXPECT_TRUE(cameo->isVisible()) << "the room is there before the figure grows into it";
+    EXPECT_TRUE(presence->isRunning());
+    EXPECT_LT(presence->value(), 0.01);
+    presence->advance(3);
+    EXPECT_EQ(presence->value(), 1);
+    EXPECT_TRUE(cameo->figure()->isVisible());
+}
+
+TEST(OrvoOrvitoCameo, FollowsAtOnceWhenTheDesktopAsksForLessMotion) {
+    orvo::test::DesktopSettingsScope desktop(true);
+    InMemoryPreferences preferences;
+    QWidget window;
+    auto* column = new QVBoxLayout(&window);
+    auto* cameo = new OrvoOrvitoCameo(M::sleeping, 16, true, preferences);
+    column->addWidget(cameo);
+    window.show();
+    preferences.setValue(OrvoOrvitoPreference::defaultsKey(), false);
+    EXPECT_FALSE(cameo->figure()->presence()->isRunning());
+    EXPECT_FALSE(cameo->isVisible());
+}
+
+TEST(OrvitoView, TakesOnlyItsFrameInALayoutAndOverhangsIt) {
+    struct Case {
+        double size;
+        QSize frame;
+    } cases[] = {{16, {28, 23}}, {48, {84, 68}}, {100, {175, 142}}};
+    for (const Case& c : cases) {
+        for (const bool inCameo : {false, true}) {
+            InMemoryPreferences preferences;
+            QWidget window;
+            auto* column = new QVBoxLayout(&window);
+            column->setContentsMargins(50, 50, 50, 50);
+            OrvitoView* view = nullptr;
+            if (inCameo) {
+                auto* cameo = new OrvoOrvitoCameo(M::idle, c.size, true, preferences);
+                column->addWidget(cameo);
+                view = cameo->figure();
+            } else {
+                view = new OrvitoView(M::idle, c.size);
+                column->addWidget(view);
+            }
+            const std::string what = std::to_string(c.size) + (inCameo ? " in a cameo" : "");
+            EXPECT_EQ(window.sizeHint(), c.frame + QSize(100, 100)) << what;
+            window.resize(window.sizeHint());
+            orvo::test::settleLayout(&window);
+            const QRectF frame = view->frameRect().translated(view->mapTo(&window, QPoint()));
+            EXPECT_NEAR(frame.left(), 50, 0.501) << what;
+            EXPECT_NEAR(frame.top(), 50, 0.501) << what;
+            EXPECT_NEAR(frame.width(), OrvitoView::frame(c.size).width(), 1e-9) << what;
+            EXPECT_EQ(view->size(), OrvitoView::canvasSize(c.size)) << what;
+            EXPECT_EQ(orvo::test::clippedContent(&window), QStringList()) << what;
+        }
+    }
 }
 
 TEST(OrvoOrvitoToggleRow, ReadsInTheKitLanguage) {

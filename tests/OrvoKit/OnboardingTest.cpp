@@ -8,10 +8,12 @@
 #include "OrvoKit/Tokens/OrvoAdaptiveColor.h"
 
 #include "tests/OrvoKit/fakes/InMemoryPreferences.h"
+#include "tests/support/Screenshot.h"
 
 #include <QApplication>
 #include <QLabel>
 #include <QLayout>
+#include <QVBoxLayout>
 
 #include <gtest/gtest.h>
 
@@ -93,6 +95,27 @@ TEST(OrvoOnboardingPanelChrome, ForcesTheDarkAppearanceOnItsContent) {
     EXPECT_TRUE(OrvoAdaptiveColor::isDark(content->palette()));
     EXPECT_EQ(chrome.size(), QSize(520, 300));
     EXPECT_EQ(chrome.layout()->contentsMargins(), QMargins(24, 20, 24, 24));
+}
+
+TEST(OrvoOnboardingPanelChrome, RowsStretchToTheWholeInnerWidth) {
+    const QString detail = QStringLiteral("Events of every account on this computer.");
+    OrvoOnboardingPanelController controller;
+    OrvoPermissionRow* row = nullptr;
+    controller.show(QSize(520, 300), [&] {
+        auto* content = new QWidget;
+        auto* column = new QVBoxLayout(content);
+        column->setContentsMargins(0, 0, 0, 0);
+        column->addWidget(new QLabel(QStringLiteral("Your calendar, in the top bar")));
+        row = new OrvoPermissionRow(QStringLiteral("Calendars"), detail, false, OrvoLanguage::en,
+                                    {});
+        column->addWidget(row);
+        return content;
+    });
+    orvo::test::settleLayout(controller.panel());
+    EXPECT_EQ(row->width(), 520 - 2 * 24);
+    EXPECT_EQ(row->x(), 0);
+    EXPECT_EQ(row->detailLabel()->text(), detail);
+    EXPECT_EQ(orvo::test::clippedContent(controller.panel()), QStringList());
 }
 
 TEST(OrvoPillButton, PrimaryAnswersReturnAndSecondaryEscape) {

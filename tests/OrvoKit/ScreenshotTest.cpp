@@ -27,8 +27,8 @@
 #include "tests/OrvoKit/KitTestEnvironment.h"
 #include "tests/OrvoKit/fakes/FakeApplicationDirectory.h"
 #include "tests/OrvoKit/fakes/InMemoryPreferences.h"
+#include "tests/support/Screenshot.h"
 
-#include <QCoreApplication>
 #include <QGridLayout>
 #include <QGuiApplication>
 #include <QHBoxLayout>
@@ -38,6 +38,8 @@
 #include <QVBoxLayout>
 
 #include <gtest/gtest.h>
+
+#include <functional>
 
 using namespace orvo::kit;
 using orvo::test::FakeApplicationDirectory;
@@ -66,25 +68,8 @@ QIcon applicationIcon() {
     return QIcon(pixmap);
 }
 
-void expectDrawn(const QPixmap& shot, const QString& name) {
-    ASSERT_FALSE(shot.isNull()) << name.toStdString();
-    const QImage image = shot.toImage();
-    int differing = 0;
-    const QRgb first = image.pixel(image.width() / 2, image.height() / 2);
-    for (int y = 0; y < image.height(); y += 3)
-        for (int x = 0; x < image.width(); x += 3)
-            differing += image.pixel(x, y) != first ? 1 : 0;
-    EXPECT_GT(differing, 100) << name.toStdString() << " looks empty";
-}
-
 void save(QWidget* widget, const QString& name) {
-    // Widgets added to a shown window are laid out when the event loop next runs.
-    QCoreApplication::processEvents();
-    const QPixmap shot = widget->grab();
-    expectDrawn(shot, name);
-    const QString path =
-        orvo::test::kitTestOutputDirectory().filePath(name + QStringLiteral(".png"));
-    EXPECT_TRUE(shot.save(path, "PNG")) << path.toStdString();
+    orvo::test::saveScreenshot(widget, orvo::test::kitTestOutputDirectory(), name);
 }
 
 class ScreenshotTest : public ::testing::TestWithParam<Appearance> {
@@ -206,12 +191,10 @@ TEST_P(ScreenshotTest, OnboardingPanel) {
             new OrvoPermissionRow(QStringLiteral("Calendars"),
                                   QStringLiteral("Events of every account on this computer."),
                                   false, OrvoLanguage::en, [] {});
-        calendars->setFixedWidth(472);
         column->addWidget(calendars);
         auto* reminders = new OrvoPermissionRow(
             QStringLiteral("Reminders"), QStringLiteral("Your open reminders beside the events."),
             true, OrvoLanguage::en, [] {});
-        reminders->setFixedWidth(472);
         column->addWidget(reminders);
         auto* footer = new QHBoxLayout;
         footer->addWidget(new OrvoStepDots(4, 1));
@@ -270,5 +253,58 @@ TEST_P(ScreenshotTest, MascotMoods) {
 
 INSTANTIATE_TEST_SUITE_P(Appearances, ScreenshotTest, ::testing::ValuesIn(appearances),
                          [](const auto& instance) { return std::string(instance.param.name); });
+
+} // namespace
+
+namespace {
+
+// The check every screenshot goes through must itself see what a person would see cut.
+TEST(ClippedContent, FindsTextThatDoesNotFitAndChildrenBeyondTheirParent) {
+    struct Case {
+        const char* name;
+        std::function<void(QWidget&)> build;
+        int expected;
+    };
+    const Case cases[] = {
+        {"a label given its room",
+         [](QWidget& window) {
+             auto* column = new QVBoxLayout(&window);
+             column->addWidget(new QLabel(QStringLiteral("Calendars")));
+         },
+         0},
+        {"a label narrower than its text",
+         [](QWidget& window) {
+             auto* label = new QLabel(QStringLiteral("Events of every account"), &window);
+             label->setGeometry(0, 0, 40, 30);
+         },
+         1},
+        {"a text cut with an ellipsis",
+         [](QWidget& window) {
+             auto* column = new QVBoxLayout(&window);
+             column->addWidget(new QLabel(QStringLiteral("Events of every acc…")));
+         },
+         1},
+        {"a child reaching past its parent's edge",
+         [](QWidget& window) {
+             auto* child = new QWidget(&window);
+             child->setGeometry(window.width() - 10, 0, 20, 20);
+         },
+         1},
+        {"a hidden child past the edge",
+         [](QWidget& window) {
+             auto* child = new QWidget(&window);
+             child->setGeometry(window.width() - 10, 0, 20, 20);
+             child->hide();
+         },
+         0},
+    };
+    for (const Case& c : cases) {
+        QWidget window;
+        window.resize(200, 100);
+        c.build(window);
+        orvo::test::settleLayout(&window);
+        EXPECT_EQ(orvo::test::clippedContent(&window).size(), c.expected) << c.name;
+    }
+}
 
 } // namespace
