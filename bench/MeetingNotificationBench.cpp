@@ -19,13 +19,14 @@ namespace {
 
 const platform::Date now = platform::Date::fromSecondsSince1970(1'800'000'000);
 
-std::vector<core::EventModel> meetings(int count) {
+// `everyNth` meeting carries its link in its notes, the way invitations usually do; the
+// others in their link field.
+std::vector<core::EventModel> meetings(int count, int everyNth = 2) {
     std::vector<core::EventModel> events;
     for (int index = 0; index < count; ++index) {
         core::EventModel event = test::teamsMeeting(QStringLiteral("ms:meeting-%1").arg(index),
                                                     now.addingSeconds(120 + index * 150));
-        // Half carry the link in their notes, the way invitations usually do.
-        if (index % 2) {
+        if (everyNth > 0 && index % everyNth == 0) {
             event.url.reset();
             event.notes = QStringLiteral("Join the meeting\n") + test::kTeamsLink.toString() +
                           QStringLiteral("\nMeeting ID: 123");
@@ -35,12 +36,13 @@ std::vector<core::EventModel> meetings(int count) {
     return events;
 }
 
+// Argument: every how many meetings one has its link in the notes (0: none).
 void planOf500(benchmark::State& state) {
-    const auto events = meetings(500);
+    const auto events = meetings(500, static_cast<int>(state.range(0)));
     for (auto _ : state)
         benchmark::DoNotOptimize(app::MeetingNotification::plan(events, now, 86'400));
 }
-BENCHMARK(planOf500)->Unit(benchmark::kMillisecond);
+BENCHMARK(planOf500)->Arg(0)->Arg(2)->Arg(1)->Unit(benchmark::kMillisecond);
 
 void passOf500Unchanged(benchmark::State& state) {
     const auto events = meetings(500);
