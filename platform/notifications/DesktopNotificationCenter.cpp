@@ -56,6 +56,10 @@ void DesktopNotificationCenter::setNotificationCategories(
     categories_ = std::move(categories);
 }
 
+std::vector<NotificationCategory> DesktopNotificationCenter::notificationCategories() const {
+    return categories_;
+}
+
 const NotificationCategory* DesktopNotificationCenter::category(const QString& identifier) const {
     const auto found =
         std::find_if(categories_.begin(), categories_.end(),

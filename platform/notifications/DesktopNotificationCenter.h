@@ -34,6 +34,7 @@ public:
     void setDelegate(UserNotificationCenterDelegate* delegate) override;
     UserNotificationCenterDelegate* delegate() const override;
     void setNotificationCategories(std::vector<NotificationCategory> categories) override;
+    std::vector<NotificationCategory> notificationCategories() const override;
 
     QCoro::Task<void> add(NotificationRequest request) override;
     std::vector<NotificationRequest> pendingNotificationRequests() const override;

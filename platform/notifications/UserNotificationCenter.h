@@ -23,6 +23,8 @@ public:
 
     // Replaces the known categories.
     virtual void setNotificationCategories(std::vector<NotificationCategory> categories) = 0;
+    // The known categories, so a feature can add its own and keep the others'.
+    virtual std::vector<NotificationCategory> notificationCategories() const = 0;
 
     // Keeps a request for its time, or shows it at once. An immediate request resumes once
     // the notification is on screen and throws NotificationError when it cannot be shown;

@@ -2,8 +2,10 @@
 
 #include "Tivani/CalendarService/CalendarServiceProviding.h"
 
+#include "platform/rx/Map.h"
 #include "platform/rx/PublishRelay.h"
 
+#include <QSet>
 #include <QString>
 #include <QStringList>
 
@@ -37,6 +39,10 @@ public:
     bool holdEvents = false;
     std::vector<std::function<void()>> heldEvents;
     std::vector<EventsRequest> eventsRequests;
+    // What `isCalendarListUnavailable` answers.
+    bool calendarListUnavailable = false;
+    // The requested calendars `eventsReportingGaps` reports as missing.
+    QSet<QString> missingCalendars;
 
     void announceDataChange() { dataChanges_.accept(platform::rx::Unit{}); }
 
@@ -46,7 +52,7 @@ public:
     platform::rx::Observable<platform::rx::Unit> dataChangeObservable() const override {
         return dataChanges_.asObservable();
     }
-    bool isCalendarListUnavailable() const override { return false; }
+    bool isCalendarListUnavailable() const override { return calendarListUnavailable; }
 
     platform::rx::Single<std::vector<core::CalendarModel>> calendars() override {
         return answer(calendarList, calendarsFailure);
@@ -76,6 +82,21 @@ public:
                 heldEvents.push_back([observer, chosen] { observer.success(chosen); });
                 return platform::rx::Disposable();
             });
+    }
+
+    platform::rx::Single<app::EventsReport> eventsReportingGaps(platform::Date from,
+                                                                platform::Date to,
+                                                                QStringList calendarIds) override {
+        QSet<QString> missing;
+        for (const QString& id : calendarIds) {
+            if (missingCalendars.contains(id))
+                missing.insert(id);
+        }
+        return platform::rx::Single<app::EventsReport>::fromObservable(
+            events(from, to, calendarIds).asObservable() |
+            platform::rx::map([missing](const std::vector<core::EventModel>& chosen) {
+                return app::EventsReport{chosen, missing};
+            }));
     }
 
     platform::rx::Completable createReminder(QString, QString, platform::Date, bool,

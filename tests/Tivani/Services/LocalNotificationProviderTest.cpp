@@ -27,6 +27,9 @@ struct DelegateSlot final : orvo::platform::UserNotificationCenter {
     }
     orvo::platform::UserNotificationCenterDelegate* delegate() const override { return current; }
     void setNotificationCategories(std::vector<orvo::platform::NotificationCategory>) override {}
+    std::vector<orvo::platform::NotificationCategory> notificationCategories() const override {
+        return {};
+    }
     QCoro::Task<void> add(NotificationRequest) override { co_return; }
     std::vector<NotificationRequest> pendingNotificationRequests() const override { return {}; }
     void removePendingNotificationRequests(const QStringList&) override {}

@@ -118,6 +118,16 @@ TEST_F(NotificationCenterOnPrivateBus, AnImmediateRequestIsShownWithItsCategorys
     ASSERT_EQ(center->deliveredNotifications().size(), 1u);
 }
 
+TEST_F(NotificationCenterOnPrivateBus, TellsTheCategoriesItKnows) {
+    const NotificationCategory other{QStringLiteral("update"), {}};
+    auto categories = center->notificationCategories();
+    ASSERT_EQ(categories.size(), 1u);
+    EXPECT_EQ(categories.front().identifier, QStringLiteral("orvo.meeting"));
+    categories.push_back(other);
+    center->setNotificationCategories(categories);
+    EXPECT_EQ(center->notificationCategories(), categories);
+}
+
 TEST_F(NotificationCenterOnPrivateBus, AServerThatReadsMarkupGetsTheBodyEscaped) {
     start({QStringLiteral("actions"), QStringLiteral("body"), QStringLiteral("body-markup")});
     NotificationRequest request = meeting(QStringLiteral("m1"));
