@@ -1,0 +1,14 @@
+#include "Tivani/Controls/TitleButton.h"
+
+#include "Tivani/Controls/Scaling.h"
+
+namespace orvo::app {
+
+TitleButton::TitleButton(std::optional<platform::rx::Observable<double>> scaling, QWidget* parent)
+    : QPushButton(parent) {
+    setFlat(true);
+    setFocusPolicy(Qt::NoFocus);
+    scaledFont_.bind(this, scaling ? *scaling : Scaling::observable());
+}
+
+} // namespace orvo::app
