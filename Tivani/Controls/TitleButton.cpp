@@ -8,6 +8,8 @@ TitleButton::TitleButton(std::optional<platform::rx::Observable<double>> scaling
     : QPushButton(parent) {
     setFlat(true);
     setFocusPolicy(Qt::NoFocus);
+    // It may grow into free room but never clips its title.
+    setSizePolicy(QSizePolicy::Minimum, QSizePolicy::Fixed);
     scaledFont_.bind(this, scaling ? *scaling : Scaling::observable());
 }
 

@@ -8,6 +8,7 @@
 #include "platform/foundation/DateFormatSymbols.h"
 
 #include <QGridLayout>
+#include <QLineEdit>
 #include <QHBoxLayout>
 #include <QMenu>
 #include <QPushButton>
@@ -26,6 +27,15 @@ constexpr int columns = 4;
 constexpr QSize monthCell(45, 35);
 constexpr int margin = 8;
 
+// Only the arrows of the stepper show; the year is the label beside them.
+class YearStepper : public QSpinBox {
+public:
+    YearStepper() {
+        lineEdit()->hide();
+        setFrame(false);
+    }
+};
+
 QFont yearFont() {
     QFont font;
     font.setPointSizeF(14);
@@ -40,7 +50,7 @@ MonthPickerViewController::MonthPickerViewController(
     std::optional<platform::rx::Observable<double>> scaling, QWidget* parent)
     : QWidget(parent), dateProvider_(dateProvider),
       yearLabel_(new Label(QString(), yearFont(), std::nullopt, Qt::AlignCenter, scaling)),
-      stepper_(new QSpinBox) {
+      stepper_(new YearStepper) {
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(margin, margin, margin, margin);
     layout->setSpacing(margin);
@@ -53,9 +63,7 @@ void MonthPickerViewController::setupHeaderRow() {
     stepper_->setRange(firstYear, lastYear);
     stepper_->setButtonSymbols(QAbstractSpinBox::UpDownArrows);
     stepper_->setFocusPolicy(Qt::NoFocus);
-    // Only the arrows step the year; the number is the label beside them.
-    stepper_->setFixedWidth(stepper_->sizeHint().height());
-    stepper_->setStyleSheet(QStringLiteral("QSpinBox { color: transparent; border: none; }"));
+    stepper_->setFixedSize(18, 26);
     connect(stepper_, &QSpinBox::valueChanged, this,
             &MonthPickerViewController::yearStepperChanged);
     auto* row = new QHBoxLayout;
