@@ -4,6 +4,7 @@
 #include "Tivani/Controls/Icons.h"
 #include "Tivani/Controls/InputBorder.h"
 #include "Tivani/Controls/Label.h"
+#include "Tivani/Controls/SearchSuggestionView.h"
 #include "Tivani/Controls/TitleButton.h"
 #include "Tivani/Pickers/FreeDayOrvitoView.h"
 #include "Tivani/Pickers/MonthPickerViewController.h"
@@ -168,6 +169,9 @@ TEST_P(PopoverScreenshots, Controls) {
         borders->addWidget(border);
     }
     layout->addLayout(borders);
+    auto* suggestion = new SearchSuggestionView(scaling_.asObservable());
+    suggestion->textField()->setText(QStringLiteral("Friday, January 16, 2026"));
+    layout->addWidget(suggestion, 0, Qt::AlignLeft);
     save(page, "controls");
 }
 
