@@ -183,6 +183,9 @@ void Popover::windowWillClose() {
     open.erase(std::remove(open.begin(), open.end(), self), open.end());
     if (delegate_ != nullptr)
         delegate_->popoverDidClose(*this);
+    // The list may have held the last reference, and the panel is still inside its close
+    // handler: the popover goes on the next turn of the event loop, not now.
+    QTimer::singleShot(0, [self] {});
     // Closing a pushed popover closes the one it was pushed from, unless the user has moved
     // into that one.
     if (wasLast && !open.empty()) {

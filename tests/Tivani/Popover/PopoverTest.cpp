@@ -5,6 +5,7 @@
 #include <QApplication>
 #include <QKeyEvent>
 #include <QLabel>
+#include <QPointer>
 
 #include <gtest/gtest.h>
 
@@ -13,6 +14,7 @@
 
 using orvo::app::Popover;
 using orvo::app::popoverBackgroundOpacity;
+using orvo::app::PopoverWindow;
 using namespace std::chrono_literals;
 
 namespace {
@@ -166,10 +168,26 @@ TEST_F(PopoverClosing, TheContentOutlivesItsPopoverAndShowsInTheNext) {
         auto popover = shownPopover(&content_);
         Popover::closeAll();
     }
+    QApplication::processEvents();
     EXPECT_EQ(content_.parentWidget(), nullptr);
     auto next = shownPopover(&content_);
     EXPECT_TRUE(next->isOpen());
     EXPECT_EQ(content_.window(), next->window());
+}
+
+TEST_F(PopoverClosing, APopoverNobodyElseHoldsClosesSafely) {
+    QPointer<PopoverWindow> window;
+    {
+        auto popover = shownPopover(&content_);
+        window = popover->window();
+    }
+    ASSERT_NE(window, nullptr);
+    QKeyEvent escape(QEvent::KeyPress, Qt::Key_Escape, Qt::NoModifier);
+    QApplication::sendEvent(window, &escape);
+    QApplication::processEvents();
+    EXPECT_TRUE(Popover::openPopovers().empty());
+    EXPECT_EQ(window, nullptr);
+    EXPECT_EQ(content_.parentWidget(), nullptr);
 }
 
 TEST(PopoverBackground, FollowsTheTransparencyLevelOnlyWithACompositor) {
