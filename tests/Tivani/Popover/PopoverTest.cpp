@@ -1,5 +1,6 @@
 #include "Tivani/Popover/Popover.h"
 
+#include "Tivani/Popover/PopoverDelegate.h"
 #include "Tivani/Popover/PopoverWindow.h"
 
 #include <QApplication>
@@ -11,6 +12,8 @@
 
 #include <chrono>
 #include <memory>
+#include <string>
+#include <vector>
 
 using orvo::app::Popover;
 using orvo::app::popoverBackgroundOpacity;
@@ -188,6 +191,31 @@ TEST_F(PopoverClosing, APopoverNobodyElseHoldsClosesSafely) {
     EXPECT_TRUE(Popover::openPopovers().empty());
     EXPECT_EQ(window, nullptr);
     EXPECT_EQ(content_.parentWidget(), nullptr);
+}
+
+// Writes down what a popover told it, in order.
+struct RecordingDelegate : orvo::app::PopoverDelegate {
+    void popoverWillShow(Popover&) override { calls.push_back("willShow"); }
+    void popoverDidShow(Popover&) override { calls.push_back("didShow"); }
+    void popoverWillClose(Popover&) override { calls.push_back("willClose"); }
+    void popoverDidClose(Popover&) override { calls.push_back("didClose"); }
+    std::vector<std::string> calls;
+};
+
+TEST_F(PopoverClosing, TellsItsDelegateAndOnlyMovesWhenPresentedAgain) {
+    RecordingDelegate delegate;
+    auto popover = Popover::make();
+    popover->setContent(&content_);
+    popover->setDelegate(&delegate);
+    popover->show({960, 29});
+    PopoverWindow* window = popover->window();
+    popover->show({100, 29});
+    EXPECT_EQ(popover->window(), window);
+    EXPECT_EQ(window->x(), qRound(100.5 - window->width() / 2.0));
+    EXPECT_EQ(Popover::openPopovers().size(), 1U);
+    Popover::closeAll();
+    EXPECT_EQ(delegate.calls,
+              (std::vector<std::string>{"willShow", "didShow", "willClose", "didClose"}));
 }
 
 TEST(PopoverBackground, FollowsTheTransparencyLevelOnlyWithACompositor) {
