@@ -2,6 +2,8 @@
 // appearance, and writes what they draw as PNG files for a person to look at.
 #include "Tivani/Controls/HighlightedTextInput.h"
 #include "Tivani/Controls/Icons.h"
+#include "Tivani/Controls/ImageButton.h"
+#include "Tivani/Controls/TextInput.h"
 #include "Tivani/Controls/InputBorder.h"
 #include "Tivani/Controls/Label.h"
 #include "Tivani/Controls/SearchSuggestionView.h"
@@ -23,6 +25,7 @@
 #include <QApplication>
 #include <QGridLayout>
 #include <QHBoxLayout>
+#include <QLineEdit>
 #include <QListWidget>
 #include <QToolButton>
 #include <QVBoxLayout>
@@ -90,9 +93,8 @@ protected:
     }
 
     QToolButton* iconButton(const char* group, const char* name) {
-        auto* button = new QToolButton;
-        button->setAutoRaise(true);
-        button->setIcon(Icons::icon(QString::fromLatin1(group), QString::fromLatin1(name)));
+        auto* button =
+            new ImageButton(Icons::icon(QString::fromLatin1(group), QString::fromLatin1(name)));
         button->setIconSize(QSize(18, 18));
         return button;
     }
@@ -169,6 +171,10 @@ TEST_P(PopoverScreenshots, Controls) {
         borders->addWidget(border);
     }
     layout->addLayout(borders);
+    auto* exclusion = new TextInput(QStringLiteral("Place to leave off the map"));
+    exclusion->setInvalid(true);
+    exclusion->field()->setText(QStringLiteral("Lisboa"));
+    layout->addWidget(exclusion);
     auto* suggestion = new SearchSuggestionView(scaling_.asObservable());
     suggestion->textField()->setText(QStringLiteral("Friday, January 16, 2026"));
     layout->addWidget(suggestion, 0, Qt::AlignLeft);
