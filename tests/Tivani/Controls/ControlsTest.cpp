@@ -1,4 +1,5 @@
 #include "Tivani/Controls/Icons.h"
+#include "Tivani/Controls/InputBorder.h"
 #include "Tivani/Controls/Label.h"
 #include "Tivani/Controls/TitleButton.h"
 #include "Tivani/Controls/TrackedMenu.h"
@@ -7,6 +8,7 @@
 #include "platform/rx/BehaviorSubject.h"
 
 #include <QApplication>
+#include <QImage>
 
 #include <gtest/gtest.h>
 
@@ -72,6 +74,30 @@ TEST(TrackedMenu, CloseAllCompletesOnceAfterTheLastMenuClosed) {
     EXPECT_EQ(completions, 1);
     EXPECT_EQ(TrackedMenu::openCount(), 0U);
     EXPECT_FALSE(first.isVisible() || second.isVisible());
+}
+
+// Whether the border's drawing holds strongly red pixels.
+bool drawsRed(orvo::app::InputBorder& border) {
+    QImage image(border.size(), QImage::Format_ARGB32_Premultiplied);
+    image.fill(Qt::transparent);
+    border.render(&image);
+    for (int y = 0; y < image.height(); ++y)
+        for (int x = 0; x < image.width(); ++x) {
+            const QColor pixel = image.pixelColor(x, y);
+            if (pixel.alpha() > 100 && pixel.red() > 200 && pixel.green() < 120)
+                return true;
+        }
+    return false;
+}
+
+TEST(InputBorder, TurnsRedWhileInvalid) {
+    orvo::app::InputBorder border;
+    border.resize(120, 28);
+    EXPECT_FALSE(drawsRed(border));
+    border.setInvalid(true);
+    EXPECT_TRUE(drawsRed(border));
+    border.setInvalid(false);
+    EXPECT_FALSE(drawsRed(border));
 }
 
 TEST(Icons, EveryNamedIconHasASymbolTheKitDraws) {
