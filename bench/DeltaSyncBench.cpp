@@ -1,7 +1,8 @@
 // The delta sync over the fake TLS Graph server on 127.0.0.1: a first sync of a 5,000-event
 // window and a delta of 500 changes to it, end to end (requests, TLS, decoding, applying,
 // sorting). The server's own share is measured apart by decoding the same recorded pages
-// without any request.
+// without any request, beside what merely parsing those bytes as JSON documents costs and
+// what mapping the decoded events into the agenda's models adds.
 
 #include "RoridoDizi/Microsoft/Auth/MicrosoftAccount.h"
 #include "RoridoDizi/Microsoft/Delta/GraphDeltaPage.h"
@@ -9,6 +10,7 @@
 #include "RoridoDizi/Microsoft/Delta/GraphDeltaSync.h"
 #include "RoridoDizi/Microsoft/Graph/GraphClient.h"
 #include "RoridoDizi/Microsoft/Graph/GraphDate.h"
+#include "RoridoDizi/Microsoft/Graph/MicrosoftCalendarMapper.h"
 #include "platform/foundation/Json.h"
 #include "tests/fakes/FakeGraphServer.h"
 #include "tests/fakes/GraphTestCertificate.h"
@@ -227,17 +229,21 @@ DeltaGraph& graph() {
 }
 
 // Runs `prepare` untimed, then times one call of the sync it returns; the background write
-// that follows is waited for untimed. Fails the run unless the whole window comes back.
+// that follows is waited for untimed, and the sync and its folder are dropped untimed. Fails the
+// run unless the whole window comes back.
 template <typename Prepare> void timeOneCall(benchmark::State& state, Prepare prepare) {
     std::size_t shown = 0;
     for (auto _ : state) {
         state.PauseTiming();
-        QTemporaryDir folder;
-        auto sync = prepare(folder.path());
+        auto folder = std::make_unique<QTemporaryDir>();
+        auto sync = prepare(folder->path());
         state.ResumeTiming();
         shown = DeltaGraph::run(sync);
         state.PauseTiming();
         QCoro::waitFor(sync->store()->backgroundWorkFinished());
+        // Dropping the engine with its state and deleting its folder are no part of a call.
+        sync.reset();
+        folder.reset();
         state.ResumeTiming();
     }
     if (shown != windowEvents)
@@ -267,18 +273,64 @@ void deltaOf500Changes(benchmark::State& state) {
 }
 BENCHMARK(deltaOf500Changes)->Unit(benchmark::kMillisecond)->UseRealTime();
 
+// A recorded page as the Graph client decodes it: straight from the bytes when they allow it.
+GraphDeltaPage decodedPage(const QByteArray& bytes) {
+    if (auto plain = GraphDeltaPage::readPlain(bytes))
+        return std::move(*plain);
+    return GraphDeltaPage::fromJson(orvo::platform::json::parseObject(bytes));
+}
+
+// The yardstick of the two below: the 50 recorded pages of the first sync parsed as JSON
+// documents, nothing more.
+void parseRecordedWindowPagesAsJsonDocuments(benchmark::State& state) {
+    const auto& recorded = graph().windowPages;
+    for (auto _ : state) {
+        qsizetype items = 0;
+        for (const QByteArray& bytes : recorded)
+            items += QJsonDocument::fromJson(bytes).object().value(u"value").toArray().size();
+        benchmark::DoNotOptimize(items);
+    }
+}
+BENCHMARK(parseRecordedWindowPagesAsJsonDocuments)->Unit(benchmark::kMillisecond);
+
 // The engine's share without the server: reading the 50 recorded pages of the first sync.
 void decodeRecordedWindowPages(benchmark::State& state) {
     const auto& recorded = graph().windowPages;
     for (auto _ : state) {
         std::size_t items = 0;
         for (const QByteArray& bytes : recorded)
-            items +=
-                GraphDeltaPage::fromJson(orvo::platform::json::parseObject(bytes)).value.size();
+            items += decodedPage(bytes).value.size();
         benchmark::DoNotOptimize(items);
     }
 }
 BENCHMARK(decodeRecordedWindowPages)->Unit(benchmark::kMillisecond);
+
+// Reading the same pages and mapping every event into the agenda's model, as the Microsoft
+// source shows them.
+void decodeAndMapRecordedWindowPages(benchmark::State& state) {
+    const auto& recorded = graph().windowPages;
+    const QString email = account.email;
+    const CalendarModel calendar = MicrosoftCalendarMapper::calendar(
+        GraphCalendar{QStringLiteral("AAMkCalendar="), QStringLiteral("Calendar"), std::nullopt,
+                      QStringLiteral("lightBlue"), true, true, std::nullopt, std::nullopt,
+                      std::nullopt},
+        email);
+    std::size_t mapped = 0;
+    for (auto _ : state) {
+        mapped = 0;
+        for (const QByteArray& bytes : recorded) {
+            for (const GraphDeltaItem& item : decodedPage(bytes).value) {
+                if (item.event &&
+                    MicrosoftCalendarMapper::event(*item.event, calendar, email, utcZone()))
+                    ++mapped;
+            }
+        }
+        benchmark::DoNotOptimize(mapped);
+    }
+    if (mapped != windowEvents)
+        state.SkipWithError("not every event was mapped");
+}
+BENCHMARK(decodeAndMapRecordedWindowPages)->Unit(benchmark::kMillisecond);
 
 // The background write of the state of a 5,000-event window (what never runs on the main
 // thread): encoding, writing, flushing and renaming.

@@ -1,7 +1,9 @@
 // Graph's answers come from the network: the record readers must end every malformed or
 // mistyped input in a JsonError, a record that reads must write back to an equal record, and
 // the date reader and the mapping must take whatever texts a record holds. The delta file is
-// read the same way: a state that reads writes back to an equal state.
+// read the same way: a state that reads writes back to an equal state, in the form Qt itself
+// writes. The plain reader of delta pages reads only what the general reader reads, and the
+// same way.
 #include "RoridoDizi/Microsoft/Delta/GraphDeltaPage.h"
 #include "RoridoDizi/Microsoft/Delta/GraphDeltaState.h"
 #include "RoridoDizi/Microsoft/Graph/GraphCalendar.h"
@@ -15,7 +17,9 @@
 #include "platform/foundation/Json.h"
 
 #include <QCoreApplication>
+#include <QJsonDocument>
 
+#include <algorithm>
 #include <cstddef>
 #include <cstdint>
 #include <cstdlib>
@@ -24,6 +28,8 @@ using namespace orvo::core;
 using orvo::platform::JsonError;
 
 namespace {
+
+constexpr qsizetype maxInputSize = 256 * 1024;
 
 template <typename Record> void tryRead(const QJsonValue& value) {
     try {
@@ -81,9 +87,34 @@ void readDeltaPage(const QJsonValue& value) {
 void readDeltaFile(const QByteArray& bytes) {
     try {
         const GraphDeltaState state = GraphDeltaState::fromJson(bytes);
-        if (!(GraphDeltaState::fromJson(state.toJson()) == state))
+        const QByteArray written = state.toJson();
+        if (!(GraphDeltaState::fromJson(written) == state))
+            std::abort();
+        if (QJsonDocument::fromJson(written).toJson(QJsonDocument::Compact) != written)
             std::abort();
     } catch (const JsonError&) {
+    }
+}
+
+bool samePages(const GraphDeltaPage& a, const GraphDeltaPage& b) {
+    const auto sameItems = [](const GraphDeltaItem& x, const GraphDeltaItem& y) {
+        return x.id == y.id && x.isRemoved == y.isRemoved && x.event == y.event;
+    };
+    return a.nextLink == b.nextLink && a.deltaLink == b.deltaLink &&
+           std::equal(a.value.begin(), a.value.end(), b.value.begin(), b.value.end(), sameItems);
+}
+
+void readDeltaPagePlainly(const QByteArray& bytes, const QJsonValue* value) {
+    const auto plain = GraphDeltaPage::readPlain(bytes);
+    if (!plain)
+        return;
+    if (!value)
+        std::abort();
+    try {
+        if (!samePages(*plain, GraphDeltaPage::fromJson(*value)))
+            std::abort();
+    } catch (const JsonError&) {
+        std::abort();
     }
 }
 
@@ -99,12 +130,15 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     const QByteArray bytes(reinterpret_cast<const char*>(data), static_cast<qsizetype>(size));
     QJsonDocument document;
     try {
-        document = orvo::platform::json::parse(bytes, 256 * 1024);
+        document = orvo::platform::json::parse(bytes, maxInputSize);
     } catch (const JsonError&) {
+        if (bytes.size() <= maxInputSize)
+            readDeltaPagePlainly(bytes, nullptr);
         return 0;
     }
     const QJsonValue value =
         document.isObject() ? QJsonValue(document.object()) : QJsonValue(document.array());
+    readDeltaPagePlainly(bytes, &value);
     readEvents(value);
     readCalendars(value);
     tryRead<GraphPage<GraphPerson>>(value);

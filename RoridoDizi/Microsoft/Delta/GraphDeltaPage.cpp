@@ -1,6 +1,8 @@
 #include "RoridoDizi/Microsoft/Delta/GraphDeltaPage.h"
 
+#include "RoridoDizi/Microsoft/Graph/GraphEventPlainReader.h"
 #include "RoridoDizi/Microsoft/Graph/GraphRecordSupport.h"
+#include "platform/foundation/PlainJsonReader.h"
 
 namespace orvo::core {
 
@@ -27,6 +29,80 @@ GraphDeltaPage GraphDeltaPage::fromJson(const QJsonValue& json) {
                                                    u"value"),
             optionalMember<QString>(object, u"@odata.nextLink"),
             optionalMember<QString>(object, u"@odata.deltaLink")};
+}
+
+namespace {
+
+// One entry of a page: the event's own members and "@removed", in any order.
+bool readItem(platform::PlainJsonReader& reader, std::vector<GraphDeltaItem>& items) {
+    if (!reader.beginObject())
+        return false;
+    GraphEventPlainReader event;
+    bool isRemoved = false;
+    QByteArrayView key;
+    while (reader.nextMember(key)) {
+        if (key == QByteArrayView("@removed")) {
+            if (isRemoved)
+                reader.giveUp();
+            isRemoved = true;
+            reader.skipValue();
+        } else if (!event.readMember(key, reader)) {
+            reader.skipValue();
+        }
+    }
+    if (reader.failed())
+        return false;
+    std::optional<GraphEvent> read = event.finish(reader);
+    if (reader.failed())
+        return false;
+    items.push_back({*event.id(), isRemoved, isRemoved ? std::nullopt : std::move(read)});
+    return true;
+}
+
+bool readLink(platform::PlainJsonReader& reader, std::optional<QString>& link, bool& seen) {
+    if (seen)
+        reader.giveUp();
+    seen = true;
+    if (reader.readNull())
+        return true;
+    QString text;
+    if (!reader.readString(text))
+        return false;
+    link = std::move(text);
+    return true;
+}
+
+} // namespace
+
+std::optional<GraphDeltaPage> GraphDeltaPage::readPlain(QByteArrayView bytes) {
+    platform::PlainJsonReader reader(bytes);
+    if (!reader.beginObject())
+        return std::nullopt;
+    GraphDeltaPage page;
+    bool sawValue = false;
+    bool sawNext = false;
+    bool sawDelta = false;
+    QByteArrayView key;
+    while (reader.nextMember(key)) {
+        if (key == QByteArrayView("value")) {
+            if (sawValue || !reader.beginArray())
+                return std::nullopt;
+            sawValue = true;
+            while (reader.nextItem()) {
+                if (!readItem(reader, page.value))
+                    return std::nullopt;
+            }
+        } else if (key == QByteArrayView("@odata.nextLink")) {
+            readLink(reader, page.nextLink, sawNext);
+        } else if (key == QByteArrayView("@odata.deltaLink")) {
+            readLink(reader, page.deltaLink, sawDelta);
+        } else {
+            reader.skipValue();
+        }
+    }
+    if (!sawValue || !reader.finish())
+        return std::nullopt;
+    return page;
 }
 
 } // namespace orvo::core

@@ -2,6 +2,7 @@
 
 #include "RoridoDizi/Microsoft/Graph/GraphEvent.h"
 
+#include <QByteArrayView>
 #include <QJsonValue>
 #include <QString>
 
@@ -31,6 +32,10 @@ struct GraphDeltaPage {
     std::optional<QString> deltaLink; // "@odata.deltaLink"
 
     static GraphDeltaPage fromJson(const QJsonValue& value);
+    // The page read straight from its bytes when they are plain JSON (see
+    // platform::PlainJsonReader); none when they need the general parser, which then gives
+    // the same page or the error. A chain's pages hold thousands of events.
+    static std::optional<GraphDeltaPage> readPlain(QByteArrayView bytes);
 };
 
 } // namespace orvo::core

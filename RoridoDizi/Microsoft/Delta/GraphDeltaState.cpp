@@ -1,6 +1,7 @@
 #include "RoridoDizi/Microsoft/Delta/GraphDeltaState.h"
 
 #include "platform/foundation/Json.h"
+#include "platform/foundation/JsonWriter.h"
 
 #include <QJsonDocument>
 #include <QJsonObject>
@@ -11,21 +12,37 @@ namespace {
 // A delta file holds a whole window of events; anything far larger is not one of ours.
 constexpr qsizetype maxFileSize = 128 * 1024 * 1024;
 
+// Room for a typical stored event, so that the buffer grows seldom.
+qsizetype expectedFileSize(std::size_t eventCount) {
+    return static_cast<qsizetype>(eventCount) * 1'536 + 1'024;
+}
+
 } // namespace
 
 QByteArray GraphDeltaState::toJson() const {
-    QJsonObject eventsObject;
-    for (const auto& [id, event] : events)
-        eventsObject.insert(id, event.toJson());
-    const QJsonObject object{
-        {QStringLiteral("version"), version},
-        {QStringLiteral("accountKey"), accountKey},
-        {QStringLiteral("window"), window.toJson()},
-        {QStringLiteral("deltaLink"), deltaLink},
-        {QStringLiteral("events"), eventsObject},
-        {QStringLiteral("syncedAt"), syncedAt.secondsSince1970()},
-    };
-    return QJsonDocument(object).toJson(QJsonDocument::Compact);
+    // Written member by member in ascending key order, the bytes a QJsonDocument of the same
+    // object gives; the map's order of ids is that order too.
+    platform::JsonWriter writer(expectedFileSize(events.size()));
+    writer.beginObject();
+    writer.key(u"accountKey");
+    writer.value(accountKey);
+    writer.key(u"deltaLink");
+    writer.value(deltaLink);
+    writer.key(u"events");
+    writer.beginObject();
+    for (const auto& [id, event] : events) {
+        writer.key(id);
+        event.write(writer);
+    }
+    writer.endObject();
+    writer.key(u"syncedAt");
+    writer.value(syncedAt.secondsSince1970());
+    writer.key(u"version");
+    writer.value(qint64(version));
+    writer.key(u"window");
+    window.write(writer);
+    writer.endObject();
+    return writer.take();
 }
 
 GraphDeltaState GraphDeltaState::fromJson(const QByteArray& bytes) {

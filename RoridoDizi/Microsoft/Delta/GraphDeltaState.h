@@ -1,13 +1,11 @@
 #pragma once
 
 #include "RoridoDizi/Microsoft/Delta/GraphSyncWindow.h"
-#include "RoridoDizi/Microsoft/Graph/GraphEvent.h"
+#include "RoridoDizi/Microsoft/Delta/GraphDeltaEvents.h"
 #include "platform/foundation/Date.h"
 
 #include <QByteArray>
 #include <QString>
-
-#include <map>
 
 namespace orvo::core {
 
@@ -23,7 +21,7 @@ struct GraphDeltaState {
     GraphSyncWindow window;
     // The absolute "@odata.deltaLink" of the last successful pass.
     QString deltaLink;
-    std::map<QString, GraphEvent> events;
+    GraphDeltaEvents events;
     platform::Date syncedAt;
 
     // The delta file: one object whose members are the fields above, instants as seconds

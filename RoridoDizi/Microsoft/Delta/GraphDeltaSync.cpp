@@ -12,7 +12,7 @@
 #include <QCryptographicHash>
 
 #include <algorithm>
-#include <tuple>
+#include <string_view>
 
 namespace orvo::core {
 
@@ -223,19 +223,31 @@ void GraphDeltaSync::announceChange() {
 }
 
 std::vector<GraphEvent> GraphDeltaSync::visible(const GraphDeltaState& state) {
-    std::vector<const GraphEvent*> shown;
+    // Sorted through views of the two texts: the standard comparison of UTF-16 units orders
+    // as QString does, and runs inline over thousands of events.
+    struct Shown {
+        std::u16string_view start;
+        std::u16string_view id;
+        const GraphEvent* event;
+    };
+    const auto view = [](const QString& text) {
+        return std::u16string_view(QStringView(text).utf16(),
+                                   static_cast<std::size_t>(text.size()));
+    };
+    std::vector<Shown> shown;
     shown.reserve(state.events.size());
     for (const auto& [id, event] : state.events) {
         if (event.isCancelled != true)
-            shown.push_back(&event);
+            shown.push_back({view(event.start.dateTime), view(event.id), &event});
     }
-    std::sort(shown.begin(), shown.end(), [](const GraphEvent* a, const GraphEvent* b) {
-        return std::tie(a->start.dateTime, a->id) < std::tie(b->start.dateTime, b->id);
+    std::sort(shown.begin(), shown.end(), [](const Shown& a, const Shown& b) {
+        const int order = a.start.compare(b.start);
+        return order != 0 ? order < 0 : a.id < b.id;
     });
     std::vector<GraphEvent> events;
     events.reserve(shown.size());
-    for (const GraphEvent* event : shown)
-        events.push_back(*event);
+    for (const Shown& item : shown)
+        events.push_back(*item.event);
     return events;
 }
 
@@ -272,9 +284,9 @@ QCoro::Task<GraphDeltaSync::StatePointer> GraphDeltaSync::applyDelta(StatePointe
     const QUrl link(previous->deltaLink, QUrl::StrictMode);
     if (!link.isValid() || link.isRelative())
         throw GraphClientError::http(410, QStringLiteral("invalidDeltaLink"), std::nullopt);
-    const Chain chain = co_await follow(previous->deltaLink, cancel);
+    Chain chain = co_await follow(previous->deltaLink, cancel);
     auto next = std::make_shared<GraphDeltaState>(*previous);
-    apply(chain.items, next->events);
+    apply(std::move(chain.items), next->events);
     next->deltaLink = chain.deltaLink;
     next->syncedAt = clock_();
     co_return next;
@@ -285,12 +297,12 @@ GraphDeltaSync::fullLoad(QString key, GraphSyncWindow window, CancellationToken 
     const QUrl start = client_->url(
         deltaPath(), {{QStringLiteral("startDateTime"), GraphDate::iso8601(window.start)},
                       {QStringLiteral("endDateTime"), GraphDate::iso8601(window.end)}});
-    const Chain chain = co_await follow(start.toString(QUrl::FullyEncoded), cancel);
+    Chain chain = co_await follow(start.toString(QUrl::FullyEncoded), cancel);
     auto state = std::make_shared<GraphDeltaState>();
     state->accountKey = std::move(key);
     state->window = window;
     state->deltaLink = chain.deltaLink;
-    apply(chain.items, state->events);
+    apply(std::move(chain.items), state->events);
     state->syncedAt = clock_();
     co_return state;
 }
@@ -326,12 +338,11 @@ bool GraphDeltaSync::isGraphLink(const QString& link, const QUrl& url) const {
            url.host().toLower() == client_->baseURL().host().toLower();
 }
 
-void GraphDeltaSync::apply(const std::vector<GraphDeltaItem>& items,
-                           std::map<QString, GraphEvent>& events) const {
+void GraphDeltaSync::apply(std::vector<GraphDeltaItem> items, GraphDeltaEvents& events) const {
     int unreadable = 0;
-    for (const GraphDeltaItem& item : items) {
+    for (GraphDeltaItem& item : items) {
         if (item.event && !item.isRemoved && item.event->isCancelled != true) {
-            events.insert_or_assign(item.id, forStorage(*item.event));
+            events.insert_or_assign(item.id, forStorage(std::move(*item.event)));
             continue;
         }
         if (!item.isRemoved && !item.event) {

@@ -123,8 +123,7 @@ private:
     QCoro::Task<StatePointer> fullLoad(QString key, GraphSyncWindow window,
                                        platform::CancellationToken cancel);
     QCoro::Task<Chain> follow(QString startLink, platform::CancellationToken cancel);
-    void apply(const std::vector<GraphDeltaItem>& items,
-               std::map<QString, GraphEvent>& events) const;
+    void apply(std::vector<GraphDeltaItem> items, GraphDeltaEvents& events) const;
     bool isGraphLink(const QString& link, const QUrl& url) const;
 
     std::vector<GraphEvent> keepPassResult(const StatePointer& result,

@@ -1,6 +1,7 @@
 #include "RoridoDizi/Microsoft/Delta/GraphSyncWindow.h"
 
 #include "platform/foundation/Json.h"
+#include "platform/foundation/JsonWriter.h"
 
 namespace orvo::core {
 
@@ -21,6 +22,15 @@ GraphSyncWindow GraphSyncWindow::around(Date date, const platform::Calendar& cal
 QJsonObject GraphSyncWindow::toJson() const {
     return {{QStringLiteral("start"), start.secondsSince1970()},
             {QStringLiteral("end"), end.secondsSince1970()}};
+}
+
+void GraphSyncWindow::write(platform::JsonWriter& writer) const {
+    writer.beginObject();
+    writer.key(u"end");
+    writer.value(end.secondsSince1970());
+    writer.key(u"start");
+    writer.value(start.secondsSince1970());
+    writer.endObject();
 }
 
 GraphSyncWindow GraphSyncWindow::fromJson(const QJsonValue& value) {

@@ -5,6 +5,10 @@
 
 #include <QJsonObject>
 
+namespace orvo::platform {
+class JsonWriter;
+}
+
 namespace orvo::core {
 
 // The date window of a calendar view: from `start` (inclusive) to `end`.
@@ -25,6 +29,8 @@ struct GraphSyncWindow {
 
     // {"start": seconds since 1970, "end": seconds since 1970}.
     QJsonObject toJson() const;
+    // The same members as toJson, straight as bytes.
+    void write(platform::JsonWriter& writer) const;
     // Throws platform::JsonError when a member is missing or not a number.
     static GraphSyncWindow fromJson(const QJsonValue& value);
 

@@ -166,6 +166,13 @@ private:
             if (bytes.isEmpty())
                 return EmptyResponse{};
         }
+        if constexpr (requires { T::readPlain(QByteArrayView()); }) {
+            // Large answers are read without building a document first when they allow it.
+            if (bytes.size() <= options_.maxResponseBytes) {
+                if (std::optional<T> plain = T::readPlain(bytes))
+                    return std::move(*plain);
+            }
+        }
         return T::fromJson(parsedValue(bytes, options_.maxResponseBytes));
     }
 

@@ -1,6 +1,7 @@
 #include "RoridoDizi/Microsoft/Graph/GraphDate.h"
 
 #include "platform/foundation/Calendar.h"
+#include "platform/foundation/CivilDays.h"
 #include "platform/foundation/IcuText.h"
 
 #include <unicode/timezone.h>
@@ -114,6 +115,22 @@ std::optional<WallClock> readWallClock(QStringView text) {
     return clock;
 }
 
+// Graph is asked for its times in UTC, so nearly every event comes with "UTC", whose wall
+// clock is the instant itself: plain day arithmetic gives what the calendar would, without
+// an ICU calendar per read. Earlier years stay with the calendar, whose Gregorian rules
+// begin only in 1582.
+std::optional<Date> utcInstant(const WallClock& clock) {
+    constexpr int firstPlainYear = 1900;
+    const DateComponents& fields = clock.fields;
+    if (*fields.year < firstPlainYear)
+        return std::nullopt;
+    const std::int64_t days = platform::daysFromCivil(
+        *fields.year, static_cast<unsigned>(*fields.month), static_cast<unsigned>(*fields.day));
+    const std::int64_t seconds =
+        days * 86'400 + *fields.hour * 3'600 + *fields.minute * 60 + *fields.second;
+    return Date::fromSecondsSince1970(static_cast<double>(seconds));
+}
+
 Calendar gregorianIn(const TimeZone& zone) {
     return Calendar(Calendar::Identifier::gregorian, platform::Locale::posix(), zone);
 }
@@ -151,6 +168,10 @@ std::optional<Date> GraphDate::parse(const GraphDateTimeZone& value) {
     const auto clock = readWallClock(value.dateTime);
     if (!clock)
         return std::nullopt;
+    if (value.timeZone == u"UTC") {
+        if (const auto instant = utcInstant(*clock))
+            return instant->addingSeconds(clock->fraction);
+    }
     const TimeZone zone = timeZone(value.timeZone).value_or(TimeZone::utc());
     const auto whole = gregorianIn(zone).date(clock->fields);
     if (!whole)

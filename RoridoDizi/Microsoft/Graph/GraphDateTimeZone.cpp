@@ -16,4 +16,13 @@ QJsonObject GraphDateTimeZone::toJson() const {
     return {{QStringLiteral("dateTime"), dateTime}, {QStringLiteral("timeZone"), timeZone}};
 }
 
+void GraphDateTimeZone::write(platform::JsonWriter& writer) const {
+    writer.beginObject();
+    writer.key(u"dateTime");
+    writer.value(dateTime);
+    writer.key(u"timeZone");
+    writer.value(timeZone);
+    writer.endObject();
+}
+
 } // namespace orvo::core

@@ -84,6 +84,52 @@ QJsonObject GraphEvent::toJson() const {
     return object;
 }
 
+void GraphEvent::write(platform::JsonWriter& writer) const {
+    // Ascending key order, the order toJson's object keeps.
+    writer.beginObject();
+    if (attendees) {
+        writer.key(u"attendees");
+        writer.beginArray();
+        for (const GraphAttendee& attendee : *attendees)
+            attendee.write(writer);
+        writer.endArray();
+    }
+    writeRecordIfPresent(writer, u"body", body);
+    writeIfPresent(writer, u"bodyPreview", bodyPreview);
+    if (categories) {
+        writer.key(u"categories");
+        writer.beginArray();
+        for (const QString& category : *categories)
+            writer.value(category);
+        writer.endArray();
+    }
+    writer.key(u"end");
+    end.write(writer);
+    writeIfPresent(writer, u"iCalUId", iCalUId);
+    writer.key(u"id");
+    writer.value(id);
+    writeIfPresent(writer, u"importance", importance);
+    writeIfPresent(writer, u"isAllDay", isAllDay);
+    writeIfPresent(writer, u"isCancelled", isCancelled);
+    writeIfPresent(writer, u"isOnlineMeeting", isOnlineMeeting);
+    writeIfPresent(writer, u"isOrganizer", isOrganizer);
+    writeIfPresent(writer, u"isReminderOn", isReminderOn);
+    writeRecordIfPresent(writer, u"location", location);
+    writeRecordIfPresent(writer, u"onlineMeeting", onlineMeeting);
+    writeIfPresent(writer, u"onlineMeetingUrl", onlineMeetingUrl);
+    writeRecordIfPresent(writer, u"organizer", organizer);
+    writeIfPresent(writer, u"reminderMinutesBeforeStart", reminderMinutesBeforeStart);
+    writeRecordIfPresent(writer, u"responseStatus", responseStatus);
+    writeIfPresent(writer, u"seriesMasterId", seriesMasterId);
+    writeIfPresent(writer, u"showAs", showAs);
+    writer.key(u"start");
+    start.write(writer);
+    writeIfPresent(writer, u"subject", subject);
+    writeIfPresent(writer, u"type", type);
+    writeIfPresent(writer, u"webLink", webLink);
+    writer.endObject();
+}
+
 std::optional<QUrl> GraphEvent::joinURL() const {
     const auto text = joinURLText();
     return text ? std::optional(QUrl(*text, QUrl::StrictMode)) : std::nullopt;

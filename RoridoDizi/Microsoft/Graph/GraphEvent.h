@@ -46,6 +46,9 @@ struct GraphEvent {
 
     static GraphEvent fromJson(const QJsonValue& value);
     QJsonObject toJson() const;
+    // The bytes QJsonDocument would make of toJson, written without building the object: the
+    // delta file holds thousands of events.
+    void write(platform::JsonWriter& writer) const;
 
     // The link that joins the online meeting: the meeting's "joinUrl" when it has one, else
     // the older "onlineMeetingUrl"; none when the chosen text is no valid URL.

@@ -21,6 +21,13 @@ QJsonObject GraphItemBody::toJson() const {
     return object;
 }
 
+void GraphItemBody::write(platform::JsonWriter& writer) const {
+    writer.beginObject();
+    writeIfPresent(writer, u"content", content);
+    writeIfPresent(writer, u"contentType", contentType);
+    writer.endObject();
+}
+
 GraphLocation GraphLocation::fromJson(const QJsonValue& value) {
     return {optionalMember<QString>(objectOf(value), u"displayName")};
 }
@@ -29,6 +36,12 @@ QJsonObject GraphLocation::toJson() const {
     QJsonObject object;
     insertIfPresent(object, QStringLiteral("displayName"), displayName);
     return object;
+}
+
+void GraphLocation::write(platform::JsonWriter& writer) const {
+    writer.beginObject();
+    writeIfPresent(writer, u"displayName", displayName);
+    writer.endObject();
 }
 
 GraphEmailAddress GraphEmailAddress::fromJson(const QJsonValue& value) {
@@ -43,12 +56,26 @@ QJsonObject GraphEmailAddress::toJson() const {
     return object;
 }
 
+void GraphEmailAddress::write(platform::JsonWriter& writer) const {
+    writer.beginObject();
+    writeIfPresent(writer, u"address", address);
+    writeIfPresent(writer, u"name", name);
+    writer.endObject();
+}
+
 GraphRecipient GraphRecipient::fromJson(const QJsonValue& value) {
     return {requiredRecord<GraphEmailAddress>(objectOf(value), u"emailAddress")};
 }
 
 QJsonObject GraphRecipient::toJson() const {
     return {{QStringLiteral("emailAddress"), emailAddress.toJson()}};
+}
+
+void GraphRecipient::write(platform::JsonWriter& writer) const {
+    writer.beginObject();
+    writer.key(u"emailAddress");
+    emailAddress.write(writer);
+    writer.endObject();
 }
 
 GraphResponseStatus GraphResponseStatus::fromJson(const QJsonValue& value) {
@@ -59,6 +86,12 @@ QJsonObject GraphResponseStatus::toJson() const {
     QJsonObject object;
     insertIfPresent(object, QStringLiteral("response"), response);
     return object;
+}
+
+void GraphResponseStatus::write(platform::JsonWriter& writer) const {
+    writer.beginObject();
+    writeIfPresent(writer, u"response", response);
+    writer.endObject();
 }
 
 GraphAttendee GraphAttendee::fromJson(const QJsonValue& value) {
@@ -75,6 +108,15 @@ QJsonObject GraphAttendee::toJson() const {
     return object;
 }
 
+void GraphAttendee::write(platform::JsonWriter& writer) const {
+    writer.beginObject();
+    writer.key(u"emailAddress");
+    emailAddress.write(writer);
+    writeRecordIfPresent(writer, u"status", status);
+    writeIfPresent(writer, u"type", type);
+    writer.endObject();
+}
+
 GraphOnlineMeetingInfo GraphOnlineMeetingInfo::fromJson(const QJsonValue& value) {
     return {optionalMember<QString>(objectOf(value), u"joinUrl")};
 }
@@ -83,6 +125,12 @@ QJsonObject GraphOnlineMeetingInfo::toJson() const {
     QJsonObject object;
     insertIfPresent(object, QStringLiteral("joinUrl"), joinUrl);
     return object;
+}
+
+void GraphOnlineMeetingInfo::write(platform::JsonWriter& writer) const {
+    writer.beginObject();
+    writeIfPresent(writer, u"joinUrl", joinUrl);
+    writer.endObject();
 }
 
 } // namespace orvo::core

@@ -9,6 +9,10 @@
 
 #include <optional>
 
+namespace orvo::platform {
+class JsonWriter;
+}
+
 namespace orvo::core {
 
 struct GraphItemBody {
@@ -17,6 +21,8 @@ struct GraphItemBody {
 
     static GraphItemBody fromJson(const QJsonValue& value);
     QJsonObject toJson() const;
+    // The same members as toJson, straight as bytes.
+    void write(platform::JsonWriter& writer) const;
     friend bool operator==(const GraphItemBody&, const GraphItemBody&) = default;
 };
 
@@ -25,6 +31,7 @@ struct GraphLocation {
 
     static GraphLocation fromJson(const QJsonValue& value);
     QJsonObject toJson() const;
+    void write(platform::JsonWriter& writer) const;
     friend bool operator==(const GraphLocation&, const GraphLocation&) = default;
 };
 
@@ -34,6 +41,7 @@ struct GraphEmailAddress {
 
     static GraphEmailAddress fromJson(const QJsonValue& value);
     QJsonObject toJson() const;
+    void write(platform::JsonWriter& writer) const;
     friend bool operator==(const GraphEmailAddress&, const GraphEmailAddress&) = default;
 };
 
@@ -43,6 +51,7 @@ struct GraphRecipient {
 
     static GraphRecipient fromJson(const QJsonValue& value);
     QJsonObject toJson() const;
+    void write(platform::JsonWriter& writer) const;
     friend bool operator==(const GraphRecipient&, const GraphRecipient&) = default;
 };
 
@@ -51,6 +60,7 @@ struct GraphResponseStatus {
 
     static GraphResponseStatus fromJson(const QJsonValue& value);
     QJsonObject toJson() const;
+    void write(platform::JsonWriter& writer) const;
     friend bool operator==(const GraphResponseStatus&, const GraphResponseStatus&) = default;
 };
 
@@ -61,6 +71,7 @@ struct GraphAttendee {
 
     static GraphAttendee fromJson(const QJsonValue& value);
     QJsonObject toJson() const;
+    void write(platform::JsonWriter& writer) const;
     friend bool operator==(const GraphAttendee&, const GraphAttendee&) = default;
 };
 
@@ -69,6 +80,7 @@ struct GraphOnlineMeetingInfo {
 
     static GraphOnlineMeetingInfo fromJson(const QJsonValue& value);
     QJsonObject toJson() const;
+    void write(platform::JsonWriter& writer) const;
     friend bool operator==(const GraphOnlineMeetingInfo&, const GraphOnlineMeetingInfo&) = default;
 };
 

@@ -5,6 +5,7 @@
 // whole record, and absent optional fields are left out of written JSON.
 
 #include "platform/foundation/Json.h"
+#include "platform/foundation/JsonWriter.h"
 
 #include <QJsonArray>
 #include <QJsonObject>
@@ -77,6 +78,41 @@ template <typename Record> QJsonArray arrayOf(const std::vector<Record>& records
     for (const Record& record : records)
         array.append(record.toJson());
     return array;
+}
+
+// The same for records written straight as bytes: the caller goes through the members in
+// ascending key order, as a QJsonObject would hold them.
+inline void writeIfPresent(platform::JsonWriter& writer, QStringView key,
+                           const std::optional<QString>& value) {
+    if (value) {
+        writer.key(key);
+        writer.value(*value);
+    }
+}
+
+inline void writeIfPresent(platform::JsonWriter& writer, QStringView key,
+                           const std::optional<bool>& value) {
+    if (value) {
+        writer.key(key);
+        writer.value(*value);
+    }
+}
+
+inline void writeIfPresent(platform::JsonWriter& writer, QStringView key,
+                           const std::optional<qint64>& value) {
+    if (value) {
+        writer.key(key);
+        writer.value(*value);
+    }
+}
+
+template <typename Record>
+void writeRecordIfPresent(platform::JsonWriter& writer, QStringView key,
+                          const std::optional<Record>& record) {
+    if (record) {
+        writer.key(key);
+        record->write(writer);
+    }
 }
 
 } // namespace orvo::core::graphrecord

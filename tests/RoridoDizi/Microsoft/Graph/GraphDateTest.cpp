@@ -95,3 +95,19 @@ TEST(GraphDate, TimeZoneNamesIanaAndWindowsZones) {
               QStringLiteral("America/Los_Angeles"));
     EXPECT_FALSE(GraphDate::timeZone(QStringLiteral("Nowhere Standard Time")));
 }
+
+TEST(GraphDate, UtcTimesReadAsThroughTheZoneDatabase) {
+    // "Etc/UTC" is the same zone under another name, read through the calendar.
+    const char* const texts[] = {
+        "1582-10-04T12:00:00",         "1899-12-31T23:59:59",     "1900-01-01T00:00:00",
+        "1900-02-28T23:59:59.5",       "1970-01-01T00:00:00",     "1969-12-31T23:59:59.9999999",
+        "2000-02-29T12:30:45.1234567", "2024-03-31T02:30:00",     "2100-02-28T23:59:59",
+        "2100-03-01T00:00:00.0000001", "9999-12-31T23:59:59.999", "2024-02-30T00:00:00",
+    };
+    for (const char* text : texts) {
+        const QString dateTime = QString::fromLatin1(text);
+        EXPECT_EQ(GraphDate::parse({dateTime, QStringLiteral("UTC")}),
+                  GraphDate::parse({dateTime, QStringLiteral("Etc/UTC")}))
+            << text;
+    }
+}
