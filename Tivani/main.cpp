@@ -10,9 +10,26 @@
 #include <QDBusConnection>
 #include <QTimer>
 
+namespace {
+
+// Popovers open at the tray item that was clicked, which a native Wayland client cannot ask
+// for; under XWayland it can. So the X11 back-end is chosen whenever an X display exists and
+// the user named no platform.
+void preferX11WhereAvailable(int argc, char* argv[]) {
+    if (qEnvironmentVariableIsSet("QT_QPA_PLATFORM") || !qEnvironmentVariableIsSet("DISPLAY"))
+        return;
+    for (int index = 1; index < argc; ++index)
+        if (qstrcmp(argv[index], "-platform") == 0 || qstrcmp(argv[index], "--platform") == 0)
+            return;
+    qputenv("QT_QPA_PLATFORM", "xcb");
+}
+
+} // namespace
+
 int main(int argc, char* argv[]) {
     using namespace orvo::app;
 
+    preferX11WhereAvailable(argc, argv);
     QApplication application(argc, argv);
     QApplication::setApplicationName(QStringLiteral("orvo-calendar"));
     QApplication::setApplicationDisplayName(QStringLiteral("Orvo Calendar"));

@@ -12,8 +12,10 @@
 #include "Tivani/CalendarService/DemoCalendarService.h"
 #include "Tivani/Dates/DateProvider.h"
 #include "Tivani/Dates/SystemChangeNotifications.h"
+#include "Tivani/MeetingNotifications/MeetingNotifications.h"
 #include "Tivani/Onboarding/AgendaOnboardingCoordinator.h"
 #include "Tivani/Onboarding/AgendaOnboardingView.h"
+#include "Tivani/Popover/Popover.h"
 #include "Tivani/Preferences/KitPreferences.h"
 #include "Tivani/Preferences/LocalStorageProvider.h"
 #include "Tivani/Preferences/PreferenceDefaults.h"
@@ -41,6 +43,7 @@
 #include "platform/calendarstore/CalendarStore.h"
 #include "platform/notifications/DesktopNotificationCenter.h"
 #include "platform/rx/MainThreadScheduler.h"
+#include "platform/statusitems/StatusItemLayer.h"
 #include "platform/timers/WallClockTimer.h"
 #include "platform/userdefaults/JsonFileUserDefaults.h"
 #include "platform/userdefaults/UserDefaultsJson.h"
@@ -160,7 +163,7 @@ void LiveStartupSteps::makeCalendarAppProvider() {
         return platform::sleepFor(duration);
     };
     collaborators.showAgendaAt = [](platform::Date) { StartupHooks::notBuiltYet("agenda window"); };
-    collaborators.closePopovers = [] { StartupHooks::notBuiltYet("closing the popovers"); };
+    collaborators.closePopovers = [] { Popover::closeAll(); };
     collaborators.reference = BuildConfig::bundleIdentifier();
     calendarAppProvider_ = std::make_shared<CalendarAppProvider>(std::move(collaborators));
 }
@@ -204,8 +207,7 @@ void LiveStartupSteps::makeEnvironment(bool demo) {
     inputs.localStorage = &storage_;
     inputs.network = network_.get();
     inputs.othersAccountTitle = Strings::Calendars::Source::others();
-    inputs.accessAlert = std::make_shared<AccessAlertPresenter>(
-        [] { StartupHooks::notBuiltYet("closing the popovers"); });
+    inputs.accessAlert = std::make_shared<AccessAlertPresenter>([] { Popover::closeAll(); });
     if (!demo) {
         const QString named = storage_.localStorePath.value();
         const StoreLocation location = StoreLocation::choose(
@@ -224,7 +226,9 @@ void LiveStartupSteps::makeEnvironment(bool demo) {
 }
 
 void LiveStartupSteps::startMeetingNotifications() {
-    StartupHooks::notBuiltYet("meeting notifications");
+    meetingNotifications_ = MeetingNotifications::start(
+        {*environment_->calendarService(), *notificationCenter_, *workspace_, storage_,
+         *systemChanges_, QDBusConnection::sessionBus()});
 }
 
 void LiveStartupSteps::startWidgetSnapshot(bool demo) {
@@ -258,6 +262,8 @@ void LiveStartupSteps::makeScreenProvider() {
 }
 
 void LiveStartupSteps::makeMainViewController(bool introductionAsksForAccess) {
+    statusItems_ = std::make_unique<platform::StatusItemLayer>(BuildConfig::bundleIdentifier());
+    StartupHooks::sayOnce(statusItems_->describeBackend());
     StartupHooks::notBuiltYet("main view controller (status items, popover)");
     // The controller asks for access as it is built, unless the introduction will.
     if (!introductionAsksForAccess)

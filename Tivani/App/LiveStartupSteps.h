@@ -12,6 +12,7 @@
 class QNetworkAccessManager;
 
 namespace orvo::platform {
+class StatusItemLayer;
 class UserNotificationCenter;
 }
 
@@ -21,6 +22,7 @@ class AgendaOnboardingCoordinator;
 class AutoLauncher;
 class CalendarAppProvider;
 class DateProvider;
+class MeetingNotifications;
 class GeocodeServiceProvider;
 class KitPreferences;
 class LaunchServiceProvider;
@@ -102,6 +104,9 @@ private:
     std::shared_ptr<GeocodeServiceProvider> geocoder_;
     std::shared_ptr<WeatherServiceProvider> weather_;
     std::unique_ptr<ScreenProvider> screen_;
+    // Made after the notification centre and its delegate, so it is gone before them.
+    std::unique_ptr<MeetingNotifications> meetingNotifications_;
+    std::unique_ptr<platform::StatusItemLayer> statusItems_;
     AppPresence::Policy policy_ = AppPresence::Policy::regular;
     platform::rx::DisposeBag disposeBag_;
 };

@@ -24,6 +24,24 @@ std::vector<std::shared_ptr<Popover>>& popovers() {
     return open;
 }
 
+// Popovers that closed and go on the next turn of the event loop. The list is never freed:
+// a popover still in it when the application ends must not be destroyed after the
+// application's event queues are gone (a widget's destructor reaches for them).
+std::vector<std::shared_ptr<Popover>>& retiringPopovers() {
+    static auto* retiring = new std::vector<std::shared_ptr<Popover>>;
+    return *retiring;
+}
+
+// Keeps `popover` alive until the current event has been handled. The queued call holds
+// nothing, so dropping it unrun at exit destroys no widget.
+void retireOnNextTurn(std::shared_ptr<Popover> popover) {
+    retiringPopovers().push_back(std::move(popover));
+    QTimer::singleShot(0, QCoreApplication::instance(), [] {
+        // Taken out first: a popover's destructor may retire another.
+        const auto retired = std::exchange(retiringPopovers(), {});
+    });
+}
+
 Popover::Environment& environment() {
     static Popover::Environment current = Popover::systemEnvironment();
     return current;
@@ -185,7 +203,7 @@ void Popover::windowWillClose() {
         delegate_->popoverDidClose(*this);
     // The list may have held the last reference, and the panel is still inside its close
     // handler: the popover goes on the next turn of the event loop, not now.
-    QTimer::singleShot(0, [self] {});
+    retireOnNextTurn(self);
     // Closing a pushed popover closes the one it was pushed from, unless the user has moved
     // into that one.
     if (wasLast && !open.empty()) {
