@@ -1,6 +1,7 @@
 #include "Tivani/Controls/Icons.h"
 #include "Tivani/Controls/InputBorder.h"
 #include "Tivani/Controls/Label.h"
+#include "Tivani/Controls/Radio.h"
 #include "Tivani/Controls/TitleButton.h"
 #include "Tivani/Controls/TrackedMenu.h"
 
@@ -14,6 +15,7 @@
 
 using orvo::app::Icons;
 using orvo::app::Label;
+using orvo::app::Radio;
 using orvo::app::TitleButton;
 using orvo::app::TrackedMenu;
 using orvo::platform::rx::BehaviorSubject;
@@ -52,6 +54,14 @@ TEST(TitleButton, ScalesItsFontAndNeverTakesFocus) {
     button.setBaseFont(pointFont(14));
     EXPECT_EQ(button.font().pointSizeF(), 21);
     EXPECT_EQ(button.focusPolicy(), Qt::NoFocus);
+}
+
+TEST(Radio, ShowsItsBaseFontUnscaledAndIgnoresAnAbsentOne) {
+    Radio radio(QStringLiteral("Week"));
+    radio.setBaseFont(pointFont(14));
+    EXPECT_EQ(radio.font().pointSizeF(), 14);
+    radio.setBaseFont(std::nullopt);
+    EXPECT_EQ(radio.baseFont().pointSizeF(), 14);
 }
 
 TEST(TrackedMenu, CloseAllWithNoOpenMenuCompletesAtOnce) {
