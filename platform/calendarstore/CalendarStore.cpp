@@ -275,6 +275,7 @@ struct CalendarStore::Private {
                     const std::function<bool(const CachedFile&)>& wanted = {}) const;
     std::optional<CalendarView> viewOfItem(const QString& id, EntityType type) const;
     void parseWhereNeeded(std::vector<FileView*>& files) const;
+    void parseWhereNeeded(TreeView& view) const;
     void skipUnexpandable(const FileView& file, const ExpansionBudgetExceeded& error) const;
     void writeIndex(IndexEntries entries) const;
     void waitForIndexWrite() const;
@@ -353,6 +354,14 @@ std::optional<CalendarView> CalendarStore::Private::viewOfItem(const QString& id
     std::vector<FileView*> files{&view->files.front()};
     parseWhereNeeded(files);
     return view;
+}
+
+void CalendarStore::Private::parseWhereNeeded(TreeView& view) const {
+    std::vector<FileView*> files;
+    for (CalendarView& calendar : view.calendars)
+        for (FileView& file : calendar.files)
+            files.push_back(&file);
+    parseWhereNeeded(files);
 }
 
 // Parses the files that have no parsed item yet, in parallel and without the lock, then
@@ -717,11 +726,7 @@ std::vector<Event> CalendarStore::events(Date from, Date to,
         return !file.known ||
                (file.known->kind == ItemComponent::Kind::event && mayHoldWindow(file.known->bounds, from, to));
     });
-    std::vector<FileView*> candidates;
-    for (CalendarView& calendar : view.calendars)
-        for (FileView& file : calendar.files)
-            candidates.push_back(&file);
-    d->parseWhereNeeded(candidates);
+    d->parseWhereNeeded(view);
 
     const EventWindowCache::Key key{from, to, floating.identifier(), view.catalogVersion};
     // The windows of each file stay alive here while their events are put in order by
@@ -887,11 +892,7 @@ std::vector<Reminder> CalendarStore::incompleteReminders(std::optional<Date> due
     const TimeZone floating = d->floatingZone();
     std::vector<std::pair<std::optional<Date>, Reminder>> found;
     TreeView view = d->viewOf(EntityType::reminder, calendarIds, mayHoldReminder);
-    std::vector<FileView*> candidates;
-    for (CalendarView& calendar : view.calendars)
-        for (FileView& file : calendar.files)
-            candidates.push_back(&file);
-    d->parseWhereNeeded(candidates);
+    d->parseWhereNeeded(view);
     for (const CalendarView& calendar : view.calendars)
         for (const FileView& file : calendar.files) {
             const auto& item = file.item;
@@ -922,11 +923,7 @@ std::vector<Reminder> CalendarStore::completedReminders(std::optional<Date> comp
         return {};
     std::vector<Reminder> result;
     TreeView view = d->viewOf(EntityType::reminder, calendarIds, mayHoldReminder);
-    std::vector<FileView*> candidates;
-    for (CalendarView& calendar : view.calendars)
-        for (FileView& file : calendar.files)
-            candidates.push_back(&file);
-    d->parseWhereNeeded(candidates);
+    d->parseWhereNeeded(view);
     for (const CalendarView& calendar : view.calendars)
         for (const FileView& file : calendar.files) {
             const auto& item = file.item;
@@ -1044,11 +1041,7 @@ void CalendarStore::removeReminder(const Reminder& reminder) {
 
 std::vector<MalformedFile> CalendarStore::malformedFiles() const {
     TreeView view = d->viewOf(std::nullopt, std::nullopt);
-    std::vector<FileView*> files;
-    for (CalendarView& calendar : view.calendars)
-        for (FileView& file : calendar.files)
-            files.push_back(&file);
-    d->parseWhereNeeded(files);
+    d->parseWhereNeeded(view);
     std::lock_guard lock(d->mutex);
     return d->tree.knownMalformedFiles();
 }

@@ -3,6 +3,7 @@
 #include "Tivani/MeetingNotifications/MeetingNotification.h"
 #include "Tivani/MeetingNotifications/WorkspaceMeetingLinkOpener.h"
 #include "tests/Tivani/MeetingNotifications/MeetingEvents.h"
+#include "tests/fakes/FakeUserNotificationCenter.h"
 #include "tests/fakes/FakeWorkspace.h"
 
 #include <gtest/gtest.h>
@@ -17,26 +18,6 @@ using orvo::platform::NotificationRequest;
 using orvo::platform::UserNotificationResponse;
 
 const Date kNow = Date::fromSecondsSince1970(1'800'000'000);
-
-struct SlotCenter final : orvo::platform::UserNotificationCenter {
-    void setDelegate(orvo::platform::UserNotificationCenterDelegate* value) override {
-        current = value;
-    }
-    orvo::platform::UserNotificationCenterDelegate* delegate() const override { return current; }
-    void setNotificationCategories(std::vector<orvo::platform::NotificationCategory>) override {}
-    std::vector<orvo::platform::NotificationCategory> notificationCategories() const override {
-        return {};
-    }
-    QCoro::Task<void> add(NotificationRequest) override { co_return; }
-    std::vector<NotificationRequest> pendingNotificationRequests() const override { return {}; }
-    void removePendingNotificationRequests(const QStringList&) override {}
-    void removeAllPendingNotificationRequests() override {}
-    std::vector<NotificationRequest> deliveredNotifications() const override { return {}; }
-    void removeDeliveredNotifications(const QStringList&) override {}
-    void removeAllDeliveredNotifications() override {}
-
-    orvo::platform::UserNotificationCenterDelegate* current = nullptr;
-};
 
 // The delegate that was there before: shows quietly and records what reaches it.
 struct RecordingDelegate final : orvo::platform::UserNotificationCenterDelegate {
@@ -80,7 +61,7 @@ NotificationRequest updateRequest() {
 }
 
 struct DelegateFixture : ::testing::Test {
-    SlotCenter center;
+    orvo::test::FakeUserNotificationCenter center;
     RecordingDelegate fallback;
     // The general handler holds the slot before the meeting delegate is made.
     bool fallbackInstalled = (center.current = &fallback, true);
@@ -164,7 +145,7 @@ TEST_F(DelegateFixture, OtherResponsesReachTheFallbackOnce) {
 }
 
 TEST(MeetingNotificationDelegate, WithoutAFallbackItAnswersItself) {
-    SlotCenter center;
+    orvo::test::FakeUserNotificationCenter center;
     RecordingOpener opener;
     MeetingNotificationDelegate delegate(center, opener, [] { return kNow; });
     EXPECT_EQ(delegate.willPresent(updateRequest()), (NotificationPresentation{true, true}));

@@ -3,6 +3,7 @@
 #include "platform/notifications/DesktopNotificationCenter.h"
 #include "platform/rx/ImmediateScheduler.h"
 #include "tests/fakes/FakeNotificationServer.h"
+#include "tests/fakes/FakeUserNotificationCenter.h"
 #include "tests/fakes/FakeWallClock.h"
 #include "tests/fakes/PrivateBus.h"
 #include "tests/support/AsyncTestSupport.h"
@@ -20,27 +21,6 @@ using orvo::platform::UserNotificationResponse;
 
 namespace {
 
-// The centre as far as the provider uses it.
-struct DelegateSlot final : orvo::platform::UserNotificationCenter {
-    void setDelegate(orvo::platform::UserNotificationCenterDelegate* value) override {
-        current = value;
-    }
-    orvo::platform::UserNotificationCenterDelegate* delegate() const override { return current; }
-    void setNotificationCategories(std::vector<orvo::platform::NotificationCategory>) override {}
-    std::vector<orvo::platform::NotificationCategory> notificationCategories() const override {
-        return {};
-    }
-    QCoro::Task<void> add(NotificationRequest) override { co_return; }
-    std::vector<NotificationRequest> pendingNotificationRequests() const override { return {}; }
-    void removePendingNotificationRequests(const QStringList&) override {}
-    void removeAllPendingNotificationRequests() override {}
-    std::vector<NotificationRequest> deliveredNotifications() const override { return {}; }
-    void removeDeliveredNotifications(const QStringList&) override {}
-    void removeAllDeliveredNotifications() override {}
-
-    orvo::platform::UserNotificationCenterDelegate* current = nullptr;
-};
-
 UserNotificationResponse responseTo(const QString& category, const QString& action) {
     NotificationRequest request;
     request.identifier = QStringLiteral("n1");
@@ -54,7 +34,7 @@ struct LocalNotificationProviderFixture : ::testing::Test {
             [this](const NotificationResponse& response) { taps.push_back(response); });
     }
 
-    DelegateSlot center;
+    orvo::test::FakeUserNotificationCenter center;
     LocalNotificationProvider provider{center,
                                        std::make_shared<orvo::platform::rx::ImmediateScheduler>()};
     std::vector<NotificationResponse> taps;
@@ -96,7 +76,7 @@ TEST_F(LocalNotificationProviderFixture, ClicksOnItsOwnCategoriesBecomeTaps) {
 }
 
 TEST(LocalNotificationProvider, LetsGoOfTheCentreWhenDestroyed) {
-    DelegateSlot center;
+    orvo::test::FakeUserNotificationCenter center;
     { LocalNotificationProvider provider(center); }
     EXPECT_EQ(center.current, nullptr);
 }
