@@ -1,0 +1,233 @@
+#include "widget/AgendaLayout.h"
+
+#include "widget/WidgetCanvas.h"
+#include "widget/WidgetText.h"
+
+namespace orvo::widget {
+namespace {
+
+using core::AgendaSnapshot;
+using platform::Calendar;
+using platform::Date;
+using Event = AgendaSnapshot::Event;
+using Kind = DrawnShape::Kind;
+
+QString tr(const char* pt, const char* en) {
+    return WidgetLanguage::text(QString::fromUtf8(pt), QString::fromUtf8(en));
+}
+
+struct Context {
+    WidgetCanvas& canvas;
+    Date now;
+    const Calendar& calendar;
+};
+
+// Today's date and the brand dot; returns the height.
+qreal dayHeader(Context& c, qreal y, bool compact) {
+    const QRectF area = c.canvas.content();
+    const qreal size = compact ? 11 : 13;
+    const QString text =
+        compact ? TimeText::format(c.now, QStringLiteral("EEE d"), c.calendar).toUpper()
+                : tr("Hoje", "Today") + QStringLiteral(" · ") +
+                      TimeText::format(c.now, QStringLiteral("EEEE d MMMM"), c.calendar);
+    const qreal height = c.canvas.text(QPointF(area.left(), y), area.width() - 12, text, size,
+                                       QFont::DemiBold, WidgetTheme::accent());
+    c.canvas.brandDot(area.right(), y + height / 2);
+    return height;
+}
+
+void colorBar(Context& c, QPointF at, qreal height, const QString& hex) {
+    c.canvas.shape(Kind::roundedRect, QRectF(at, QSizeF(3, std::max<qreal>(height, 22))),
+                   WidgetTheme::color(hex), 1.5);
+}
+
+qreal nothingLeft(Context& c, QPointF at, qreal width) {
+    return c.canvas.checkmarkLine(at, width, tr("Nada mais hoje", "Nothing else today"), 12);
+}
+
+qreal eventRow(Context& c, QPointF at, qreal width, const Event& event) {
+    const qreal titleHeight = WidgetCanvas::lineHeight(12, QFont::Medium);
+    const qreal timeHeight = WidgetCanvas::lineHeight(10, QFont::Normal);
+    const qreal rowHeight = std::max<qreal>(22, titleHeight + 1 + timeHeight);
+    colorBar(c, at, rowHeight, event.colorHex);
+    const std::optional<QUrl> meeting = AgendaSnapshot::allowedMeetingURL(event.meetingURL);
+    const qreal trailing = meeting ? 22 + 4 : 0;
+    const qreal textLeft = at.x() + 3 + 6;
+    const qreal textWidth = width - (textLeft - at.x()) - trailing;
+    const qreal textTop = at.y() + (rowHeight - titleHeight - 1 - timeHeight) / 2;
+    c.canvas.text(QPointF(textLeft, textTop), textWidth, event.title, 12, QFont::Medium,
+                  c.canvas.colors().primary);
+    const bool inProgress = !event.isAllDay && event.start <= c.now && event.end > c.now;
+    c.canvas.text(QPointF(textLeft, textTop + titleHeight + 1), textWidth,
+                  TimeText::range(event, c.calendar), 10, QFont::Normal,
+                  inProgress ? WidgetTheme::green() : c.canvas.colors().secondary);
+    if (meeting) {
+        const QRectF capsule(at.x() + width - 22, at.y() + (rowHeight - 18) / 2, 22, 18);
+        c.canvas.shape(Kind::roundedRect, capsule, WidgetTheme::accent(), 9);
+        c.canvas.symbol(QRectF(capsule.center() - QPointF(5.5, 5.5), QSizeF(11, 11)),
+                        QStringLiteral("video.fill"), c.canvas.colors().white);
+        c.canvas.link(capsule, *meeting, tr("Entrar na reunião", "Join meeting"));
+    }
+    return rowHeight;
+}
+
+// Rows up to `limit`, then "+N more"; returns the height used.
+qreal eventList(Context& c, QPointF at, qreal width, const std::vector<Event>& events,
+                std::size_t limit, const std::optional<QString>& emptyText) {
+    if (events.empty()) {
+        if (emptyText)
+            return c.canvas.text(at, width, *emptyText, 12, QFont::Normal, c.canvas.colors().secondary);
+        return nothingLeft(c, at, width);
+    }
+    qreal y = at.y();
+    const std::size_t shown = std::min(limit, events.size());
+    for (std::size_t index = 0; index < shown; ++index) {
+        if (index > 0)
+            y += 6;
+        y += eventRow(c, QPointF(at.x(), y), width, events[index]);
+    }
+    if (events.size() > limit) {
+        const QString more = u'+' + QString::number(events.size() - limit) + tr(" eventos", " more");
+        y += 6;
+        y += c.canvas.text(QPointF(at.x(), y), width, more, 10, QFont::Normal, c.canvas.colors().secondary);
+    }
+    return y - at.y();
+}
+
+// One line at the foot of the widget; returns the room it takes from the bottom.
+qreal partialNote(Context& c, bool partial) {
+    if (!partial)
+        return 0;
+    const QRectF area = c.canvas.content();
+    const qreal height = WidgetCanvas::lineHeight(9, QFont::Normal);
+    c.canvas.text(QPointF(area.left(), area.bottom() - height), area.width(),
+                  AgendaLayout::partialText(), 9, QFont::Normal, c.canvas.colors().secondary);
+    return height + 4;
+}
+
+void joinButton(Context& c, const QRectF& rect, const QUrl& url) {
+    c.canvas.shape(Kind::roundedRect, rect, WidgetTheme::accent(), rect.height() / 2);
+    const QString label = tr("Entrar", "Join");
+    const qreal labelWidth = WidgetCanvas::textWidth(label, 12, QFont::DemiBold);
+    const qreal left = rect.center().x() - (12 + 4 + labelWidth) / 2;
+    c.canvas.symbol(QRectF(left, rect.center().y() - 6, 12, 12), QStringLiteral("video.fill"),
+                    c.canvas.colors().white);
+    c.canvas.text(QPointF(left + 16, rect.top() + 5), labelWidth, label, 12, QFont::DemiBold,
+                  c.canvas.colors().white);
+    c.canvas.link(rect, url, label);
+}
+
+void smallView(Context& c, const AgendaSnapshot& snapshot, bool partial) {
+    const QRectF area = c.canvas.content();
+    const qreal bottom = area.bottom() - partialNote(c, partial);
+    qreal y = area.top();
+    y += dayHeader(c, y, true) + 6;
+    const std::optional<Event> next = snapshot.nextEvent(c.now);
+    const bool show = next && (c.calendar.isDateInSameDay(next->start, c.now) || next->start < c.now);
+    if (!show) {
+        const qreal height = WidgetCanvas::lineHeight(12, QFont::Medium);
+        nothingLeft(c, QPointF(area.left(), y + (bottom - y - height) / 2), area.width());
+        return;
+    }
+    const bool started = next->start <= c.now;
+    y += c.canvas.text(QPointF(area.left(), y), area.width(),
+                       started ? tr("AGORA", "NOW") : tr("PRÓXIMO", "NEXT"), 9, QFont::Bold,
+                       started ? WidgetTheme::green() : WidgetTheme::accent());
+    y += 6;
+    const qreal textLeft = area.left() + 9;
+    const qreal titleHeight = c.canvas.wrapped(QPointF(textLeft, y), area.right() - textLeft,
+                                               next->title, 13, QFont::DemiBold,
+                                               c.canvas.colors().primary, 2);
+    const qreal timeHeight =
+        c.canvas.text(QPointF(textLeft, y + titleHeight + 2), area.right() - textLeft,
+                      TimeText::range(*next, c.calendar), 11, QFont::Normal, c.canvas.colors().secondary);
+    colorBar(c, QPointF(area.left(), y), titleHeight + 2 + timeHeight, next->colorHex);
+    if (const std::optional<QUrl> meeting = AgendaSnapshot::allowedMeetingURL(next->meetingURL)) {
+        const qreal height = WidgetCanvas::lineHeight(12, QFont::DemiBold) + 10;
+        joinButton(c, QRectF(area.left(), bottom - height, area.width(), height), *meeting);
+    }
+}
+
+void mediumView(Context& c, const AgendaSnapshot& snapshot, bool partial) {
+    const QRectF area = c.canvas.content();
+    const qreal bottom = area.bottom() - partialNote(c, partial);
+    qreal y = area.top();
+    y += c.canvas.text(QPointF(area.left(), y), 64,
+                       TimeText::format(c.now, QStringLiteral("EEEE"), c.calendar).toUpper(), 11,
+                       QFont::DemiBold, WidgetTheme::accent());
+    y += 2;
+    c.canvas.text(QPointF(area.left(), y), 64, TimeText::format(c.now, QStringLiteral("d"), c.calendar),
+                  34, QFont::DemiBold, c.canvas.colors().primary);
+    c.canvas.shape(Kind::circle, QRectF(area.left(), bottom - 6, 6, 6), WidgetTheme::green());
+    const qreal listLeft = area.left() + 64 + 14;
+    eventList(c, QPointF(listLeft, area.top()), area.right() - listLeft,
+              snapshot.remainingToday(c.now, c.calendar), 4, std::nullopt);
+}
+
+void largeView(Context& c, const AgendaSnapshot& snapshot, bool partial) {
+    const QRectF area = c.canvas.content();
+    partialNote(c, partial);
+    const Date tomorrow =
+        c.calendar.dateByAdding(platform::CalendarComponent::day, 1, c.calendar.startOfDay(c.now))
+            .value_or(c.now);
+    qreal y = area.top();
+    y += dayHeader(c, y, false) + 8;
+    y += eventList(c, QPointF(area.left(), y), area.width(), snapshot.remainingToday(c.now, c.calendar),
+                   5, std::nullopt) + 8;
+    c.canvas.shape(Kind::line, QRectF(area.left(), y, area.width(), 0), c.canvas.colors().divider);
+    y += 1 + 8;
+    const QString heading = tr("Amanhã", "Tomorrow") + QStringLiteral(" · ") +
+                            TimeText::format(tomorrow, QStringLiteral("EEE d MMM"), c.calendar);
+    y += c.canvas.text(QPointF(area.left(), y), area.width(), heading, 12, QFont::DemiBold,
+                       c.canvas.colors().secondary) + 8;
+    eventList(c, QPointF(area.left(), y), area.width(), snapshot.eventsOn(tomorrow, c.calendar), 4,
+              tr("Nada marcado", "Nothing scheduled"));
+}
+
+void emptyView(Context& c) {
+    const QRectF area = c.canvas.content();
+    c.canvas.symbol(QRectF(area.left(), area.top(), 16, 16), QStringLiteral("calendar"),
+                    WidgetTheme::accent());
+    c.canvas.brandDot(area.right(), area.top() + 8);
+    const QString message = tr("Abra o Orvo Calendar para mostrar sua agenda aqui.",
+                               "Open Orvo Calendar to show your calendar here.");
+    const qreal lineHeight = WidgetCanvas::lineHeight(12, QFont::Medium);
+    const int lines = area.width() < 200 ? 4 : 2;
+    // Pushed to the bottom of the widget.
+    const qreal needed =
+        lineHeight * static_cast<qreal>(WidgetCanvas::wrapLines(message, 12, QFont::Medium, area.width(), lines).size());
+    c.canvas.wrapped(QPointF(area.left(), area.bottom() - needed), area.width(), message, 12,
+                     QFont::Medium, c.canvas.colors().secondary, lines);
+}
+
+} // namespace
+
+WidgetDrawing AgendaLayout::make(WidgetFamily family, const AgendaEntry& entry,
+                                 const Calendar& calendar, const WidgetColors& colors) {
+    WidgetCanvas canvas(family, colors);
+    Context context{canvas, entry.date, calendar};
+    if (!entry.snapshot) {
+        emptyView(context);
+        return canvas.take();
+    }
+    switch (family) {
+    case WidgetFamily::small:
+        smallView(context, *entry.snapshot, entry.partial);
+        break;
+    case WidgetFamily::large:
+    case WidgetFamily::extraLarge:
+        largeView(context, *entry.snapshot, entry.partial);
+        break;
+    case WidgetFamily::medium:
+        mediumView(context, *entry.snapshot, entry.partial);
+        break;
+    }
+    return canvas.take();
+}
+
+QString AgendaLayout::partialText() {
+    return tr("Os eventos do Microsoft 365 aparecem quando o Orvo Calendar está aberto",
+              "Microsoft 365 events appear when Orvo Calendar runs");
+}
+
+} // namespace orvo::widget

@@ -1,0 +1,40 @@
+#pragma once
+
+#include "RoridoDizi/Snapshot/AgendaSnapshot.h"
+#include "platform/foundation/Date.h"
+
+#include <optional>
+#include <vector>
+
+namespace orvo::widget {
+
+// One step of a widget's timeline: what the widget shows from `date` on. No snapshot means
+// the widget shows its empty state.
+struct AgendaEntry {
+    platform::Date date;
+    std::optional<core::AgendaSnapshot> snapshot;
+    // Built from the calendar store while the kept snapshot names Microsoft calendars, whose
+    // events the store does not hold: the views say that some events are missing.
+    bool partial = false;
+
+    friend bool operator==(const AgendaEntry&, const AgendaEntry&) = default;
+};
+
+struct RemindersEntry {
+    platform::Date date;
+    std::optional<core::AgendaSnapshot> snapshot;
+    bool partial = false;
+
+    friend bool operator==(const RemindersEntry&, const RemindersEntry&) = default;
+};
+
+// The entries of one timeline and the instant by which the host asks for a new one.
+template <typename Entry>
+struct Timeline {
+    std::vector<Entry> entries;
+    platform::Date reloadAfter;
+
+    friend bool operator==(const Timeline&, const Timeline&) = default;
+};
+
+} // namespace orvo::widget
