@@ -94,15 +94,8 @@ qreal eventList(Context& c, QPointF at, qreal width, const std::vector<Event>& e
     return y - at.y();
 }
 
-// One line at the foot of the widget; returns the room it takes from the bottom.
 qreal partialNote(Context& c, bool partial) {
-    if (!partial)
-        return 0;
-    const QRectF area = c.canvas.content();
-    const qreal height = WidgetCanvas::lineHeight(9, QFont::Normal);
-    c.canvas.text(QPointF(area.left(), area.bottom() - height), area.width(),
-                  AgendaLayout::partialText(), 9, QFont::Normal, c.canvas.colors().secondary);
-    return height + 4;
+    return partial ? c.canvas.footnote(AgendaLayout::partialText()) : 0;
 }
 
 void joinButton(Context& c, const QRectF& rect, const QUrl& url) {

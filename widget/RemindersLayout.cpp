@@ -93,13 +93,7 @@ qreal reminderList(Context& c, QPointF at, qreal width, const std::vector<Remind
 }
 
 qreal partialNote(Context& c, bool partial) {
-    if (!partial)
-        return 0;
-    const QRectF area = c.canvas.content();
-    const qreal height = WidgetCanvas::lineHeight(9, QFont::Normal);
-    c.canvas.text(QPointF(area.left(), area.bottom() - height), area.width(),
-                  AgendaLayout::partialText(), 9, QFont::Normal, c.canvas.colors().secondary);
-    return height + 4;
+    return partial ? c.canvas.footnote(AgendaLayout::partialText()) : 0;
 }
 
 void smallView(Context& c, const std::vector<Reminder>& today, bool partial) {

@@ -121,4 +121,14 @@ qreal WidgetCanvas::checkmarkLine(QPointF at, qreal width, const QString& label,
     return height;
 }
 
+qreal WidgetCanvas::footnote(const QString& note) {
+    const QRectF area = content();
+    const QStringList lines = wrapLines(note, 9, QFont::Normal, area.width(), 2);
+    const qreal height = lineHeight(9, QFont::Normal) * static_cast<qreal>(lines.size());
+    qreal y = area.bottom() - height;
+    for (const QString& line : lines)
+        y += text(QPointF(area.left(), y), area.width(), line, 9, QFont::Normal, colors_.secondary);
+    return height + 4;
+}
+
 } // namespace orvo::widget
