@@ -3,6 +3,8 @@
 #include "widget/WidgetCanvas.h"
 #include "widget/WidgetText.h"
 
+#include <limits>
+
 namespace orvo::widget {
 namespace {
 
@@ -45,16 +47,21 @@ qreal nothingLeft(Context& c, QPointF at, qreal width) {
     return c.canvas.checkmarkLine(at, width, tr("Nada mais hoje", "Nothing else today"), 12);
 }
 
+qreal rowHeight() {
+    return std::max<qreal>(22, WidgetCanvas::lineHeight(12, QFont::Medium) + 1 +
+                                   WidgetCanvas::lineHeight(10, QFont::Normal));
+}
+
 qreal eventRow(Context& c, QPointF at, qreal width, const Event& event) {
     const qreal titleHeight = WidgetCanvas::lineHeight(12, QFont::Medium);
     const qreal timeHeight = WidgetCanvas::lineHeight(10, QFont::Normal);
-    const qreal rowHeight = std::max<qreal>(22, titleHeight + 1 + timeHeight);
-    colorBar(c, at, rowHeight, event.colorHex);
+    const qreal height = rowHeight();
+    colorBar(c, at, height, event.colorHex);
     const std::optional<QUrl> meeting = AgendaSnapshot::allowedMeetingURL(event.meetingURL);
     const qreal trailing = meeting ? 22 + 4 : 0;
     const qreal textLeft = at.x() + 3 + 6;
     const qreal textWidth = width - (textLeft - at.x()) - trailing;
-    const qreal textTop = at.y() + (rowHeight - titleHeight - 1 - timeHeight) / 2;
+    const qreal textTop = at.y() + (height - titleHeight - 1 - timeHeight) / 2;
     c.canvas.text(QPointF(textLeft, textTop), textWidth, event.title, 12, QFont::Medium,
                   c.canvas.colors().primary);
     const bool inProgress = !event.isAllDay && event.start <= c.now && event.end > c.now;
@@ -62,32 +69,46 @@ qreal eventRow(Context& c, QPointF at, qreal width, const Event& event) {
                   TimeText::range(event, c.calendar), 10, QFont::Normal,
                   inProgress ? WidgetTheme::green() : c.canvas.colors().secondary);
     if (meeting) {
-        const QRectF capsule(at.x() + width - 22, at.y() + (rowHeight - 18) / 2, 22, 18);
+        const QRectF capsule(at.x() + width - 22, at.y() + (height - 18) / 2, 22, 18);
         c.canvas.shape(Kind::roundedRect, capsule, WidgetTheme::accent(), 9);
         c.canvas.symbol(QRectF(capsule.center() - QPointF(5.5, 5.5), QSizeF(11, 11)),
                         QStringLiteral("video.fill"), c.canvas.colors().white);
         c.canvas.link(capsule, *meeting, tr("Entrar na reunião", "Join meeting"));
     }
-    return rowHeight;
+    return height;
 }
 
-// Rows up to `limit`, then "+N more"; returns the height used.
+// How many of `count` rows, at most `limit`, fit in `room` with the "+N more" line they need.
+std::size_t rowsThatFit(std::size_t count, std::size_t limit, qreal room) {
+    const qreal moreLine = WidgetCanvas::lineHeight(10, QFont::Normal) + 6;
+    std::size_t shown = std::min(limit, count);
+    while (shown > 1) {
+        const auto rows = static_cast<qreal>(shown);
+        if (rows * rowHeight() + (rows - 1) * 6 + (count > shown ? moreLine : 0) <= room)
+            break;
+        --shown;
+    }
+    return shown;
+}
+
+// Rows up to `limit` (fewer when they would pass `bottom`), then "+N more"; returns the
+// height used.
 qreal eventList(Context& c, QPointF at, qreal width, const std::vector<Event>& events,
-                std::size_t limit, const std::optional<QString>& emptyText) {
+                std::size_t limit, const std::optional<QString>& emptyText, qreal bottom) {
     if (events.empty()) {
         if (emptyText)
             return c.canvas.text(at, width, *emptyText, 12, QFont::Normal, c.canvas.colors().secondary);
         return nothingLeft(c, at, width);
     }
     qreal y = at.y();
-    const std::size_t shown = std::min(limit, events.size());
+    const std::size_t shown = rowsThatFit(events.size(), limit, bottom - at.y());
     for (std::size_t index = 0; index < shown; ++index) {
         if (index > 0)
             y += 6;
         y += eventRow(c, QPointF(at.x(), y), width, events[index]);
     }
-    if (events.size() > limit) {
-        const QString more = u'+' + QString::number(events.size() - limit) + tr(" eventos", " more");
+    if (events.size() > shown) {
+        const QString more = u'+' + QString::number(events.size() - shown) + tr(" eventos", " more");
         y += 6;
         y += c.canvas.text(QPointF(at.x(), y), width, more, 10, QFont::Normal, c.canvas.colors().secondary);
     }
@@ -96,6 +117,13 @@ qreal eventList(Context& c, QPointF at, qreal width, const std::vector<Event>& e
 
 qreal partialNote(Context& c, bool partial) {
     return partial ? c.canvas.footnote(AgendaLayout::partialText()) : 0;
+}
+
+// Where the lists must end: above the partial note when there is one; otherwise the rows
+// keep their counts and may use the widget's bottom margin.
+qreal listBottom(Context& c, bool partial) {
+    const qreal room = partialNote(c, partial);
+    return room > 0 ? c.canvas.content().bottom() - room : std::numeric_limits<qreal>::max();
 }
 
 void joinButton(Context& c, const QRectF& rect, const QUrl& url) {
@@ -143,30 +171,36 @@ void smallView(Context& c, const AgendaSnapshot& snapshot, bool partial) {
 
 void mediumView(Context& c, const AgendaSnapshot& snapshot, bool partial) {
     const QRectF area = c.canvas.content();
-    const qreal bottom = area.bottom() - partialNote(c, partial);
+    const qreal bottom = listBottom(c, partial);
+    const qreal dotBottom = std::min(bottom, area.bottom());
     qreal y = area.top();
-    y += c.canvas.text(QPointF(area.left(), y), 64,
-                       TimeText::format(c.now, QStringLiteral("EEEE"), c.calendar).toUpper(), 11,
-                       QFont::DemiBold, WidgetTheme::accent());
+    // Long weekdays ("SEGUNDA-FEIRA") break after their hyphen rather than lose their end.
+    const QString weekday = TimeText::format(c.now, QStringLiteral("EEEE"), c.calendar).toUpper();
+    const qsizetype hyphen = weekday.indexOf(u'-');
+    QStringList lines{weekday};
+    if (hyphen > 0 && WidgetCanvas::textWidth(weekday, 11, QFont::DemiBold) > 64)
+        lines = QStringList{weekday.left(hyphen + 1), weekday.mid(hyphen + 1)};
+    for (const QString& line : lines)
+        y += c.canvas.text(QPointF(area.left(), y), 64, line, 11, QFont::DemiBold, WidgetTheme::accent());
     y += 2;
     c.canvas.text(QPointF(area.left(), y), 64, TimeText::format(c.now, QStringLiteral("d"), c.calendar),
                   34, QFont::DemiBold, c.canvas.colors().primary);
-    c.canvas.shape(Kind::circle, QRectF(area.left(), bottom - 6, 6, 6), WidgetTheme::green());
+    c.canvas.shape(Kind::circle, QRectF(area.left(), dotBottom - 6, 6, 6), WidgetTheme::green());
     const qreal listLeft = area.left() + 64 + 14;
     eventList(c, QPointF(listLeft, area.top()), area.right() - listLeft,
-              snapshot.remainingToday(c.now, c.calendar), 4, std::nullopt);
+              snapshot.remainingToday(c.now, c.calendar), 4, std::nullopt, bottom);
 }
 
 void largeView(Context& c, const AgendaSnapshot& snapshot, bool partial) {
     const QRectF area = c.canvas.content();
-    partialNote(c, partial);
+    const qreal bottom = listBottom(c, partial);
     const Date tomorrow =
         c.calendar.dateByAdding(platform::CalendarComponent::day, 1, c.calendar.startOfDay(c.now))
             .value_or(c.now);
     qreal y = area.top();
     y += dayHeader(c, y, false) + 8;
     y += eventList(c, QPointF(area.left(), y), area.width(), snapshot.remainingToday(c.now, c.calendar),
-                   5, std::nullopt) + 8;
+                   5, std::nullopt, bottom) + 8;
     c.canvas.shape(Kind::line, QRectF(area.left(), y, area.width(), 0), c.canvas.colors().divider);
     y += 1 + 8;
     const QString heading = tr("Amanhã", "Tomorrow") + QStringLiteral(" · ") +
@@ -174,7 +208,7 @@ void largeView(Context& c, const AgendaSnapshot& snapshot, bool partial) {
     y += c.canvas.text(QPointF(area.left(), y), area.width(), heading, 12, QFont::DemiBold,
                        c.canvas.colors().secondary) + 8;
     eventList(c, QPointF(area.left(), y), area.width(), snapshot.eventsOn(tomorrow, c.calendar), 4,
-              tr("Nada marcado", "Nothing scheduled"));
+              tr("Nada marcado", "Nothing scheduled"), bottom);
 }
 
 void emptyView(Context& c) {
@@ -219,7 +253,7 @@ WidgetDrawing AgendaLayout::make(WidgetFamily family, const AgendaEntry& entry,
 }
 
 QString AgendaLayout::partialText() {
-    return tr("Os eventos do Microsoft 365 aparecem quando o Orvo Calendar está aberto",
+    return tr("Eventos do Microsoft 365 aparecem com o Orvo Calendar aberto",
               "Microsoft 365 events appear when Orvo Calendar runs");
 }
 

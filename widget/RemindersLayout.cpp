@@ -1,6 +1,5 @@
 #include "widget/RemindersLayout.h"
 
-#include "widget/AgendaLayout.h"
 #include "widget/WidgetCanvas.h"
 #include "widget/WidgetText.h"
 
@@ -92,13 +91,10 @@ qreal reminderList(Context& c, QPointF at, qreal width, const std::vector<Remind
     return y - at.y();
 }
 
-qreal partialNote(Context& c, bool partial) {
-    return partial ? c.canvas.footnote(AgendaLayout::partialText()) : 0;
-}
 
-void smallView(Context& c, const std::vector<Reminder>& today, bool partial) {
+void smallView(Context& c, const std::vector<Reminder>& today) {
     const QRectF area = c.canvas.content();
-    const qreal bottom = area.bottom() - partialNote(c, partial);
+    const qreal bottom = area.bottom();
     qreal y = area.top();
     c.canvas.symbol(QRectF(area.left(), y, 14, 14), QStringLiteral("checklist"), WidgetTheme::accent());
     c.canvas.brandDot(area.right(), y + 7);
@@ -119,18 +115,16 @@ void smallView(Context& c, const std::vector<Reminder>& today, bool partial) {
     }
 }
 
-void mediumView(Context& c, const std::vector<Reminder>& today, bool partial) {
+void mediumView(Context& c, const std::vector<Reminder>& today) {
     const QRectF area = c.canvas.content();
-    partialNote(c, partial);
     qreal y = area.top();
     y += header(c, y, static_cast<int>(today.size())) + 8;
     reminderList(c, QPointF(area.left(), y), area.width(), today, 4, std::nullopt);
 }
 
 void largeView(Context& c, const std::vector<Reminder>& today,
-               const std::vector<Reminder>& upcoming, bool partial) {
+               const std::vector<Reminder>& upcoming) {
     const QRectF area = c.canvas.content();
-    partialNote(c, partial);
     qreal y = area.top();
     y += header(c, y, static_cast<int>(today.size())) + 8;
     y += reminderList(c, QPointF(area.left(), y), area.width(), today, 6, std::nullopt) + 8;
@@ -166,15 +160,14 @@ WidgetDrawing RemindersLayout::make(WidgetFamily family, const RemindersEntry& e
     const std::vector<Reminder> today = entry.snapshot->remindersDueToday(entry.date, calendar);
     switch (family) {
     case WidgetFamily::small:
-        smallView(context, today, entry.partial);
+        smallView(context, today);
         break;
     case WidgetFamily::large:
     case WidgetFamily::extraLarge:
-        largeView(context, today, entry.snapshot->upcomingReminders(entry.date, calendar),
-                  entry.partial);
+        largeView(context, today, entry.snapshot->upcomingReminders(entry.date, calendar));
         break;
     case WidgetFamily::medium:
-        mediumView(context, today, entry.partial);
+        mediumView(context, today);
         break;
     }
     return canvas.take();

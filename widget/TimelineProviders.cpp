@@ -18,14 +18,13 @@ std::vector<Date> sortedUnique(std::vector<Date> dates) {
     return dates;
 }
 
-template <typename Entry>
-Timeline<Entry> timelineOf(const std::vector<Date>& dates, const ObtainedSnapshot& obtained,
-                           Date reloadAfter) {
+template <typename Entry, typename Make>
+Timeline<Entry> timelineOf(const std::vector<Date>& dates, Date reloadAfter, const Make& make) {
     Timeline<Entry> timeline;
     timeline.reloadAfter = reloadAfter;
     timeline.entries.reserve(dates.size());
     for (const Date date : dates)
-        timeline.entries.push_back({date, obtained.snapshot, obtained.partial});
+        timeline.entries.push_back(make(date));
     return timeline;
 }
 
@@ -74,8 +73,10 @@ Timeline<AgendaEntry> AgendaProvider::timeline(const AgendaWidgetIntent& intent,
         }
     }
     dates.push_back(midnight);
-    return timelineOf<AgendaEntry>(sortedUnique(std::move(dates)), obtained,
-                                   reloadDate(now, midnight));
+    return timelineOf<AgendaEntry>(sortedUnique(std::move(dates)), reloadDate(now, midnight),
+                                   [&](Date date) {
+                                       return AgendaEntry{date, obtained.snapshot, obtained.partial};
+                                   });
 }
 
 // --- reminders ---
@@ -89,7 +90,7 @@ ObtainedSnapshot RemindersProvider::filtered(const RemindersWidgetIntent& intent
 }
 
 RemindersEntry RemindersProvider::placeholder(Date now, const platform::Calendar& calendar) const {
-    return {now, WidgetSamples::reminders(now, calendar), false};
+    return {now, WidgetSamples::reminders(now, calendar)};
 }
 
 RemindersEntry RemindersProvider::snapshot(const RemindersWidgetIntent& intent, bool isPreview,
@@ -97,7 +98,7 @@ RemindersEntry RemindersProvider::snapshot(const RemindersWidgetIntent& intent, 
     ObtainedSnapshot obtained = filtered(intent, now, calendar);
     if (isPreview && (!obtained.snapshot || !obtained.snapshot->reminders))
         return placeholder(now, calendar);
-    return {now, std::move(obtained.snapshot), obtained.partial};
+    return {now, std::move(obtained.snapshot)};
 }
 
 Timeline<RemindersEntry> RemindersProvider::timeline(const RemindersWidgetIntent& intent, Date now,
@@ -112,8 +113,8 @@ Timeline<RemindersEntry> RemindersProvider::timeline(const RemindersWidgetIntent
         }
     }
     dates.push_back(midnight);
-    return timelineOf<RemindersEntry>(sortedUnique(std::move(dates)), obtained,
-                                      reloadDate(now, midnight));
+    return timelineOf<RemindersEntry>(sortedUnique(std::move(dates)), reloadDate(now, midnight),
+                                      [&](Date date) { return RemindersEntry{date, obtained.snapshot}; });
 }
 
 } // namespace orvo::widget

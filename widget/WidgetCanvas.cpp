@@ -123,7 +123,7 @@ qreal WidgetCanvas::checkmarkLine(QPointF at, qreal width, const QString& label,
 
 qreal WidgetCanvas::footnote(const QString& note) {
     const QRectF area = content();
-    const QStringList lines = wrapLines(note, 9, QFont::Normal, area.width(), 2);
+    const QStringList lines = wrapLines(note, 9, QFont::Normal, area.width(), 3);
     const qreal height = lineHeight(9, QFont::Normal) * static_cast<qreal>(lines.size());
     qreal y = area.bottom() - height;
     for (const QString& line : lines)

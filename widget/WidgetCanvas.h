@@ -45,7 +45,7 @@ public:
     // A symbol and a text in one line, at `font` size; returns its height.
     qreal checkmarkLine(QPointF at, qreal width, const QString& text, qreal size);
 
-    // A small note at the foot of the widget, on up to two lines; returns the room it takes
+    // A small note at the foot of the widget, on up to three lines; returns the room it takes
     // from the bottom.
     qreal footnote(const QString& text);
 

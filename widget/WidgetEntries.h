@@ -20,10 +20,11 @@ struct AgendaEntry {
     friend bool operator==(const AgendaEntry&, const AgendaEntry&) = default;
 };
 
+// Reminders always come from the application's file (the calendar store only stands in for
+// events), so a reminders entry is never partial.
 struct RemindersEntry {
     platform::Date date;
     std::optional<core::AgendaSnapshot> snapshot;
-    bool partial = false;
 
     friend bool operator==(const RemindersEntry&, const RemindersEntry&) = default;
 };

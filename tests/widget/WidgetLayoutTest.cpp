@@ -36,7 +36,7 @@ struct LayoutFixture : ::testing::Test {
     WidgetDrawing reminders(WidgetFamily family, double now,
                             std::optional<std::vector<AgendaSnapshot::Reminder>> list) {
         return RemindersLayout::make(family,
-                                     {utc(now), AgendaSnapshot(utc(now), {}, std::nullopt, std::move(list)), false},
+                                     {utc(now), AgendaSnapshot(utc(now), {}, std::nullopt, std::move(list))},
                                      calendar, light);
     }
 
