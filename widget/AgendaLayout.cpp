@@ -180,8 +180,18 @@ void mediumView(Context& c, const AgendaSnapshot& snapshot, bool partial) {
     QStringList lines{weekday};
     if (hyphen > 0 && WidgetCanvas::textWidth(weekday, 11, QFont::DemiBold) > 64)
         lines = QStringList{weekday.left(hyphen + 1), weekday.mid(hyphen + 1)};
+    // And still too wide ("SEGUNDA-" in some fonts): a smaller size rather than a cut word.
+    qreal size = 11;
+    const auto widest = [&] {
+        qreal width = 0;
+        for (const QString& line : lines)
+            width = std::max(width, WidgetCanvas::textWidth(line, size, QFont::DemiBold));
+        return width;
+    };
+    while (size > 8 && widest() > 64)
+        size -= 1;
     for (const QString& line : lines)
-        y += c.canvas.text(QPointF(area.left(), y), 64, line, 11, QFont::DemiBold, WidgetTheme::accent());
+        y += c.canvas.text(QPointF(area.left(), y), 64, line, size, QFont::DemiBold, WidgetTheme::accent());
     y += 2;
     c.canvas.text(QPointF(area.left(), y), 64, TimeText::format(c.now, QStringLiteral("d"), c.calendar),
                   34, QFont::DemiBold, c.canvas.colors().primary);

@@ -2,6 +2,9 @@
 // writes them as PNG files for a person to look at.
 #include "widget/AgendaLayout.h"
 #include "widget/RemindersLayout.h"
+#include "widget/WidgetConfigurationDialog.h"
+#include "widget/WidgetGallery.h"
+#include "widget/WidgetSnapshotSource.h"
 #include "widget/WidgetText.h"
 #include "widget/WidgetSurface.h"
 
@@ -11,6 +14,7 @@
 #include "tests/widget/WidgetTestSupport.h"
 
 #include <QHBoxLayout>
+#include <QListWidget>
 
 #include <gtest/gtest.h>
 
@@ -118,6 +122,36 @@ TEST_P(WidgetScreenshots, BothKindsInEverySizeAndState) {
                                                                       QLatin1String(state.name), look.suffix()));
         }
     }
+}
+
+TEST_P(WidgetScreenshots, GalleryAndConfigurationDialog) {
+    const orvo::test::ShotLook look = GetParam();
+    const orvo::test::ScopedEnvironment language = orvo::test::languageOf(look);
+    const auto calendar = calendarIn("UTC");
+    const WidgetSnapshotSource nothingWritten(std::nullopt, {});
+    WidgetGallery gallery(nothingWritten, utc(now), calendar, WidgetColors::forScheme(look.scheme), true);
+    orvo::test::paintDesktop(&gallery, look.scheme);
+    gallery.setAutoFillBackground(false);
+    gallery.setPalette(QPalette());
+    orvo::test::saveScreenshot(&gallery, orvo::test::widgetShotFolder(),
+                               QStringLiteral("gallery-%1").arg(look.suffix()));
+
+    const AgendaSnapshot written(utc(now), {},
+                                 std::vector{orvo::test::calendarInfo("A", "Trabalho", false, "Google"),
+                                             orvo::test::calendarInfo("B", "Family", false, "Local"),
+                                             orvo::test::calendarInfo("R", "Errands", true, "Local")},
+                                 std::nullopt);
+    WidgetConfiguration chosen;
+    chosen.ids = QStringList{"B"};
+    WidgetConfigurationDialog agendaDialog(WidgetKind::agenda, chosen, written);
+    orvo::test::saveScreenshot(&agendaDialog, orvo::test::widgetShotFolder(),
+                               QStringLiteral("dialog-agenda-%1").arg(look.suffix()));
+    EXPECT_EQ(agendaDialog.configuration().ids, QStringList{"B"});
+    WidgetConfigurationDialog remindersDialog(WidgetKind::reminders, {}, written);
+    EXPECT_EQ(remindersDialog.list()->count(), 1);
+    EXPECT_FALSE(remindersDialog.configuration().ids);
+    orvo::test::saveScreenshot(&remindersDialog, orvo::test::widgetShotFolder(),
+                               QStringLiteral("dialog-reminders-%1").arg(look.suffix()));
 }
 
 INSTANTIATE_TEST_SUITE_P(Looks, WidgetScreenshots, ::testing::ValuesIn(orvo::test::shotLooks),
