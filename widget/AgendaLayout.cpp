@@ -97,7 +97,8 @@ qreal eventList(Context& c, QPointF at, qreal width, const std::vector<Event>& e
                 std::size_t limit, const std::optional<QString>& emptyText, qreal bottom) {
     if (events.empty()) {
         if (emptyText)
-            return c.canvas.text(at, width, *emptyText, 12, QFont::Normal, c.canvas.colors().secondary);
+            return c.canvas.text(at, width, *emptyText, 12, QFont::Normal,
+                                 c.canvas.colors().secondary);
         return nothingLeft(c, at, width);
     }
     qreal y = at.y();
@@ -108,9 +109,11 @@ qreal eventList(Context& c, QPointF at, qreal width, const std::vector<Event>& e
         y += eventRow(c, QPointF(at.x(), y), width, events[index]);
     }
     if (events.size() > shown) {
-        const QString more = u'+' + QString::number(events.size() - shown) + tr(" eventos", " more");
+        const QString more =
+            u'+' + QString::number(events.size() - shown) + tr(" eventos", " more");
         y += 6;
-        y += c.canvas.text(QPointF(at.x(), y), width, more, 10, QFont::Normal, c.canvas.colors().secondary);
+        y += c.canvas.text(QPointF(at.x(), y), width, more, 10, QFont::Normal,
+                           c.canvas.colors().secondary);
     }
     return y - at.y();
 }
@@ -144,7 +147,8 @@ void smallView(Context& c, const AgendaSnapshot& snapshot, bool partial) {
     qreal y = area.top();
     y += dayHeader(c, y, true) + 6;
     const std::optional<Event> next = snapshot.nextEvent(c.now);
-    const bool show = next && (c.calendar.isDateInSameDay(next->start, c.now) || next->start < c.now);
+    const bool show =
+        next && (c.calendar.isDateInSameDay(next->start, c.now) || next->start < c.now);
     if (!show) {
         const qreal height = WidgetCanvas::lineHeight(12, QFont::Medium);
         nothingLeft(c, QPointF(area.left(), y + (bottom - y - height) / 2), area.width());
@@ -156,12 +160,12 @@ void smallView(Context& c, const AgendaSnapshot& snapshot, bool partial) {
                        started ? WidgetTheme::green() : WidgetTheme::accent());
     y += 6;
     const qreal textLeft = area.left() + 9;
-    const qreal titleHeight = c.canvas.wrapped(QPointF(textLeft, y), area.right() - textLeft,
-                                               next->title, 13, QFont::DemiBold,
-                                               c.canvas.colors().primary, 2);
-    const qreal timeHeight =
-        c.canvas.text(QPointF(textLeft, y + titleHeight + 2), area.right() - textLeft,
-                      TimeText::range(*next, c.calendar), 11, QFont::Normal, c.canvas.colors().secondary);
+    const qreal titleHeight =
+        c.canvas.wrapped(QPointF(textLeft, y), area.right() - textLeft, next->title, 13,
+                         QFont::DemiBold, c.canvas.colors().primary, 2);
+    const qreal timeHeight = c.canvas.text(
+        QPointF(textLeft, y + titleHeight + 2), area.right() - textLeft,
+        TimeText::range(*next, c.calendar), 11, QFont::Normal, c.canvas.colors().secondary);
     colorBar(c, QPointF(area.left(), y), titleHeight + 2 + timeHeight, next->colorHex);
     if (const std::optional<QUrl> meeting = AgendaSnapshot::allowedMeetingURL(next->meetingURL)) {
         const qreal height = WidgetCanvas::lineHeight(12, QFont::DemiBold) + 10;
@@ -191,10 +195,12 @@ void mediumView(Context& c, const AgendaSnapshot& snapshot, bool partial) {
     while (size > 8 && widest() > 64)
         size -= 1;
     for (const QString& line : lines)
-        y += c.canvas.text(QPointF(area.left(), y), 64, line, size, QFont::DemiBold, WidgetTheme::accent());
+        y += c.canvas.text(QPointF(area.left(), y), 64, line, size, QFont::DemiBold,
+                           WidgetTheme::accent());
     y += 2;
-    c.canvas.text(QPointF(area.left(), y), 64, TimeText::format(c.now, QStringLiteral("d"), c.calendar),
-                  34, QFont::DemiBold, c.canvas.colors().primary);
+    c.canvas.text(QPointF(area.left(), y), 64,
+                  TimeText::format(c.now, QStringLiteral("d"), c.calendar), 34, QFont::DemiBold,
+                  c.canvas.colors().primary);
     c.canvas.shape(Kind::circle, QRectF(area.left(), dotBottom - 6, 6, 6), WidgetTheme::green());
     const qreal listLeft = area.left() + 64 + 14;
     eventList(c, QPointF(listLeft, area.top()), area.right() - listLeft,
@@ -209,14 +215,16 @@ void largeView(Context& c, const AgendaSnapshot& snapshot, bool partial) {
             .value_or(c.now);
     qreal y = area.top();
     y += dayHeader(c, y, false) + 8;
-    y += eventList(c, QPointF(area.left(), y), area.width(), snapshot.remainingToday(c.now, c.calendar),
-                   5, std::nullopt, bottom) + 8;
+    y += eventList(c, QPointF(area.left(), y), area.width(),
+                   snapshot.remainingToday(c.now, c.calendar), 5, std::nullopt, bottom) +
+         8;
     c.canvas.shape(Kind::line, QRectF(area.left(), y, area.width(), 0), c.canvas.colors().divider);
     y += 1 + 8;
     const QString heading = tr("Amanhã", "Tomorrow") + QStringLiteral(" · ") +
                             TimeText::format(tomorrow, QStringLiteral("EEE d MMM"), c.calendar);
     y += c.canvas.text(QPointF(area.left(), y), area.width(), heading, 12, QFont::DemiBold,
-                       c.canvas.colors().secondary) + 8;
+                       c.canvas.colors().secondary) +
+         8;
     eventList(c, QPointF(area.left(), y), area.width(), snapshot.eventsOn(tomorrow, c.calendar), 4,
               tr("Nada marcado", "Nothing scheduled"), bottom);
 }
@@ -232,7 +240,9 @@ void emptyView(Context& c) {
     const int lines = area.width() < 200 ? 4 : 2;
     // Pushed to the bottom of the widget.
     const qreal needed =
-        lineHeight * static_cast<qreal>(WidgetCanvas::wrapLines(message, 12, QFont::Medium, area.width(), lines).size());
+        lineHeight *
+        static_cast<qreal>(
+            WidgetCanvas::wrapLines(message, 12, QFont::Medium, area.width(), lines).size());
     c.canvas.wrapped(QPointF(area.left(), area.bottom() - needed), area.width(), message, 12,
                      QFont::Medium, c.canvas.colors().secondary, lines);
 }

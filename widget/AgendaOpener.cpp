@@ -10,7 +10,8 @@
 namespace orvo::widget {
 
 AgendaOpener::AgendaOpener(QDBusConnection connection, QString siblingProgram, Start start)
-    : connection_(std::move(connection)), sibling_(std::move(siblingProgram)), start_(std::move(start)) {}
+    : connection_(std::move(connection)), sibling_(std::move(siblingProgram)),
+      start_(std::move(start)) {}
 
 bool AgendaOpener::openAgenda() const {
     if (connection_.isConnected() && connection_.interface() &&

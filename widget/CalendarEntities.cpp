@@ -5,8 +5,7 @@ namespace {
 
 using CalendarInfo = core::AgendaSnapshot::CalendarInfo;
 
-template <typename Entity>
-std::vector<Entity> entitiesOf(const std::vector<CalendarInfo>& source) {
+template <typename Entity> std::vector<Entity> entitiesOf(const std::vector<CalendarInfo>& source) {
     std::vector<Entity> found;
     found.reserve(source.size());
     for (const CalendarInfo& calendar : source)
@@ -19,8 +18,9 @@ std::vector<Entity> resolved(const std::vector<QString>& ids,
                              const std::vector<CalendarInfo>& source) {
     std::vector<Entity> found;
     for (const QString& id : ids) {
-        const auto match = std::find_if(source.begin(), source.end(),
-                                        [&](const CalendarInfo& calendar) { return calendar.id == id; });
+        const auto match =
+            std::find_if(source.begin(), source.end(),
+                         [&](const CalendarInfo& calendar) { return calendar.id == id; });
         if (match != source.end())
             found.push_back({match->id, match->title, match->account});
     }

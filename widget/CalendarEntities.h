@@ -34,10 +34,11 @@ struct ReminderListEntity {
 class EventCalendarQuery {
 public:
     EventCalendarQuery() = delete;
-    static std::vector<CalendarOptionEntity> suggested(const std::optional<core::AgendaSnapshot>& in);
+    static std::vector<CalendarOptionEntity>
+    suggested(const std::optional<core::AgendaSnapshot>& in);
     // The entities of the identifiers, in the order asked; unknown ones drop out.
-    static std::vector<CalendarOptionEntity> entities(const std::vector<QString>& ids,
-                                                      const std::optional<core::AgendaSnapshot>& in);
+    static std::vector<CalendarOptionEntity>
+    entities(const std::vector<QString>& ids, const std::optional<core::AgendaSnapshot>& in);
 };
 
 class ReminderListQuery {

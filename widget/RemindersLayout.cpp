@@ -49,16 +49,18 @@ qreal reminderRow(Context& c, QPointF at, qreal width, const Reminder& reminder)
     const qreal trailing = reminder.isFlagged ? 4 + 10 : 0;
     const qreal textLeft = at.x() + 12 + 7;
     const qreal textWidth = width - (textLeft - at.x()) - trailing;
-    const QStringList dueLines = WidgetCanvas::wrapLines(ReminderText::due(reminder, c.now, c.calendar),
-                                                         10, QFont::Normal, textWidth, 2);
-    const qreal dueHeight = WidgetCanvas::lineHeight(10, QFont::Normal) * static_cast<qreal>(dueLines.size());
+    const QStringList dueLines = WidgetCanvas::wrapLines(
+        ReminderText::due(reminder, c.now, c.calendar), 10, QFont::Normal, textWidth, 2);
+    const qreal dueHeight =
+        WidgetCanvas::lineHeight(10, QFont::Normal) * static_cast<qreal>(dueLines.size());
     const qreal rowHeight = titleHeight + 1 + dueHeight;
     c.canvas.shape(Kind::ring, QRectF(at.x(), at.y() + (rowHeight - 12) / 2, 12, 12),
                    WidgetTheme::color(reminder.colorHex), 6, 1.5);
     c.canvas.text(QPointF(textLeft, at.y()), textWidth, reminder.title, 12, QFont::Medium,
                   c.canvas.colors().primary);
     qreal y = at.y() + titleHeight + 1;
-    const QColor dueColor = c.overdue(reminder) ? c.canvas.colors().red : c.canvas.colors().secondary;
+    const QColor dueColor =
+        c.overdue(reminder) ? c.canvas.colors().red : c.canvas.colors().secondary;
     for (const QString& line : dueLines)
         y += c.canvas.text(QPointF(textLeft, y), textWidth, line, 10, QFont::Normal, dueColor);
     if (reminder.isFlagged) {
@@ -72,7 +74,8 @@ qreal reminderList(Context& c, QPointF at, qreal width, const std::vector<Remind
                    std::size_t limit, const std::optional<QString>& emptyText) {
     if (reminders.empty()) {
         if (emptyText)
-            return c.canvas.text(at, width, *emptyText, 12, QFont::Normal, c.canvas.colors().secondary);
+            return c.canvas.text(at, width, *emptyText, 12, QFont::Normal,
+                                 c.canvas.colors().secondary);
         return allDone(c, at, width);
     }
     qreal y = at.y();
@@ -86,17 +89,18 @@ qreal reminderList(Context& c, QPointF at, qreal width, const std::vector<Remind
         const QString more =
             u'+' + QString::number(reminders.size() - limit) + tr(" lembretes", " more");
         y += 6;
-        y += c.canvas.text(QPointF(at.x(), y), width, more, 10, QFont::Normal, c.canvas.colors().secondary);
+        y += c.canvas.text(QPointF(at.x(), y), width, more, 10, QFont::Normal,
+                           c.canvas.colors().secondary);
     }
     return y - at.y();
 }
-
 
 void smallView(Context& c, const std::vector<Reminder>& today) {
     const QRectF area = c.canvas.content();
     const qreal bottom = area.bottom();
     qreal y = area.top();
-    c.canvas.symbol(QRectF(area.left(), y, 14, 14), QStringLiteral("checklist"), WidgetTheme::accent());
+    c.canvas.symbol(QRectF(area.left(), y, 14, 14), QStringLiteral("checklist"),
+                    WidgetTheme::accent());
     c.canvas.brandDot(area.right(), y + 7);
     y += 14 + 6;
     if (today.empty()) {
@@ -107,11 +111,14 @@ void smallView(Context& c, const std::vector<Reminder>& today) {
     y += c.canvas.text(QPointF(area.left(), y), area.width(), QString::number(today.size()), 30,
                        QFont::DemiBold, c.canvas.colors().primary);
     y += c.canvas.text(QPointF(area.left(), y), area.width(), tr("para hoje", "due today"), 11,
-                       QFont::Normal, c.canvas.colors().secondary) + 6;
+                       QFont::Normal, c.canvas.colors().secondary) +
+         6;
     for (std::size_t index = 0; index < std::min<std::size_t>(2, today.size()); ++index) {
         const Reminder& reminder = today[index];
-        y += c.canvas.text(QPointF(area.left(), y), area.width(), reminder.title, 11, QFont::Medium,
-                           c.overdue(reminder) ? c.canvas.colors().red : c.canvas.colors().primary) + 6;
+        y +=
+            c.canvas.text(QPointF(area.left(), y), area.width(), reminder.title, 11, QFont::Medium,
+                          c.overdue(reminder) ? c.canvas.colors().red : c.canvas.colors().primary) +
+            6;
     }
 }
 
@@ -131,7 +138,8 @@ void largeView(Context& c, const std::vector<Reminder>& today,
     c.canvas.shape(Kind::line, QRectF(area.left(), y, area.width(), 0), c.canvas.colors().divider);
     y += 1 + 8;
     y += c.canvas.text(QPointF(area.left(), y), area.width(), tr("Próximos dias", "Next days"), 12,
-                       QFont::DemiBold, c.canvas.colors().secondary) + 8;
+                       QFont::DemiBold, c.canvas.colors().secondary) +
+         8;
     reminderList(c, QPointF(area.left(), y), area.width(), upcoming, 4,
                  tr("Nada marcado", "Nothing scheduled"));
 }

@@ -50,7 +50,7 @@ ObtainedSnapshot AgendaProvider::filtered(const AgendaWidgetIntent& intent, Date
 }
 
 AgendaEntry AgendaProvider::placeholder(Date now, const platform::Calendar& calendar) const {
-    return {now, WidgetSamples::agenda(now, calendar), false};
+    return {now, shareSnapshot(WidgetSamples::agenda(now, calendar)), false};
 }
 
 AgendaEntry AgendaProvider::snapshot(const AgendaWidgetIntent& intent, bool isPreview, Date now,
@@ -58,7 +58,7 @@ AgendaEntry AgendaProvider::snapshot(const AgendaWidgetIntent& intent, bool isPr
     ObtainedSnapshot obtained = filtered(intent, now, calendar);
     if (isPreview && !obtained.snapshot)
         return placeholder(now, calendar);
-    return {now, std::move(obtained.snapshot), obtained.partial};
+    return {now, shareSnapshot(std::move(obtained.snapshot)), obtained.partial};
 }
 
 Timeline<AgendaEntry> AgendaProvider::timeline(const AgendaWidgetIntent& intent, Date now,
@@ -73,9 +73,10 @@ Timeline<AgendaEntry> AgendaProvider::timeline(const AgendaWidgetIntent& intent,
         }
     }
     dates.push_back(midnight);
+    const SharedSnapshot shared = shareSnapshot(obtained.snapshot);
     return timelineOf<AgendaEntry>(sortedUnique(std::move(dates)), reloadDate(now, midnight),
                                    [&](Date date) {
-                                       return AgendaEntry{date, obtained.snapshot, obtained.partial};
+                                       return AgendaEntry{date, shared, obtained.partial};
                                    });
 }
 
@@ -90,7 +91,7 @@ ObtainedSnapshot RemindersProvider::filtered(const RemindersWidgetIntent& intent
 }
 
 RemindersEntry RemindersProvider::placeholder(Date now, const platform::Calendar& calendar) const {
-    return {now, WidgetSamples::reminders(now, calendar)};
+    return {now, shareSnapshot(WidgetSamples::reminders(now, calendar))};
 }
 
 RemindersEntry RemindersProvider::snapshot(const RemindersWidgetIntent& intent, bool isPreview,
@@ -98,7 +99,7 @@ RemindersEntry RemindersProvider::snapshot(const RemindersWidgetIntent& intent, 
     ObtainedSnapshot obtained = filtered(intent, now, calendar);
     if (isPreview && (!obtained.snapshot || !obtained.snapshot->reminders))
         return placeholder(now, calendar);
-    return {now, std::move(obtained.snapshot)};
+    return {now, shareSnapshot(std::move(obtained.snapshot))};
 }
 
 Timeline<RemindersEntry> RemindersProvider::timeline(const RemindersWidgetIntent& intent, Date now,
@@ -113,8 +114,11 @@ Timeline<RemindersEntry> RemindersProvider::timeline(const RemindersWidgetIntent
         }
     }
     dates.push_back(midnight);
+    const SharedSnapshot shared = shareSnapshot(obtained.snapshot);
     return timelineOf<RemindersEntry>(sortedUnique(std::move(dates)), reloadDate(now, midnight),
-                                      [&](Date date) { return RemindersEntry{date, obtained.snapshot}; });
+                                      [&](Date date) {
+                                          return RemindersEntry{date, shared};
+                                      });
 }
 
 } // namespace orvo::widget

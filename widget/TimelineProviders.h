@@ -37,8 +37,8 @@ public:
     explicit RemindersProvider(const WidgetSnapshotSource& source) : source_(source) {}
 
     RemindersEntry placeholder(platform::Date now, const platform::Calendar& calendar) const;
-    RemindersEntry snapshot(const RemindersWidgetIntent& intent, bool isPreview,
-                            platform::Date now, const platform::Calendar& calendar) const;
+    RemindersEntry snapshot(const RemindersWidgetIntent& intent, bool isPreview, platform::Date now,
+                            const platform::Calendar& calendar) const;
     Timeline<RemindersEntry> timeline(const RemindersWidgetIntent& intent, platform::Date now,
                                       const platform::Calendar& calendar) const;
 

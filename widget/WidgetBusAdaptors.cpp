@@ -21,6 +21,7 @@ void WidgetApplicationAdaptor::Open(const QStringList&, const QVariantMap&) {
     activate_();
 }
 
-void WidgetApplicationAdaptor::ActivateAction(const QString&, const QVariantList&, const QVariantMap&) {}
+void WidgetApplicationAdaptor::ActivateAction(const QString&, const QVariantList&,
+                                              const QVariantMap&) {}
 
 } // namespace orvo::widget

@@ -52,8 +52,8 @@ qreal WidgetCanvas::text(QPointF at, qreal width, const QString& text, qreal siz
     line.replace(u'\n', u' ').replace(u'\r', u' ');
     const QString shown = metrics.elidedText(line, Qt::ElideRight, std::max<qreal>(width, 0));
     const qreal height = lineHeight(size, weight);
-    drawing_.items.push_back(DrawnText{QRectF(at, QSizeF(width, height)), shown, size, weight,
-                                       color, alignment});
+    drawing_.items.push_back(
+        DrawnText{QRectF(at, QSizeF(width, height)), shown, size, weight, color, alignment});
     return height;
 }
 

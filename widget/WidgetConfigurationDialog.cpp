@@ -18,7 +18,8 @@ struct Choice {
     QString account;
 };
 
-std::vector<Choice> choicesFor(WidgetKind kind, const std::optional<core::AgendaSnapshot>& snapshot) {
+std::vector<Choice> choicesFor(WidgetKind kind,
+                               const std::optional<core::AgendaSnapshot>& snapshot) {
     std::vector<Choice> choices;
     if (kind == WidgetKind::agenda) {
         for (const CalendarOptionEntity& entity : EventCalendarQuery::suggested(snapshot))
@@ -32,20 +33,20 @@ std::vector<Choice> choicesFor(WidgetKind kind, const std::optional<core::Agenda
 
 } // namespace
 
-WidgetConfigurationDialog::WidgetConfigurationDialog(WidgetKind kind, const WidgetConfiguration& current,
-                                                     const std::optional<core::AgendaSnapshot>& snapshot,
-                                                     QWidget* parent)
+WidgetConfigurationDialog::WidgetConfigurationDialog(
+    WidgetKind kind, const WidgetConfiguration& current,
+    const std::optional<core::AgendaSnapshot>& snapshot, QWidget* parent)
     : QDialog(parent), kind_(kind), list_(new QListWidget(this)) {
     const bool agenda = kind == WidgetKind::agenda;
     setWindowTitle(agenda ? AgendaWidgetIntent::title : RemindersWidgetIntent::title);
     auto* layout = new QVBoxLayout(this);
-    layout->addWidget(new QLabel(agenda ? QStringLiteral("Calendars") : QStringLiteral("Lists"), this));
+    layout->addWidget(
+        new QLabel(agenda ? QStringLiteral("Calendars") : QStringLiteral("Lists"), this));
     const QStringList chosen = current.ids.value_or(QStringList{});
     for (const Choice& choice : choicesFor(kind, snapshot)) {
         // Titles come from calendar files: shown as plain text by the list.
-        auto* item = new QListWidgetItem(choice.account.isEmpty() ? choice.title
-                                                                  : choice.title + u'\n' + choice.account,
-                                         list_);
+        auto* item = new QListWidgetItem(
+            choice.account.isEmpty() ? choice.title : choice.title + u'\n' + choice.account, list_);
         item->setData(Qt::UserRole, choice.id);
         item->setFlags(Qt::ItemIsUserCheckable | Qt::ItemIsEnabled);
         item->setCheckState(chosen.contains(choice.id) ? Qt::Checked : Qt::Unchecked);

@@ -41,11 +41,13 @@ QString WidgetGallery::displayName(WidgetKind kind) {
 
 QString WidgetGallery::description(WidgetKind kind) {
     if (kind == WidgetKind::agenda) {
-        return say("O próximo evento, o resto de hoje ou hoje e amanhã, com o botão de entrar na reunião.",
-                  "Your next event, the rest of today, or today and tomorrow, with a join button for meetings.");
+        return say(
+            "O próximo evento, o resto de hoje ou hoje e amanhã, com o botão de entrar na reunião.",
+            "Your next event, the rest of today, or today and tomorrow, with a join button for "
+            "meetings.");
     }
     return say("Os lembretes de hoje, com os atrasados primeiro, e os dos próximos dias.",
-              "Today's reminders, overdue first, and the ones for the next days.");
+               "Today's reminders, overdue first, and the ones for the next days.");
 }
 
 WidgetGallery::WidgetGallery(const WidgetSnapshotSource& source, platform::Date now,
@@ -56,9 +58,10 @@ WidgetGallery::WidgetGallery(const WidgetSnapshotSource& source, platform::Date 
     auto* layout = new QVBoxLayout(this);
     layout->setSpacing(12);
     if (placedByCompositor) {
-        auto* note = new QLabel(say("Nesta área de trabalho o sistema posiciona os widgets; arraste-os para movê-los.",
-                                   "On this desktop the system places the widgets; drag them to move them."),
-                                this);
+        auto* note = new QLabel(
+            say("Nesta área de trabalho o sistema posiciona os widgets; arraste-os para movê-los.",
+                "On this desktop the system places the widgets; drag them to move them."),
+            this);
         note->setTextFormat(Qt::PlainText);
         note->setWordWrap(true);
         layout->addWidget(note);
@@ -77,7 +80,8 @@ WidgetGallery::WidgetGallery(const WidgetSnapshotSource& source, platform::Date 
         layout->addWidget(text);
         auto* row = new QHBoxLayout;
         row->setSpacing(16);
-        for (WidgetFamily family : {WidgetFamily::small, WidgetFamily::medium, WidgetFamily::large}) {
+        for (WidgetFamily family :
+             {WidgetFamily::small, WidgetFamily::medium, WidgetFamily::large}) {
             auto* column = new QVBoxLayout;
             auto* preview = new WidgetSurface(this);
             preview->setDrawing(kind == WidgetKind::agenda
@@ -86,8 +90,10 @@ WidgetGallery::WidgetGallery(const WidgetSnapshotSource& source, platform::Date 
             connect(preview, &WidgetSurface::agendaRequested, this,
                     [this, kind, family] { Q_EMIT addRequested(kind, family); });
             column->addWidget(preview, 0, Qt::AlignTop | Qt::AlignHCenter);
-            auto* add = new QPushButton(say("Adicionar", "Add") + QStringLiteral(" · ") + familyName(family), this);
-            connect(add, &QPushButton::clicked, this, [this, kind, family] { Q_EMIT addRequested(kind, family); });
+            auto* add = new QPushButton(
+                say("Adicionar", "Add") + QStringLiteral(" · ") + familyName(family), this);
+            connect(add, &QPushButton::clicked, this,
+                    [this, kind, family] { Q_EMIT addRequested(kind, family); });
             column->addWidget(add, 0, Qt::AlignHCenter);
             column->addStretch();
             row->addLayout(column);

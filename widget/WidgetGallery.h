@@ -17,8 +17,9 @@ class WidgetSnapshotSource;
 class WidgetGallery : public QWidget {
     Q_OBJECT
 public:
-    WidgetGallery(const WidgetSnapshotSource& source, platform::Date now, const platform::Calendar& calendar,
-                  const WidgetColors& colors, bool placedByCompositor, QWidget* parent = nullptr);
+    WidgetGallery(const WidgetSnapshotSource& source, platform::Date now,
+                  const platform::Calendar& calendar, const WidgetColors& colors,
+                  bool placedByCompositor, QWidget* parent = nullptr);
 
     static QString displayName(WidgetKind kind);
     static QString description(WidgetKind kind);

@@ -21,12 +21,13 @@ namespace {
 constexpr int saveDelayMs = 500;
 
 template <typename Entity, typename Query>
-std::optional<std::vector<Entity>> resolvedChoice(const WidgetConfiguration& configuration,
-                                                  const std::optional<core::AgendaSnapshot>& stored) {
+std::optional<std::vector<Entity>>
+resolvedChoice(const WidgetConfiguration& configuration,
+               const std::optional<core::AgendaSnapshot>& stored) {
     if (!configuration.ids || configuration.ids->isEmpty())
         return std::nullopt;
-    std::vector<Entity> found =
-        Query::entities(std::vector<QString>(configuration.ids->begin(), configuration.ids->end()), stored);
+    std::vector<Entity> found = Query::entities(
+        std::vector<QString>(configuration.ids->begin(), configuration.ids->end()), stored);
     // Calendars that are gone drop out; none left means every calendar again.
     if (found.empty())
         return std::nullopt;
@@ -36,7 +37,8 @@ std::optional<std::vector<Entity>> resolvedChoice(const WidgetConfiguration& con
 } // namespace
 
 WidgetHost::WidgetHost(WidgetHostOptions options, QObject* parent)
-    : QObject(parent), options_(std::move(options)), source_(options_.snapshotPath, options_.fallback) {
+    : QObject(parent), options_(std::move(options)),
+      source_(options_.snapshotPath, options_.fallback) {
     if (!options_.colors)
         options_.colors = [] { return WidgetColors::forScheme(kit::OrvoColorScheme::light); };
     reloadTimer_.setSingleShot(true);
@@ -54,7 +56,8 @@ WidgetHost::WidgetHost(WidgetHostOptions options, QObject* parent)
     connect(&watcher_, &QFileSystemWatcher::fileChanged, this, [this] { scheduleReload(); });
     watchFolder();
 
-    if (std::optional<std::vector<WidgetRecord>> stored = WidgetRecords::read(options_.recordsPath)) {
+    if (std::optional<std::vector<WidgetRecord>> stored =
+            WidgetRecords::read(options_.recordsPath)) {
         records_ = std::move(*stored);
     } else {
         recordsReadable_ = false;
@@ -102,13 +105,15 @@ WidgetTimeline::Provide WidgetHost::provideFor(const WidgetRecord& record) const
         const std::optional<core::AgendaSnapshot> stored = source->stored();
         if (kind == WidgetKind::agenda) {
             AgendaWidgetIntent intent;
-            intent.calendars = resolvedChoice<CalendarOptionEntity, EventCalendarQuery>(configuration, stored);
+            intent.calendars =
+                resolvedChoice<CalendarOptionEntity, EventCalendarQuery>(configuration, stored);
             intent.allDayEvents = configuration.allDayEvents;
             return AgendaProvider(*source).timeline(intent, now, calendar);
         }
         RemindersWidgetIntent intent;
         intent.lists = resolvedChoice<ReminderListEntity, ReminderListQuery>(configuration, stored);
-        const Timeline<RemindersEntry> reminders = RemindersProvider(*source).timeline(intent, now, calendar);
+        const Timeline<RemindersEntry> reminders =
+            RemindersProvider(*source).timeline(intent, now, calendar);
         WidgetTimeline::Entries entries;
         entries.reloadAfter = reminders.reloadAfter;
         for (const RemindersEntry& entry : reminders.entries)
@@ -121,8 +126,10 @@ void WidgetHost::attach(const WidgetRecord& record) {
     const QString key = timelineKey(record);
     Shared& shared = timelines_[key];
     if (!shared.timeline) {
-        shared.timeline = std::make_unique<WidgetTimeline>(provideFor(record), *options_.clock, options_.runner);
-        connect(shared.timeline.get(), &WidgetTimeline::entryChanged, this, [this, key] { redraw(key); });
+        shared.timeline =
+            std::make_unique<WidgetTimeline>(provideFor(record), *options_.clock, options_.runner);
+        connect(shared.timeline.get(), &WidgetTimeline::entryChanged, this,
+                [this, key] { redraw(key); });
         shared.timeline->reload();
     }
     ++shared.users;
@@ -165,8 +172,8 @@ WidgetDrawing WidgetHost::drawing(const WidgetRecord& record, const AgendaEntry&
     const platform::Calendar calendar = options_.calendar();
     if (record.kind == WidgetKind::agenda)
         return AgendaLayout::make(record.family, entry, calendar, options_.colors());
-    return RemindersLayout::make(record.family, RemindersEntry{entry.date, entry.snapshot}, calendar,
-                                 options_.colors());
+    return RemindersLayout::make(record.family, RemindersEntry{entry.date, entry.snapshot},
+                                 calendar, options_.colors());
 }
 
 void WidgetHost::redraw(const QString& key) {
@@ -179,7 +186,8 @@ void WidgetHost::redraw(const QString& key) {
         if (!shown || timelineKey(record) != key)
             continue;
         // Until the first entry arrives the widget shows its empty state, never a blank.
-        shown->setDrawing(drawing(record, entry.value_or(AgendaEntry{options_.clock->now(), std::nullopt, false})));
+        shown->setDrawing(
+            drawing(record, entry.value_or(AgendaEntry{options_.clock->now(), nullptr, false})));
         if (!shown->isVisible())
             shown->show();
     }

@@ -21,6 +21,11 @@ constexpr int maxChosenIds = 200;
 // Positions beyond any screen are refused rather than clamped later from absurd values.
 constexpr double maxCoordinate = 100'000;
 
+// Text that reads back the same once written as UTF-8: no unpaired surrogates.
+bool isPlainText(const QString& text, qsizetype maxLength) {
+    return text.size() <= maxLength && text.isValidUtf16();
+}
+
 std::optional<int> coordinate(const QJsonValue& value) {
     if (!value.isDouble())
         return std::nullopt;
@@ -44,7 +49,7 @@ std::optional<WidgetConfiguration> configurationOf(const QJsonValue& value) {
             return std::nullopt;
         configuration.ids.emplace();
         for (const QJsonValue& id : list) {
-            if (!id.isString() || id.toString().size() > maxIdLength)
+            if (!id.isString() || !isPlainText(id.toString(), maxIdLength))
                 return std::nullopt;
             configuration.ids->append(id.toString());
         }
@@ -65,9 +70,10 @@ std::optional<WidgetRecord> recordOf(const QJsonValue& value) {
     const QJsonObject object = value.toObject();
     WidgetRecord record;
     record.id = object.value(QStringLiteral("id")).toString();
-    if (record.id.isEmpty() || record.id.size() > maxIdLength)
+    if (record.id.isEmpty() || !isPlainText(record.id, maxIdLength))
         return std::nullopt;
-    const std::optional<WidgetKind> kind = widgetKindFromRaw(object.value(QStringLiteral("kind")).toString());
+    const std::optional<WidgetKind> kind =
+        widgetKindFromRaw(object.value(QStringLiteral("kind")).toString());
     const std::optional<WidgetFamily> family =
         widgetFamilyFromRaw(object.value(QStringLiteral("family")).toString());
     if (!kind || !family)
@@ -75,7 +81,7 @@ std::optional<WidgetRecord> recordOf(const QJsonValue& value) {
     record.kind = *kind;
     record.family = *family == WidgetFamily::extraLarge ? WidgetFamily::large : *family;
     const QJsonValue screen = object.value(QStringLiteral("screen"));
-    if (screen.isString() && screen.toString().size() <= maxIdLength)
+    if (screen.isString() && isPlainText(screen.toString(), maxIdLength))
         record.screen = screen.toString();
     const QJsonValue position = object.value(QStringLiteral("position"));
     if (position.isObject()) {
@@ -104,7 +110,8 @@ QJsonObject objectOf(const WidgetRecord& record) {
     }
     QJsonObject configuration{{QStringLiteral("allDayEvents"), record.configuration.allDayEvents}};
     if (record.configuration.ids)
-        configuration.insert(QStringLiteral("ids"), QJsonArray::fromStringList(*record.configuration.ids));
+        configuration.insert(QStringLiteral("ids"),
+                             QJsonArray::fromStringList(*record.configuration.ids));
     object.insert(QStringLiteral("configuration"), configuration);
     return object;
 }
@@ -131,10 +138,9 @@ std::optional<std::vector<WidgetRecord>> WidgetRecords::decode(const QByteArray&
         if (records.size() == maxWidgets)
             break;
         std::optional<WidgetRecord> record = recordOf(value);
-        const bool duplicate = record && std::any_of(records.begin(), records.end(),
-                                                     [&](const WidgetRecord& kept) {
-                                                         return kept.id == record->id;
-                                                     });
+        const bool duplicate =
+            record && std::any_of(records.begin(), records.end(),
+                                  [&](const WidgetRecord& kept) { return kept.id == record->id; });
         if (record && !duplicate)
             records.push_back(std::move(*record));
     }
@@ -145,7 +151,8 @@ QByteArray WidgetRecords::encode(const std::vector<WidgetRecord>& records) {
     QJsonArray widgets;
     for (const WidgetRecord& record : records)
         widgets.append(objectOf(record));
-    return QJsonDocument(QJsonObject{{QStringLiteral("widgets"), widgets}}).toJson(QJsonDocument::Indented);
+    return QJsonDocument(QJsonObject{{QStringLiteral("widgets"), widgets}})
+        .toJson(QJsonDocument::Indented);
 }
 
 std::optional<std::vector<WidgetRecord>> WidgetRecords::read(const QString& path) {

@@ -25,8 +25,8 @@ AgendaSnapshot::Event sampleEvent(const QString& title, Date start, double lengt
     return event;
 }
 
-AgendaSnapshot::Reminder sampleReminder(const QString& title, Date due, bool allDay,
-                                        bool flagged, const QString& color) {
+AgendaSnapshot::Reminder sampleReminder(const QString& title, Date due, bool allDay, bool flagged,
+                                        const QString& color) {
     AgendaSnapshot::Reminder reminder;
     reminder.id = title;
     reminder.title = title;
@@ -55,10 +55,12 @@ AgendaSnapshot WidgetSamples::agenda(Date now, const platform::Calendar& calenda
     std::vector<AgendaSnapshot::Event> events{
         sampleEvent(L10n::text(QStringLiteral("Daily do time"), QStringLiteral("Team daily")),
                     first, 1800, QStringLiteral("#3499FF"), true),
-        sampleEvent(L10n::text(QStringLiteral("Revisão do projeto"), QStringLiteral("Project review")),
-                    first.addingSeconds(7200), 3600, QStringLiteral("#30D158"), false),
-        sampleEvent(L10n::text(QStringLiteral("Kickoff com cliente"), QStringLiteral("Client kickoff")),
-                    second, 3600, QStringLiteral("#FF9F0A"), true),
+        sampleEvent(
+            L10n::text(QStringLiteral("Revisão do projeto"), QStringLiteral("Project review")),
+            first.addingSeconds(7200), 3600, QStringLiteral("#30D158"), false),
+        sampleEvent(
+            L10n::text(QStringLiteral("Kickoff com cliente"), QStringLiteral("Client kickoff")),
+            second, 3600, QStringLiteral("#FF9F0A"), true),
     };
     return AgendaSnapshot(now, std::move(events), std::nullopt, std::nullopt);
 }
@@ -69,14 +71,18 @@ AgendaSnapshot WidgetSamples::reminders(Date now, const platform::Calendar& cale
     const Date tomorrowStart =
         calendar.dateByAdding(CalendarComponent::day, 1, todayStart).value_or(todayStart);
     std::vector<AgendaSnapshot::Reminder> reminders{
-        sampleReminder(L10n::text(QStringLiteral("Enviar a proposta"), QStringLiteral("Send the proposal")),
-                       todayStart, true, true, QStringLiteral("#FF9F0A")),
-        sampleReminder(L10n::text(QStringLiteral("Ligar para o contador"), QStringLiteral("Call the accountant")),
+        sampleReminder(
+            L10n::text(QStringLiteral("Enviar a proposta"), QStringLiteral("Send the proposal")),
+            todayStart, true, true, QStringLiteral("#FF9F0A")),
+        sampleReminder(L10n::text(QStringLiteral("Ligar para o contador"),
+                                  QStringLiteral("Call the accountant")),
                        dueLater, false, false, QStringLiteral("#3499FF")),
-        sampleReminder(L10n::text(QStringLiteral("Renovar o seguro"), QStringLiteral("Renew the insurance")),
-                       tomorrowStart, true, false, QStringLiteral("#30D158")),
+        sampleReminder(
+            L10n::text(QStringLiteral("Renovar o seguro"), QStringLiteral("Renew the insurance")),
+            tomorrowStart, true, false, QStringLiteral("#30D158")),
     };
-    return AgendaSnapshot(now, {}, std::vector<AgendaSnapshot::CalendarInfo>{}, std::move(reminders));
+    return AgendaSnapshot(now, {}, std::vector<AgendaSnapshot::CalendarInfo>{},
+                          std::move(reminders));
 }
 
 } // namespace orvo::widget

@@ -18,7 +18,8 @@ std::optional<core::AgendaSnapshot>
 WidgetSnapshotLoader::fromEventKit(platform::Date now,
                                    const std::optional<core::AgendaSnapshot>& keeping,
                                    const platform::Calendar& calendar) const {
-    if (store_.authorizationStatus(store::EntityType::event) != store::AuthorizationStatus::fullAccess)
+    if (store_.authorizationStatus(store::EntityType::event) !=
+        store::AuthorizationStatus::fullAccess)
         return std::nullopt;
     const platform::Date start = calendar.startOfDay(now);
     const std::optional<platform::Date> end =
@@ -26,9 +27,8 @@ WidgetSnapshotLoader::fromEventKit(platform::Date now,
     if (!end)
         return std::nullopt;
     std::vector<store::Event> events = store_.events(start, *end);
-    std::erase_if(events, [&](const store::Event& event) {
-        return disabled_.contains(event.calendarId);
-    });
+    std::erase_if(events,
+                  [&](const store::Event& event) { return disabled_.contains(event.calendarId); });
     QHash<QString, QString> colors;
     const auto colorOf = [&](const store::Event& event) {
         auto known = colors.constFind(event.calendarId);

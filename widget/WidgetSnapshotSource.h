@@ -7,6 +7,7 @@
 #include <QString>
 
 #include <functional>
+#include <memory>
 #include <optional>
 
 namespace orvo::widget {
@@ -38,8 +39,12 @@ public:
     static bool lacksMicrosoftEvents(const std::optional<core::AgendaSnapshot>& keeping);
 
 private:
+    struct Cache;
+
     std::optional<QString> path_;
     Fallback fallback_;
+    // Every timeline of a reload reads the same file: it is decoded once per version of it.
+    std::shared_ptr<Cache> cache_;
 };
 
 } // namespace orvo::widget

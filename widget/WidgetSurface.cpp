@@ -48,7 +48,8 @@ void WidgetSurface::mousePressEvent(QMouseEvent* event) {
 void WidgetSurface::mouseMoveEvent(QMouseEvent* event) {
     if (!pressedAt_ || !(event->buttons() & Qt::LeftButton))
         return;
-    if ((event->position().toPoint() - *pressedAt_).manhattanLength() < QApplication::startDragDistance())
+    if ((event->position().toPoint() - *pressedAt_).manhattanLength() <
+        QApplication::startDragDistance())
         return;
     pressedAt_.reset();
     Q_EMIT moveRequested(event->globalPosition().toPoint());

@@ -19,8 +19,8 @@ const QString separator = QStringLiteral(" · ");
 const DateFormatter& cachedFormatter(const QString& key, const Calendar& calendar,
                                      const std::function<DateFormatter()>& make) {
     thread_local QHash<QString, DateFormatter> cache;
-    const QString fullKey = calendar.locale().identifier() + u'|' +
-                            calendar.timeZone().identifier() + u'|' + key;
+    const QString fullKey =
+        calendar.locale().identifier() + u'|' + calendar.timeZone().identifier() + u'|' + key;
     auto found = cache.find(fullKey);
     if (found == cache.end())
         found = cache.insert(fullKey, make());
@@ -38,15 +38,15 @@ QString WidgetLanguage::text(const QString& pt, const QString& en) {
 }
 
 Calendar WidgetLanguage::calendarFor(const Calendar& calendar) {
-    const platform::Locale locale(isPortuguese() ? QStringLiteral("pt_BR") : QStringLiteral("en_US"));
+    const platform::Locale locale(isPortuguese() ? QStringLiteral("pt_BR")
+                                                 : QStringLiteral("en_US"));
     return calendar.locale() == locale ? calendar : calendar.withLocale(locale);
 }
 
 const DateFormatter& TimeText::formatter(const QString& dateTemplate, const Calendar& calendar) {
     const Calendar local = WidgetLanguage::calendarFor(calendar);
-    return cachedFormatter(u't' + dateTemplate, local, [&] {
-        return DateFormatter::fromTemplate(dateTemplate, local);
-    });
+    return cachedFormatter(u't' + dateTemplate, local,
+                           [&] { return DateFormatter::fromTemplate(dateTemplate, local); });
 }
 
 QString TimeText::format(Date date, const QString& dateTemplate, const Calendar& calendar) {
@@ -55,24 +55,27 @@ QString TimeText::format(Date date, const QString& dateTemplate, const Calendar&
 
 QString TimeText::shortTime(Date date, const Calendar& calendar) {
     const Calendar local = WidgetLanguage::calendarFor(calendar);
-    return cachedFormatter(QStringLiteral("s:short-time"), local, [&] {
-               DateFormatter made(local);
-               made.setDateStyle(platform::DateStyle::none);
-               made.setTimeStyle(platform::DateStyle::short_);
-               return made;
-           })
+    return cachedFormatter(QStringLiteral("s:short-time"), local,
+                           [&] {
+                               DateFormatter made(local);
+                               made.setDateStyle(platform::DateStyle::none);
+                               made.setTimeStyle(platform::DateStyle::short_);
+                               return made;
+                           })
         .string(date);
 }
 
 QString TimeText::range(const core::AgendaSnapshot::Event& event, const Calendar& calendar) {
     if (event.isAllDay)
         return WidgetLanguage::text(QStringLiteral("Dia inteiro"), QStringLiteral("All day"));
-    return shortTime(event.start, calendar) + QStringLiteral(" \u2013 ") + shortTime(event.end, calendar);
+    return shortTime(event.start, calendar) + QStringLiteral(" \u2013 ") +
+           shortTime(event.end, calendar);
 }
 
 QString ReminderText::due(const core::AgendaSnapshot::Reminder& reminder, Date now,
                           const Calendar& calendar) {
-    const QString time = reminder.isAllDay ? QString() : TimeText::shortTime(reminder.due, calendar);
+    const QString time =
+        reminder.isAllDay ? QString() : TimeText::shortTime(reminder.due, calendar);
     const int offset = core::AgendaSnapshot::dayOffset(reminder.due, now, calendar);
     QString day;
     switch (offset) {
@@ -95,7 +98,8 @@ QString ReminderText::due(const core::AgendaSnapshot::Reminder& reminder, Date n
     const QString plain = joined(day, time);
     if (!core::AgendaSnapshot::isOverdue(reminder, now, calendar))
         return plain;
-    const QString overdue = WidgetLanguage::text(QStringLiteral("Atrasado"), QStringLiteral("Overdue"));
+    const QString overdue =
+        WidgetLanguage::text(QStringLiteral("Atrasado"), QStringLiteral("Overdue"));
     if (offset == 0)
         return joined(overdue, time);
     return overdue + separator + plain;

@@ -27,7 +27,8 @@ public:
     TimeText() = delete;
 
     // "All day", or the start and end times joined by " – ".
-    static QString range(const core::AgendaSnapshot::Event& event, const platform::Calendar& calendar);
+    static QString range(const core::AgendaSnapshot::Event& event,
+                         const platform::Calendar& calendar);
     // A formatter for the locale's best pattern of the template ("EEE d MMM"). Formatters
     // are costly to build, so they are kept per thread, locale, zone and template.
     static const platform::DateFormatter& formatter(const QString& dateTemplate,

@@ -25,7 +25,8 @@ public:
     using Entries = Timeline<AgendaEntry>;
     using Provide = std::function<Entries(platform::Date now)>;
     // Runs `work` somewhere and hands its result to `done` on the main thread.
-    using Runner = std::function<void(std::function<Entries()> work, std::function<void(Entries)> done)>;
+    using Runner =
+        std::function<void(std::function<Entries()> work, std::function<void(Entries)> done)>;
 
     WidgetTimeline(Provide provide, platform::WallClock& clock, Runner runner = worker(),
                    QObject* parent = nullptr);

@@ -66,8 +66,10 @@ QPoint WidgetWindow::placement(const WidgetRecord& record, QSize size) {
         return record.position.value_or(QPoint(40, 40));
     const QRect free = screen->availableGeometry();
     const QPoint wanted = record.position.value_or(free.topLeft() + QPoint(40, 40));
-    const int x = std::clamp(wanted.x(), free.left(), std::max(free.left(), free.right() - size.width() + 1));
-    const int y = std::clamp(wanted.y(), free.top(), std::max(free.top(), free.bottom() - size.height() + 1));
+    const int x =
+        std::clamp(wanted.x(), free.left(), std::max(free.left(), free.right() - size.width() + 1));
+    const int y =
+        std::clamp(wanted.y(), free.top(), std::max(free.top(), free.bottom() - size.height() + 1));
     return {x, y};
 }
 
@@ -87,7 +89,8 @@ void WidgetWindow::startMove(const QPoint&) {
 void WidgetWindow::showMenu(const QPoint& at) {
     QMenu menu;
     const QString id = record_.id;
-    menu.addAction(say("Editar widget…", "Edit widget…"), this, [this, id] { Q_EMIT editRequested(id); });
+    menu.addAction(say("Editar widget…", "Edit widget…"), this,
+                   [this, id] { Q_EMIT editRequested(id); });
     QMenu* sizes = menu.addMenu(say("Tamanho", "Size"));
     const std::pair<WidgetFamily, QString> families[] = {
         {WidgetFamily::small, say("Pequeno", "Small")},
@@ -95,15 +98,16 @@ void WidgetWindow::showMenu(const QPoint& at) {
         {WidgetFamily::large, say("Grande", "Large")},
     };
     for (const auto& [family, name] : families) {
-        QAction* action = sizes->addAction(name, this, [this, id, family = family] {
-            Q_EMIT familyRequested(id, family);
-        });
+        QAction* action = sizes->addAction(
+            name, this, [this, id, family = family] { Q_EMIT familyRequested(id, family); });
         action->setCheckable(true);
         action->setChecked(record_.family == family);
     }
-    menu.addAction(say("Adicionar widget…", "Add widget…"), this, [this] { Q_EMIT addRequested(); });
+    menu.addAction(say("Adicionar widget…", "Add widget…"), this,
+                   [this] { Q_EMIT addRequested(); });
     menu.addSeparator();
-    menu.addAction(say("Remover widget", "Remove widget"), this, [this, id] { Q_EMIT removeRequested(id); });
+    menu.addAction(say("Remover widget", "Remove widget"), this,
+                   [this, id] { Q_EMIT removeRequested(id); });
     menu.exec(at);
 }
 

@@ -36,9 +36,9 @@ void X11DesktopHints::apply(QWidget* window) {
     if (!x || !window)
         return;
     const auto id = static_cast<xcb_window_t>(window->winId());
-    const std::array<xcb_atom_t, 4> states{atom(x, "_NET_WM_STATE_BELOW"), atom(x, "_NET_WM_STATE_STICKY"),
-                                           atom(x, "_NET_WM_STATE_SKIP_TASKBAR"),
-                                           atom(x, "_NET_WM_STATE_SKIP_PAGER")};
+    const std::array<xcb_atom_t, 4> states{
+        atom(x, "_NET_WM_STATE_BELOW"), atom(x, "_NET_WM_STATE_STICKY"),
+        atom(x, "_NET_WM_STATE_SKIP_TASKBAR"), atom(x, "_NET_WM_STATE_SKIP_PAGER")};
     xcb_change_property(x, XCB_PROP_MODE_REPLACE, id, atom(x, "_NET_WM_STATE"), XCB_ATOM_ATOM, 32,
                         static_cast<std::uint32_t>(states.size()), states.data());
     const std::uint32_t allDesktops = 0xFFFFFFFF;
@@ -51,7 +51,8 @@ bool X11DesktopHints::hasCompositor() {
     xcb_connection_t* x = connection();
     if (!x)
         return true; // Wayland compositors always composite.
-    const xcb_get_selection_owner_cookie_t cookie = xcb_get_selection_owner(x, atom(x, "_NET_WM_CM_S0"));
+    const xcb_get_selection_owner_cookie_t cookie =
+        xcb_get_selection_owner(x, atom(x, "_NET_WM_CM_S0"));
     xcb_get_selection_owner_reply_t* reply = xcb_get_selection_owner_reply(x, cookie, nullptr);
     const bool owned = reply && reply->owner != XCB_WINDOW_NONE;
     std::free(reply);

@@ -50,9 +50,9 @@ void preferX11WhereAvailable(int argc, char* argv[]) {
 
 // Asks the copy that owns the bus name to show its gallery.
 bool activateRunningCopy(QDBusConnection bus) {
-    QDBusMessage call = QDBusMessage::createMethodCall(WidgetReloadBus::service, WidgetReloadBus::path,
-                                                       QStringLiteral("org.freedesktop.Application"),
-                                                       QStringLiteral("Activate"));
+    QDBusMessage call = QDBusMessage::createMethodCall(
+        WidgetReloadBus::service, WidgetReloadBus::path,
+        QStringLiteral("org.freedesktop.Application"), QStringLiteral("Activate"));
     call << QVariantMap{};
     return bus.call(call, QDBus::Block, 5000).type() == QDBusMessage::ReplyMessage;
 }
@@ -72,15 +72,17 @@ std::unique_ptr<store::CalendarStore> openStore(const WidgetPreferences& prefere
 
 WidgetColors currentColors() {
     const auto scheme = orvo::kit::OrvoDesktopSettings::instance().colorScheme();
-    return WidgetColors::forScheme(scheme == orvo::kit::OrvoColorScheme::dark ? scheme
-                                                                             : orvo::kit::OrvoColorScheme::light);
+    return WidgetColors::forScheme(
+        scheme == orvo::kit::OrvoColorScheme::dark ? scheme : orvo::kit::OrvoColorScheme::light);
 }
 
 void keepAtLogin(bool wanted) {
     const orvo::platform::AutostartEntry entry(
         QStandardPaths::writableLocation(QStandardPaths::GenericConfigLocation),
-        {QStringLiteral("com.mavelin.orvo.agenda.widget"), QStringLiteral("Orvo Calendar widgets"),
-         QStringLiteral("com.mavelin.orvo.agenda"), QCoreApplication::applicationFilePath(),
+        {QStringLiteral("com.mavelin.orvo.agenda.widget"),
+         QStringLiteral("Orvo Calendar widgets"),
+         QStringLiteral("com.mavelin.orvo.agenda"),
+         QCoreApplication::applicationFilePath(),
          {QStringLiteral("--login")}});
     try {
         if (wanted)
@@ -106,14 +108,15 @@ int main(int argc, char* argv[]) {
     QDBusConnection bus = QDBusConnection::sessionBus();
     QObject busObject;
     if (bus.isConnected()) {
-        const auto claimed =
-            bus.interface()->registerService(WidgetReloadBus::service, QDBusConnectionInterface::DontQueueService,
-                                             QDBusConnectionInterface::DontAllowReplacement);
+        const auto claimed = bus.interface()->registerService(
+            WidgetReloadBus::service, QDBusConnectionInterface::DontQueueService,
+            QDBusConnectionInterface::DontAllowReplacement);
         if (claimed.value() != QDBusConnectionInterface::ServiceRegistered)
             return activateRunningCopy(bus) ? 0 : 1;
     }
 
-    const WidgetPreferences preferences = WidgetPreferences::read(WidgetPreferences::standardPath());
+    const WidgetPreferences preferences =
+        WidgetPreferences::read(WidgetPreferences::standardPath());
     const std::unique_ptr<store::CalendarStore> calendarStore = openStore(preferences);
     std::mutex storeReads;
 
@@ -125,9 +128,11 @@ int main(int argc, char* argv[]) {
                                                      const std::optional<AgendaSnapshot>& keeping,
                                                      const orvo::platform::Calendar& calendar) {
         // The application's switched-off calendars are read afresh: the user may change them.
-        const WidgetPreferences current = WidgetPreferences::read(WidgetPreferences::standardPath());
+        const WidgetPreferences current =
+            WidgetPreferences::read(WidgetPreferences::standardPath());
         const std::lock_guard lock(storeReads);
-        return WidgetSnapshotLoader(*calendarStore, current.disabledCalendars).fromEventKit(now, keeping, calendar);
+        return WidgetSnapshotLoader(*calendarStore, current.disabledCalendars)
+            .fromEventKit(now, keeping, calendar);
     };
     options.clock = &orvo::platform::SystemWallClock::shared();
     options.colors = currentColors;
@@ -140,13 +145,15 @@ int main(int argc, char* argv[]) {
     bool waylandNoteShown = false;
     const auto showGallery = [&] {
         if (!gallery) {
-            const bool placedByCompositor = QGuiApplication::platformName().startsWith(QLatin1String("wayland"));
-            gallery = new WidgetGallery(host.source(), orvo::platform::Date::now(),
-                                        orvo::platform::Calendar::current(), currentColors(),
-                                        placedByCompositor && !std::exchange(waylandNoteShown, true));
+            const bool placedByCompositor =
+                QGuiApplication::platformName().startsWith(QLatin1String("wayland"));
+            gallery = new WidgetGallery(
+                host.source(), orvo::platform::Date::now(), orvo::platform::Calendar::current(),
+                currentColors(), placedByCompositor && !std::exchange(waylandNoteShown, true));
             gallery->setAttribute(Qt::WA_DeleteOnClose);
-            QObject::connect(gallery, &WidgetGallery::addRequested, &host,
-                             [&host](WidgetKind kind, WidgetFamily family) { host.add(kind, family); });
+            QObject::connect(
+                gallery, &WidgetGallery::addRequested, &host,
+                [&host](WidgetKind kind, WidgetFamily family) { host.add(kind, family); });
         }
         gallery->show();
         gallery->raise();
@@ -157,7 +164,8 @@ int main(int argc, char* argv[]) {
         for (const WidgetRecord& record : host.records()) {
             if (record.id != id)
                 continue;
-            WidgetConfigurationDialog dialog(record.kind, record.configuration, host.source().stored());
+            WidgetConfigurationDialog dialog(record.kind, record.configuration,
+                                             host.source().stored());
             if (dialog.exec() == QDialog::Accepted)
                 host.configure(id, dialog.configuration());
             return;
@@ -173,8 +181,9 @@ int main(int argc, char* argv[]) {
         orvo::platform::TimeZone::resetCurrent();
         host.scheduleReload();
     });
-    QObject::connect(&orvo::kit::OrvoDesktopSettings::instance(), &orvo::kit::OrvoDesktopSettings::colorSchemeChanged,
-                     &host, [&host] { host.redrawAll(); });
+    QObject::connect(&orvo::kit::OrvoDesktopSettings::instance(),
+                     &orvo::kit::OrvoDesktopSettings::colorSchemeChanged, &host,
+                     [&host] { host.redrawAll(); });
 
     if (!atLogin || host.records().empty())
         showGallery();

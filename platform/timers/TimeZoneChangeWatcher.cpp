@@ -7,8 +7,7 @@
 namespace orvo::platform {
 
 TimeZoneChangeWatcher::TimeZoneChangeWatcher(QString zoneLinkPath, QObject* parent)
-    : QObject(parent), path_(std::move(zoneLinkPath)),
-      zone_(TimeZone::current().identifier()) {
+    : QObject(parent), path_(std::move(zoneLinkPath)), zone_(TimeZone::current().identifier()) {
     watcher_.addPath(QFileInfo(path_).absolutePath());
     watchLink();
     connect(&watcher_, &QFileSystemWatcher::directoryChanged, this, [this] { check(); });

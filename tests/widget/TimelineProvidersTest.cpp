@@ -25,8 +25,8 @@ using namespace orvo::widget;
 namespace {
 
 // Sunday 10 June 2018 (a plain day) and the night Sao Paulo skipped midnight.
-constexpr double june10 = 1528588800;          // 2018-06-10T00:00Z
-constexpr double saoPauloEve = 1541299500;     // 2018-11-03 23:45 in Sao Paulo (02:45Z)
+constexpr double june10 = 1528588800;           // 2018-06-10T00:00Z
+constexpr double saoPauloEve = 1541299500;      // 2018-11-03 23:45 in Sao Paulo (02:45Z)
 constexpr double saoPauloMidnight = 1541300400; // 2018-11-04 01:00 BRST, the day's start
 
 struct ProviderFixture : ::testing::Test {
@@ -34,20 +34,21 @@ struct ProviderFixture : ::testing::Test {
     QString path = folder.filePath(QStringLiteral("agenda-snapshot.json"));
     std::optional<AgendaSnapshot> storeAnswer;
     int fallbackCalls = 0;
-    WidgetSnapshotSource source{path, [this](Date, const std::optional<AgendaSnapshot>&,
-                                             const Calendar&) {
-                                    ++fallbackCalls;
-                                    return storeAnswer;
-                                }};
+    WidgetSnapshotSource source{
+        path, [this](Date, const std::optional<AgendaSnapshot>&, const Calendar&) {
+            ++fallbackCalls;
+            return storeAnswer;
+        }};
     Calendar utcCalendar = calendarIn("UTC");
 
     void store(const AgendaSnapshot& snapshot) {
         ASSERT_TRUE(orvo::test::writeBytes(path, snapshot.encoded()));
     }
 
-    static AgendaSnapshot snapshotAt(double generatedAt, std::vector<AgendaSnapshot::Event> events = {},
-                                     std::optional<std::vector<AgendaSnapshot::Reminder>> reminders =
-                                         std::vector<AgendaSnapshot::Reminder>{}) {
+    static AgendaSnapshot
+    snapshotAt(double generatedAt, std::vector<AgendaSnapshot::Event> events = {},
+               std::optional<std::vector<AgendaSnapshot::Reminder>> reminders =
+                   std::vector<AgendaSnapshot::Reminder>{}) {
         return AgendaSnapshot(utc(generatedAt), std::move(events),
                               std::vector<AgendaSnapshot::CalendarInfo>{
                                   calendarInfo(QStringLiteral("A"), QStringLiteral("Work"))},
@@ -120,10 +121,15 @@ TEST_F(ProviderFixture, AgendaTimelineStepsAtChangesUntilMidnightAndReloadsByThe
          noon + 1800},
         {"an end at midnight merges with it, later changes drop",
          noon,
-         {snapshotEvent("e", "Late", noon + 3600, midnight), snapshotEvent("f", "Tomorrow", midnight + 60, midnight + 120)},
+         {snapshotEvent("e", "Late", noon + 3600, midnight),
+          snapshotEvent("f", "Tomorrow", midnight + 60, midnight + 120)},
          {noon, noon + 3600, midnight},
          noon + 1800},
-        {"at 23:45 the reload is midnight", midnight - 900, {}, {midnight - 900, midnight}, midnight},
+        {"at 23:45 the reload is midnight",
+         midnight - 900,
+         {},
+         {midnight - 900, midnight},
+         midnight},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -164,7 +170,8 @@ TEST_F(ProviderFixture, SaoPauloDaylightSavingNightEndsAtTheSkippedMidnight) {
     std::vector<Date> dates;
     for (const RemindersEntry& entry : reminders.entries)
         dates.push_back(entry.date);
-    EXPECT_EQ(dates, (std::vector{utc(saoPauloEve), utc(saoPauloEve + 600), utc(saoPauloMidnight)}));
+    EXPECT_EQ(dates,
+              (std::vector{utc(saoPauloEve), utc(saoPauloEve + 600), utc(saoPauloMidnight)}));
 }
 
 TEST_F(ProviderFixture, RemindersTimelineSkipsDueNowAllDayAndAfterMidnight) {
@@ -237,8 +244,8 @@ struct StoreFallback : ::testing::Test {
     void SetUp() override {
         writeCalendar(QStringLiteral("work"), QStringLiteral("#3499FE80"));
         writeCalendar(QStringLiteral("off"), QStringLiteral("#FF0000"));
-        writeEvent(QStringLiteral("work"), QStringLiteral("standup"),
-                   QStringLiteral("Standup"), QStringLiteral("20180610T090000Z"),
+        writeEvent(QStringLiteral("work"), QStringLiteral("standup"), QStringLiteral("Standup"),
+                   QStringLiteral("20180610T090000Z"),
                    QStringLiteral("https://teams.microsoft.com/l/meetup-join/abc"));
         writeEvent(QStringLiteral("off"), QStringLiteral("hidden"), QStringLiteral("Hidden"),
                    QStringLiteral("20180610T100000Z"), {});
@@ -259,7 +266,8 @@ struct StoreFallback : ::testing::Test {
         if (!location.isEmpty())
             ics += QStringLiteral("LOCATION:%1\r\n").arg(location);
         ics += QStringLiteral("END:VEVENT\r\nEND:VCALENDAR\r\n");
-        orvo::test::writeBytes(root + u'/' + calendar + u'/' + uid + QStringLiteral(".ics"), ics.toUtf8());
+        orvo::test::writeBytes(root + u'/' + calendar + u'/' + uid + QStringLiteral(".ics"),
+                               ics.toUtf8());
     }
 
     std::unique_ptr<orvo::platform::calendarstore::CalendarStore> openStore() {
@@ -284,7 +292,8 @@ TEST_F(StoreFallback, WithConsentBuildsTodayLeavingOutDisabledCalendars) {
         orvo::platform::calendarstore::EntityType::event, true);
     auto store = openStore();
     QString offId;
-    for (const auto& calendar : store->calendars(orvo::platform::calendarstore::EntityType::event)) {
+    for (const auto& calendar :
+         store->calendars(orvo::platform::calendarstore::EntityType::event)) {
         if (calendar.title == u"off")
             offId = calendar.id;
     }

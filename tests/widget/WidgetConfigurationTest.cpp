@@ -28,7 +28,8 @@ TEST(WidgetConfiguration, QueriesOfferAndResolveTheirOwnKindInOrder) {
     const auto calendars = EventCalendarQuery::suggested(snapshot);
     ASSERT_EQ(calendars.size(), 2u);
     EXPECT_EQ(calendars[0], (CalendarOptionEntity{"A", "Alpha", "Acc"}));
-    EXPECT_EQ(ReminderListQuery::suggested(snapshot), (std::vector{ReminderListEntity{"R", "Errands", "Acc"}}));
+    EXPECT_EQ(ReminderListQuery::suggested(snapshot),
+              (std::vector{ReminderListEntity{"R", "Errands", "Acc"}}));
     // Asked order kept, unknown ids and the other kind dropped.
     const auto resolved = EventCalendarQuery::entities({"B", "gone", "A", "R"}, snapshot);
     ASSERT_EQ(resolved.size(), 2u);
@@ -47,7 +48,8 @@ TEST(WidgetConfiguration, EmptiedChoiceMeansEverything) {
     EXPECT_TRUE(intent.allDayEvents);
     intent.calendars = std::vector<CalendarOptionEntity>{};
     EXPECT_FALSE(intent.selectedIDs());
-    intent.calendars = std::vector{CalendarOptionEntity{"A", "", ""}, CalendarOptionEntity{"A", "", ""}};
+    intent.calendars =
+        std::vector{CalendarOptionEntity{"A", "", ""}, CalendarOptionEntity{"A", "", ""}};
     EXPECT_EQ(intent.selectedIDs(), (QSet<QString>{"A"}));
 }
 
@@ -55,7 +57,12 @@ TEST(WidgetRecords, ReadsBackWhatItWrites) {
     QTemporaryDir folder;
     const QString path = folder.filePath(QStringLiteral("config/widgets.json"));
     const std::vector<WidgetRecord> records{
-        {"w1", WidgetKind::agenda, WidgetFamily::medium, "HDMI-1", QPoint(40, 60), {QStringList{"A"}, false}},
+        {"w1",
+         WidgetKind::agenda,
+         WidgetFamily::medium,
+         "HDMI-1",
+         QPoint(40, 60),
+         {QStringList{"A"}, false}},
         {"w2", WidgetKind::reminders, WidgetFamily::small, "", std::nullopt, {}},
     };
     WidgetRecords::write(path, records);
@@ -81,13 +88,19 @@ TEST(WidgetRecords, BadInputIsSkippedOrLeavesTheFileUnreadable) {
         {"not JSON", "{\"widgets\": [", std::nullopt},
         {"not an object", "[]", std::nullopt},
         {"no widget list", "{}", std::nullopt},
-        {"larger than 64 KiB", "{\"widgets\":[],\"pad\":\"" + QByteArray(70'000, 'x') + "\"}", std::nullopt},
+        {"larger than 64 KiB", "{\"widgets\":[],\"pad\":\"" + QByteArray(70'000, 'x') + "\"}",
+         std::nullopt},
         {"unknown kind, bad family, no id and a duplicate skipped",
          "{\"widgets\":[" + good +
              R"(,{"id":"x","kind":"other","family":"small"},{"id":"y","kind":"com.mavelin.orvo.agenda.widget.agenda","family":"huge"},{"kind":"com.mavelin.orvo.agenda.widget.agenda","family":"small"},)" +
              good + "]}",
          1},
-        {"bad configuration skipped", R"({"widgets":[{"id":"c","kind":"com.mavelin.orvo.agenda.widget.agenda","family":"small","configuration":{"ids":[1]}}]})", 0},
+        {"bad configuration skipped",
+         R"({"widgets":[{"id":"c","kind":"com.mavelin.orvo.agenda.widget.agenda","family":"small","configuration":{"ids":[1]}}]})",
+         0},
+        {"an id that would not read back the same once written",
+         R"({"widgets":[{"id":"\ud800","kind":"com.mavelin.orvo.agenda.widget.agenda","family":"small"}]})",
+         0},
         {"at most twenty", many, 20},
     };
     for (const Case& c : cases) {

@@ -40,7 +40,7 @@ TEST(WidgetTimeline, ShowsTheLatestEntryThatHasComeAndKeepsTwoTimersAtMost) {
             ++provided;
             WidgetTimeline::Entries entries;
             for (double offset : {0.0, 600.0, 1200.0})
-                entries.entries.push_back({now.addingSeconds(offset), std::nullopt, false});
+                entries.entries.push_back({now.addingSeconds(offset), nullptr, false});
             entries.reloadAfter = now.addingSeconds(1800);
             return entries;
         },
@@ -78,7 +78,8 @@ struct HostFixture : ::testing::Test {
         WidgetHostOptions made;
         made.recordsPath = recordsPath;
         made.snapshotPath = snapshotPath;
-        made.fallback = [this](Date, const std::optional<AgendaSnapshot>&, const orvo::platform::Calendar&) {
+        made.fallback = [this](Date, const std::optional<AgendaSnapshot>&,
+                               const orvo::platform::Calendar&) {
             ++fallbackCalls;
             return std::optional<AgendaSnapshot>{};
         };
@@ -100,8 +101,9 @@ struct HostFixture : ::testing::Test {
 };
 
 TEST_F(HostFixture, WidgetsOfEqualKindAndConfigurationShareATimeline) {
-    WidgetRecords::write(recordsPath, {record("a", WidgetKind::agenda), record("b", WidgetKind::agenda),
-                                       record("c", WidgetKind::agenda, {"X"}), record("d", WidgetKind::reminders)});
+    WidgetRecords::write(
+        recordsPath, {record("a", WidgetKind::agenda), record("b", WidgetKind::agenda),
+                      record("c", WidgetKind::agenda, {"X"}), record("d", WidgetKind::reminders)});
     WidgetHost host(options());
     EXPECT_EQ(host.timelineCount(), 3u);
     host.remove(QStringLiteral("c"));
@@ -141,7 +143,8 @@ TEST_F(HostFixture, ARenameInTheGroupFolderReloadsEveryTimeline) {
     QObject::connect(&host, &WidgetHost::reloaded, [&] { ++reloads; });
     // The application writes under a temporary name and renames it into place.
     const QString temporary = folder.filePath(QStringLiteral("group/.agenda-snapshot.json.tmp"));
-    const AgendaSnapshot written(utc(noon), {orvo::test::snapshotEvent("e", "Lunch", noon + 60, noon + 120)},
+    const AgendaSnapshot written(utc(noon),
+                                 {orvo::test::snapshotEvent("e", "Lunch", noon + 60, noon + 120)},
                                  std::nullopt, std::nullopt);
     ASSERT_TRUE(orvo::test::writeBytes(temporary, written.encoded()));
     ASSERT_TRUE(QFile::rename(temporary, snapshotPath));
@@ -151,7 +154,8 @@ TEST_F(HostFixture, ARenameInTheGroupFolderReloadsEveryTimeline) {
 }
 
 TEST_F(HostFixture, StoredCalendarsThatAreGoneMeanAllCalendars) {
-    AgendaSnapshot written(utc(noon), {orvo::test::snapshotEvent("e", "Lunch", noon + 60, noon + 120)},
+    AgendaSnapshot written(utc(noon),
+                           {orvo::test::snapshotEvent("e", "Lunch", noon + 60, noon + 120)},
                            std::vector{orvo::test::calendarInfo("A", "Work")}, std::nullopt);
     written.events[0].calendarID = QStringLiteral("A");
     ASSERT_TRUE(orvo::test::writeBytes(snapshotPath, written.encoded()));
@@ -180,8 +184,9 @@ TEST_F(OnPrivateBus, TheApplicationsReloadCallReachesEveryTimeline) {
     ASSERT_TRUE(service.registerObject(WidgetReloadBus::path, &busObject));
     ASSERT_TRUE(service.registerService(WidgetReloadBus::service));
     const int before = fallbackCalls;
-    QDBusMessage call = QDBusMessage::createMethodCall(WidgetReloadBus::service, WidgetReloadBus::path,
-                                                       WidgetReloadBus::interface, WidgetReloadBus::reloadAllTimelines);
+    QDBusMessage call = QDBusMessage::createMethodCall(
+        WidgetReloadBus::service, WidgetReloadBus::path, WidgetReloadBus::interface,
+        WidgetReloadBus::reloadAllTimelines);
     call.setAutoStartService(false);
     ASSERT_TRUE(bus.connect(QStringLiteral("application")).send(call));
     ASSERT_TRUE(processEventsUntil([&] { return fallbackCalls > before; }));
@@ -215,16 +220,19 @@ TEST(WidgetSurface, AClickOpensTheAgendaALinkItsAddressAndADragNeither) {
     WidgetSurface surface;
     WidgetDrawing drawing;
     drawing.size = QSizeF(170, 170);
-    drawing.links.push_back({QRectF(10, 120, 150, 30), QUrl(QStringLiteral("https://meet.example/j")), "Join"});
+    drawing.links.push_back(
+        {QRectF(10, 120, 150, 30), QUrl(QStringLiteral("https://meet.example/j")), "Join"});
     surface.setDrawing(drawing);
     int agenda = 0;
     int moves = 0;
     QList<QUrl> links;
     QObject::connect(&surface, &WidgetSurface::agendaRequested, [&] { ++agenda; });
-    QObject::connect(&surface, &WidgetSurface::linkActivated, [&](const QUrl& url) { links << url; });
+    QObject::connect(&surface, &WidgetSurface::linkActivated,
+                     [&](const QUrl& url) { links << url; });
     QObject::connect(&surface, &WidgetSurface::moveRequested, [&] { ++moves; });
     const auto press = [&](QPointF at, QEvent::Type type, Qt::MouseButtons buttons) {
-        QMouseEvent event(type, at, surface.mapToGlobal(at), Qt::LeftButton, buttons, Qt::NoModifier);
+        QMouseEvent event(type, at, surface.mapToGlobal(at), Qt::LeftButton, buttons,
+                          Qt::NoModifier);
         QApplication::sendEvent(&surface, &event);
     };
     press({50, 50}, QEvent::MouseButtonPress, Qt::LeftButton);

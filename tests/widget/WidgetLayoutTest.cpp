@@ -28,22 +28,27 @@ struct LayoutFixture : ::testing::Test {
 
     WidgetDrawing agenda(WidgetFamily family, double now, std::vector<AgendaSnapshot::Event> events,
                          bool partial = false) {
-        return AgendaLayout::make(family,
-                                  {utc(now), AgendaSnapshot(utc(now), std::move(events), std::nullopt, std::nullopt), partial},
-                                  calendar, light);
+        return AgendaLayout::make(
+            family,
+            {utc(now),
+             shareSnapshot(AgendaSnapshot(utc(now), std::move(events), std::nullopt, std::nullopt)),
+             partial},
+            calendar, light);
     }
 
     WidgetDrawing reminders(WidgetFamily family, double now,
                             std::optional<std::vector<AgendaSnapshot::Reminder>> list) {
-        return RemindersLayout::make(family,
-                                     {utc(now), AgendaSnapshot(utc(now), {}, std::nullopt, std::move(list))},
-                                     calendar, light);
+        return RemindersLayout::make(
+            family,
+            {utc(now), shareSnapshot(AgendaSnapshot(utc(now), {}, std::nullopt, std::move(list)))},
+            calendar, light);
     }
 
     static std::vector<AgendaSnapshot::Event> hourly(int count, double from) {
         std::vector<AgendaSnapshot::Event> events;
         for (int index = 0; index < count; ++index) {
-            events.push_back(snapshotEvent(QString::number(index), QStringLiteral("Event %1").arg(index),
+            events.push_back(snapshotEvent(QString::number(index),
+                                           QStringLiteral("Event %1").arg(index),
                                            from + index * hour, from + index * hour + 1800));
         }
         return events;
@@ -59,12 +64,14 @@ TEST_F(LayoutFixture, SmallShowsTheNextEventOfTodayWithItsState) {
         QColor labelColor;
     };
     const Case cases[] = {
-        {"under way", june10 + 9.5 * hour, snapshotEvent("a", "Standup", june10 + 9 * hour, june10 + 10 * hour),
-         "NOW", WidgetTheme::green()},
-        {"later today", june10 + 8 * hour, snapshotEvent("b", "Lunch", june10 + 14 * hour, june10 + 15 * hour),
-         "NEXT", WidgetTheme::accent()},
-        {"began yesterday", june10 + 0.5 * hour, snapshotEvent("c", "Night", june10 - hour, june10 + hour),
-         "NOW", WidgetTheme::green()},
+        {"under way", june10 + 9.5 * hour,
+         snapshotEvent("a", "Standup", june10 + 9 * hour, june10 + 10 * hour), "NOW",
+         WidgetTheme::green()},
+        {"later today", june10 + 8 * hour,
+         snapshotEvent("b", "Lunch", june10 + 14 * hour, june10 + 15 * hour), "NEXT",
+         WidgetTheme::accent()},
+        {"began yesterday", june10 + 0.5 * hour,
+         snapshotEvent("c", "Night", june10 - hour, june10 + hour), "NOW", WidgetTheme::green()},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -80,8 +87,9 @@ TEST_F(LayoutFixture, SmallShowsTheNextEventOfTodayWithItsState) {
 
 TEST_F(LayoutFixture, SmallSaysNothingElseWhenTheNextEventIsTomorrowOrAllDay) {
     AgendaSnapshot::Event allDay = snapshotEvent("d", "Holiday", june10, june10 + 86'400, true);
-    for (const auto& events : {std::vector{snapshotEvent("t", "Tomorrow", june10 + 33 * hour, june10 + 34 * hour)},
-                               std::vector{allDay}}) {
+    for (const auto& events :
+         {std::vector{snapshotEvent("t", "Tomorrow", june10 + 33 * hour, june10 + 34 * hour)},
+          std::vector{allDay}}) {
         const WidgetDrawing drawing = agenda(WidgetFamily::small, june10 + 20 * hour, events);
         EXPECT_TRUE(drawing.findText(QStringLiteral("Nothing else today")));
         EXPECT_FALSE(drawing.findText(QStringLiteral("NEXT")));
@@ -89,7 +97,8 @@ TEST_F(LayoutFixture, SmallSaysNothingElseWhenTheNextEventIsTomorrowOrAllDay) {
 }
 
 TEST_F(LayoutFixture, JoinOpensOnlyAllowedMeetingLinks) {
-    AgendaSnapshot::Event meeting = snapshotEvent("m", "Review", june10 + 9 * hour, june10 + 10 * hour);
+    AgendaSnapshot::Event meeting =
+        snapshotEvent("m", "Review", june10 + 9 * hour, june10 + 10 * hour);
     meeting.meetingURL = QUrl(QStringLiteral("https://teams.microsoft.com/l/meetup-join/x"));
     AgendaSnapshot::Event hostile = meeting;
     hostile.id = QStringLiteral("h");
@@ -98,7 +107,8 @@ TEST_F(LayoutFixture, JoinOpensOnlyAllowedMeetingLinks) {
     ASSERT_EQ(small.links.size(), 1u);
     EXPECT_TRUE(small.findText(QStringLiteral("Join")));
     EXPECT_EQ(small.linkAt(small.links[0].rect.center())->url, *meeting.meetingURL);
-    const WidgetDrawing medium = agenda(WidgetFamily::medium, june10 + 8 * hour, {meeting, hostile});
+    const WidgetDrawing medium =
+        agenda(WidgetFamily::medium, june10 + 8 * hour, {meeting, hostile});
     ASSERT_EQ(medium.links.size(), 1u);
     EXPECT_EQ(medium.links[0].accessibleName, "Join meeting");
     EXPECT_TRUE(agenda(WidgetFamily::small, june10 + 8 * hour, {hostile}).links.empty());
@@ -123,12 +133,14 @@ TEST_F(LayoutFixture, ListsStopAtTheirLimitAndCountTheRest) {
     EXPECT_TRUE(agenda(WidgetFamily::large, now, {}).findText(QStringLiteral("Nothing scheduled")));
 
     const ScopedEnvironment portuguese{{"LANGUAGE", "pt_BR"}, {"LANG", "pt_BR.UTF-8"}};
-    EXPECT_TRUE(agenda(WidgetFamily::medium, now, hourly(6, june10 + 9 * hour)).findText(QStringLiteral("+2 eventos")));
+    EXPECT_TRUE(agenda(WidgetFamily::medium, now, hourly(6, june10 + 9 * hour))
+                    .findText(QStringLiteral("+2 eventos")));
 }
 
 TEST_F(LayoutFixture, RowTimesTurnGreenOnlyWhileATimedEventRuns) {
     const double now = june10 + 9.5 * hour;
-    AgendaSnapshot::Event running = snapshotEvent("r", "Running", june10 + 9 * hour, june10 + 10 * hour);
+    AgendaSnapshot::Event running =
+        snapshotEvent("r", "Running", june10 + 9 * hour, june10 + 10 * hour);
     AgendaSnapshot::Event allDay = snapshotEvent("d", "Holiday", june10, june10 + 86'400, true);
     const WidgetDrawing drawing = agenda(WidgetFamily::medium, now, {running, allDay});
     EXPECT_EQ(drawing.findText(QStringLiteral("All day"))->color, light.secondary);
@@ -141,7 +153,8 @@ TEST_F(LayoutFixture, RowTimesTurnGreenOnlyWhileATimedEventRuns) {
 
 TEST_F(LayoutFixture, LongTitlesAreCutToOneLineWithoutLineBreaks) {
     AgendaSnapshot::Event event = snapshotEvent(
-        "l", QStringLiteral("A very long title\nthat goes on and on past the end of every row we have"),
+        "l",
+        QStringLiteral("A very long title\nthat goes on and on past the end of every row we have"),
         june10 + 9 * hour, june10 + 10 * hour);
     const WidgetDrawing drawing = agenda(WidgetFamily::medium, june10 + 8 * hour, {event});
     bool found = false;
@@ -157,7 +170,8 @@ TEST_F(LayoutFixture, LongTitlesAreCutToOneLineWithoutLineBreaks) {
 
 TEST_F(LayoutFixture, EmptyAndPartialStatesSayWhy) {
     for (WidgetFamily family : {WidgetFamily::small, WidgetFamily::medium, WidgetFamily::large}) {
-        const WidgetDrawing empty = AgendaLayout::make(family, {utc(june10), std::nullopt, false}, calendar, light);
+        const WidgetDrawing empty =
+            AgendaLayout::make(family, {utc(june10), nullptr, false}, calendar, light);
         EXPECT_TRUE(empty.texts().join(u' ').contains(QStringLiteral("Open Orvo Calendar")));
         const WidgetDrawing partial = agenda(family, june10, {}, true);
         EXPECT_TRUE(partial.texts().join(u' ').contains(
@@ -189,9 +203,11 @@ TEST_F(LayoutFixture, RemindersListsStopAtTheirLimit) {
     const double now = june10 + 8 * hour;
     std::vector<AgendaSnapshot::Reminder> list;
     for (int index = 0; index < 7; ++index)
-        list.push_back(snapshotReminder(QString::number(index), QStringLiteral("Today %1").arg(index), now + index * 60));
+        list.push_back(snapshotReminder(QString::number(index),
+                                        QStringLiteral("Today %1").arg(index), now + index * 60));
     for (int index = 0; index < 5; ++index)
-        list.push_back(snapshotReminder(QStringLiteral("u%1").arg(index), QStringLiteral("Soon %1").arg(index),
+        list.push_back(snapshotReminder(QStringLiteral("u%1").arg(index),
+                                        QStringLiteral("Soon %1").arg(index),
                                         june10 + (2 + index) * 86'400));
     const WidgetDrawing large = reminders(WidgetFamily::large, now, list);
     EXPECT_TRUE(large.findText(QStringLiteral("Today 5")));
@@ -205,8 +221,12 @@ TEST_F(LayoutFixture, RemindersListsStopAtTheirLimit) {
 
 TEST_F(LayoutFixture, RemindersWithoutAListInviteAndWithAnEmptyOneAreAllDone) {
     for (WidgetFamily family : {WidgetFamily::small, WidgetFamily::medium, WidgetFamily::large}) {
-        EXPECT_TRUE(reminders(family, june10, std::nullopt).texts().join(u' ').contains(QStringLiteral("allow Reminders")));
-        const WidgetDrawing done = reminders(family, june10, std::vector<AgendaSnapshot::Reminder>{});
+        EXPECT_TRUE(reminders(family, june10, std::nullopt)
+                        .texts()
+                        .join(u' ')
+                        .contains(QStringLiteral("allow Reminders")));
+        const WidgetDrawing done =
+            reminders(family, june10, std::vector<AgendaSnapshot::Reminder>{});
         EXPECT_TRUE(done.findText(QStringLiteral("Nothing due today")));
     }
     EXPECT_TRUE(reminders(WidgetFamily::large, june10, std::vector<AgendaSnapshot::Reminder>{})

@@ -33,7 +33,8 @@ constexpr double now = monday + 10.25 * hour;
 
 AgendaSnapshot::Event event(const char* id, const QString& title, double start, double length,
                             const char* color, bool meeting = false, bool allDay = false) {
-    AgendaSnapshot::Event made = snapshotEvent(QString::fromLatin1(id), title, start, start + length, allDay);
+    AgendaSnapshot::Event made =
+        snapshotEvent(QString::fromLatin1(id), title, start, start + length, allDay);
     made.colorHex = QString::fromLatin1(color);
     if (meeting)
         made.meetingURL = QUrl(QStringLiteral("https://teams.microsoft.com/l/meetup-join/abc"));
@@ -41,25 +42,31 @@ AgendaSnapshot::Event event(const char* id, const QString& title, double start, 
 }
 
 AgendaSnapshot agendaSnapshot() {
-    const auto t = [](const char* pt, const char* en) { return WidgetLanguage::text(QString::fromUtf8(pt), QString::fromUtf8(en)); };
+    const auto t = [](const char* pt, const char* en) {
+        return WidgetLanguage::text(QString::fromUtf8(pt), QString::fromUtf8(en));
+    };
     std::vector<AgendaSnapshot::Event> events{
         event("s", t("Sprint 12", "Sprint 12"), monday, 86'400, "#BF5AF2", false, true),
         event("a", t("Daily do time", "Team daily"), monday + 10 * hour, 1800, "#3499FF", true),
-        event("b", t("Revisão do projeto com a equipe de design", "Project review with the design team"),
+        event("b",
+              t("Revisão do projeto com a equipe de design", "Project review with the design team"),
               monday + 11 * hour, hour, "#30D158"),
         event("c", t("Almoço com a Ana", "Lunch with Ana"), monday + 12.5 * hour, hour, "#FF9F0A"),
         event("d", t("Conversa 1:1", "One-on-one"), monday + 15 * hour, 1800, "#3499FF", true),
         event("e", t("Academia", "Gym"), monday + 18 * hour, hour, "#FF453A"),
-        event("f", t("Kickoff com cliente", "Client kickoff"), monday + 34 * hour, hour, "#FF9F0A", true),
+        event("f", t("Kickoff com cliente", "Client kickoff"), monday + 34 * hour, hour, "#FF9F0A",
+              true),
         event("g", t("Dentista", "Dentist"), monday + 40 * hour, hour, "#30D158"),
     };
     return AgendaSnapshot(utc(now), std::move(events), std::nullopt, std::nullopt);
 }
 
 AgendaSnapshot remindersSnapshot() {
-    const auto t = [](const char* pt, const char* en) { return WidgetLanguage::text(QString::fromUtf8(pt), QString::fromUtf8(en)); };
-    auto reminder = [&](const char* id, const QString& title, double due, bool allDay, const char* color,
-                        bool flagged = false) {
+    const auto t = [](const char* pt, const char* en) {
+        return WidgetLanguage::text(QString::fromUtf8(pt), QString::fromUtf8(en));
+    };
+    auto reminder = [&](const char* id, const QString& title, double due, bool allDay,
+                        const char* color, bool flagged = false) {
         AgendaSnapshot::Reminder made = snapshotReminder(QString::fromLatin1(id), title, due);
         made.isAllDay = allDay;
         made.colorHex = QString::fromLatin1(color);
@@ -68,13 +75,18 @@ AgendaSnapshot remindersSnapshot() {
     };
     std::vector<AgendaSnapshot::Reminder> list{
         reminder("a", t("Pagar o aluguel", "Pay the rent"), monday - 86'400, true, "#FF453A", true),
-        reminder("b", t("Enviar a proposta", "Send the proposal"), monday + 9 * hour, false, "#FF9F0A"),
-        reminder("c", t("Ligar para o contador", "Call the accountant"), monday + 14 * hour, false, "#3499FF"),
+        reminder("b", t("Enviar a proposta", "Send the proposal"), monday + 9 * hour, false,
+                 "#FF9F0A"),
+        reminder("c", t("Ligar para o contador", "Call the accountant"), monday + 14 * hour, false,
+                 "#3499FF"),
         reminder("d", t("Comprar pão", "Buy bread"), monday, true, "#30D158"),
-        reminder("e", t("Renovar o seguro", "Renew the insurance"), monday + 86'400, true, "#30D158"),
-        reminder("f", t("Revisar o contrato", "Review the contract"), monday + 3 * 86'400 + 10 * hour, false, "#3499FF", true),
+        reminder("e", t("Renovar o seguro", "Renew the insurance"), monday + 86'400, true,
+                 "#30D158"),
+        reminder("f", t("Revisar o contrato", "Review the contract"),
+                 monday + 3 * 86'400 + 10 * hour, false, "#3499FF", true),
     };
-    return AgendaSnapshot(utc(now), {}, std::vector<AgendaSnapshot::CalendarInfo>{}, std::move(list));
+    return AgendaSnapshot(utc(now), {}, std::vector<AgendaSnapshot::CalendarInfo>{},
+                          std::move(list));
 }
 
 class WidgetScreenshots : public ::testing::TestWithParam<orvo::test::ShotLook> {};
@@ -109,17 +121,23 @@ TEST_P(WidgetScreenshots, BothKindsInEverySizeAndState) {
             row->setContentsMargins(24, 24, 24, 24);
             row->setSpacing(24);
             row->setAlignment(Qt::AlignTop);
-            for (WidgetFamily family : {WidgetFamily::small, WidgetFamily::medium, WidgetFamily::large}) {
+            for (WidgetFamily family :
+                 {WidgetFamily::small, WidgetFamily::medium, WidgetFamily::large}) {
                 auto* surface = new WidgetSurface;
                 surface->setDrawing(
-                    agenda ? AgendaLayout::make(family, {utc(now), state.agenda, state.partial}, calendar, colors)
-                           : RemindersLayout::make(family, {utc(now), state.reminders}, calendar, colors));
+                    agenda
+                        ? AgendaLayout::make(family,
+                                             {utc(now), shareSnapshot(state.agenda), state.partial},
+                                             calendar, colors)
+                        : RemindersLayout::make(family, {utc(now), shareSnapshot(state.reminders)},
+                                                calendar, colors));
                 row->addWidget(surface, 0, Qt::AlignTop);
             }
             orvo::test::paintDesktop(&desktop, look.scheme);
             orvo::test::saveScreenshot(&desktop, orvo::test::widgetShotFolder(),
-                                       QStringLiteral("%1-%2-%3").arg(QLatin1String(agenda ? "agenda" : "reminders"),
-                                                                      QLatin1String(state.name), look.suffix()));
+                                       QStringLiteral("%1-%2-%3")
+                                           .arg(QLatin1String(agenda ? "agenda" : "reminders"),
+                                                QLatin1String(state.name), look.suffix()));
         }
     }
 }
@@ -129,18 +147,20 @@ TEST_P(WidgetScreenshots, GalleryAndConfigurationDialog) {
     const orvo::test::ScopedEnvironment language = orvo::test::languageOf(look);
     const auto calendar = calendarIn("UTC");
     const WidgetSnapshotSource nothingWritten(std::nullopt, {});
-    WidgetGallery gallery(nothingWritten, utc(now), calendar, WidgetColors::forScheme(look.scheme), true);
+    WidgetGallery gallery(nothingWritten, utc(now), calendar, WidgetColors::forScheme(look.scheme),
+                          true);
     orvo::test::paintDesktop(&gallery, look.scheme);
     gallery.setAutoFillBackground(false);
     gallery.setPalette(QPalette());
     orvo::test::saveScreenshot(&gallery, orvo::test::widgetShotFolder(),
                                QStringLiteral("gallery-%1").arg(look.suffix()));
 
-    const AgendaSnapshot written(utc(now), {},
-                                 std::vector{orvo::test::calendarInfo("A", "Trabalho", false, "Google"),
-                                             orvo::test::calendarInfo("B", "Family", false, "Local"),
-                                             orvo::test::calendarInfo("R", "Errands", true, "Local")},
-                                 std::nullopt);
+    const AgendaSnapshot written(
+        utc(now), {},
+        std::vector{orvo::test::calendarInfo("A", "Trabalho", false, "Google"),
+                    orvo::test::calendarInfo("B", "Family", false, "Local"),
+                    orvo::test::calendarInfo("R", "Errands", true, "Local")},
+        std::nullopt);
     WidgetConfiguration chosen;
     chosen.ids = QStringList{"B"};
     WidgetConfigurationDialog agendaDialog(WidgetKind::agenda, chosen, written);
@@ -155,6 +175,8 @@ TEST_P(WidgetScreenshots, GalleryAndConfigurationDialog) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Looks, WidgetScreenshots, ::testing::ValuesIn(orvo::test::shotLooks),
-                         [](const auto& look) { return look.param.suffix().replace(u'-', u'_').toStdString(); });
+                         [](const auto& look) {
+                             return look.param.suffix().replace(u'-', u'_').toStdString();
+                         });
 
 } // namespace

@@ -43,8 +43,9 @@ inline QDir widgetShotFolder() {
 inline void paintDesktop(QWidget* desktop, kit::OrvoColorScheme scheme) {
     kit::OrvoApplicationAppearance::instance().setForcedScheme(scheme);
     QPalette palette = desktop->palette();
-    palette.setColor(QPalette::Window, scheme == kit::OrvoColorScheme::dark ? QColor(0x2B, 0x3A, 0x55)
-                                                                           : QColor(0x8F, 0xB8, 0xDE));
+    palette.setColor(QPalette::Window, scheme == kit::OrvoColorScheme::dark
+                                           ? QColor(0x2B, 0x3A, 0x55)
+                                           : QColor(0x8F, 0xB8, 0xDE));
     desktop->setPalette(palette);
     desktop->setAutoFillBackground(true);
 }

@@ -27,11 +27,19 @@ TEST(WidgetTheme, ColourTextsReadAsSignedHexOrFallBackToAccent) {
     };
     const QColor accent = WidgetTheme::accent();
     const Case cases[] = {
-        {"#3499FF", accent},         {"3499ff", accent},          {"##3499FF#", accent},
-        {"#FFF", accent},            {"#", accent},               {"#3499FF00", accent},
-        {"", accent},                {"#GG0000", accent},         {"0x00FF", accent},
-        {"+000FF", QColor(0, 0, 255)}, {"-00001", QColor(255, 255, 255)},
-        {"#30D158", QColor(48, 209, 88)}, {"#3#499F", accent},
+        {"#3499FF", accent},
+        {"3499ff", accent},
+        {"##3499FF#", accent},
+        {"#FFF", accent},
+        {"#", accent},
+        {"#3499FF00", accent},
+        {"", accent},
+        {"#GG0000", accent},
+        {"0x00FF", accent},
+        {"+000FF", QColor(0, 0, 255)},
+        {"-00001", QColor(255, 255, 255)},
+        {"#30D158", QColor(48, 209, 88)},
+        {"#3#499F", accent},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.text);
@@ -50,21 +58,25 @@ TEST(WidgetLanguage, FirstPreferredLanguageDecidesPortuguese) {
         const ScopedEnvironment environment{{"LANGUAGE", c.language}, {"LANG", "en_US.UTF-8"}};
         EXPECT_EQ(WidgetLanguage::isPortuguese(), c.portuguese);
     }
-    const ScopedEnvironment none{{"LANGUAGE", ""}, {"LC_ALL", ""}, {"LC_MESSAGES", ""}, {"LANG", ""}};
+    const ScopedEnvironment none{
+        {"LANGUAGE", ""}, {"LC_ALL", ""}, {"LC_MESSAGES", ""}, {"LANG", ""}};
     EXPECT_FALSE(WidgetLanguage::isPortuguese());
 }
 
 TEST(TimeText, RangesInBothLanguagesWithIcusOwnCharacters) {
     const Calendar utcCalendar = calendarIn("UTC");
-    const AgendaSnapshot::Event late = snapshotEvent("l", "Late", june10 + 22 * 3600, june10 + 25 * 3600);
+    const AgendaSnapshot::Event late =
+        snapshotEvent("l", "Late", june10 + 22 * 3600, june10 + 25 * 3600);
     const AgendaSnapshot::Event holiday =
         snapshotEvent("h", "Holiday", june10, june10 + 3 * 86'400, true);
     {
         const ScopedEnvironment english{{"LANGUAGE", "en_GB"}, {"LANG", "en_GB.UTF-8"}};
-        EXPECT_EQ(TimeText::range(late, utcCalendar),
-                  QStringLiteral("10:00") + nnbsp + QStringLiteral("PM – 1:00") + nnbsp + QStringLiteral("AM"));
+        EXPECT_EQ(TimeText::range(late, utcCalendar), QStringLiteral("10:00") + nnbsp +
+                                                          QStringLiteral("PM – 1:00") + nnbsp +
+                                                          QStringLiteral("AM"));
         EXPECT_EQ(TimeText::range(holiday, utcCalendar), "All day");
-        EXPECT_EQ(TimeText::format(utc(june10), QStringLiteral("EEE d MMM"), utcCalendar), "Sun, Jun 10");
+        EXPECT_EQ(TimeText::format(utc(june10), QStringLiteral("EEE d MMM"), utcCalendar),
+                  "Sun, Jun 10");
     }
     {
         const ScopedEnvironment portuguese{{"LANGUAGE", "pt_PT"}, {"LANG", "pt_PT.UTF-8"}};
@@ -111,7 +123,8 @@ TEST(ReminderText, DueTextsByDayAndOverdue) {
                       QString::fromUtf8(c.english).replace(u'@', nnbsp));
         }
         const ScopedEnvironment portuguese{{"LANGUAGE", "pt_BR"}, {"LANG", "pt_BR.UTF-8"}};
-        EXPECT_EQ(ReminderText::due(reminder, utc(now), utcCalendar), QString::fromUtf8(c.portuguese));
+        EXPECT_EQ(ReminderText::due(reminder, utc(now), utcCalendar),
+                  QString::fromUtf8(c.portuguese));
     }
 }
 
