@@ -1,5 +1,6 @@
 #include "widget/CalendarEntities.h"
 #include "widget/WidgetIntents.h"
+#include "widget/WidgetPreferences.h"
 #include "widget/WidgetRecord.h"
 
 #include "tests/widget/WidgetTestSupport.h"
@@ -120,6 +121,36 @@ TEST(WidgetRecords, PositionsOutsideAnyScreenAreDropped) {
     ASSERT_EQ(decoded->size(), 1u);
     EXPECT_FALSE((*decoded)[0].position);
     EXPECT_EQ((*decoded)[0].family, WidgetFamily::large);
+}
+
+} // namespace
+
+namespace {
+
+TEST(WidgetPreferences, ReadsTheStoreFolderAndSwitchedOffCalendarsStrictly) {
+    QTemporaryDir folder;
+    const QString path = folder.filePath(QStringLiteral("preferences.json"));
+    struct Case {
+        const char* name;
+        QByteArray bytes;
+        WidgetPreferences expected;
+    };
+    const Case cases[] = {
+        {"both set",
+         R"({"orvo.localStore.path":"/srv/cal","disabled_calendars":["A",3,"B"]})",
+         {QStringLiteral("/srv/cal"), QStringList{"A", "B"}}},
+        {"wrong types ignored", R"({"orvo.localStore.path":5,"disabled_calendars":"A"})", {}},
+        {"not JSON", "{\"disabled_calendars\": [", {}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        ASSERT_TRUE(orvo::test::writeBytes(path, c.bytes));
+        EXPECT_EQ(WidgetPreferences::read(path), c.expected);
+        // Only read: a file the widget cannot read stays for the application to deal with.
+        EXPECT_EQ(orvo::test::fileBytes(path), c.bytes);
+    }
+    EXPECT_EQ(WidgetPreferences::read(folder.filePath(QStringLiteral("missing.json"))),
+              WidgetPreferences{});
 }
 
 } // namespace

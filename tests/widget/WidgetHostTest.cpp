@@ -3,6 +3,7 @@
 #include "widget/WidgetHost.h"
 #include "widget/WidgetSurface.h"
 #include "widget/WidgetTimeline.h"
+#include "widget/WidgetWindow.h"
 
 #include "RoridoDizi/Snapshot/WidgetReloadBus.h"
 #include "tests/fakes/FakeWallClock.h"
@@ -14,6 +15,7 @@
 #include <QDBusMessage>
 #include <QDir>
 #include <QMouseEvent>
+#include <QScreen>
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
@@ -245,6 +247,30 @@ TEST(WidgetSurface, AClickOpensTheAgendaALinkItsAddressAndADragNeither) {
     EXPECT_EQ(agenda, 1);
     EXPECT_EQ(links, QList<QUrl>{QUrl(QStringLiteral("https://meet.example/j"))});
     EXPECT_EQ(moves, 1);
+}
+
+TEST(WidgetWindow, PlacesWithinTheScreensFreeArea) {
+    const QRect free = QGuiApplication::primaryScreen()->availableGeometry();
+    const QSize size(360, 170);
+    struct Case {
+        const char* name;
+        std::optional<QPoint> position;
+        QPoint expected;
+    };
+    const Case cases[] = {
+        {"no place yet", std::nullopt, free.topLeft() + QPoint(40, 40)},
+        {"inside", free.topLeft() + QPoint(10, 20), free.topLeft() + QPoint(10, 20)},
+        {"past the right and bottom edges", free.bottomRight() + QPoint(500, 500),
+         QPoint(free.right() - size.width() + 1, free.bottom() - size.height() + 1)},
+        {"before the left and top edges", free.topLeft() - QPoint(900, 900), free.topLeft()},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        WidgetRecord record;
+        record.screen = QStringLiteral("a screen that is gone");
+        record.position = c.position;
+        EXPECT_EQ(WidgetWindow::placement(record, size), c.expected);
+    }
 }
 
 } // namespace
