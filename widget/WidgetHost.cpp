@@ -11,6 +11,7 @@
 
 #include <QDir>
 #include <QFileInfo>
+#include <QThreadPool>
 #include <QUuid>
 
 #include <algorithm>
@@ -69,6 +70,8 @@ WidgetHost::WidgetHost(WidgetHostOptions options, QObject* parent)
 }
 
 WidgetHost::~WidgetHost() {
+    // Providers still running on a worker read this host's snapshot source.
+    QThreadPool::globalInstance()->waitForDone();
     if (saveTimer_.isActive())
         save();
     for (const QPointer<WidgetWindow>& window : windows_)
