@@ -3,8 +3,6 @@
 #include "widget/WidgetCanvas.h"
 #include "widget/WidgetText.h"
 
-#include <limits>
-
 namespace orvo::widget {
 namespace {
 
@@ -78,19 +76,6 @@ qreal eventRow(Context& c, QPointF at, qreal width, const Event& event) {
     return height;
 }
 
-// How many of `count` rows, at most `limit`, fit in `room` with the "+N more" line they need.
-std::size_t rowsThatFit(std::size_t count, std::size_t limit, qreal room) {
-    const qreal moreLine = WidgetCanvas::lineHeight(10, QFont::Normal) + 6;
-    std::size_t shown = std::min(limit, count);
-    while (shown > 1) {
-        const auto rows = static_cast<qreal>(shown);
-        if (rows * rowHeight() + (rows - 1) * 6 + (count > shown ? moreLine : 0) <= room)
-            break;
-        --shown;
-    }
-    return shown;
-}
-
 // Rows up to `limit` (fewer when they would pass `bottom`), then "+N more"; returns the
 // height used.
 qreal eventList(Context& c, QPointF at, qreal width, const std::vector<Event>& events,
@@ -102,7 +87,8 @@ qreal eventList(Context& c, QPointF at, qreal width, const std::vector<Event>& e
         return nothingLeft(c, at, width);
     }
     qreal y = at.y();
-    const std::size_t shown = rowsThatFit(events.size(), limit, bottom - at.y());
+    const std::size_t shown = WidgetCanvas::rowsThatFit(
+        std::vector<qreal>(events.size(), rowHeight()), limit, bottom - at.y());
     for (std::size_t index = 0; index < shown; ++index) {
         if (index > 0)
             y += 6;
@@ -122,11 +108,11 @@ qreal partialNote(Context& c, bool partial) {
     return partial ? c.canvas.footnote(AgendaLayout::partialText()) : 0;
 }
 
-// Where the lists must end: above the partial note when there is one; otherwise the rows
-// keep their counts and may use the widget's bottom margin.
+// Where the lists must end: above the partial note when there is one, else a little into
+// the bottom margin.
 qreal listBottom(Context& c, bool partial) {
     const qreal room = partialNote(c, partial);
-    return room > 0 ? c.canvas.content().bottom() - room : std::numeric_limits<qreal>::max();
+    return room > 0 ? c.canvas.content().bottom() - room : c.canvas.listFloor();
 }
 
 void joinButton(Context& c, const QRectF& rect, const QUrl& url) {

@@ -44,16 +44,27 @@ qreal header(Context& c, qreal y, int count) {
     return height;
 }
 
+qreal dueTextWidth(qreal width, const Reminder& reminder) {
+    return width - 12 - 7 - (reminder.isFlagged ? 4 + 10 : 0);
+}
+
+// The due text wraps onto a second line when it must.
+QStringList dueLinesOf(Context& c, qreal width, const Reminder& reminder) {
+    return WidgetCanvas::wrapLines(ReminderText::due(reminder, c.now, c.calendar), 10,
+                                   QFont::Normal, dueTextWidth(width, reminder), 2);
+}
+
+qreal heightOf(const QStringList& dueLines) {
+    return WidgetCanvas::lineHeight(12, QFont::Medium) + 1 +
+           WidgetCanvas::lineHeight(10, QFont::Normal) * static_cast<qreal>(dueLines.size());
+}
+
 qreal reminderRow(Context& c, QPointF at, qreal width, const Reminder& reminder) {
     const qreal titleHeight = WidgetCanvas::lineHeight(12, QFont::Medium);
-    const qreal trailing = reminder.isFlagged ? 4 + 10 : 0;
     const qreal textLeft = at.x() + 12 + 7;
-    const qreal textWidth = width - (textLeft - at.x()) - trailing;
-    const QStringList dueLines = WidgetCanvas::wrapLines(
-        ReminderText::due(reminder, c.now, c.calendar), 10, QFont::Normal, textWidth, 2);
-    const qreal dueHeight =
-        WidgetCanvas::lineHeight(10, QFont::Normal) * static_cast<qreal>(dueLines.size());
-    const qreal rowHeight = titleHeight + 1 + dueHeight;
+    const qreal textWidth = dueTextWidth(width, reminder);
+    const QStringList dueLines = dueLinesOf(c, width, reminder);
+    const qreal rowHeight = heightOf(dueLines);
     c.canvas.shape(Kind::ring, QRectF(at.x(), at.y() + (rowHeight - 12) / 2, 12, 12),
                    WidgetTheme::color(reminder.colorHex), 6, 1.5);
     c.canvas.text(QPointF(textLeft, at.y()), textWidth, reminder.title, 12, QFont::Medium,
@@ -72,6 +83,7 @@ qreal reminderRow(Context& c, QPointF at, qreal width, const Reminder& reminder)
 
 qreal reminderList(Context& c, QPointF at, qreal width, const std::vector<Reminder>& reminders,
                    std::size_t limit, const std::optional<QString>& emptyText) {
+    const qreal bottom = c.canvas.listFloor();
     if (reminders.empty()) {
         if (emptyText)
             return c.canvas.text(at, width, *emptyText, 12, QFont::Normal,
@@ -79,15 +91,19 @@ qreal reminderList(Context& c, QPointF at, qreal width, const std::vector<Remind
         return allDone(c, at, width);
     }
     qreal y = at.y();
-    const std::size_t shown = std::min(limit, reminders.size());
+    std::vector<qreal> heights;
+    heights.reserve(reminders.size());
+    for (const Reminder& reminder : reminders)
+        heights.push_back(heightOf(dueLinesOf(c, width, reminder)));
+    const std::size_t shown = WidgetCanvas::rowsThatFit(heights, limit, bottom - at.y());
     for (std::size_t index = 0; index < shown; ++index) {
         if (index > 0)
             y += 6;
         y += reminderRow(c, QPointF(at.x(), y), width, reminders[index]);
     }
-    if (reminders.size() > limit) {
+    if (reminders.size() > shown) {
         const QString more =
-            u'+' + QString::number(reminders.size() - limit) + tr(" lembretes", " more");
+            u'+' + QString::number(reminders.size() - shown) + tr(" lembretes", " more");
         y += 6;
         y += c.canvas.text(QPointF(at.x(), y), width, more, 10, QFont::Normal,
                            c.canvas.colors().secondary);

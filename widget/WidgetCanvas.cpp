@@ -121,6 +121,21 @@ qreal WidgetCanvas::checkmarkLine(QPointF at, qreal width, const QString& label,
     return height;
 }
 
+std::size_t WidgetCanvas::rowsThatFit(const std::vector<qreal>& rowHeights, std::size_t limit,
+                                      qreal room) {
+    const qreal moreLine = lineHeight(10, QFont::Normal) + 6;
+    std::size_t shown = std::min(limit, rowHeights.size());
+    while (shown > 1) {
+        qreal height = moreLine * (rowHeights.size() > shown ? 1 : 0);
+        for (std::size_t index = 0; index < shown; ++index)
+            height += rowHeights[index] + (index > 0 ? 6 : 0);
+        if (height <= room)
+            break;
+        --shown;
+    }
+    return shown;
+}
+
 qreal WidgetCanvas::footnote(const QString& note) {
     const QRectF area = content();
     const QStringList lines = wrapLines(note, 9, QFont::Normal, area.width(), 3);

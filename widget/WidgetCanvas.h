@@ -7,6 +7,8 @@
 #include <QFont>
 #include <QString>
 
+#include <vector>
+
 namespace orvo::widget {
 
 // Builds a WidgetDrawing: measures texts with the widget fonts, cuts them to their width
@@ -44,6 +46,14 @@ public:
     void brandDot(qreal right, qreal centerY);
     // A symbol and a text in one line, at `font` size; returns its height.
     qreal checkmarkLine(QPointF at, qreal width, const QString& text, qreal size);
+
+    // How many of `count` rows, at most `limit`, fit in `room` with 6 between them and, when
+    // some are left out, the "+N more" line. Rows the desktop's font leaves no room for are
+    // counted in that line rather than drawn past the widget's edge.
+    static std::size_t rowsThatFit(const std::vector<qreal>& rowHeights, std::size_t limit,
+                                   qreal room);
+    // The lowest a list may reach: into the bottom margin, short of the edge.
+    qreal listFloor() const { return content().bottom() + padding - 4; }
 
     // A small note at the foot of the widget, on up to three lines; returns the room it takes
     // from the bottom.

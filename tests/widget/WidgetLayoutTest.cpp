@@ -4,6 +4,8 @@
 #include "tests/support/TestEnvironment.h"
 #include "tests/widget/WidgetTestSupport.h"
 
+#include <QRegularExpression>
+
 #include <gtest/gtest.h>
 
 using orvo::core::AgendaSnapshot;
@@ -127,14 +129,47 @@ TEST_F(LayoutFixture, ListsStopAtTheirLimitAndCountTheRest) {
         both.push_back(event);
     }
     const WidgetDrawing large = agenda(WidgetFamily::large, now, both);
-    EXPECT_TRUE(large.findText(QStringLiteral("+2 more")));
-    EXPECT_TRUE(large.findText(QStringLiteral("+1 more")));
+    EXPECT_TRUE(large.findText(QStringLiteral("Event 4")));
+    EXPECT_FALSE(large.findText(QStringLiteral("Event 5")));
     EXPECT_TRUE(large.findText(QStringLiteral("Tomorrow · Mon, Jun 11")));
+    // Tomorrow's rows that the widget has no room for are counted, never lost.
+    const QStringList texts = large.texts();
+    const QStringList more = texts.filter(QRegularExpression(QStringLiteral("^\\+\\d+ more$")));
+    ASSERT_EQ(more.size(), 2);
+    EXPECT_EQ(more[0], "+2 more");
+    const qsizetype tomorrowRows =
+        texts.filter(QRegularExpression(QStringLiteral("^Event \\d+$"))).size() - 5;
+    EXPECT_EQ(tomorrowRows + more[1].mid(1).section(u' ', 0, 0).toInt(), 5);
     EXPECT_TRUE(agenda(WidgetFamily::large, now, {}).findText(QStringLiteral("Nothing scheduled")));
 
     const ScopedEnvironment portuguese{{"LANGUAGE", "pt_BR"}, {"LANG", "pt_BR.UTF-8"}};
     EXPECT_TRUE(agenda(WidgetFamily::medium, now, hourly(6, june10 + 9 * hour))
                     .findText(QStringLiteral("+2 eventos")));
+}
+
+TEST_F(LayoutFixture, NothingIsDrawnPastTheWidgetsEdge) {
+    const double now = june10 + 8 * hour;
+    std::vector<AgendaSnapshot::Event> events = hourly(12, june10 + 9 * hour);
+    for (AgendaSnapshot::Event event : hourly(12, june10 + 33 * hour)) {
+        event.id += QStringLiteral("t");
+        events.push_back(event);
+    }
+    std::vector<AgendaSnapshot::Reminder> list;
+    for (int index = 0; index < 24; ++index) {
+        list.push_back(snapshotReminder(QString::number(index), QStringLiteral("R%1").arg(index),
+                                        june10 + index * 43'200.0));
+    }
+    for (WidgetFamily family : {WidgetFamily::small, WidgetFamily::medium, WidgetFamily::large}) {
+        for (bool partial : {false, true}) {
+            for (const WidgetDrawing& drawing :
+                 {agenda(family, now, events, partial), reminders(family, now, list)}) {
+                for (const DrawnText& text : drawing.textItems()) {
+                    SCOPED_TRACE(text.text.toStdString());
+                    EXPECT_LE(text.rect.bottom(), drawing.size.height());
+                }
+            }
+        }
+    }
 }
 
 TEST_F(LayoutFixture, RowTimesTurnGreenOnlyWhileATimedEventRuns) {
