@@ -82,7 +82,8 @@ const Calendar& utcCalendar() {
 }
 
 // What a reload does for a desktop with the usual mix: the agenda of every calendar, an
-// agenda of two calendars without all-day events, and the reminders; each reads the file.
+// agenda of two calendars without all-day events, and the reminders, over a file decoded
+// already (the decode is measured below).
 void BM_ReloadAllWidgetsFromA200EventSnapshot(benchmark::State& state) {
     const SnapshotFile file;
     const WidgetSnapshotSource source(file.path, {});
@@ -100,6 +101,14 @@ void BM_ReloadAllWidgetsFromA200EventSnapshot(benchmark::State& state) {
     state.counters["entries"] = static_cast<double>(entries);
 }
 BENCHMARK(BM_ReloadAllWidgetsFromA200EventSnapshot)->Unit(benchmark::kMillisecond);
+
+// The one decode a reload after each write adds (the timelines share the decoded file).
+void BM_DecodeTheWrittenSnapshotOnce(benchmark::State& state) {
+    const SnapshotFile file;
+    for (auto _ : state)
+        benchmark::DoNotOptimize(AgendaSnapshot::read(file.path));
+}
+BENCHMARK(BM_DecodeTheWrittenSnapshotOnce)->Unit(benchmark::kMillisecond);
 
 // One entry step: both large layouts measured and painted, as a widget window repaints.
 void BM_LayoutAndPaintBothLargeWidgets(benchmark::State& state) {
