@@ -2,7 +2,7 @@
 
 #include "Tivani/Dates/DayChangeTimer.h"
 #include "Tivani/Dates/SystemChangeNotifying.h"
-#include "Tivani/Dates/TimeZoneChangeWatcher.h"
+#include "platform/timers/TimeZoneChangeWatcher.h"
 
 #include "platform/rx/Disposable.h"
 #include "platform/rx/PublishSubject.h"
@@ -32,7 +32,7 @@ protected:
 private:
     platform::rx::PublishSubject<platform::rx::Unit> localeChanged_;
     platform::rx::PublishSubject<platform::rx::Unit> dayChanged_;
-    TimeZoneChangeWatcher timeZone_;
+    platform::TimeZoneChangeWatcher timeZone_;
     DayChangeTimer dayTimer_;
     platform::rx::Disposable midnightMoves_;
 };

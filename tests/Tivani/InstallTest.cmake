@@ -41,4 +41,12 @@ string(REGEX MATCH "X-Orvo-Build=[0-9]+\n" build "${text}")
 if(build STREQUAL "")
     message(FATAL_ERROR "the desktop entry does not carry the build number")
 endif()
+
+# The widget program's own entry, which opens its gallery.
+set(widget_entry "${PREFIX}/share/applications/com.mavelin.orvo.agenda.widget.desktop")
+execute_process(COMMAND "${VALIDATE}" "${widget_entry}" RESULT_VARIABLE valid
+    OUTPUT_VARIABLE said ERROR_VARIABLE said)
+if(NOT valid EQUAL 0 OR NOT said STREQUAL "")
+    message(FATAL_ERROR "desktop-file-validate (widgets): ${said}")
+endif()
 file(REMOVE_RECURSE "${PREFIX}")

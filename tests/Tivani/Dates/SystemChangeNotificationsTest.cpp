@@ -1,6 +1,6 @@
 #include "Tivani/Dates/DayChangeTimer.h"
 #include "Tivani/Dates/SystemChangeNotifications.h"
-#include "Tivani/Dates/TimeZoneChangeWatcher.h"
+#include "platform/timers/TimeZoneChangeWatcher.h"
 
 #include "tests/fakes/FakeWallClock.h"
 #include "tests/support/AsyncTestSupport.h"
@@ -20,6 +20,7 @@ using orvo::platform::Calendar;
 using orvo::platform::Date;
 using orvo::platform::Locale;
 using orvo::platform::TimeZone;
+using orvo::platform::TimeZoneChangeWatcher;
 using orvo::platform::rx::Unit;
 using orvo::test::FakeWallClock;
 using orvo::test::ScopedEnvironment;

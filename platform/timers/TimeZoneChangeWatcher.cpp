@@ -1,14 +1,13 @@
-#include "Tivani/Dates/TimeZoneChangeWatcher.h"
+#include "platform/timers/TimeZoneChangeWatcher.h"
 
 #include "platform/foundation/TimeZone.h"
 
 #include <QFileInfo>
 
-namespace orvo::app {
+namespace orvo::platform {
 
 TimeZoneChangeWatcher::TimeZoneChangeWatcher(QString zoneLinkPath, QObject* parent)
-    : QObject(parent), path_(std::move(zoneLinkPath)),
-      zone_(platform::TimeZone::current().identifier()) {
+    : QObject(parent), path_(std::move(zoneLinkPath)), zone_(TimeZone::current().identifier()) {
     watcher_.addPath(QFileInfo(path_).absolutePath());
     watchLink();
     connect(&watcher_, &QFileSystemWatcher::directoryChanged, this, [this] { check(); });
@@ -18,12 +17,12 @@ TimeZoneChangeWatcher::TimeZoneChangeWatcher(QString zoneLinkPath, QObject* pare
 void TimeZoneChangeWatcher::check() {
     // A replaced link drops its watch; the new one is watched from here on.
     watchLink();
-    platform::TimeZone::resetCurrent();
-    const QString zone = platform::TimeZone::current().identifier();
+    TimeZone::resetCurrent();
+    const QString zone = TimeZone::current().identifier();
     if (zone == zone_)
         return;
     zone_ = zone;
-    changes_.onNext(platform::rx::Unit{});
+    changes_.onNext(rx::Unit{});
 }
 
 void TimeZoneChangeWatcher::watchLink() {
@@ -31,4 +30,4 @@ void TimeZoneChangeWatcher::watchLink() {
         watcher_.addPath(path_);
 }
 
-} // namespace orvo::app
+} // namespace orvo::platform

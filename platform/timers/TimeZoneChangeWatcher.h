@@ -8,7 +8,7 @@
 #include <QObject>
 #include <QString>
 
-namespace orvo::app {
+namespace orvo::platform {
 
 // Tells when the system's time zone changed. The zone is named by a link (/etc/localtime)
 // that the system's tools replace by a rename, so the folder is watched as well as the file.
@@ -20,7 +20,7 @@ public:
     explicit TimeZoneChangeWatcher(QString zoneLinkPath = QStringLiteral("/etc/localtime"),
                                    QObject* parent = nullptr);
 
-    platform::rx::Observable<platform::rx::Unit> changes() const { return changes_.asObservable(); }
+    rx::Observable<rx::Unit> changes() const { return changes_.asObservable(); }
 
     // Reads the zone again and announces it if it differs.
     void check();
@@ -31,7 +31,7 @@ private:
     QString path_;
     QFileSystemWatcher watcher_;
     QString zone_;
-    platform::rx::PublishSubject<platform::rx::Unit> changes_;
+    rx::PublishSubject<rx::Unit> changes_;
 };
 
-} // namespace orvo::app
+} // namespace orvo::platform

@@ -1,0 +1,276 @@
+#include "widget/AgendaOpener.h"
+#include "widget/WidgetBusAdaptors.h"
+#include "widget/WidgetHost.h"
+#include "widget/WidgetSurface.h"
+#include "widget/WidgetTimeline.h"
+#include "widget/WidgetWindow.h"
+
+#include "RoridoDizi/Snapshot/WidgetReloadBus.h"
+#include "tests/fakes/FakeWallClock.h"
+#include "tests/fakes/PrivateBus.h"
+#include "tests/support/AsyncTestSupport.h"
+#include "tests/widget/WidgetTestSupport.h"
+
+#include <QApplication>
+#include <QDBusMessage>
+#include <QDir>
+#include <QMouseEvent>
+#include <QScreen>
+#include <QTemporaryDir>
+
+#include <gtest/gtest.h>
+
+using orvo::core::AgendaSnapshot;
+using orvo::core::WidgetReloadBus;
+using orvo::platform::Date;
+using orvo::test::FakeWallClock;
+using orvo::test::PrivateBus;
+using orvo::test::processEventsUntil;
+using orvo::test::utc;
+using namespace orvo::widget;
+
+namespace {
+
+constexpr double june10 = 1528588800;
+constexpr double noon = june10 + 12 * 3600;
+
+TEST(WidgetTimeline, ShowsTheLatestEntryThatHasComeAndKeepsTwoTimersAtMost) {
+    FakeWallClock clock(utc(noon));
+    int provided = 0;
+    WidgetTimeline timeline(
+        [&](Date now) {
+            ++provided;
+            WidgetTimeline::Entries entries;
+            for (double offset : {0.0, 600.0, 1200.0})
+                entries.entries.push_back({now.addingSeconds(offset), nullptr, false});
+            entries.reloadAfter = now.addingSeconds(1800);
+            return entries;
+        },
+        clock, WidgetTimeline::immediate());
+    int changes = 0;
+    QObject::connect(&timeline, &WidgetTimeline::entryChanged, [&] { ++changes; });
+    timeline.reload();
+    EXPECT_EQ(timeline.current()->date, utc(noon));
+    EXPECT_LE(clock.pendingTimers(), 2u);
+    clock.advance(599);
+    EXPECT_EQ(timeline.current()->date, utc(noon));
+    clock.advance(1);
+    EXPECT_EQ(timeline.current()->date, utc(noon + 600));
+    // A sleep past two entries lands on the later one.
+    clock.advance(700);
+    EXPECT_EQ(timeline.current()->date, utc(noon + 1200));
+    EXPECT_EQ(provided, 1);
+    clock.set(utc(noon + 1800));
+    EXPECT_EQ(provided, 2);
+    EXPECT_EQ(timeline.current()->date, utc(noon + 1800));
+    EXPECT_EQ(changes, 4);
+    EXPECT_LE(clock.pendingTimers(), 2u);
+}
+
+struct HostFixture : ::testing::Test {
+    QTemporaryDir folder;
+    QString recordsPath = folder.filePath(QStringLiteral("config/widgets.json"));
+    QString snapshotPath = folder.filePath(QStringLiteral("group/agenda-snapshot.json"));
+    FakeWallClock clock{utc(noon)};
+    std::atomic<int> fallbackCalls = 0;
+
+    void SetUp() override { QDir().mkpath(folder.filePath(QStringLiteral("group"))); }
+
+    WidgetHostOptions options() {
+        WidgetHostOptions made;
+        made.recordsPath = recordsPath;
+        made.snapshotPath = snapshotPath;
+        made.fallback = [this](Date, const std::optional<AgendaSnapshot>&,
+                               const orvo::platform::Calendar&) {
+            ++fallbackCalls;
+            return std::optional<AgendaSnapshot>{};
+        };
+        made.clock = &clock;
+        made.runner = WidgetTimeline::immediate();
+        made.calendar = [] { return orvo::test::calendarIn("UTC"); };
+        made.showWindows = false;
+        return made;
+    }
+
+    static WidgetRecord record(const char* id, WidgetKind kind, QStringList ids = {}) {
+        WidgetRecord made;
+        made.id = QString::fromLatin1(id);
+        made.kind = kind;
+        if (!ids.isEmpty())
+            made.configuration.ids = ids;
+        return made;
+    }
+};
+
+TEST_F(HostFixture, WidgetsOfEqualKindAndConfigurationShareATimeline) {
+    WidgetRecords::write(
+        recordsPath, {record("a", WidgetKind::agenda), record("b", WidgetKind::agenda),
+                      record("c", WidgetKind::agenda, {"X"}), record("d", WidgetKind::reminders)});
+    WidgetHost host(options());
+    EXPECT_EQ(host.timelineCount(), 3u);
+    host.remove(QStringLiteral("c"));
+    EXPECT_EQ(host.timelineCount(), 2u);
+    EXPECT_EQ(WidgetRecords::read(recordsPath)->size(), 3u);
+}
+
+TEST_F(HostFixture, AnUnreadableWidgetsFileIsNeverWrittenOver) {
+    const QByteArray garbage = "{ not widgets";
+    QDir().mkpath(QFileInfo(recordsPath).absolutePath());
+    ASSERT_TRUE(orvo::test::writeBytes(recordsPath, garbage));
+    bool keptAtLogin = false;
+    WidgetHostOptions made = options();
+    made.keepAtLogin = [&](bool wanted) { keptAtLogin = wanted; };
+    WidgetHost host(std::move(made));
+    EXPECT_FALSE(host.recordsReadable());
+    EXPECT_FALSE(host.add(WidgetKind::agenda, WidgetFamily::small).isEmpty());
+    EXPECT_EQ(orvo::test::fileBytes(recordsPath), garbage);
+    EXPECT_FALSE(keptAtLogin);
+}
+
+TEST_F(HostFixture, TheLoginEntryFollowsWhetherAnyWidgetExists) {
+    std::vector<bool> asked;
+    WidgetHostOptions made = options();
+    made.keepAtLogin = [&](bool wanted) { asked.push_back(wanted); };
+    WidgetHost host(std::move(made));
+    const QString id = host.add(WidgetKind::reminders, WidgetFamily::large);
+    host.remove(id);
+    EXPECT_EQ(asked, (std::vector{false, true, false}));
+}
+
+TEST_F(HostFixture, ARenameInTheGroupFolderReloadsEveryTimeline) {
+    WidgetRecords::write(recordsPath, {record("a", WidgetKind::agenda)});
+    WidgetHost host(options());
+    EXPECT_FALSE(host.entryOf(QStringLiteral("a"))->snapshot);
+    int reloads = 0;
+    QObject::connect(&host, &WidgetHost::reloaded, [&] { ++reloads; });
+    // The application writes under a temporary name and renames it into place.
+    const QString temporary = folder.filePath(QStringLiteral("group/.agenda-snapshot.json.tmp"));
+    const AgendaSnapshot written(utc(noon),
+                                 {orvo::test::snapshotEvent("e", "Lunch", noon + 60, noon + 120)},
+                                 std::nullopt, std::nullopt);
+    ASSERT_TRUE(orvo::test::writeBytes(temporary, written.encoded()));
+    ASSERT_TRUE(QFile::rename(temporary, snapshotPath));
+    ASSERT_TRUE(processEventsUntil([&] { return reloads > 0; }));
+    ASSERT_TRUE(host.entryOf(QStringLiteral("a"))->snapshot);
+    EXPECT_EQ(host.entryOf(QStringLiteral("a"))->snapshot->events.size(), 1u);
+}
+
+TEST_F(HostFixture, StoredCalendarsThatAreGoneMeanAllCalendars) {
+    AgendaSnapshot written(utc(noon),
+                           {orvo::test::snapshotEvent("e", "Lunch", noon + 60, noon + 120)},
+                           std::vector{orvo::test::calendarInfo("A", "Work")}, std::nullopt);
+    written.events[0].calendarID = QStringLiteral("A");
+    ASSERT_TRUE(orvo::test::writeBytes(snapshotPath, written.encoded()));
+    WidgetRecords::write(recordsPath, {record("gone", WidgetKind::agenda, {"deleted"}),
+                                       record("kept", WidgetKind::agenda, {"A"})});
+    WidgetHost host(options());
+    EXPECT_EQ(host.entryOf(QStringLiteral("gone"))->snapshot->events.size(), 1u);
+    EXPECT_EQ(host.entryOf(QStringLiteral("kept"))->snapshot->events.size(), 1u);
+}
+
+struct OnPrivateBus : HostFixture {
+    PrivateBus bus;
+    void SetUp() override {
+        HostFixture::SetUp();
+        if (!bus.isRunning())
+            GTEST_SKIP() << "no dbus-daemon";
+    }
+};
+
+TEST_F(OnPrivateBus, TheApplicationsReloadCallReachesEveryTimeline) {
+    WidgetRecords::write(recordsPath, {record("a", WidgetKind::agenda)});
+    WidgetHost host(options());
+    QDBusConnection service = bus.connect(QStringLiteral("widget"));
+    QObject busObject;
+    new WidgetCenterAdaptor(&busObject, [&host] { host.scheduleReload(); });
+    ASSERT_TRUE(service.registerObject(WidgetReloadBus::path, &busObject));
+    ASSERT_TRUE(service.registerService(WidgetReloadBus::service));
+    const int before = fallbackCalls;
+    QDBusMessage call = QDBusMessage::createMethodCall(
+        WidgetReloadBus::service, WidgetReloadBus::path, WidgetReloadBus::interface,
+        WidgetReloadBus::reloadAllTimelines);
+    call.setAutoStartService(false);
+    ASSERT_TRUE(bus.connect(QStringLiteral("application")).send(call));
+    ASSERT_TRUE(processEventsUntil([&] { return fallbackCalls > before; }));
+}
+
+TEST_F(OnPrivateBus, AClickOpensTheAgendaInTheRunningApplicationOrStartsIt) {
+    QDBusConnection widget = bus.connect(QStringLiteral("widget-side"));
+    QStringList started;
+    const AgendaOpener opener(widget, QStringLiteral("/opt/orvo/bin/orvo-calendar"),
+                              [&](const QString& program, const QStringList& arguments) {
+                                  started << program << arguments;
+                                  return true;
+                              });
+    EXPECT_TRUE(opener.openAgenda());
+    EXPECT_EQ(started, (QStringList{"/opt/orvo/bin/orvo-calendar", "orvoagenda://agenda"}));
+
+    QDBusConnection application = bus.connect(QStringLiteral("application-side"));
+    QObject appObject;
+    // The application's interface, as far as this call goes: Open arrives as an activation.
+    bool reached = false;
+    new WidgetApplicationAdaptor(&appObject, [&] { reached = true; });
+    ASSERT_TRUE(application.registerObject(AgendaOpener::applicationPath, &appObject));
+    ASSERT_TRUE(application.registerService(AgendaOpener::applicationService));
+    started.clear();
+    EXPECT_TRUE(opener.openAgenda());
+    EXPECT_TRUE(processEventsUntil([&] { return reached; }));
+    EXPECT_TRUE(started.isEmpty());
+}
+
+TEST(WidgetSurface, AClickOpensTheAgendaALinkItsAddressAndADragNeither) {
+    WidgetSurface surface;
+    WidgetDrawing drawing;
+    drawing.size = QSizeF(170, 170);
+    drawing.links.push_back(
+        {QRectF(10, 120, 150, 30), QUrl(QStringLiteral("https://meet.example/j")), "Join"});
+    surface.setDrawing(drawing);
+    int agenda = 0;
+    int moves = 0;
+    QList<QUrl> links;
+    QObject::connect(&surface, &WidgetSurface::agendaRequested, [&] { ++agenda; });
+    QObject::connect(&surface, &WidgetSurface::linkActivated,
+                     [&](const QUrl& url) { links << url; });
+    QObject::connect(&surface, &WidgetSurface::moveRequested, [&] { ++moves; });
+    const auto press = [&](QPointF at, QEvent::Type type, Qt::MouseButtons buttons) {
+        QMouseEvent event(type, at, surface.mapToGlobal(at), Qt::LeftButton, buttons,
+                          Qt::NoModifier);
+        QApplication::sendEvent(&surface, &event);
+    };
+    press({50, 50}, QEvent::MouseButtonPress, Qt::LeftButton);
+    press({50, 50}, QEvent::MouseButtonRelease, Qt::NoButton);
+    press({50, 130}, QEvent::MouseButtonPress, Qt::LeftButton);
+    press({50, 130}, QEvent::MouseButtonRelease, Qt::NoButton);
+    press({50, 50}, QEvent::MouseButtonPress, Qt::LeftButton);
+    press({90, 90}, QEvent::MouseMove, Qt::LeftButton);
+    press({90, 90}, QEvent::MouseButtonRelease, Qt::NoButton);
+    EXPECT_EQ(agenda, 1);
+    EXPECT_EQ(links, QList<QUrl>{QUrl(QStringLiteral("https://meet.example/j"))});
+    EXPECT_EQ(moves, 1);
+}
+
+TEST(WidgetWindow, PlacesWithinTheScreensFreeArea) {
+    const QRect free = QGuiApplication::primaryScreen()->availableGeometry();
+    const QSize size(360, 170);
+    struct Case {
+        const char* name;
+        std::optional<QPoint> position;
+        QPoint expected;
+    };
+    const Case cases[] = {
+        {"no place yet", std::nullopt, free.topLeft() + QPoint(40, 40)},
+        {"inside", free.topLeft() + QPoint(10, 20), free.topLeft() + QPoint(10, 20)},
+        {"past the right and bottom edges", free.bottomRight() + QPoint(500, 500),
+         QPoint(free.right() - size.width() + 1, free.bottom() - size.height() + 1)},
+        {"before the left and top edges", free.topLeft() - QPoint(900, 900), free.topLeft()},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        WidgetRecord record;
+        record.screen = QStringLiteral("a screen that is gone");
+        record.position = c.position;
+        EXPECT_EQ(WidgetWindow::placement(record, size), c.expected);
+    }
+}
+
+} // namespace

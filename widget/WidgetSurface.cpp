@@ -1,0 +1,72 @@
+#include "widget/WidgetSurface.h"
+
+#include "widget/WidgetPainter.h"
+
+#include <QApplication>
+#include <QContextMenuEvent>
+#include <QMouseEvent>
+#include <QPainter>
+
+namespace orvo::widget {
+
+WidgetSurface::WidgetSurface(QWidget* parent) : QWidget(parent) {
+    setFocusPolicy(Qt::NoFocus);
+    setMouseTracking(false);
+}
+
+void WidgetSurface::setDrawing(WidgetDrawing drawing) {
+    const bool resized = drawing.size != drawing_.size;
+    drawing_ = std::move(drawing);
+    setAccessibleDescription(drawing_.texts().join(u'\n'));
+    if (resized) {
+        setFixedSize(drawing_.size.toSize());
+        updateGeometry();
+    }
+    update();
+}
+
+void WidgetSurface::setRounded(bool rounded) {
+    rounded_ = rounded;
+    update();
+}
+
+QSize WidgetSurface::sizeHint() const {
+    return drawing_.size.toSize();
+}
+
+void WidgetSurface::paintEvent(QPaintEvent*) {
+    QPainter painter(this);
+    WidgetPainter::paint(painter, drawing_, rounded_);
+}
+
+void WidgetSurface::mousePressEvent(QMouseEvent* event) {
+    if (event->button() == Qt::LeftButton)
+        pressedAt_ = event->position().toPoint();
+    event->accept();
+}
+
+void WidgetSurface::mouseMoveEvent(QMouseEvent* event) {
+    if (!pressedAt_ || !(event->buttons() & Qt::LeftButton))
+        return;
+    if ((event->position().toPoint() - *pressedAt_).manhattanLength() <
+        QApplication::startDragDistance())
+        return;
+    pressedAt_.reset();
+    Q_EMIT moveRequested(event->globalPosition().toPoint());
+}
+
+void WidgetSurface::mouseReleaseEvent(QMouseEvent* event) {
+    if (event->button() != Qt::LeftButton || !pressedAt_)
+        return;
+    pressedAt_.reset();
+    if (const LinkArea* link = drawing_.linkAt(event->position()))
+        Q_EMIT linkActivated(link->url);
+    else
+        Q_EMIT agendaRequested();
+}
+
+void WidgetSurface::contextMenuEvent(QContextMenuEvent* event) {
+    Q_EMIT menuRequested(event->globalPos());
+}
+
+} // namespace orvo::widget
