@@ -259,6 +259,11 @@ void EventDetailsViewModel::openAttachment(const core::Attachment& attachment) {
         .open(attachment, *services_.actions.workspace);
 }
 
+void EventDetailsViewModel::openNoteLink(const QUrl& url) {
+    openLink(EventLink{url, url, false, event_.calendar.id}, *services_.actions.workspace,
+             services_.actions.preferences);
+}
+
 void EventDetailsViewModel::openMaps(core::Coordinates coordinates) {
     if (services_.openMap) {
         services_.openMap(coordinates);

@@ -107,6 +107,8 @@ public:
     void skipTapped();
     void openAttachment(const core::Attachment& attachment);
     void openMaps(core::Coordinates coordinates);
+    // A link clicked in the notes: opened like the event's own link, only for allowed schemes.
+    void openNoteLink(const QUrl& url);
 
     std::shared_ptr<ContextMenuViewModel> makeContextMenuViewModel();
     // None when no provider handles the link.
