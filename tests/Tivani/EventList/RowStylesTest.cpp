@@ -3,17 +3,20 @@
 #include <gtest/gtest.h>
 
 using orvo::app::EventBackground;
+using orvo::app::GridColor;
+using orvo::core::CalendarColor;
 
 namespace {
 
 TEST(EventBackground, ColoursCompareByValueAndKindsNeverMix) {
-    const QColor red(255, 0, 0);
-    EXPECT_EQ(EventBackground::color(red),
-              EventBackground::color(QColor(QStringLiteral("#ff0000"))));
-    EXPECT_NE(EventBackground::color(red), EventBackground::color(QColor(255, 0, 0, 38)));
+    const auto red = GridColor::of(CalendarColor::srgb(1, 0, 0, 1));
+    EXPECT_EQ(
+        EventBackground::color(red),
+        EventBackground::color(GridColor::of(*CalendarColor::fromHex(QStringLiteral("#FF0000")))));
+    EXPECT_NE(EventBackground::color(red), EventBackground::color(red.withAlpha(0.15)));
     EXPECT_NE(EventBackground::clear(), EventBackground::pending());
     EXPECT_EQ(EventBackground::pending(), EventBackground::pending());
-    EXPECT_NE(EventBackground::color(QColor()), EventBackground::clear());
+    EXPECT_NE(EventBackground::color(GridColor::clear()), EventBackground::clear());
 }
 
 } // namespace
