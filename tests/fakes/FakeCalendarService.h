@@ -118,7 +118,20 @@ public:
                                              std::optional<QString>) override {
         return never();
     }
-    platform::rx::Completable completeReminder(QString, bool) override { return never(); }
+    // Completions asked for; each waits in `heldCompletions` until the test answers it.
+    struct Completion {
+        QString id;
+        bool complete;
+    };
+    std::vector<Completion> completions;
+    std::vector<platform::rx::CompletableObserver> heldCompletions;
+    platform::rx::Completable completeReminder(QString id, bool complete) override {
+        completions.push_back({id, complete});
+        return platform::rx::Completable::create([this](platform::rx::CompletableObserver observer) {
+            heldCompletions.push_back(observer);
+            return platform::rx::Disposable();
+        });
+    }
     platform::rx::Completable rescheduleReminder(QString, platform::Date, bool) override {
         return never();
     }
