@@ -3,6 +3,7 @@
 #include "Tivani/CalendarService/WorkspaceServiceProviding.h"
 #include "Tivani/ClipboardProvider.h"
 #include "Tivani/Dates/DateIntervalFormatter.h"
+#include "Tivani/EventList/EventDuration.h"
 #include "Tivani/EventDetails/AttachmentOpening.h"
 #include "Tivani/EventDetails/ContextMenuFactory.h"
 #include "Tivani/EventDetails/MapLinks.h"
@@ -147,17 +148,15 @@ QString EventDetailsViewModel::makeDuration(bool forceLocalTimeZone) const {
     }
     formatter.setTimeStyle(platform::DateStyle::short_);
     const std::optional<platform::TimeZone> zone = event_.durationTimeZone(forceLocalTimeZone);
-    if (zone)
-        formatter.setTimeZone(*zone);
     const core::DateRange range = event_.range(dates, zone);
     platform::Date end = event_.end;
-    if (event_.type.isReminder())
+    if (event_.type.isReminder()) {
         end = event_.start;
-    else if (range.isSingleDay() && range.endsMidnight()) {
+    } else if (range.isSingleDay() && range.endsMidnight()) {
         // Midnight on the start's day, so the text shows 00:00 without a second date.
         end = calendar.withTimeZone(range.timeZone()).startOfDay(event_.start);
     }
-    return formatter.string(event_.start, end);
+    return EventDuration::duration(event_.start, end, zone, formatter);
 }
 
 rx::Observable<bool> EventDetailsViewModel::makeIsInProgress() const {
