@@ -26,6 +26,7 @@
 #include <QScreen>
 #include <QScrollArea>
 #include <QScrollBar>
+#include <QStyle>
 #include <QTextBrowser>
 #include <QVBoxLayout>
 
@@ -154,6 +155,10 @@ EventDetailsViewController::EventDetailsViewController(
     scrollArea_->viewport()->setAutoFillBackground(false);
     details_ = new QWidget();
     details_->setAutoFillBackground(false);
+    // The column keeps the scroll bar's room whether it shows or not, so every text is laid
+    // out once, at the one width it is shown at.
+    details_->setFixedWidth(width() - style()->pixelMetric(QStyle::PM_ScrollBarExtent));
+    contentWidth_ = details_->width() - 24;
     detailsLayout_ = new QVBoxLayout(details_);
     detailsLayout_->setContentsMargins(12, 0, 12, 0);
     detailsLayout_->setSpacing(6);
@@ -286,7 +291,7 @@ void EventDetailsViewController::addThumbnail() {
     connect(button, &QToolButton::clicked, this, [this] { viewModel_->linkTapped(); });
     detailsLayout_->addWidget(button, 0, Qt::AlignHCenter);
     if (auto fetching = viewModel_->fetchThumbnail())
-        static_cast<void>(fillThumbnail(button, std::move(*fetching), width() - 24));
+        static_cast<void>(fillThumbnail(button, std::move(*fetching), contentWidth_));
 }
 
 void EventDetailsViewController::addLocation() {
@@ -315,7 +320,7 @@ void EventDetailsViewController::addMap(int index) {
     QPointer<QVBoxLayout> layout = detailsLayout_;
     QPointer<QWidget> self = this;
     MapTileProviding* tiles = tiles_;
-    const int mapWidth = width() - 24;
+    const int mapWidth = contentWidth_;
     disposeBag_.insert(viewModel_->coordinates().subscribe(
         [self, layout, tiles, index, mapWidth](core::Coordinates centre) {
             if (!self)
@@ -419,7 +424,8 @@ QTextBrowser* EventDetailsViewController::addText(const std::optional<QString>& 
     NotesDocument* shown = document.release();
     shown->setParent(browser);
     browser->setDocument(shown);
-    shown->setTextWidth(width() - 24);
+    browser->setFixedWidth(contentWidth_);
+    shown->setTextWidth(contentWidth_);
     const int contentHeight = static_cast<int>(std::ceil(shown->size().height())) + 2;
     browser->setFixedHeight(maximumHeight > 0 ? std::min(maximumHeight, contentHeight)
                                               : contentHeight);

@@ -74,6 +74,7 @@ private:
     MapTileProviding* tiles_;
     std::weak_ptr<Popover> popover_;
     double scaling_ = 1;
+    int contentWidth_ = 0;
     platform::rx::DisposeBag disposeBag_;
 
     QScrollArea* scrollArea_ = nullptr;

@@ -19,6 +19,20 @@ void applyFontAndColour(QTextDocument& document, const QFont& font, const QColor
     format.setFont(font, QTextCharFormat::FontPropertiesAll);
     format.setForeground(color);
     cursor.mergeCharFormat(format);
+    // Links keep their underline, the one mark that tells them from the text around.
+    QTextCharFormat underline;
+    underline.setFontUnderline(true);
+    for (QTextBlock block = document.begin(); block.isValid(); block = block.next()) {
+        for (auto it = block.begin(); !it.atEnd(); ++it) {
+            const QTextFragment fragment = it.fragment();
+            if (!fragment.charFormat().isAnchor())
+                continue;
+            QTextCursor link(&document);
+            link.setPosition(fragment.position());
+            link.setPosition(fragment.position() + fragment.length(), QTextCursor::KeepAnchor);
+            link.mergeCharFormat(underline);
+        }
+    }
 }
 
 // Plain notes with their links made clickable; the text itself stays plain.
