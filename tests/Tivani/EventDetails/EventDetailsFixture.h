@@ -9,6 +9,7 @@
 #include "platform/rx/TestScheduler.h"
 #include "platform/userdefaults/InMemoryUserDefaults.h"
 #include "tests/Tivani/EventDetails/EventMenuFixture.h"
+#include "tests/fakes/FakeGate.h"
 
 namespace orvo::test {
 
@@ -38,8 +39,12 @@ class FixedGeocoder : public app::GeocodeServiceProviding {
 public:
     std::optional<core::Coordinates> answer;
     std::vector<QString> asked;
+    // When set, answers wait until the test opens it.
+    std::shared_ptr<FakeGate> gate;
     QCoro::Task<std::optional<core::Coordinates>> geocodeLocation(QString location) override {
         asked.push_back(location);
+        if (gate)
+            co_await FakeGate::pass(gate);
         co_return answer;
     }
 };

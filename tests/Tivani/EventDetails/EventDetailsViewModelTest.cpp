@@ -179,6 +179,20 @@ TEST(EventDetailsViewModel, PlaceIsLookedUpThenItsForecastAtTheStart) {
     EXPECT_EQ(forecasts, 1);
 }
 
+TEST(EventDetailsViewModel, LookUpsEndWithTheirModel) {
+    EventDetailsFixture fixture;
+    fixture.preferences.showMap.set(true);
+    fixture.geocoder.answer = orvo::core::Coordinates{38.7, -9.1};
+    fixture.geocoder.gate = std::make_shared<orvo::test::FakeGate>();
+    auto event = EventMenuFixture::event(EventType::event(EventStatus::unknown));
+    event.location = QStringLiteral("Lisboa");
+    auto model = fixture.make(event);
+    EXPECT_EQ(fixture.geocoder.gate->waiting(), 1u);
+    model.reset();
+    fixture.geocoder.gate->open();
+    EXPECT_TRUE(fixture.weatherService.askedStarts.empty());
+}
+
 TEST(EventDetailsViewModel, NoMapNoLookUp) {
     EventDetailsFixture fixture; // show_map is off
     auto event = EventMenuFixture::event(EventType::event(EventStatus::unknown));
