@@ -378,6 +378,7 @@ void EventDetailsViewController::addParticipants() {
     auto* rows = new QVBoxLayout(list);
     rows->setContentsMargins(0, 4, 0, 4);
     rows->setSpacing(3);
+    std::vector<QPointer<QLabel>> names;
     for (const core::Participant& participant : participants) {
         auto* row = new QHBoxLayout();
         row->setSpacing(6);
@@ -389,14 +390,22 @@ void EventDetailsViewController::addParticipants() {
             name += QStringLiteral(" (") + Strings::Event::Details::Participant::organizer() + u')';
         if (participant.isCurrentUser)
             name += QStringLiteral(" (") + Strings::Event::Details::Participant::me() + u')';
-        auto* label = new Label(name, systemFont(12), std::nullopt,
-                                Qt::AlignLeft | Qt::AlignVCenter, textScaling());
+        // Plain labels, scaled together below: one subscription for the whole list.
+        auto* label = new QLabel(name);
         label->setTextFormat(Qt::PlainText);
         label->setTextInteractionFlags(Qt::TextSelectableByMouse);
         label->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
+        names.push_back(label);
         row->addWidget(label, 1);
         rows->addLayout(row);
     }
+    disposeBag_.insert(textScaling().subscribe([names](double factor) {
+        const QFont scaled = systemFont(12 * factor);
+        for (const QPointer<QLabel>& label : names) {
+            if (label)
+                label->setFont(scaled);
+        }
+    }));
     auto* scroll = new QScrollArea();
     scroll->setFrameShape(QFrame::NoFrame);
     scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
