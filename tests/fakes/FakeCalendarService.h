@@ -19,8 +19,9 @@ namespace orvo::test {
 
 // The calendar service as the readers of calendar data see it: scripted calendars, reminder
 // lists and entries, answered at once, or held until the test answers them. Data changes are
-// announced by hand. The operations that change data are not used by its callers and never
-// answer.
+// announced by hand. Answers, deletions and event updates are recorded and, when
+// `answerWrites` is set, answered at once (failing with `writeFailure` when one is given);
+// otherwise they, like the other changing operations, never answer.
 class FakeCalendarService final : public app::CalendarServiceProviding {
 public:
     struct EventsRequest {
@@ -43,6 +44,20 @@ public:
     bool calendarListUnavailable = false;
     // The requested calendars `eventsReportingGaps` reports as missing.
     QSet<QString> missingCalendars;
+    int calendarsCalls = 0;
+    std::optional<core::MicrosoftAccount> account;
+
+    struct WriteRequest {
+        QString kind; // "status", "delete" or "update"
+        QString id;
+        platform::Date date;
+        std::optional<core::EventStatus> status;
+        std::optional<core::EventDeletionScope> scope;
+        std::optional<core::EventUpdate> update;
+    };
+    std::vector<WriteRequest> writes;
+    bool answerWrites = false;
+    std::exception_ptr writeFailure;
 
     void announceDataChange() { dataChanges_.accept(platform::rx::Unit{}); }
 
@@ -55,6 +70,7 @@ public:
     bool isCalendarListUnavailable() const override { return calendarListUnavailable; }
 
     platform::rx::Single<std::vector<core::CalendarModel>> calendars() override {
+        ++calendarsCalls;
         return answer(calendarList, calendarsFailure);
     }
     platform::rx::Single<std::vector<core::CalendarModel>>
@@ -107,16 +123,18 @@ public:
     platform::rx::Completable rescheduleReminder(QString, platform::Date, bool) override {
         return never();
     }
-    platform::rx::Completable changeEventStatus(QString, platform::Date,
-                                                core::EventStatus) override {
-        return never();
+    platform::rx::Completable changeEventStatus(QString id, platform::Date date,
+                                                core::EventStatus status) override {
+        writes.push_back({QStringLiteral("status"), id, date, status, std::nullopt, std::nullopt});
+        return written();
     }
-    platform::rx::Completable deleteEvent(QString, platform::Date,
-                                          core::EventDeletionScope) override {
-        return never();
+    platform::rx::Completable deleteEvent(QString id, platform::Date date,
+                                          core::EventDeletionScope scope) override {
+        writes.push_back({QStringLiteral("delete"), id, date, std::nullopt, scope, std::nullopt});
+        return written();
     }
     void requestAccess() override {}
-    std::optional<core::MicrosoftAccount> microsoftAccount() const override { return std::nullopt; }
+    std::optional<core::MicrosoftAccount> microsoftAccount() const override { return account; }
     bool supportsTeams(const QString&) const override { return false; }
     bool supportsAttendees(const QString&) const override { return false; }
     platform::rx::Single<core::MeetingResult> createMeeting(core::MeetingDraft) override {
@@ -127,9 +145,10 @@ public:
         return answer(std::vector<core::MeetingAttendee>{}, nullptr);
     }
     std::shared_ptr<core::MeetingTimeFinding> meetingTimeFinder() const override { return nullptr; }
-    platform::rx::Completable updateEvent(QString, platform::Date, core::EventUpdate,
-                                          core::EventDeletionScope) override {
-        return never();
+    platform::rx::Completable updateEvent(QString id, platform::Date date, core::EventUpdate update,
+                                          core::EventDeletionScope scope) override {
+        writes.push_back({QStringLiteral("update"), id, date, std::nullopt, scope, update});
+        return written();
     }
     platform::rx::Single<std::optional<core::EventRecurrence>> seriesRecurrence(QString) override {
         return answer(std::optional<core::EventRecurrence>(), nullptr);
@@ -144,6 +163,18 @@ private:
                     observer.failure(failure);
                 else
                     observer.success(value);
+                return platform::rx::Disposable();
+            });
+    }
+    platform::rx::Completable written() const {
+        if (!answerWrites)
+            return never();
+        return platform::rx::Completable::create(
+            [failure = writeFailure](platform::rx::CompletableObserver observer) {
+                if (failure)
+                    observer.failure(failure);
+                else
+                    observer.completed();
                 return platform::rx::Disposable();
             });
     }
