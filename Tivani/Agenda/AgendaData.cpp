@@ -1,7 +1,8 @@
 #include "Tivani/Agenda/AgendaData.h"
 
+#include "Tivani/EventDetails/MeetingLink.h"
+
 #include "RoridoDizi/Layout/CalendarPeriod.h"
-#include "RoridoDizi/Meetings/MeetingService.h"
 #include "platform/foundation/TextFolding.h"
 
 #include <algorithm>
@@ -70,8 +71,7 @@ AgendaData::prepareKeepingOrder(std::vector<core::EventModel> events,
             texts.push_back(folded(*event.notes, locale));
         texts.push_back(folded(event.calendar.title, locale));
         data->searchTexts_.push_back(std::move(texts));
-        const auto link = core::MeetingService::link(event.url, {event.location, event.notes});
-        data->links_.push_back(link ? std::optional<QUrl>(link->url) : std::nullopt);
+        data->links_.push_back(MeetingLink::url(event));
     }
     std::vector<std::size_t> indexes(data->events_.size());
     std::iota(indexes.begin(), indexes.end(), std::size_t{0});

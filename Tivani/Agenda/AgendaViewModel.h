@@ -1,6 +1,7 @@
 #pragma once
 
 #include "Tivani/Agenda/AgendaData.h"
+#include "Tivani/Agenda/AgendaEventActions.h"
 #include "Tivani/Agenda/AgendaMode.h"
 
 #include "RoridoDizi/Calendars/CalendarModel.h"
@@ -34,7 +35,7 @@ struct AgendaEditorRouter;
 // window reads it and calls it; it outlives the window, so a window opened again finds its
 // mode, date, search and data as it left them. Main thread only; each observed property
 // has its signal, sent only when the value changes.
-class AgendaViewModel final : public QObject {
+class AgendaViewModel final : public QObject, public AgendaEventActions {
     Q_OBJECT
 public:
     static inline const QString modeKey = QStringLiteral("orvo.agenda.mode");
@@ -64,7 +65,7 @@ public:
     platform::Date anchor() const { return anchor_; }
     void setAnchor(platform::Date anchor);
     platform::Date now() const { return now_; }
-    const platform::Calendar& calendar() const { return calendar_; }
+    const platform::Calendar& calendar() const override { return calendar_; }
     std::vector<platform::Date> visibleDays() const;
     platform::DateInterval visibleRange() const;
     QString title() const;
@@ -107,7 +108,6 @@ public:
     std::vector<core::EventModel> timedEvents(platform::Date on) const;
     // The loaded events' data, meeting links included; none before the first load.
     const std::shared_ptr<const AgendaData>& data() const { return data_; }
-    std::optional<QUrl> meetingLink(const core::EventModel& event) const;
     bool hasMicrosoftAccount() const;
 
     // Actions.
@@ -115,8 +115,10 @@ public:
     void newEvent(std::optional<platform::Date> at = std::nullopt,
                   std::optional<QString> title = std::nullopt);
     void toggle(const core::CalendarModel& calendar);
-    void respond(const core::EventModel& event, core::EventStatus status);
-    void remove(const core::EventModel& event, core::EventDeletionScope scope);
+    void respond(const core::EventModel& event, core::EventStatus status) override;
+    void remove(const core::EventModel& event, core::EventDeletionScope scope) override;
+    void openEditor(const core::EventModel& event) override;
+    void openDuplicate(const core::EventModel& event) override;
     void reschedule(const core::EventModel& event, platform::Date start, platform::Date end);
 
 Q_SIGNALS:

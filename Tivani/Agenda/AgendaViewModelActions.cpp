@@ -51,6 +51,16 @@ Date AgendaViewModel::defaultNewEventDate() const {
     return calendar_.dateBySettingTime(hour, wholeMinute, 0, rounded).value_or(rounded);
 }
 
+void AgendaViewModel::openEditor(const core::EventModel& event) {
+    if (deps_.editor && deps_.editor->openEditorForEvent)
+        deps_.editor->openEditorForEvent(event);
+}
+
+void AgendaViewModel::openDuplicate(const core::EventModel& event) {
+    if (deps_.editor && deps_.editor->openDuplicateForEvent)
+        deps_.editor->openDuplicateForEvent(event);
+}
+
 void AgendaViewModel::toggle(const core::CalendarModel& calendar) {
     QStringList disabled = disabledCalendars();
     if (!disabled.removeOne(calendar.id))

@@ -6,7 +6,6 @@
 #include "Tivani/Preferences/LocalStorageProvider.h"
 
 #include "RoridoDizi/Layout/CalendarPeriod.h"
-#include "RoridoDizi/Meetings/MeetingService.h"
 #include "RoridoDizi/Microsoft/Graph/MicrosoftCalendarMapper.h"
 #include "platform/foundation/Collation.h"
 #include "platform/foundation/Error.h"
@@ -317,11 +316,6 @@ std::vector<core::EventModel> AgendaViewModel::timedEvents(Date on) const {
         return e.isAllDay || (e.start <= dayStart && e.end >= dayEnd);
     });
     return result;
-}
-
-std::optional<QUrl> AgendaViewModel::meetingLink(const core::EventModel& event) const {
-    const auto link = core::MeetingService::link(event.url, {event.location, event.notes});
-    return link ? std::optional<QUrl>(link->url) : std::nullopt;
 }
 
 } // namespace orvo::app

@@ -19,9 +19,8 @@ namespace orvo::test {
 
 // The calendar service as the readers of calendar data see it: scripted calendars, reminder
 // lists and entries, answered at once, or held until the test answers them. Data changes are
-// announced by hand. Answers, deletions and event updates are recorded and, when
-// `answerWrites` is set, answered at once (failing with `writeFailure` when one is given);
-// otherwise they, like the other changing operations, never answer.
+// announced by hand. Answers, deletions and event updates are recorded and answer when
+// `writesAnswer` is set; the other operations that change data never answer.
 class FakeCalendarService final : public app::CalendarServiceProviding {
 public:
     struct EventsRequest {
@@ -47,16 +46,27 @@ public:
     int calendarsCalls = 0;
     std::optional<core::MicrosoftAccount> account;
 
-    struct WriteRequest {
-        QString kind; // "status", "delete" or "update"
+    // Answers and deletions asked for; they answer only when `writesAnswer` says so.
+    struct StatusChange {
         QString id;
         platform::Date date;
-        std::optional<core::EventStatus> status;
-        std::optional<core::EventDeletionScope> scope;
-        std::optional<core::EventUpdate> update;
+        core::EventStatus status;
     };
-    std::vector<WriteRequest> writes;
-    bool answerWrites = false;
+    struct Deletion {
+        QString id;
+        platform::Date date;
+        core::EventDeletionScope scope;
+    };
+    struct Update {
+        QString id;
+        platform::Date date;
+        core::EventUpdate update;
+        core::EventDeletionScope scope;
+    };
+    std::vector<StatusChange> statusChanges;
+    std::vector<Deletion> deletions;
+    std::vector<Update> updates;
+    bool writesAnswer = false;
     std::exception_ptr writeFailure;
 
     void announceDataChange() { dataChanges_.accept(platform::rx::Unit{}); }
@@ -100,9 +110,8 @@ public:
             });
     }
 
-    platform::rx::Single<app::EventsReport> eventsReportingGaps(platform::Date from,
-                                                                platform::Date to,
-                                                                QStringList calendarIds) override {
+    platform::rx::Single<app::EventsReport>
+    eventsReportingGaps(platform::Date from, platform::Date to, QStringList calendarIds) override {
         QSet<QString> missing;
         for (const QString& id : calendarIds) {
             if (missingCalendars.contains(id))
@@ -125,13 +134,13 @@ public:
     }
     platform::rx::Completable changeEventStatus(QString id, platform::Date date,
                                                 core::EventStatus status) override {
-        writes.push_back({QStringLiteral("status"), id, date, status, std::nullopt, std::nullopt});
-        return written();
+        statusChanges.push_back({id, date, status});
+        return answerWrite();
     }
     platform::rx::Completable deleteEvent(QString id, platform::Date date,
                                           core::EventDeletionScope scope) override {
-        writes.push_back({QStringLiteral("delete"), id, date, std::nullopt, scope, std::nullopt});
-        return written();
+        deletions.push_back({id, date, scope});
+        return answerWrite();
     }
     void requestAccess() override {}
     std::optional<core::MicrosoftAccount> microsoftAccount() const override { return account; }
@@ -147,8 +156,8 @@ public:
     std::shared_ptr<core::MeetingTimeFinding> meetingTimeFinder() const override { return nullptr; }
     platform::rx::Completable updateEvent(QString id, platform::Date date, core::EventUpdate update,
                                           core::EventDeletionScope scope) override {
-        writes.push_back({QStringLiteral("update"), id, date, std::nullopt, scope, update});
-        return written();
+        updates.push_back({id, date, update, scope});
+        return answerWrite();
     }
     platform::rx::Single<std::optional<core::EventRecurrence>> seriesRecurrence(QString) override {
         return answer(std::optional<core::EventRecurrence>(), nullptr);
@@ -166,17 +175,12 @@ private:
                 return platform::rx::Disposable();
             });
     }
-    platform::rx::Completable written() const {
-        if (!answerWrites)
+    platform::rx::Completable answerWrite() const {
+        if (!writesAnswer)
             return never();
-        return platform::rx::Completable::create(
-            [failure = writeFailure](platform::rx::CompletableObserver observer) {
-                if (failure)
-                    observer.failure(failure);
-                else
-                    observer.completed();
-                return platform::rx::Disposable();
-            });
+        if (writeFailure)
+            return platform::rx::Completable::error(writeFailure);
+        return platform::rx::Completable::empty();
     }
     static platform::rx::Completable never() {
         return platform::rx::Completable::create([](auto) { return platform::rx::Disposable(); });

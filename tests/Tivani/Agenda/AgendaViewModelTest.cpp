@@ -410,19 +410,19 @@ TEST(AgendaViewModel, ADragUpdatesOnlyThatOccurrenceAndARefusalPutsTheEventBack)
     f.model().load(false);
 
     f.model().reschedule(event, event.start, event.end);
-    EXPECT_TRUE(f.service->writes.empty());
+    EXPECT_TRUE(f.service->updates.empty());
 
     f.model().reschedule(event, f.at(2026, 3, 11, 11), f.at(2026, 3, 11, 12));
-    ASSERT_EQ(f.service->writes.size(), 1U);
-    const auto& write = f.service->writes.front();
+    ASSERT_EQ(f.service->updates.size(), 1U);
+    const auto& write = f.service->updates.front();
     EXPECT_EQ(write.date, event.start);
     EXPECT_EQ(write.scope, orvo::core::EventDeletionScope::thisEvent);
-    EXPECT_EQ(write.update->start, f.at(2026, 3, 11, 11));
-    EXPECT_EQ(write.update->isAllDay, false);
-    EXPECT_FALSE(write.update->title);
+    EXPECT_EQ(write.update.start, f.at(2026, 3, 11, 11));
+    EXPECT_EQ(write.update.isAllDay, false);
+    EXPECT_FALSE(write.update.title);
     EXPECT_EQ(f.model().events().front().start, f.at(2026, 3, 11, 11)); // shown before the answer
 
-    f.service->answerWrites = true;
+    f.service->writesAnswer = true;
     f.service->writeFailure = failure("Refused");
     const EventModel shown = f.model().events().front();
     f.model().reschedule(shown, f.at(2026, 3, 11, 13), f.at(2026, 3, 11, 14));
@@ -432,18 +432,18 @@ TEST(AgendaViewModel, ADragUpdatesOnlyThatOccurrenceAndARefusalPutsTheEventBack)
     EventModel allDay = event;
     allDay.isAllDay = true;
     f.model().reschedule(allDay, f.at(2026, 3, 11, 15), f.at(2026, 3, 11, 16));
-    EXPECT_EQ(f.service->writes.size(), 2U);
+    EXPECT_EQ(f.service->updates.size(), 2U);
 }
 
 TEST(AgendaViewModel, AnswersAndDeletionsReloadWhenDoneAndShowTheirFailure) {
     AgendaModelFixture f;
     const EventModel event = agendaEvent("i", "Invite", f.at(2026, 3, 11, 9), f.at(2026, 3, 11, 10), *f.work);
-    f.service->answerWrites = true;
+    f.service->writesAnswer = true;
     f.model().respond(event, EventStatus::accepted);
     EXPECT_EQ(f.service->calendarsCalls, 1);
     f.model().remove(event, orvo::core::EventDeletionScope::futureEvents);
     EXPECT_EQ(f.service->calendarsCalls, 2);
-    EXPECT_EQ(f.service->writes.back().scope, orvo::core::EventDeletionScope::futureEvents);
+    EXPECT_EQ(f.service->deletions.back().scope, orvo::core::EventDeletionScope::futureEvents);
     f.service->writeFailure = failure("No such event");
     f.model().remove(event, orvo::core::EventDeletionScope::thisEvent);
     EXPECT_EQ(f.service->calendarsCalls, 2);
