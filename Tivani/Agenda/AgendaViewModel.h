@@ -65,6 +65,8 @@ public:
     platform::Date anchor() const { return anchor_; }
     void setAnchor(platform::Date anchor);
     platform::Date now() const { return now_; }
+    // The clock itself, not the minute-stepped `now`: "Today" jumps to it.
+    platform::Date clockNow() const;
     const platform::Calendar& calendar() const override { return calendar_; }
     std::vector<platform::Date> visibleDays() const;
     platform::DateInterval visibleRange() const;
@@ -142,7 +144,6 @@ private:
     void loadUpcoming();
     void tickMinute();
     void rebuildCalendar(const platform::Calendar& calendar);
-    platform::Date clockNow() const;
     platform::Date defaultNewEventDate() const;
     void replace(const core::EventModel& old, const core::EventModel& with);
     void setNow(platform::Date now);
