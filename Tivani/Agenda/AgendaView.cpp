@@ -28,6 +28,8 @@ QFrame* divider(QFrame::Shape shape) {
 
 AgendaView::AgendaView(AgendaViewModel& model, Services services, QWidget* parent)
     : QWidget(parent), model_(model), services_(std::move(services)) {
+    // The window opens with the keyboard on itself, not in a text field, unless asked.
+    setFocusPolicy(Qt::StrongFocus);
     sidebar_ = new AgendaSidebar(model_, services_.storage, services_.workspace, services_.eventCard);
     toolbar_ = new AgendaToolbar(model_);
     content_ = new QStackedWidget;

@@ -110,6 +110,8 @@ void AgendaWindowController::bringForward() {
         environment_->setPolicy(AppPresence::Policy::regular);
     const bool wasVisible = window_->isVisible();
     window_->show();
+    if (!wasVisible && rootView_ && !model_->focusQuickEntry())
+        rootView_->setFocus(Qt::ActiveWindowFocusReason);
     window_->raise();
     window_->activateWindow();
     // A desktop may refuse to hand the focus over; the taskbar entry then asks for attention.
