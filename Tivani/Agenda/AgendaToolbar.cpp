@@ -60,9 +60,9 @@ QWidget* AgendaToolbar::makeMainRow() {
     title_ = new ShrinkingTitle;
     busy_ = new BusyIndicator;
     busy_->setVisible(false);
-    layout->addWidget(title_, 1);
+    layout->addWidget(title_);
     layout->addWidget(busy_);
-    layout->addStretch(0);
+    layout->addStretch(1);
 
     const QColor text = palette().color(QPalette::ButtonText);
     auto* navigation = new QHBoxLayout;
@@ -106,6 +106,12 @@ QWidget* AgendaToolbar::makeModePicker() {
     auto* layout = new QHBoxLayout(picker);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->setSpacing(0);
+    // One segmented control: the chosen mode filled with the accent, in light and dark alike.
+    picker->setStyleSheet(QStringLiteral(
+        "QPushButton { border: 1px solid palette(mid); border-radius: 0; padding: 3px 12px;"
+        " background: palette(button); color: palette(button-text); }"
+        "QPushButton:checked { background: %1; border-color: %1; color: white; }")
+                              .arg(orvoBlue().name()));
     modes_ = new QButtonGroup(picker);
     modes_->setExclusive(true);
     for (AgendaMode mode : allAgendaModes) {

@@ -9,6 +9,7 @@
 
 #include <QFrame>
 #include <QHBoxLayout>
+#include <QLabel>
 #include <QMessageBox>
 #include <QStackedWidget>
 #include <QVBoxLayout>
@@ -88,10 +89,9 @@ void AgendaView::showError() {
     if (!isVisible())
         return;
     if (!alert_) {
-        alert_ = new QMessageBox(QMessageBox::Warning,
-                                 core::L10n::text(QStringLiteral("Algo deu errado"),
-                                                  QStringLiteral("Something went wrong")),
-                                 QString(), QMessageBox::Ok, window());
+        const QString title = core::L10n::text(QStringLiteral("Algo deu errado"),
+                                               QStringLiteral("Something went wrong"));
+        alert_ = new QMessageBox(QMessageBox::Warning, title, title, QMessageBox::Ok, window());
         alert_->setTextFormat(Qt::PlainText);
         alert_->setWindowModality(Qt::WindowModal);
         alert_->setAttribute(Qt::WA_DeleteOnClose);
@@ -101,7 +101,10 @@ void AgendaView::showError() {
                 model->dismissError();
         });
     }
-    alert_->setText(*message);
+    // The message may carry a server's words: shown as they are, never as markup.
+    alert_->setInformativeText(*message);
+    if (auto* informative = alert_->findChild<QLabel*>(QStringLiteral("qt_msgbox_informativelabel")))
+        informative->setTextFormat(Qt::PlainText);
     alert_->open();
 }
 

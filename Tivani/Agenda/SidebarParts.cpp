@@ -113,9 +113,9 @@ void CalendarToggleRow::paintEvent(QPaintEvent*) {
     painter.setPen(QPen(color, 1.5));
     painter.drawPath(path);
     if (isOn()) {
-        const QPixmap check = kit::OrvoSymbols::pixmap(QStringLiteral("checkmark"), QSize(8, 8),
+        const QPixmap check = kit::OrvoSymbols::pixmap(QStringLiteral("checkmark"), QSize(10, 10),
                                                        Qt::white, devicePixelRatioF());
-        painter.drawPixmap(QPointF(box.center().x() - 4, box.center().y() - 4), check);
+        painter.drawPixmap(QPointF(box.center().x() - 5, box.center().y() - 5), check);
     }
     painter.setPen(palette().color(QPalette::WindowText));
     const QRect textRect = rect().adjusted(13 + 8, 0, 0, 0);

@@ -2,6 +2,7 @@
 
 #include "Tivani/Agenda/AgendaViewModel.h"
 #include "Tivani/Agenda/EventFormat.h"
+#include "Tivani/Agenda/OrvoBlue.h"
 #include "Tivani/CalendarService/WorkspaceServiceProviding.h"
 #include "Tivani/EventDetails/MeetingLink.h"
 #include "Tivani/MonthGrid/GridColor.h"
@@ -43,6 +44,9 @@ UpcomingRow::UpcomingRow(core::EventModel event, AgendaViewModel& model,
     join_ = new QPushButton(core::L10n::text(QStringLiteral("Entrar"), QStringLiteral("Join")), this);
     join_->setFont(pixelFont(font(), 11, QFont::Medium));
     join_->setDefault(true);
+    join_->setStyleSheet(QStringLiteral("QPushButton { background: %1; color: white; border: none;"
+                                        " border-radius: 4px; padding: 2px 8px; }")
+                             .arg(orvoBlue().name()));
     join_->setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
     connect(join_, &QPushButton::clicked, this, [this] {
         if (link_ && workspace_)

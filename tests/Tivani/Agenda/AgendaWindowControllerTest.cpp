@@ -1,4 +1,5 @@
 #include "tests/Tivani/Agenda/AgendaWindowFixture.h"
+#include "tests/support/TestEnvironment.h"
 
 #include "Tivani/Agenda/AgendaToolbar.h"
 #include "Tivani/Agenda/AgendaView.h"
@@ -10,6 +11,7 @@
 
 #include <QAbstractButton>
 #include <QApplication>
+#include <QLabel>
 #include <QLineEdit>
 #include <QMessageBox>
 
@@ -128,13 +130,17 @@ TEST(AgendaWindowController, AQuickEntryRequestWaitsForTheWindowAndIsConsumedOnc
 }
 
 TEST(AgendaWindowController, AnErrorPresentWhenTheWindowOpensIsShownAndOkClearsIt) {
+    orvo::test::ScopedEnvironment english{{"LANGUAGE", "en"}, {"LC_ALL", "en_US.UTF-8"}};
     AgendaWindowFixture f;
     f.service->calendarsFailure = std::make_exception_ptr(orvo::Error(QStringLiteral("<b>Graph</b> said no")));
     f.controller.show();
     QMessageBox* alert = f.controller.rootView()->alert();
     ASSERT_NE(alert, nullptr);
-    EXPECT_EQ(alert->text(), QStringLiteral("<b>Graph</b> said no"));
-    EXPECT_EQ(alert->textFormat(), Qt::PlainText);
+    EXPECT_EQ(alert->text(), QStringLiteral("Something went wrong"));
+    EXPECT_EQ(alert->informativeText(), QStringLiteral("<b>Graph</b> said no"));
+    const auto* informative = alert->findChild<QLabel*>(QStringLiteral("qt_msgbox_informativelabel"));
+    ASSERT_NE(informative, nullptr);
+    EXPECT_EQ(informative->textFormat(), Qt::PlainText);
     alert->button(QMessageBox::Ok)->click();
     EXPECT_FALSE(f.controller.viewModel()->errorMessage());
 }
