@@ -2,7 +2,9 @@
 
 #include "Tivani/Agenda/AgendaViewModel.h"
 #include "Tivani/Agenda/MiniMonthView.h"
-#include "Tivani/Agenda/SidebarParts.h"
+#include "Tivani/Agenda/CalendarToggleRow.h"
+#include "Tivani/Agenda/CollapsibleHeader.h"
+#include "Tivani/Agenda/SectionTitle.h"
 #include "Tivani/Agenda/UpcomingRow.h"
 #include "Tivani/Preferences/LocalStorage.h"
 

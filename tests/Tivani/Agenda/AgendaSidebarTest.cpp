@@ -4,7 +4,9 @@
 
 #include "Tivani/Agenda/AgendaSidebar.h"
 #include "Tivani/Agenda/MiniMonthView.h"
-#include "Tivani/Agenda/SidebarParts.h"
+#include "Tivani/Agenda/CalendarToggleRow.h"
+#include "Tivani/Agenda/CollapsibleHeader.h"
+#include "Tivani/Agenda/SectionTitle.h"
 #include "Tivani/Agenda/UpcomingRow.h"
 
 #include <QApplication>
