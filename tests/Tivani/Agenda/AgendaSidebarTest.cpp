@@ -145,6 +145,33 @@ TEST(AgendaSidebar, UpNextRowsFollowTheModelAndOfferJoinFromFifteenMinutesBefore
     EXPECT_EQ(f.workspace->opened.front(), soon.url);
 }
 
+TEST(UpcomingRow, AClickOpensTheEventsCardWhichClosesItself) {
+    SidebarFixture f;
+    const EventModel event = agendaEvent("s", "Standup", f.at(2026, 3, 11, 11), f.at(2026, 3, 11, 12), *f.work);
+    std::function<void()> close;
+    const orvo::app::AgendaEventActions* actions = nullptr;
+    auto* window = new QWidget;
+    auto* row = new UpcomingRow(event, f.model(), f.workspace,
+                                [&](const EventModel& shown, orvo::app::AgendaEventActions& with,
+                                    std::function<void()> closeCard) {
+                                    EXPECT_EQ(shown, event);
+                                    actions = &with;
+                                    close = std::move(closeCard);
+                                    return new QLabel(shown.title);
+                                },
+                                window);
+    row->resize(220, 32);
+    window->show();
+    f.click(row, QPoint(40, 10));
+    EXPECT_TRUE(row->showsDetails());
+    EXPECT_EQ(actions, &f.model());
+    ASSERT_TRUE(close);
+    close();
+    QApplication::processEvents();
+    EXPECT_FALSE(row->showsDetails());
+    delete window;
+}
+
 TEST(MiniMonthView, GridsAreSixWholeWeeksFromTheWeekOfTheFirst) {
     struct Case {
         int firstWeekday;
