@@ -104,7 +104,9 @@ public:
     QStringList disabledCalendars() const;
     QStringList enabledCalendarIds() const;
     std::vector<std::pair<QString, std::vector<core::CalendarModel>>> calendarSections() const;
-    std::vector<core::EventModel> filteredEvents() const;
+    // The loaded events that match the search, in window order; kept until the events or
+    // the search change.
+    const std::vector<core::EventModel>& filteredEvents() const;
     std::vector<core::EventModel> events(platform::Date on) const;
     std::vector<core::EventModel> allDayEvents(platform::Date on) const;
     std::vector<core::EventModel> timedEvents(platform::Date on) const;
@@ -180,6 +182,7 @@ private:
         const AgendaData* data = nullptr;
         QString query;
         std::vector<std::size_t> passing;
+        std::optional<std::vector<core::EventModel>> events;
     };
     mutable Filter filter_;
     struct Period {

@@ -258,6 +258,7 @@ const std::vector<std::size_t>& AgendaViewModel::passingIndexes() const {
         filter_.data = data_.get();
         filter_.query = query;
         filter_.passing.clear();
+        filter_.events.reset();
         const std::size_t count = data_ ? data_->events().size() : 0;
         filter_.passing.reserve(count);
         for (std::size_t i = 0; i < count; ++i) {
@@ -268,13 +269,18 @@ const std::vector<std::size_t>& AgendaViewModel::passingIndexes() const {
     return filter_.passing;
 }
 
-std::vector<core::EventModel> AgendaViewModel::filteredEvents() const {
-    std::vector<core::EventModel> result;
+const std::vector<core::EventModel>& AgendaViewModel::filteredEvents() const {
     const auto& passing = passingIndexes();
-    result.reserve(passing.size());
-    for (std::size_t i : passing)
-        result.push_back(data_->events()[i]);
-    return result;
+    if (!filter_.events) {
+        if (filter_.query.isEmpty())
+            return events();
+        std::vector<core::EventModel> matching;
+        matching.reserve(passing.size());
+        for (std::size_t i : passing)
+            matching.push_back(data_->events()[i]);
+        filter_.events = std::move(matching);
+    }
+    return *filter_.events;
 }
 
 std::vector<core::EventModel> AgendaViewModel::events(Date on) const {

@@ -1,6 +1,7 @@
 #include "Tivani/Agenda/CollapsibleHeader.h"
 
 #include "OrvoKit/Desktop/OrvoSymbols.h"
+#include "OrvoKit/Motion/OrvoMotion.h"
 #include "RoridoDizi/L10n.h"
 
 #include <QFontMetrics>
@@ -9,7 +10,13 @@
 namespace orvo::app {
 
 CollapsibleHeader::CollapsibleHeader(const QString& title, bool isExpanded, QWidget* parent)
-    : QAbstractButton(parent), isExpanded_(isExpanded) {
+    : QAbstractButton(parent), isExpanded_(isExpanded), angle_(isExpanded ? 90 : 0) {
+    turn_.setDuration(200);
+    turn_.setEasingCurve(QEasingCurve::InOutQuad);
+    connect(&turn_, &QVariantAnimation::valueChanged, this, [this](const QVariant& value) {
+        angle_ = value.toDouble();
+        update();
+    });
     setText(title);
     setAccessibleName(title);
     QFont header = font();
@@ -27,6 +34,15 @@ void CollapsibleHeader::setExpanded(bool expanded) {
         return;
     isExpanded_ = expanded;
     updateTooltip();
+    const double target = expanded ? 90 : 0;
+    turn_.stop();
+    if (kit::OrvoMotion::reduceMotion()) {
+        angle_ = target;
+    } else {
+        turn_.setStartValue(angle_);
+        turn_.setEndValue(target);
+        turn_.start();
+    }
     update();
     Q_EMIT expandedChanged(expanded);
 }
@@ -52,8 +68,7 @@ void CollapsibleHeader::paintEvent(QPaintEvent*) {
     const QPixmap chevron = kit::OrvoSymbols::pixmap(
         QStringLiteral("chevron.forward"), QSize(9, 9), chevronColor, devicePixelRatioF());
     painter.translate(width() - 6.5, height() / 2.0);
-    if (isExpanded_)
-        painter.rotate(90);
+    painter.rotate(angle_);
     painter.drawPixmap(QPointF(-4.5, -4.5), chevron);
 }
 

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QAbstractButton>
+#include <QVariantAnimation>
 
 namespace orvo::app {
 
@@ -25,6 +26,9 @@ private:
     void updateTooltip();
 
     bool isExpanded_;
+    // The chevron's turn: 90° while expanded, 0° while folded; eased over 0.2 s.
+    double angle_;
+    QVariantAnimation turn_;
 };
 
 } // namespace orvo::app
