@@ -333,7 +333,7 @@ TEST(AgendaViewModel, SectionsPutMicrosoftFirstAndSortTheRestIgnoringCase) {
         agendaCalendarModel("i1", "work", "iCloud"),      agendaCalendarModel("e1", "Team", "Exchange"),
         agendaCalendarModel("i2", "Birthdays", "iCloud"), agendaCalendarModel("m1", "Calendar", "Microsoft 365"),
         agendaCalendarModel("i3", "Home", "iCloud"),      agendaCalendarModel("i4", "Work", "iCloud"),
-        agendaCalendarModel("a1", "Main", "apple")};
+        agendaCalendarModel("a1", "Main", "family")};
     f.model().load(false);
     QStringList order;
     for (const auto& [account, calendars] : f.model().calendarSections()) {
@@ -342,7 +342,7 @@ TEST(AgendaViewModel, SectionsPutMicrosoftFirstAndSortTheRestIgnoringCase) {
             names << calendar.id;
         order << account + QLatin1Char(':') + names.join(QLatin1Char(','));
     }
-    EXPECT_EQ(order, (QStringList{"Microsoft 365:m1", "apple:a1", "Exchange:e1", "iCloud:i2,i3,i1,i4"}));
+    EXPECT_EQ(order, (QStringList{"Microsoft 365:m1", "Exchange:e1", "family:a1", "iCloud:i2,i3,i1,i4"}));
 }
 
 TEST(AgendaViewModel, SwitchedOffCalendarsAreNotAskedForButStayListed) {
