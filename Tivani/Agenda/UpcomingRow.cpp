@@ -64,6 +64,8 @@ UpcomingRow::UpcomingRow(core::EventModel event, AgendaViewModel& model,
 UpcomingRow::~UpcomingRow() {
     if (details_ && details_->isOpen())
         details_->window()->close();
+    details_.reset();
+    delete card_;
 }
 
 QString UpcomingRow::timeText() const {
@@ -120,6 +122,8 @@ void UpcomingRow::mouseReleaseEvent(QMouseEvent* event) {
 void UpcomingRow::openDetails() {
     if (!eventCard_ || showsDetails())
         return;
+    details_.reset();
+    delete card_;
     details_ = Popover::make();
     std::weak_ptr<Popover> popover = details_;
     QWidget* card = eventCard_(event_, model_, [popover] {
@@ -128,6 +132,7 @@ void UpcomingRow::openDetails() {
     });
     if (!card)
         return;
+    card_ = card;
     details_->setContent(card);
     const QRectF anchor(mapToGlobal(QPoint(0, 0)), size());
     details_->present(anchor, PopoverEdge::maxX, 6, false);

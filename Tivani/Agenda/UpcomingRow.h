@@ -4,6 +4,7 @@
 
 #include "RoridoDizi/Events/EventModel.h"
 
+#include <QPointer>
 #include <QWidget>
 
 #include <memory>
@@ -50,6 +51,9 @@ private:
     std::optional<QUrl> link_;
     QPushButton* join_;
     std::shared_ptr<Popover> details_;
+    // The card shown in the popover; the popover hands it back when it goes, so the row
+    // deletes it.
+    QPointer<QWidget> card_;
 };
 
 } // namespace orvo::app
