@@ -523,3 +523,24 @@ TEST(AgendaViewModel, PropertiesSignalOnlyOnANewValue) {
     EXPECT_EQ(*anchor, 0);
     EXPECT_EQ(*events, 2); // the search, then the first data
 }
+
+namespace {
+QStringList loggedWarnings;
+void recordWarning(QtMsgType type, const QMessageLogContext&, const QString& message) {
+    if (type == QtWarningMsg)
+        loggedWarnings << message;
+}
+} // namespace
+
+TEST(AgendaViewModel, CalendarsCutShortAtTheReadLimitAreLoggedAndTheRestShown) {
+    AgendaModelFixture f;
+    f.service->entries = {agendaEvent("1", "Shown", f.at(2026, 3, 11, 9), f.at(2026, 3, 11, 10), *f.work)};
+    f.service->missingCalendars = {QStringLiteral("work")};
+    loggedWarnings.clear();
+    const QtMessageHandler previous = qInstallMessageHandler(recordWarning);
+    f.model().load(false);
+    qInstallMessageHandler(previous);
+    EXPECT_EQ(titles(f.model().events()), QStringList{"Shown"});
+    ASSERT_EQ(loggedWarnings.size(), 1);
+    EXPECT_TRUE(loggedWarnings.front().contains(QStringLiteral("cut short")));
+}
