@@ -85,6 +85,23 @@ void searchKeystrokeOverYear(benchmark::State& state) {
 }
 BENCHMARK(searchKeystrokeOverYear)->Unit(benchmark::kMillisecond);
 
+// The same keystrokes when the view reads one day's matches: the filter pass alone, without
+// copying the whole year's matching events.
+void searchKeystrokeOverYearReadingADay(benchmark::State& state) {
+    test::AgendaModelFixture f(prague, anchor);
+    f.storage->set(QStringLiteral("year"), app::AgendaViewModel::modeKey);
+    f.service->entries = sampleEvents(core::YearLayout::yearRange(anchor, prague), 20'000);
+    f.model().load(false);
+    const QStringList typed{QStringLiteral("s"), QStringLiteral("sa"), QStringLiteral("sal"),
+                            QStringLiteral("sala"), QStringLiteral("sala 1")};
+    qsizetype next = 0;
+    for (auto _ : state) {
+        f.model().setSearchText(typed[next++ % typed.size()]);
+        benchmark::DoNotOptimize(f.model().events(anchor).size());
+    }
+}
+BENCHMARK(searchKeystrokeOverYearReadingADay)->Unit(benchmark::kMillisecond);
+
 // A step to the next week: the anchor moves, the days and title are made once, and a load
 // of an empty store runs through the whole pipeline.
 void periodStep(benchmark::State& state) {

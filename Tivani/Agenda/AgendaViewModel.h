@@ -107,6 +107,9 @@ public:
     // The loaded events that match the search, in window order; kept until the events or
     // the search change.
     const std::vector<core::EventModel>& filteredEvents() const;
+    // The positions in `data()->events()` of the events that match the search: for views
+    // that read a whole year, without copying the events.
+    const std::vector<std::size_t>& matchingIndexes() const;
     std::vector<core::EventModel> events(platform::Date on) const;
     std::vector<core::EventModel> allDayEvents(platform::Date on) const;
     std::vector<core::EventModel> timedEvents(platform::Date on) const;
@@ -155,7 +158,6 @@ private:
     void setData(std::shared_ptr<const AgendaData> data);
     void setUpcoming(std::vector<core::EventModel> upcoming);
     void failed(std::exception_ptr error, bool quiet);
-    const std::vector<std::size_t>& passingIndexes() const;
 
     Dependencies deps_;
     AgendaMode mode_ = AgendaMode::week;

@@ -252,7 +252,7 @@ AgendaViewModel::calendarSections() const {
     return sections;
 }
 
-const std::vector<std::size_t>& AgendaViewModel::passingIndexes() const {
+const std::vector<std::size_t>& AgendaViewModel::matchingIndexes() const {
     const QString query = AgendaData::foldedQuery(searchText_, calendar_.locale());
     if (filter_.data != data_.get() || filter_.query != query) {
         filter_.data = data_.get();
@@ -270,7 +270,7 @@ const std::vector<std::size_t>& AgendaViewModel::passingIndexes() const {
 }
 
 const std::vector<core::EventModel>& AgendaViewModel::filteredEvents() const {
-    const auto& passing = passingIndexes();
+    const auto& passing = matchingIndexes();
     if (!filter_.events) {
         if (filter_.query.isEmpty())
             return events();
@@ -287,7 +287,7 @@ std::vector<core::EventModel> AgendaViewModel::events(Date on) const {
     const Date dayStart = calendar_.startOfDay(on);
     const Date dayEnd = core::CalendarPeriod::nextDayStart(dayStart, calendar_);
     std::vector<core::EventModel> result;
-    const auto& passing = passingIndexes();
+    const auto& passing = matchingIndexes();
     if (const auto* onDay = data_ ? data_->eventsOnDay(dayStart) : nullptr) {
         for (std::size_t i : *onDay) {
             if (std::binary_search(passing.begin(), passing.end(), i))
