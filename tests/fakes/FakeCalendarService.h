@@ -19,8 +19,8 @@ namespace orvo::test {
 
 // The calendar service as the readers of calendar data see it: scripted calendars, reminder
 // lists and entries, answered at once, or held until the test answers them. Data changes are
-// announced by hand. Answers and deletions are recorded and answer when `writesAnswer` is set;
-// the other operations that change data never answer.
+// announced by hand. Answers, deletions and event updates are recorded and answer when
+// `writesAnswer` is set; the other operations that change data never answer.
 class FakeCalendarService final : public app::CalendarServiceProviding {
 public:
     struct EventsRequest {
@@ -43,8 +43,10 @@ public:
     bool calendarListUnavailable = false;
     // The requested calendars `eventsReportingGaps` reports as missing.
     QSet<QString> missingCalendars;
+    int calendarsCalls = 0;
+    std::optional<core::MicrosoftAccount> account;
 
-    // Answers and deletions asked for; they answer only when `writesAnswer` says so.
+    // Answers, deletions and updates asked for; they answer only when `writesAnswer` says so.
     struct StatusChange {
         QString id;
         platform::Date date;
@@ -55,8 +57,15 @@ public:
         platform::Date date;
         core::EventDeletionScope scope;
     };
+    struct Update {
+        QString id;
+        platform::Date date;
+        core::EventUpdate update;
+        core::EventDeletionScope scope;
+    };
     std::vector<StatusChange> statusChanges;
     std::vector<Deletion> deletions;
+    std::vector<Update> updates;
     bool writesAnswer = false;
     std::exception_ptr writeFailure;
 
@@ -71,6 +80,7 @@ public:
     bool isCalendarListUnavailable() const override { return calendarListUnavailable; }
 
     platform::rx::Single<std::vector<core::CalendarModel>> calendars() override {
+        ++calendarsCalls;
         return answer(calendarList, calendarsFailure);
     }
     platform::rx::Single<std::vector<core::CalendarModel>>
@@ -146,7 +156,7 @@ public:
         return answerWrite();
     }
     void requestAccess() override {}
-    std::optional<core::MicrosoftAccount> microsoftAccount() const override { return std::nullopt; }
+    std::optional<core::MicrosoftAccount> microsoftAccount() const override { return account; }
     bool supportsTeams(const QString&) const override { return false; }
     bool supportsAttendees(const QString&) const override { return false; }
     platform::rx::Single<core::MeetingResult> createMeeting(core::MeetingDraft) override {
@@ -157,9 +167,10 @@ public:
         return answer(std::vector<core::MeetingAttendee>{}, nullptr);
     }
     std::shared_ptr<core::MeetingTimeFinding> meetingTimeFinder() const override { return nullptr; }
-    platform::rx::Completable updateEvent(QString, platform::Date, core::EventUpdate,
-                                          core::EventDeletionScope) override {
-        return never();
+    platform::rx::Completable updateEvent(QString id, platform::Date date, core::EventUpdate update,
+                                          core::EventDeletionScope scope) override {
+        updates.push_back({id, date, update, scope});
+        return answerWrite();
     }
     platform::rx::Single<std::optional<core::EventRecurrence>> seriesRecurrence(QString) override {
         return answer(std::optional<core::EventRecurrence>(), nullptr);
