@@ -58,8 +58,8 @@ void RowPainting::paintProgress(QPainter& painter, const QRectF& row, qreal y,
     const qreal middle = y + kBall / 2;
     painter.setPen(QPen(rim, 0.5));
     painter.setBrush(red);
-    painter.drawRect(QRectF(row.left() - 2, middle - 1.25, row.width() + 2, 2.5));
-    painter.drawEllipse(QRectF(row.left() - 2, y, kBall, kBall));
+    painter.drawRect(QRectF(row.left(), middle - 1.25, row.width(), 2.5));
+    painter.drawEllipse(QRectF(row.left(), y, kBall, kBall));
     painter.restore();
 }
 
