@@ -38,18 +38,13 @@ EventIntervalView::EventIntervalView(const std::shared_ptr<EventIntervalViewMode
     opacity_->setEnabled(false);
     content->setGraphicsEffect(opacity_);
     applyColors();
-
-    QPointer<EventIntervalView> self(this);
     disposeBag_.insert(
-        (viewModel->text() | rx::observeOnMainNow()).subscribe([self](const QString& text) {
-            if (self)
-                self->text_->setText(text);
+        (viewModel->text() | rx::observeOnMainNow()).subscribe([this](const QString& text) {
+            text_->setText(text);
         }));
-    disposeBag_.insert((viewModel->fade() | rx::observeOnMainNow()).subscribe([self](bool faded) {
-        if (!self)
-            return;
-        self->opacity_->setOpacity(faded ? 0.5 : 1.0);
-        self->opacity_->setEnabled(faded);
+    disposeBag_.insert((viewModel->fade() | rx::observeOnMainNow()).subscribe([this](bool faded) {
+        opacity_->setOpacity(faded ? 0.5 : 1.0);
+        opacity_->setEnabled(faded);
     }));
 }
 

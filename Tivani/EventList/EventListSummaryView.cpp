@@ -47,11 +47,9 @@ EventListSummaryView::EventListSummaryView(const rx::Observable<EventListSummary
     content_ = new QHBoxLayout(this);
     content_->setContentsMargins(1, 0, 1, 0);
     content_->setSpacing(4);
-    QPointer<EventListSummaryView> self(this);
     disposeBag_.insert((rx::combineLatest(summary, showSummary) | rx::observeOnMainNow())
-                           .subscribe([self](const std::tuple<EventListSummary, bool>& state) {
-                               if (self)
-                                   self->draw(std::get<0>(state), std::get<1>(state));
+                           .subscribe([this](const std::tuple<EventListSummary, bool>& state) {
+                               draw(std::get<0>(state), std::get<1>(state));
                            }));
 }
 

@@ -60,38 +60,39 @@ private:
 EventListView::EventListView(std::shared_ptr<EventListViewModel> viewModel, QMargins padding,
                              const rx::Observable<double>& scaling, QWidget* parent)
     : QWidget(parent), viewModel_(std::move(viewModel)), scaling_(scaling) {
-    content_ = new QVBoxLayout(this);
-    content_->setContentsMargins(padding);
-    content_->setSpacing(2);
-    QPointer<EventListView> self(this);
-    disposeBag_.insert((viewModel_->items() | rx::observeOnMainNow())
-                           .subscribe([self](const std::vector<EventListItem>& items) {
-                               if (self)
-                                   self->showItems(items);
-                           }));
+    auto* outer = new QVBoxLayout(this);
+    outer->setContentsMargins(padding);
+    outer->setSpacing(0);
+    disposeBag_.insert(
+        (viewModel_->items() | rx::observeOnMainNow())
+            .subscribe([this](const std::vector<EventListItem>& items) { showItems(items); }));
 }
 
 EventListView::~EventListView() = default;
 
 void EventListView::showItems(const std::vector<EventListItem>& items) {
-    // Rows may be replaced while one of them is handling a click: they go after this turn.
-    while (QLayoutItem* old = content_->takeAt(0)) {
-        if (QWidget* widget = old->widget()) {
-            widget->hide();
-            widget->deleteLater();
-        }
-        delete old;
+    // The rows of a list live in one holder, which goes as a whole after this turn: a row may be
+    // handling the click that caused the rebuild, and one deferred deletion costs less than
+    // a hundred.
+    if (rows_) {
+        rows_->hide();
+        layout()->removeWidget(rows_);
+        rows_->deleteLater();
     }
+    rows_ = new QWidget(this);
+    content_ = new QVBoxLayout(rows_);
+    content_->setContentsMargins(0, 0, 0, 0);
+    content_->setSpacing(2);
     for (const auto& item : items) {
         switch (item.kind) {
         case EventListItem::Kind::section:
             content_->addWidget(sectionView(item.sectionTitle));
             break;
         case EventListItem::Kind::interval:
-            content_->addWidget(new EventIntervalView(item.intervalModel, scaling_, this));
+            content_->addWidget(new EventIntervalView(item.intervalModel, scaling_, rows_));
             break;
         case EventListItem::Kind::event: {
-            auto* row = new EventView(item.eventModel, scaling_, this);
+            auto* row = new EventView(item.eventModel, scaling_, rows_);
             connect(row, &EventView::clicked, this, &EventListView::rowClicked);
             connect(row, &EventView::contextMenuRequested, this, &EventListView::rowContextMenu);
             content_->addWidget(row);
@@ -99,11 +100,12 @@ void EventListView::showItems(const std::vector<EventListItem>& items) {
         }
         }
     }
+    layout()->addWidget(rows_);
     setVisible(!items.empty());
 }
 
 QWidget* EventListView::sectionView(const QString& title) {
-    auto* section = new QWidget(this);
+    auto* section = new QWidget(rows_);
     auto* layout = new QHBoxLayout(section);
     layout->setContentsMargins(0, 6, 0, 0);
     layout->setSpacing(6);
@@ -119,11 +121,12 @@ QWidget* EventListView::sectionView(const QString& title) {
 }
 
 std::optional<QRect> EventListView::childRect(int index) {
-    if (index < 0 || index >= content_->count())
+    if (content_ == nullptr || index < 0 || index >= content_->count())
         return std::nullopt;
     layout()->activate();
+    content_->activate();
     QWidget* row = content_->itemAt(index)->widget();
-    return row ? std::optional(row->geometry()) : std::nullopt;
+    return row ? std::optional(row->geometry().translated(rows_->pos())) : std::nullopt;
 }
 
 } // namespace orvo::app

@@ -43,6 +43,7 @@ private:
 
     std::shared_ptr<EventListViewModel> viewModel_;
     platform::rx::Observable<double> scaling_;
+    QWidget* rows_ = nullptr;
     QVBoxLayout* content_ = nullptr;
     platform::rx::DisposeBag disposeBag_;
 };

@@ -59,16 +59,6 @@ void setIcon(QLabel* label, const char* group, const char* name, const QColor& c
     label->setPixmap(icon.pixmap(pixels, pixels));
 }
 
-QWidget* row(QWidget* parent, std::initializer_list<QWidget*> widgets, int spacing) {
-    auto* line = new QWidget(parent);
-    auto* layout = new QHBoxLayout(line);
-    layout->setContentsMargins(0, 0, 0, 0);
-    layout->setSpacing(spacing);
-    for (QWidget* widget : widgets)
-        layout->addWidget(widget);
-    return line;
-}
-
 } // namespace
 
 EventView::EventView(std::shared_ptr<EventViewModel> viewModel,
@@ -83,48 +73,106 @@ EventView::EventView(std::shared_ptr<EventViewModel> viewModel,
 
 EventView::~EventView() = default;
 
+// Only the widgets a row shows are made: a list of a hundred plain events then builds about a
+// third of the widgets a reminder with every mark would need.
 void EventView::buildLayout(const rx::Observable<double>& scaling) {
-    birthdayIcon_ = iconLabel(this);
-    recurrenceIcon_ = iconLabel(this);
-    flaggedIcon_ = iconLabel(this);
-    completeButton_ = new ImageButton(QIcon(), QCursor(Qt::PointingHandCursor), this);
-    completeButton_->hide();
-    linkButton_ = new ImageButton(QIcon(), QCursor(Qt::PointingHandCursor), this);
-    priority_ = new Label({}, points(13), std::nullopt, Qt::AlignLeft, scaling, this);
-    priority_->hide();
-    title_ = new Label({}, points(12), std::nullopt, Qt::AlignLeft, scaling, this);
-    title_->setWordWrap(true);
-    subtitle_ = new Label({}, points(10), std::nullopt, Qt::AlignLeft, scaling, this);
-    subtitle_->setWordWrap(true);
-    subtitleLink_ = new Label({}, points(11), std::nullopt, Qt::AlignLeft, scaling, this);
-    tags_ = new Label({}, points(10), std::nullopt, Qt::AlignLeft, scaling, this);
-    tags_->setWordWrap(true);
-    tags_->hide();
-    duration_ = new Label({}, points(11), std::nullopt, Qt::AlignLeft, scaling, this);
-    duration_->setWordWrap(true);
-    relativeDuration_ = new Label({}, points(10), std::nullopt, Qt::AlignLeft, scaling, this);
-    relativeDuration_->hide();
-    for (QWidget* fixed :
-         {static_cast<QWidget*>(priority_), static_cast<QWidget*>(relativeDuration_)})
-        fixed->setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Preferred);
-    title_->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
-    subtitle_->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
-    tags_->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
-    duration_->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
-    subtitleLink_->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
+    const auto& model = *viewModel_;
+    const auto& type = model.type();
+    const bool isReminder = type.isReminder();
+    const auto ignoredWidth = [](QWidget* widget) {
+        widget->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
+    };
 
-    QWidget* titleLine =
-        row(this,
-            {birthdayIcon_, completeButton_, priority_, title_, flaggedIcon_, recurrenceIcon_}, 3);
-    linkLine_ = row(this, {subtitleLink_, linkButton_}, 0);
-    timeLine_ = row(this, {duration_, relativeDuration_}, 3);
+    auto* titleLine = new QWidget(this);
+    auto* titleLayout = new QHBoxLayout(titleLine);
+    titleLayout->setContentsMargins(0, 0, 0, 0);
+    titleLayout->setSpacing(3);
+    if (type.isBirthday()) {
+        birthdayIcon_ = iconLabel(titleLine);
+        birthdayIcon_->show();
+        titleLayout->addWidget(birthdayIcon_);
+    }
+    if (isReminder) {
+        completeButton_ = new ImageButton(QIcon(), QCursor(Qt::PointingHandCursor), titleLine);
+        titleLayout->addWidget(completeButton_);
+        if (model.priority()) {
+            priority_ = new Label(*model.priority(), points(13), std::nullopt, Qt::AlignLeft,
+                                  scaling, titleLine);
+            priority_->setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Preferred);
+            titleLayout->addWidget(priority_);
+        }
+    }
+    title_ = new Label({}, points(12), std::nullopt, Qt::AlignLeft, scaling, titleLine);
+    title_->setWordWrap(true);
+    ignoredWidth(title_);
+    titleLayout->addWidget(title_);
+    if (isReminder && model.flagged()) {
+        flaggedIcon_ = iconLabel(titleLine);
+        flaggedIcon_->show();
+        titleLayout->addWidget(flaggedIcon_);
+    }
+    if (model.event().hasRecurrenceRules && !type.isBirthday()) {
+        recurrenceIcon_ = iconLabel(titleLine);
+        titleLayout->addWidget(recurrenceIcon_);
+    }
 
     auto* content = new QVBoxLayout;
     content->setContentsMargins(0, 4, 0, 4);
     content->setSpacing(3);
-    for (QWidget* line : {titleLine, static_cast<QWidget*>(subtitle_), linkLine_, timeLine_,
-                          static_cast<QWidget*>(tags_)})
-        content->addWidget(line);
+    content->addWidget(titleLine);
+
+    if (!model.subtitle().isEmpty()) {
+        subtitle_ = new Label(capped(model.subtitle()), points(10), std::nullopt, Qt::AlignLeft,
+                              scaling, this);
+        subtitle_->setWordWrap(true);
+        ignoredWidth(subtitle_);
+        content->addWidget(subtitle_);
+    }
+    if (model.subtitleLink() || model.link()) {
+        linkLine_ = new QWidget(this);
+        auto* linkLayout = new QHBoxLayout(linkLine_);
+        linkLayout->setContentsMargins(0, 0, 0, 0);
+        linkLayout->setSpacing(0);
+        subtitleLink_ = new Label(capped(model.subtitleLink().value_or(QString())), points(11),
+                                  std::nullopt, Qt::AlignLeft, scaling, linkLine_);
+        ignoredWidth(subtitleLink_);
+        subtitleLink_->setVisible(model.subtitleLink().has_value());
+        linkLayout->addWidget(subtitleLink_, 1);
+        if (model.link()) {
+            linkButton_ = new ImageButton(QIcon(), QCursor(Qt::PointingHandCursor), linkLine_);
+            linkButton_->setToolTip(model.link()->url.toString(QUrl::FullyEncoded));
+            linkLayout->addWidget(linkButton_);
+        }
+        content->addWidget(linkLine_);
+    }
+
+    timeLine_ = new QWidget(this);
+    auto* timeLayout = new QHBoxLayout(timeLine_);
+    timeLayout->setContentsMargins(0, 0, 0, 0);
+    timeLayout->setSpacing(3);
+    duration_ = new Label({}, points(11), std::nullopt, Qt::AlignLeft, scaling, timeLine_);
+    duration_->setWordWrap(true);
+    ignoredWidth(duration_);
+    timeLayout->addWidget(duration_);
+    if (isReminder && !type.reminderCompleted().value_or(false) && !model.isAllDay()) {
+        relativeDuration_ =
+            new Label({}, points(10), std::nullopt, Qt::AlignRight, scaling, timeLine_);
+        relativeDuration_->setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Preferred);
+        relativeDuration_->hide();
+        timeLayout->addWidget(relativeDuration_);
+    }
+    content->addWidget(timeLine_);
+
+    if (isReminder && !model.tags().isEmpty()) {
+        QStringList marked;
+        for (const QString& tag : model.tags())
+            marked.push_back(u'#' + tag);
+        tags_ = new Label(capped(marked.join(u' ')), points(10), std::nullopt, Qt::AlignLeft,
+                          scaling, this);
+        tags_->setWordWrap(true);
+        ignoredWidth(tags_);
+        content->addWidget(tags_);
+    }
 
     auto* rowLayout = new QHBoxLayout(this);
     rowLayout->setContentsMargins(kSpacing + kBarWidth + kSpacing + kSpacing, 0, kSpacing, 0);
@@ -134,155 +182,135 @@ void EventView::buildLayout(const rx::Observable<double>& scaling) {
 
 void EventView::setData() {
     const auto& model = *viewModel_;
-    const auto& type = model.type();
-    if (type.isReminder()) {
-        priority_->setText(model.priority().value_or(QString()));
-        priority_->setVisible(model.priority().has_value());
-        flaggedIcon_->setVisible(model.flagged());
-        QStringList marked;
-        for (const QString& tag : model.tags())
-            marked.push_back(u'#' + tag);
-        tags_->setText(capped(marked.join(u' ')));
-        tags_->setVisible(!model.tags().isEmpty());
-        completeButton_->show();
-    } else if (type.isBirthday()) {
-        birthdayIcon_->show();
-    }
     QFont titleFont = title_->baseFont();
     titleFont.setStrikeOut(model.isDeclined());
     title_->setBaseFont(titleFont);
     title_->setText(capped(model.title()));
-    subtitle_->setText(capped(model.subtitle()));
-    subtitleLink_->setText(capped(model.subtitleLink().value_or(QString())));
-    subtitleLink_->setVisible(model.subtitleLink().has_value());
-    linkButton_->setVisible(model.link().has_value());
-    if (model.link())
-        linkButton_->setToolTip(model.link()->url.toString(QUrl::FullyEncoded));
-    connect(linkButton_, &QToolButton::clicked, this, [this] { viewModel_->tapLink(); });
-    connect(completeButton_, &QToolButton::clicked, this, [this] { viewModel_->tapComplete(); });
+    if (linkButton_)
+        connect(linkButton_, &QToolButton::clicked, this, [this] { viewModel_->tapLink(); });
+    if (completeButton_)
+        connect(completeButton_, &QToolButton::clicked, this,
+                [this] { viewModel_->tapComplete(); });
 }
 
 void EventView::setUpBindings(const rx::Observable<double>& scaling) {
     const auto& model = *viewModel_;
-    QPointer<EventView> self(this);
+    // The bindings end with the dispose bag, before QWidget's destructor deletes the labels, so
+    // they may use the row and its children directly.
     const auto bind = [this](auto stream, auto apply) {
         disposeBag_.insert((stream | rx::observeOnMainNow()).subscribe(std::move(apply)));
     };
 
-    bind(model.duration(), [self](const QString& text) {
-        if (!self)
-            return;
-        self->duration_->setText(text);
-        self->duration_->setVisible(!text.isEmpty());
-        self->timeLine_->setVisible(!text.isEmpty() || self->relativeDuration_->isVisibleTo(self));
+    bind(model.duration(), [this](const QString& text) {
+        duration_->setText(text);
+        duration_->setVisible(!text.isEmpty());
+        updateTimeLine();
     });
 
-    bind(model.showDetails(), [self](bool show) {
-        if (!self)
-            return;
-        self->showDetails_ = show;
-        const auto& row = *self->viewModel_;
-        self->subtitle_->setVisible(show && !row.subtitle().isEmpty());
-        self->linkLine_->setVisible(show && (row.subtitleLink() || row.link()));
-        self->tags_->setVisible(show && !row.tags().isEmpty());
-    });
+    if (subtitle_ || linkLine_ || tags_) {
+        bind(model.showDetails(), [this](bool show) {
+            for (QWidget* detail :
+                 {static_cast<QWidget*>(subtitle_), linkLine_, static_cast<QWidget*>(tags_)}) {
+                if (detail)
+                    detail->setVisible(show);
+            }
+        });
+    }
 
-    if (model.link()) {
+    if (linkButton_) {
         const bool isMeeting = model.link()->isMeeting;
         bind(rx::combineLatest(model.isInProgress(), scaling),
-             [self, isMeeting](const std::tuple<bool, double>& state) {
-                 if (!self)
-                     return;
+             [this, isMeeting](const std::tuple<bool, double>& state) {
                  const auto [running, factor] = state;
-                 const QPalette& palette = self->palette();
-                 const QColor tint = running ? SystemColors::controlAccent(palette)
-                                             : SystemColors::secondaryLabel(palette);
+                 const QPalette& colours = palette();
+                 const QColor tint = running ? SystemColors::controlAccent(colours)
+                                             : SystemColors::secondaryLabel(colours);
                  const char* name = !isMeeting ? "link" : running ? "video_fill" : "video";
-                 self->linkButton_->setIcon(
+                 linkButton_->setIcon(
                      Icons::icon(QStringLiteral("Event"), QString::fromLatin1(name), tint));
                  const int pixels = iconPixels(10, factor);
-                 self->linkButton_->setIconSize(QSize(pixels, pixels));
+                 linkButton_->setIconSize(QSize(pixels, pixels));
              });
     }
 
-    if (model.type().isBirthday()) {
-        bind(scaling, [self](double factor) {
-            if (self)
-                setIcon(self->birthdayIcon_, "Event", "birthday", SystemColors::red(),
-                        iconPixels(10, factor));
+    if (birthdayIcon_) {
+        bind(scaling, [this](double factor) {
+            setIcon(birthdayIcon_, "Event", "birthday", SystemColors::red(),
+                    iconPixels(10, factor));
         });
-    } else {
-        bind(model.isFaded(), [self](bool faded) {
-            if (self)
-                self->setFaded(faded);
-        });
+    }
+    if (!model.type().isBirthday()) {
+        bind(model.isFaded(), [this](bool faded) { setFaded(faded); });
+    }
+    if (recurrenceIcon_) {
         bind(rx::combineLatest(model.showRecurrenceIndicator(), scaling),
-             [self](const std::tuple<bool, double>& state) {
-                 if (!self)
-                     return;
+             [this](const std::tuple<bool, double>& state) {
                  const auto [show, factor] = state;
-                 self->recurrenceIcon_->setVisible(show);
+                 recurrenceIcon_->setVisible(show);
                  if (show)
-                     setIcon(self->recurrenceIcon_, "Event", "recurrence",
-                             SystemColors::secondaryLabel(self->palette()), iconPixels(10, factor));
+                     setIcon(recurrenceIcon_, "Event", "recurrence",
+                             SystemColors::secondaryLabel(palette()), iconPixels(10, factor));
              });
     }
 
     if (model.type().isEvent()) {
         // A tick repaints the line; nothing is laid out again.
-        bind(model.progress(), [self](const std::optional<double>& progress) {
-            if (!self)
-                return;
-            self->progress_ = progress;
-            self->update();
+        bind(model.progress(), [this](const std::optional<double>& progress) {
+            progress_ = progress;
+            update();
         });
     }
 
-    if (model.type().isReminder()) {
+    if (completeButton_) {
         bind(rx::combineLatest(model.isCompleted(), scaling),
-             [self](const std::tuple<bool, double>& state) {
-                 if (!self)
-                     return;
+             [this](const std::tuple<bool, double>& state) {
                  const auto [completed, factor] = state;
-                 const QColor tint =
-                     GridColor::of(self->viewModel_->color()).resolved(self->palette());
-                 self->completeButton_->setIcon(Icons::icon(
+                 const QColor tint = GridColor::of(viewModel_->color()).resolved(palette());
+                 completeButton_->setIcon(Icons::icon(
                      QStringLiteral("Reminder"),
                      completed ? QStringLiteral("complete") : QStringLiteral("incomplete"), tint));
                  const int pixels = iconPixels(12, factor);
-                 self->completeButton_->setIconSize(QSize(pixels, pixels));
-                 setIcon(self->flaggedIcon_, "Event", "flagged", SystemColors::orange(),
-                         iconPixels(10, factor));
+                 completeButton_->setIconSize(QSize(pixels, pixels));
+                 if (flaggedIcon_)
+                     setIcon(flaggedIcon_, "Event", "flagged", SystemColors::orange(),
+                             iconPixels(10, factor));
              });
-        bind(model.relativeDuration(), [self](const QString& text) {
-            if (!self)
-                return;
-            self->relativeDuration_->setText(text);
-            self->relativeDuration_->setVisible(!text.isEmpty());
-            self->timeLine_->setVisible(true);
+    }
+    if (relativeDuration_) {
+        bind(model.relativeDuration(), [this](const QString& text) {
+            relativeDuration_->setText(text);
+            relativeDuration_->setVisible(!text.isEmpty());
+            updateTimeLine();
         });
     }
 
-    bind(model.backgroundColor(), [self](const EventBackground& background) {
-        if (!self)
-            return;
-        self->background_ = background;
-        self->update();
+    bind(model.backgroundColor(), [this](const EventBackground& background) {
+        background_ = background;
+        update();
     });
+}
+
+void EventView::updateTimeLine() {
+    const bool hasDuration = !duration_->text().isEmpty();
+    const bool hasOverdue = relativeDuration_ && !relativeDuration_->text().isEmpty();
+    timeLine_->setVisible(hasDuration || hasOverdue);
 }
 
 void EventView::applyColors() {
     const QPalette& colours = palette();
     const auto tint = [](QWidget* widget, const QColor& color) {
+        if (widget == nullptr)
+            return;
         QPalette own = widget->palette();
         own.setColor(QPalette::WindowText, color);
         widget->setPalette(own);
     };
     tint(title_, SystemColors::label(colours));
-    for (QWidget* secondary :
+    const QColor secondary = SystemColors::secondaryLabel(colours);
+    for (QWidget* label :
          {static_cast<QWidget*>(duration_), static_cast<QWidget*>(relativeDuration_),
           static_cast<QWidget*>(subtitle_), static_cast<QWidget*>(subtitleLink_)})
-        tint(secondary, SystemColors::secondaryLabel(colours));
+        tint(label, secondary);
     const QColor calendarColor = GridColor::of(viewModel_->color()).resolved(colours);
     tint(priority_, calendarColor);
     tint(tags_, calendarColor);

@@ -53,6 +53,7 @@ private:
     void setData();
     void setUpBindings(const platform::rx::Observable<double>& scaling);
     void applyColors();
+    void updateTimeLine();
     void setFaded(bool faded);
 
     std::shared_ptr<EventViewModel> viewModel_;
@@ -69,13 +70,13 @@ private:
     Label* relativeDuration_ = nullptr;
     ImageButton* linkButton_ = nullptr;
     ImageButton* completeButton_ = nullptr;
+    // Made only when the row shows them; null otherwise.
     QWidget* linkLine_ = nullptr;
     QWidget* timeLine_ = nullptr;
     EventBackground background_ = EventBackground::clear();
     std::optional<double> progress_;
     bool hovered_ = false;
     bool pressed_ = false;
-    bool showDetails_ = true;
 };
 
 } // namespace orvo::app
