@@ -101,6 +101,8 @@ void EventListView::showItems(const std::vector<EventListItem>& items) {
         }
     }
     layout()->addWidget(rows_);
+    // Shown at once, not on the next turn, so that the owner can measure rows right away.
+    rows_->show();
     setVisible(!items.empty());
 }
 

@@ -2,6 +2,7 @@
 // row, the summary strip and the drop-down in the light and the dark appearance.
 #include "Tivani/Controls/Dropdown.h"
 #include "Tivani/EventList/EventIntervalView.h"
+#include "Tivani/EventList/EventListArea.h"
 #include "Tivani/EventList/EventListSummaryView.h"
 #include "Tivani/EventList/EventListView.h"
 #include "Tivani/EventList/EventListViewModel.h"
@@ -19,6 +20,8 @@
 #include <QContextMenuEvent>
 #include <QDir>
 #include <QMouseEvent>
+#include <QScrollArea>
+#include <QScrollBar>
 #include <QVBoxLayout>
 
 #include <gtest/gtest.h>
@@ -172,6 +175,37 @@ TEST_F(EventListViews, AGapRowFadesOnceTheNextEventStarts) {
     f.advance(3600);
     EXPECT_TRUE(gap->isFaded());
     EXPECT_EQ(gap->text(), QStringLiteral("30m"));
+}
+
+TEST_F(EventListViews, TheAreaCentresTheRowToScrollTo) {
+    EventListArea::Inputs inputs;
+    inputs.events = days.asObservable();
+    inputs.isShowingDetailsModal = modal;
+    inputs.callback = rx::Observer<ContextCallbackAction>::dummy();
+    inputs.services = f.services();
+    inputs.settings = &f.settings;
+    inputs.showSummary = rx::just(true);
+    inputs.scaling = scaling.asObservable();
+    inputs.viewDidAppear = rx::empty<rx::Unit>();
+    inputs.schedulers = {f.scheduler, f.scheduler, f.scheduler};
+    EventListArea area(inputs);
+    std::unique_ptr<QScrollArea> owner(area.list());
+    owner->resize(320, 200);
+    owner->show();
+    std::vector<EventModel> day;
+    for (int hour = 0; hour < 24; ++hour)
+        day.push_back(timedEvent(QStringLiteral("Hour %1").arg(hour), at(hour), at(hour + 1)));
+    days.onNext(DateEvents{kToday, day});
+    QApplication::processEvents(); // the new rows are laid out before the index arrives
+    f.advance(0.01);
+    const auto row = area.listView()->childRect(11); // "Hour 10", running at 10:30
+    ASSERT_TRUE(row.has_value());
+    const int middle = row->center().y() - owner->verticalScrollBar()->value();
+    EXPECT_NEAR(middle, owner->viewport()->height() / 2, 1);
+    area.scrollToRow(0);
+    EXPECT_EQ(owner->verticalScrollBar()->value(), 0);
+    EXPECT_TRUE(latest(area.isEmpty()) == false);
+    delete area.summary();
 }
 
 TEST(EventListSummaryView, ShowsOnlyPartsWithRowsAndFollowsTheSwitch) {
