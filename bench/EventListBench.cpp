@@ -59,7 +59,8 @@ std::vector<core::EventModel> busyDays(int today, int coming) {
     for (int i = 0; i < today; ++i)
         events.push_back(event(i, kMorning.addingSeconds(i * 7 * 60), 5));
     for (int i = 0; i < coming; ++i)
-        events.push_back(event(today + i, kToday.addingSeconds(86400 * (1 + i % 7) + 600 * (i / 7)), 30));
+        events.push_back(
+            event(today + i, kToday.addingSeconds(86400 * (1 + i % 7) + 600 * (i / 7)), 30));
     return events;
 }
 
@@ -99,7 +100,8 @@ BENCHMARK(BM_GroupsAndRowModelsOfABusyDay)->Unit(benchmark::kMillisecond);
 
 void BM_WidgetRebuildOfAHundredRows(benchmark::State& state) {
     ListSetUp setUp;
-    EventListView view(setUp.list, QMargins(4, 0, 4, 4), rx::BehaviorSubject<double>(1.0).asObservable());
+    EventListView view(setUp.list, QMargins(4, 0, 4, 4),
+                       rx::BehaviorSubject<double>(1.0).asObservable());
     view.resize(320, 800);
     view.show();
     const auto first = busyDays(100, 0);
@@ -110,6 +112,8 @@ void BM_WidgetRebuildOfAHundredRows(benchmark::State& state) {
     for (auto _ : state) {
         setUp.days.onNext(DateEvents{kToday, flip ? first : second});
         flip = !flip;
+        // One frame: the new rows polished and laid out, the old ones deleted.
+        QCoreApplication::sendPostedEvents();
         view.layout()->activate();
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     }
