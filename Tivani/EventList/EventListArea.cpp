@@ -1,0 +1,76 @@
+#include "Tivani/EventList/EventListArea.h"
+
+#include "Tivani/EventDetails/ContextMenu.h"
+#include "Tivani/EventList/EventListSummaryView.h"
+#include "Tivani/EventList/EventListView.h"
+#include "Tivani/EventList/EventView.h"
+#include "Tivani/EventList/EventViewModel.h"
+#include "platform/rx/Map.h"
+#include "platform/rx/ObserveOnMainNow.h"
+
+#include <QPointer>
+#include <QScrollArea>
+#include <QScrollBar>
+
+namespace orvo::app {
+
+namespace rx = platform::rx;
+
+EventListArea::EventListArea(Inputs inputs, QObject* parent)
+    : QObject(parent), openDetails_(std::move(inputs.openDetails)) {
+    viewModel_ = std::make_shared<EventListViewModel>(
+        EventDetailsSource::calendar, inputs.events, inputs.isShowingDetailsModal, inputs.callback,
+        inputs.services, *inputs.settings, inputs.viewDidAppear, inputs.schedulers);
+    listView_ = new EventListView(viewModel_, QMargins(4, 0, 4, 4), inputs.scaling);
+    scrollArea_ = new QScrollArea;
+    scrollArea_->setWidgetResizable(true);
+    scrollArea_->setFrameShape(QFrame::NoFrame);
+    scrollArea_->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    scrollArea_->setWidget(listView_);
+    summary_ = new EventListSummaryView(viewModel_->summary(), inputs.showSummary, inputs.scaling);
+
+    connect(listView_, &EventListView::rowContextMenu, this, &EventListArea::showMenu);
+    connect(listView_, &EventListView::rowClicked, this,
+            [this](const std::shared_ptr<EventViewModel>& row) {
+                if (!openDetails_)
+                    return;
+                for (auto* view : listView_->findChildren<EventView*>()) {
+                    if (view->viewModel() == row)
+                        openDetails_(row, view);
+                }
+            });
+    disposeBag_.insert(
+        (viewModel_->indexToScroll() | rx::observeOnMainNow()).subscribe([this](int index) {
+            scrollToRow(index);
+        }));
+}
+
+EventListArea::~EventListArea() = default;
+
+rx::Observable<bool> EventListArea::isEmpty() const {
+    return viewModel_->items() |
+           rx::map([](const std::vector<EventListItem>& items) { return items.empty(); });
+}
+
+void EventListArea::scrollToRow(int index) {
+    QScrollBar* bar = scrollArea_->verticalScrollBar();
+    const auto row = index < 1 ? std::nullopt : listView_->childRect(index);
+    if (!row) {
+        bar->setValue(0);
+        return;
+    }
+    const int visible = scrollArea_->viewport()->height();
+    bar->setValue(row->center().y() - visible / 2);
+}
+
+void EventListArea::showMenu(const std::shared_ptr<EventViewModel>& row, QPoint globalPosition) {
+    auto model = row->makeContextMenuViewModel();
+    if (!model)
+        return;
+    auto* menu = new ContextMenu(std::move(model));
+    // Gone after this turn: the chosen action runs before the deferred deletion.
+    connect(menu, &QMenu::aboutToHide, menu, &QObject::deleteLater);
+    menu->popup(globalPosition);
+}
+
+} // namespace orvo::app
