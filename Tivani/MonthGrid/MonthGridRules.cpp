@@ -322,7 +322,7 @@ std::optional<DateEvents> dayList(const Cells& cells) {
     if (shown == cells.end())
         return std::nullopt;
     if (!shown->isToday)
-        return DateEvents{shown->date, shown->events};
+        return DateEvents{shown->date, shown->events.list()};
     DateEvents list{shown->date, {}};
     for (const auto& cell : cells) {
         if (!core::isDateLessThan(cell.calendar, cell.date, shown->date, CalendarComponent::day))

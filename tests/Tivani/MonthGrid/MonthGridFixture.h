@@ -81,7 +81,7 @@ event(const QString& id, platform::Date start, platform::Date end,
     return model;
 }
 
-inline QStringList ids(const std::vector<core::EventModel>& events) {
+template <typename Events> QStringList ids(const Events& events) {
     QStringList found;
     for (const auto& model : events)
         found.append(model.id);
