@@ -111,7 +111,7 @@ CalendarViewModel::CalendarViewModel(Inputs inputs,
     const auto scaling =
         distinctShared(settings.calendarScaling() | rx::map(rules::clampedScaling));
 
-    // 1. Title.
+    // The month title.
     const auto formatters =
         calendars | rx::map([](const Calendar& calendar) {
             auto formatter =
@@ -125,19 +125,20 @@ CalendarViewModel::CalendarViewModel(Inputs inputs,
             return std::get<0>(value)->string(std::get<1>(value));
         }));
 
-    // 2. Week days.
+    // The column headers.
     weekDays_ = distinctShared(rx::combineLatest(settings.highlightedWeekdays(), calendars) |
                                rx::map([](const std::tuple<QList<int>, Calendar>& value) {
                                    return rules::weekDays(std::get<1>(value), std::get<0>(value));
                                }));
 
-    // 3. Month interval.
+    // The shown month: a new value only when the selection leaves the month.
     const auto month = distinctShared(
         selectedDate | rx::compactMap([currentCalendar](const Date& date) {
             return currentCalendar().dateInterval(platform::CalendarComponent::month, date);
         }));
 
-    // 4, 5. Debounced week count and the plain cells.
+    // The plain cells, rebuilt on a new week count, month, calendar or dot style; the week
+    // count waits until the settings page's stepper rests.
     const auto weekCountSetting = settings.weekCount() | rx::map(rules::clampedWeekCount) |
                                   rx::debounce(weekCountDebounce, scheduler);
     const auto baseCells = distinctShared(
@@ -147,14 +148,15 @@ CalendarViewModel::CalendarViewModel(Inputs inputs,
             return rules::baseCells(count, interval, calendar, style);
         }));
 
-    // 6. Week numbers.
+    // The week numbers, by the calendar's own rule for week one.
     weekNumbers_ = distinctShared(
         rx::combineLatest(settings.showWeekNumbers(), baseCells) |
         rx::map([currentCalendar](const std::tuple<bool, Cells>& value) {
             return rules::weekNumbers(std::get<0>(value), std::get<1>(value), currentCalendar());
         }));
 
-    // 7, 8. The year's fetch window and its events.
+    // The selected year's events: fetched for a new year, new calendars and each change signal;
+    // only the latest fetch counts.
     const auto window = selectedDate | rx::compactMap([currentCalendar](const Date& date) {
                             return rules::fetchWindow(date, currentCalendar());
                         }) |
@@ -190,7 +192,7 @@ CalendarViewModel::CalendarViewModel(Inputs inputs,
                    return rules::visibleEvents(index, true, true, EventSearch(QString()));
                }));
 
-    // 9. Visible events.
+    // What the filters and the search leave visible.
     const auto visible =
         distinctShared(rx::combineLatest(indexed, settings.showDeclinedEvents(),
                                          settings.showAllDayEvents(), search) |
@@ -199,14 +201,14 @@ CalendarViewModel::CalendarViewModel(Inputs inputs,
                            return rules::visibleEvents(index, declined, allDay, query);
                        }));
 
-    // 10. Holiday events.
+    // Holidays come from all events, so no filter or search hides one.
     const auto holidays =
         distinctShared(rx::combineLatest(indexed, settings.holidayCalendars()) |
                        rx::map([](const std::tuple<IndexedEvents, QStringList>& value) {
                            return rules::holidayEvents(std::get<0>(value), std::get<1>(value));
                        }));
 
-    // 11, 12. Holiday marks and lunar decorations.
+    // Holiday marks and the lunar line.
     const auto decorated =
         distinctShared(rx::combineLatest(baseCells, holidays, showLunar) |
                        rx::map([](const std::tuple<Cells, MaybeSubset, bool>& value) {
@@ -215,14 +217,14 @@ CalendarViewModel::CalendarViewModel(Inputs inputs,
                                                        holidayEvents, lunar);
                        }));
 
-    // 13. Today.
+    // Today, looked at again on each selection.
     const auto today = selectedDate | todayOnEachSelection(dateProvider);
     const auto withToday = distinctShared(
         rx::combineLatest(decorated, today) | rx::map([](const std::tuple<Cells, Date>& value) {
             return rules::markToday(std::get<0>(value), std::get<1>(value));
         }));
 
-    // 14. Cell events.
+    // Each cell's events from the placement.
     const auto withEvents =
         distinctShared(rx::combineLatest(withToday, visible, settings.futureEventsDays()) |
                        rx::map([](const std::tuple<Cells, MaybeSubset, int>& value) {
@@ -230,14 +232,14 @@ CalendarViewModel::CalendarViewModel(Inputs inputs,
                            return rules::placeEvents(cells, visibleEvents, futureDays);
                        }));
 
-    // 15. Selection.
+    // The selected day.
     const auto withSelection =
         distinctShared(rx::combineLatest(withEvents, selectedDate) |
                        rx::map([](const std::tuple<Cells, Date>& value) {
                            return rules::markSelected(std::get<0>(value), std::get<1>(value));
                        }));
 
-    // 16. Hover; a month change clears it.
+    // The hovered day; a month change clears it.
     const auto hovered = rx::merge(
         inputs.hover, month | rx::map([](const DateInterval&) { return std::optional<Date>(); }));
     cells_ = distinctShared(
@@ -249,7 +251,7 @@ CalendarViewModel::CalendarViewModel(Inputs inputs,
                 return rules::markHovered(cells, hover, modifiers, needsAlt);
             }));
 
-    // 18. Sizes.
+    // Sizes.
     calendarScaling_ = scaling;
     textScaling_ = distinctShared(rx::combineLatest(scaling, settings.calendarTextScaling() |
                                                                  rx::map(rules::clampedScaling)) |
@@ -267,11 +269,11 @@ CalendarViewModel::CalendarViewModel(Inputs inputs,
         }));
     showMonthOutline_ = distinctShared(settings.showMonthOutline());
 
-    // 19. Week count.
+    // The rows actually built.
     weekCount_ = distinctShared(
         cells_ | rx::map([](const Cells& cells) { return static_cast<int>(cells.size() / 7); }));
 
-    // 20. Invitations.
+    // Pending invitations from today on.
     const auto invitations = distinctShared(
         everything | rx::map([provider](const MaybeSubset& all) {
             return rules::pendingInvitations(all, provider->now(), provider->calendar());
@@ -297,7 +299,7 @@ CalendarViewModel::CalendarViewModel(Inputs inputs,
             return matching;
         }));
 
-    // 21. Event list.
+    // What the list under the grid shows: invitations, search results or a day.
     const auto searching =
         distinctShared(search | rx::map([](const EventSearch& query) { return !query.isBlank(); }));
     eventList_ = distinctShared(
