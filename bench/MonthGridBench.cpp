@@ -25,8 +25,9 @@ struct BusyGrid : MonthGridFixture {
         QStringList calendarIds;
         std::vector<orvo::core::CalendarModel> calendars;
         for (int c = 0; c < 8; ++c) {
-            calendars.push_back(calendarModel(QStringLiteral("c%1").arg(c), QStringLiteral("Calendar %1").arg(c),
-                                              orvo::core::CalendarColor::srgb(c / 8.0, 0.5, 0.5, 1)));
+            calendars.push_back(
+                calendarModel(QStringLiteral("c%1").arg(c), QStringLiteral("Calendar %1").arg(c),
+                              orvo::core::CalendarColor::srgb(c / 8.0, 0.5, 0.5, 1)));
             calendarIds.append(calendars.back().id);
         }
         calendarIds.append(QStringLiteral("holidays"));
@@ -38,7 +39,8 @@ struct BusyGrid : MonthGridFixture {
             auto model = event(QStringLiteral("Meeting %1 about café plans").arg(k), start,
                                start.addingSeconds(k % 50 == 0 ? 86400 * 3 : 3600),
                                calendars[static_cast<std::size_t>(k % 8)]);
-            model.notes = QStringLiteral("Agenda: budget, hiring and the offsite in Lisboa, item %1").arg(k);
+            model.notes =
+                QStringLiteral("Agenda: budget, hiring and the offsite in Lisboa, item %1").arg(k);
             model.location = QStringLiteral("Room %1").arg(k % 40);
             if (k % 500 == 0) {
                 model.calendar = holidays;
@@ -60,6 +62,22 @@ void fetchToCells(benchmark::State& state) {
         grid.service->announceDataChange();
     }
     state.counters["cells"] = static_cast<double>(grid.cells.size());
+}
+
+// What the test fake's answer alone costs (it copies the 10,000 events several times): the
+// grid's own share of fetchToCells is the difference.
+void fakeServiceAnswerAlone(benchmark::State& state) {
+    BusyGrid grid;
+    for (auto _ : state) {
+        std::size_t answered = 0;
+        auto subscription =
+            grid.service->events(utcDay(2025, 12, 25), utcDay(2027, 2, 1), grid.enabled.value())
+                .asObservable()
+                .subscribe([&](const std::vector<orvo::core::EventModel>& events) {
+                    answered = events.size();
+                });
+        benchmark::DoNotOptimize(answered);
+    }
 }
 
 void dayChange(benchmark::State& state) {
@@ -108,6 +126,7 @@ void firstSearchFoldsTheFetch(benchmark::State& state) {
 } // namespace
 
 BENCHMARK(fetchToCells)->Unit(benchmark::kMillisecond);
+BENCHMARK(fakeServiceAnswerAlone)->Unit(benchmark::kMillisecond);
 BENCHMARK(dayChange)->Unit(benchmark::kMillisecond);
 BENCHMARK(monthChange)->Unit(benchmark::kMillisecond);
 BENCHMARK(searchKeystroke)->Unit(benchmark::kMillisecond);
