@@ -40,8 +40,8 @@ public:
     AnyCalendarCellPlugin(std::optional<QString> text, std::optional<GridColor> textColor,
                           std::optional<CellFont> font, std::optional<double> spacing,
                           bool replaceHoliday)
-        : text_(std::move(text)), textColor_(std::move(textColor)), font_(font),
-          spacing_(spacing), replaceHoliday_(replaceHoliday) {}
+        : text_(std::move(text)), textColor_(std::move(textColor)), font_(font), spacing_(spacing),
+          replaceHoliday_(replaceHoliday) {}
 
     std::optional<QString> text() const override { return text_; }
     std::optional<GridColor> textColor() const override { return textColor_; }

@@ -65,10 +65,14 @@ std::vector<GridColor> CalendarCellViewModel::dots() const {
     if (counted.empty())
         return {GridColor::clear()};
     switch (dotsStyle) {
-    case EventDotsStyle::none: return {GridColor::clear()};
-    case EventDotsStyle::single_neutral: return {GridColor::secondaryLabel()};
-    case EventDotsStyle::single_highlighted: return {GridColor::accent()};
-    case EventDotsStyle::multiple: return calendarColors(std::move(counted), calendar.locale());
+    case EventDotsStyle::none:
+        return {GridColor::clear()};
+    case EventDotsStyle::single_neutral:
+        return {GridColor::secondaryLabel()};
+    case EventDotsStyle::single_highlighted:
+        return {GridColor::accent()};
+    case EventDotsStyle::multiple:
+        return calendarColors(std::move(counted), calendar.locale());
     }
     return {GridColor::clear()};
 }

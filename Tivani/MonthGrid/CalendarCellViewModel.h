@@ -2,6 +2,7 @@
 
 #include "Tivani/EventList/EventDotsStyle.h"
 #include "Tivani/MonthGrid/CalendarCellPlugin.h"
+#include "Tivani/MonthGrid/CellEvents.h"
 #include "Tivani/MonthGrid/GridColor.h"
 
 #include "RoridoDizi/Events/EventModel.h"
@@ -22,7 +23,7 @@ struct CalendarCellViewModel {
     bool isHovered = false;
     // The events touching the day (and, on today's cell, those of the next days the settings
     // ask for), in the grid's order.
-    std::vector<core::EventModel> events;
+    CellEvents events;
     bool isHoliday = false;
     EventDotsStyle dotsStyle = EventDotsStyle::multiple;
     platform::Calendar calendar;

@@ -35,13 +35,11 @@ using rules::EventSubset;
 using IndexedEvents = std::shared_ptr<const GridEventIndex>;
 using MaybeSubset = std::optional<EventSubset>;
 
-template <typename T>
-rx::Observable<T> shared(const rx::Observable<T>& source) {
+template <typename T> rx::Observable<T> shared(const rx::Observable<T>& source) {
     return source | rx::share(rx::ShareReplay::latest);
 }
 
-template <typename T>
-rx::Observable<T> distinctShared(const rx::Observable<T>& source) {
+template <typename T> rx::Observable<T> distinctShared(const rx::Observable<T>& source) {
     return source | rx::distinctUntilChanged() | rx::share(rx::ShareReplay::latest);
 }
 
@@ -81,8 +79,8 @@ auto todayOnEachSelection(std::shared_ptr<const ObservableDateProviding> datePro
         std::optional<Date> today;
         platform::TimeZone zone;
     };
-    auto remembered = std::make_shared<Remembered>(
-        Remembered{std::nullopt, dateProvider->calendar().timeZone()});
+    auto remembered =
+        std::make_shared<Remembered>(Remembered{std::nullopt, dateProvider->calendar().timeZone()});
     return rx::compactMap([dateProvider, remembered](const Date&) -> std::optional<Date> {
         const Calendar calendar = dateProvider->calendar();
         const Date now = dateProvider->now();
@@ -100,48 +98,47 @@ auto todayOnEachSelection(std::shared_ptr<const ObservableDateProviding> datePro
 CalendarViewModel::CalendarViewModel(Inputs inputs,
                                      std::shared_ptr<CalendarServiceProviding> calendarService,
                                      std::shared_ptr<const ObservableDateProviding> dateProvider,
-                                     const CalendarSettings& settings,
-                                     rx::SchedulerPtr scheduler) {
+                                     const CalendarSettings& settings, rx::SchedulerPtr scheduler) {
     const auto provider = dateProvider;
-    const auto calendars = shared(rx::deferred([provider] {
-        return provider->calendarUpdated() | rx::startWith(provider->calendar());
-    }));
+    const auto calendars = shared(rx::deferred(
+        [provider] { return provider->calendarUpdated() | rx::startWith(provider->calendar()); }));
     const auto currentCalendar = [provider] { return provider->calendar(); };
 
     const auto selectedDate = shared(inputs.date);
     const auto search = distinctShared(
         inputs.search | rx::map([](const QString& text) { return EventSearch(text); }));
     const auto showLunar = distinctShared(settings.showLunarCalendar());
-    const auto scaling = distinctShared(settings.calendarScaling() | rx::map(rules::clampedScaling));
+    const auto scaling =
+        distinctShared(settings.calendarScaling() | rx::map(rules::clampedScaling));
 
-    // 1. Title.
-    const auto formatters = calendars | rx::map([](const Calendar& calendar) {
-                                auto formatter = std::make_shared<platform::DateFormatter>(
-                                    QStringLiteral("MMM yyyy"), calendar);
-                                formatter->setFormattingContext(
-                                    platform::FormattingContext::beginningOfSentence);
-                                return std::shared_ptr<const platform::DateFormatter>(formatter);
-                            });
+    // The month title.
+    const auto formatters =
+        calendars | rx::map([](const Calendar& calendar) {
+            auto formatter =
+                std::make_shared<platform::DateFormatter>(QStringLiteral("MMM yyyy"), calendar);
+            formatter->setFormattingContext(platform::FormattingContext::beginningOfSentence);
+            return std::shared_ptr<const platform::DateFormatter>(formatter);
+        });
     title_ = distinctShared(
         rx::combineLatest(formatters, selectedDate) |
         rx::map([](const std::tuple<std::shared_ptr<const platform::DateFormatter>, Date>& value) {
             return std::get<0>(value)->string(std::get<1>(value));
         }));
 
-    // 2. Week days.
-    weekDays_ = distinctShared(
-        rx::combineLatest(settings.highlightedWeekdays(), calendars) |
-        rx::map([](const std::tuple<QList<int>, Calendar>& value) {
-            return rules::weekDays(std::get<1>(value), std::get<0>(value));
-        }));
+    // The column headers.
+    weekDays_ = distinctShared(rx::combineLatest(settings.highlightedWeekdays(), calendars) |
+                               rx::map([](const std::tuple<QList<int>, Calendar>& value) {
+                                   return rules::weekDays(std::get<1>(value), std::get<0>(value));
+                               }));
 
-    // 3. Month interval.
+    // The shown month: a new value only when the selection leaves the month.
     const auto month = distinctShared(
         selectedDate | rx::compactMap([currentCalendar](const Date& date) {
             return currentCalendar().dateInterval(platform::CalendarComponent::month, date);
         }));
 
-    // 4, 5. Debounced week count and the plain cells.
+    // The plain cells, rebuilt on a new week count, month, calendar or dot style; the week
+    // count waits until the settings page's stepper rests.
     const auto weekCountSetting = settings.weekCount() | rx::map(rules::clampedWeekCount) |
                                   rx::debounce(weekCountDebounce, scheduler);
     const auto baseCells = distinctShared(
@@ -151,14 +148,15 @@ CalendarViewModel::CalendarViewModel(Inputs inputs,
             return rules::baseCells(count, interval, calendar, style);
         }));
 
-    // 6. Week numbers.
+    // The week numbers, by the calendar's own rule for week one.
     weekNumbers_ = distinctShared(
         rx::combineLatest(settings.showWeekNumbers(), baseCells) |
         rx::map([currentCalendar](const std::tuple<bool, Cells>& value) {
             return rules::weekNumbers(std::get<0>(value), std::get<1>(value), currentCalendar());
         }));
 
-    // 7, 8. The year's fetch window and its events.
+    // The selected year's events: fetched for a new year, new calendars and each change signal;
+    // only the latest fetch counts.
     const auto window = selectedDate | rx::compactMap([currentCalendar](const Date& date) {
                             return rules::fetchWindow(date, currentCalendar());
                         }) |
@@ -167,8 +165,8 @@ CalendarViewModel::CalendarViewModel(Inputs inputs,
     const auto service = calendarService;
     const auto allEvents = shared(
         rx::combineLatest(window, enabled) | rx::repeat(service->changeObservable()) |
-        rx::flatMapLatest([service, currentCalendar](
-                              const std::tuple<DateInterval, QStringList>& request) {
+        rx::flatMapLatest([service,
+                           currentCalendar](const std::tuple<DateInterval, QStringList>& request) {
             return fetch(service, currentCalendar(), std::get<0>(request), std::get<1>(request)) |
                    rx::map([](const std::shared_ptr<const FetchedEvents>& fetched) {
                        return std::optional(fetched);
@@ -187,82 +185,79 @@ CalendarViewModel::CalendarViewModel(Inputs inputs,
                 return nullptr;
             return std::make_shared<const GridEventIndex>(*fetched, calendar);
         }));
-    const auto everything = shared(indexed | rx::map([](const IndexedEvents& index) -> MaybeSubset {
-                                       if (!index)
-                                           return std::nullopt;
-                                       return rules::visibleEvents(index, true, true,
-                                                                   EventSearch(QString()));
-                                   }));
+    const auto everything =
+        shared(indexed | rx::map([](const IndexedEvents& index) -> MaybeSubset {
+                   if (!index)
+                       return std::nullopt;
+                   return rules::visibleEvents(index, true, true, EventSearch(QString()));
+               }));
 
-    // 9. Visible events.
-    const auto visible = distinctShared(
-        rx::combineLatest(indexed, settings.showDeclinedEvents(), settings.showAllDayEvents(),
-                          search) |
-        rx::map([](const std::tuple<IndexedEvents, bool, bool, EventSearch>& value) {
-            const auto& [index, declined, allDay, query] = value;
-            return rules::visibleEvents(index, declined, allDay, query);
-        }));
+    // What the filters and the search leave visible.
+    const auto visible =
+        distinctShared(rx::combineLatest(indexed, settings.showDeclinedEvents(),
+                                         settings.showAllDayEvents(), search) |
+                       rx::map([](const std::tuple<IndexedEvents, bool, bool, EventSearch>& value) {
+                           const auto& [index, declined, allDay, query] = value;
+                           return rules::visibleEvents(index, declined, allDay, query);
+                       }));
 
-    // 10. Holiday events.
-    const auto holidays = distinctShared(
-        rx::combineLatest(indexed, settings.holidayCalendars()) |
-        rx::map([](const std::tuple<IndexedEvents, QStringList>& value) {
-            return rules::holidayEvents(std::get<0>(value), std::get<1>(value));
-        }));
+    // Holidays come from all events, so no filter or search hides one.
+    const auto holidays =
+        distinctShared(rx::combineLatest(indexed, settings.holidayCalendars()) |
+                       rx::map([](const std::tuple<IndexedEvents, QStringList>& value) {
+                           return rules::holidayEvents(std::get<0>(value), std::get<1>(value));
+                       }));
 
-    // 11, 12. Holiday marks and lunar decorations.
-    const auto decorated = distinctShared(
-        rx::combineLatest(baseCells, holidays, showLunar) |
-        rx::map([](const std::tuple<Cells, MaybeSubset, bool>& value) {
-            const auto& [cells, holidayEvents, lunar] = value;
-            return rules::decorateLunar(rules::markHolidays(cells, holidayEvents), holidayEvents,
-                                        lunar);
-        }));
+    // Holiday marks and the lunar line.
+    const auto decorated =
+        distinctShared(rx::combineLatest(baseCells, holidays, showLunar) |
+                       rx::map([](const std::tuple<Cells, MaybeSubset, bool>& value) {
+                           const auto& [cells, holidayEvents, lunar] = value;
+                           return rules::decorateLunar(rules::markHolidays(cells, holidayEvents),
+                                                       holidayEvents, lunar);
+                       }));
 
-    // 13. Today.
+    // Today, looked at again on each selection.
     const auto today = selectedDate | todayOnEachSelection(dateProvider);
     const auto withToday = distinctShared(
-        rx::combineLatest(decorated, today) |
-        rx::map([](const std::tuple<Cells, Date>& value) {
+        rx::combineLatest(decorated, today) | rx::map([](const std::tuple<Cells, Date>& value) {
             return rules::markToday(std::get<0>(value), std::get<1>(value));
         }));
 
-    // 14. Cell events.
-    const auto withEvents = distinctShared(
-        rx::combineLatest(withToday, visible, settings.futureEventsDays()) |
-        rx::map([](const std::tuple<Cells, MaybeSubset, int>& value) {
-            const auto& [cells, visibleEvents, futureDays] = value;
-            return rules::placeEvents(cells, visibleEvents, futureDays);
-        }));
+    // Each cell's events from the placement.
+    const auto withEvents =
+        distinctShared(rx::combineLatest(withToday, visible, settings.futureEventsDays()) |
+                       rx::map([](const std::tuple<Cells, MaybeSubset, int>& value) {
+                           const auto& [cells, visibleEvents, futureDays] = value;
+                           return rules::placeEvents(cells, visibleEvents, futureDays);
+                       }));
 
-    // 15. Selection.
-    const auto withSelection = distinctShared(
-        rx::combineLatest(withEvents, selectedDate) |
-        rx::map([](const std::tuple<Cells, Date>& value) {
-            return rules::markSelected(std::get<0>(value), std::get<1>(value));
-        }));
+    // The selected day.
+    const auto withSelection =
+        distinctShared(rx::combineLatest(withEvents, selectedDate) |
+                       rx::map([](const std::tuple<Cells, Date>& value) {
+                           return rules::markSelected(std::get<0>(value), std::get<1>(value));
+                       }));
 
-    // 16. Hover; a month change clears it.
-    const auto hovered = rx::merge(inputs.hover,
-                                   month | rx::map([](const DateInterval&) {
-                                       return std::optional<Date>();
-                                   }));
+    // The hovered day; a month change clears it.
+    const auto hovered = rx::merge(
+        inputs.hover, month | rx::map([](const DateInterval&) { return std::optional<Date>(); }));
     cells_ = distinctShared(
         rx::combineLatest(withSelection, hovered, inputs.keyboardModifiers,
                           settings.dateHoverOption()) |
-        rx::map([](const std::tuple<Cells, std::optional<Date>, Qt::KeyboardModifiers, bool>&
-                       value) {
-            const auto& [cells, hover, modifiers, needsAlt] = value;
-            return rules::markHovered(cells, hover, modifiers, needsAlt);
-        }));
+        rx::map(
+            [](const std::tuple<Cells, std::optional<Date>, Qt::KeyboardModifiers, bool>& value) {
+                const auto& [cells, hover, modifiers, needsAlt] = value;
+                return rules::markHovered(cells, hover, modifiers, needsAlt);
+            }));
 
-    // 18. Sizes.
+    // Sizes.
     calendarScaling_ = scaling;
-    textScaling_ = distinctShared(
-        rx::combineLatest(scaling, settings.calendarTextScaling() | rx::map(rules::clampedScaling)) |
-        rx::map([](const std::tuple<double, double>& value) {
-            return std::get<0>(value) * std::get<1>(value);
-        }));
+    textScaling_ = distinctShared(rx::combineLatest(scaling, settings.calendarTextScaling() |
+                                                                 rx::map(rules::clampedScaling)) |
+                                  rx::map([](const std::tuple<double, double>& value) {
+                                      return std::get<0>(value) * std::get<1>(value);
+                                  }));
     cellSize_ = distinctShared(rx::combineLatest(scaling, showLunar) |
                                rx::map([](const std::tuple<double, bool>& value) {
                                    return rules::cellSize(std::get<0>(value), std::get<1>(value));
@@ -274,18 +269,19 @@ CalendarViewModel::CalendarViewModel(Inputs inputs,
         }));
     showMonthOutline_ = distinctShared(settings.showMonthOutline());
 
-    // 19. Week count.
+    // The rows actually built.
     weekCount_ = distinctShared(
         cells_ | rx::map([](const Cells& cells) { return static_cast<int>(cells.size() / 7); }));
 
-    // 20. Invitations.
+    // Pending invitations from today on.
     const auto invitations = distinctShared(
         everything | rx::map([provider](const MaybeSubset& all) {
             return rules::pendingInvitations(all, provider->now(), provider->calendar());
         }));
-    hasPendingInvites_ = distinctShared(
-        invitations |
-        rx::map([](const std::vector<core::EventModel>& pending) { return !pending.empty(); }));
+    hasPendingInvites_ =
+        distinctShared(invitations | rx::map([](const std::vector<core::EventModel>& pending) {
+                           return !pending.empty();
+                       }));
     const auto searchedInvitations = distinctShared(
         rx::combineLatest(invitations, search) |
         rx::map([](const std::tuple<std::vector<core::EventModel>, EventSearch>& value)
@@ -303,9 +299,9 @@ CalendarViewModel::CalendarViewModel(Inputs inputs,
             return matching;
         }));
 
-    // 21. Event list.
-    const auto searching = distinctShared(
-        search | rx::map([](const EventSearch& query) { return !query.isBlank(); }));
+    // What the list under the grid shows: invitations, search results or a day.
+    const auto searching =
+        distinctShared(search | rx::map([](const EventSearch& query) { return !query.isBlank(); }));
     eventList_ = distinctShared(
         rx::combineLatest(cells_, searching, visible, inputs.showInvites, searchedInvitations) |
         rx::compactMap(

@@ -27,10 +27,9 @@ const std::array<const char16_t*, 30> dayNames = {
 std::optional<ChineseLunarDate> compute(platform::Date date, const platform::TimeZone& zone) {
     const Calendar chinese(Calendar::Identifier::chinese, platform::Locale(QStringLiteral("zh_CN")),
                            zone);
-    const auto fields = chinese.components(
-        {CalendarComponent::year, CalendarComponent::month, CalendarComponent::day,
-         CalendarComponent::isLeapMonth},
-        date);
+    const auto fields = chinese.components({CalendarComponent::year, CalendarComponent::month,
+                                            CalendarComponent::day, CalendarComponent::isLeapMonth},
+                                           date);
     if (!fields.month || !fields.day || *fields.month < 1 || *fields.month > 12 ||
         *fields.day < 1 || *fields.day > 30)
         return std::nullopt;
@@ -62,8 +61,8 @@ std::optional<ChineseLunarDate> ChineseLunarDate::from(platform::Date date) {
 
 std::optional<ChineseLunarDate> ChineseLunarDate::from(platform::Date date,
                                                        const platform::TimeZone& zone) {
-    const Calendar civil(Calendar::Identifier::gregorian, platform::Locale(QStringLiteral("en_US_POSIX")),
-                         zone);
+    const Calendar civil(Calendar::Identifier::gregorian,
+                         platform::Locale(QStringLiteral("en_US_POSIX")), zone);
     const auto day = civil.components(
         {CalendarComponent::year, CalendarComponent::month, CalendarComponent::day}, date);
     const QString key = QStringLiteral("%1|%2-%3-%4")

@@ -20,7 +20,8 @@ struct ChineseLunarDate {
     // The lunar date of the instant's day in the device's time zone.
     static std::optional<ChineseLunarDate> from(platform::Date date);
     // The same, with the day read in `zone`. Answers are kept per day and zone.
-    static std::optional<ChineseLunarDate> from(platform::Date date, const platform::TimeZone& zone);
+    static std::optional<ChineseLunarDate> from(platform::Date date,
+                                                const platform::TimeZone& zone);
 
     friend bool operator==(const ChineseLunarDate&, const ChineseLunarDate&) = default;
 };

@@ -77,7 +77,8 @@ std::optional<platform::Date> ChineseSolarTerm::moment(int year, int index) {
         return std::nullopt;
     const double target = std::fmod(285.0 + 15.0 * index, 360.0);
     // 1 January of the year, 00:00 UTC.
-    const double yearStart = static_cast<double>(platform::daysFromCivil(year, 1, 1)) * secondsPerDay;
+    const double yearStart =
+        static_cast<double>(platform::daysFromCivil(year, 1, 1)) * secondsPerDay;
     double estimate =
         yearStart + (std::fmod(target + 80, 360.0) / degreesPerDay - 2) * secondsPerDay;
     for (int step = 0; step < refinements; ++step) {
@@ -98,7 +99,8 @@ std::array<CivilDate, 24> ChineseSolarTerm::termDays(int year) {
     std::array<CivilDate, 24> days{};
     for (int index = 0; index < 24; ++index) {
         const auto instant = moment(year, index);
-        days[static_cast<std::size_t>(index)] = instant ? shanghaiDay(*instant) : CivilDate{0, 0, 0};
+        days[static_cast<std::size_t>(index)] =
+            instant ? shanghaiDay(*instant) : CivilDate{0, 0, 0};
     }
     std::lock_guard lock(cache.mutex);
     cache.byYear.emplace(year, days);
@@ -124,8 +126,8 @@ std::optional<ChineseSolarTerm> ChineseSolarTerm::from(platform::Date date,
         {CalendarComponent::year, CalendarComponent::month, CalendarComponent::day}, date);
     if (!fields.year || !fields.month || !fields.day)
         return std::nullopt;
-    return on({*fields.year, static_cast<unsigned>(*fields.month),
-               static_cast<unsigned>(*fields.day)});
+    return on(
+        {*fields.year, static_cast<unsigned>(*fields.month), static_cast<unsigned>(*fields.day)});
 }
 
 } // namespace orvo::app

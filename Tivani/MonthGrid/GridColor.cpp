@@ -36,14 +36,24 @@ QColor GridColor::resolved(const QPalette& palette) const {
 QColor GridColor::resolved(bool isDark) const {
     QColor color;
     switch (role_) {
-    case Role::clear: color = Qt::transparent; break;
-    case Role::accent: color = kit::OrvoTheme::accent(); break;
+    case Role::clear:
+        color = Qt::transparent;
+        break;
+    case Role::accent:
+        color = kit::OrvoTheme::accent();
+        break;
     case Role::secondaryLabel:
         color = kit::OrvoSettingsMetrics::textSecondary().resolve(isDark);
         break;
-    case Role::tertiaryLabel: color = kit::OrvoSettingsMetrics::textTertiary().resolve(isDark); break;
-    case Role::quaternaryLabel: color = quaternaryText().resolve(isDark); break;
-    case Role::calendar: color = calendarQColor(calendarColor_, isDark); break;
+    case Role::tertiaryLabel:
+        color = kit::OrvoSettingsMetrics::textTertiary().resolve(isDark);
+        break;
+    case Role::quaternaryLabel:
+        color = quaternaryText().resolve(isDark);
+        break;
+    case Role::calendar:
+        color = calendarQColor(calendarColor_, isDark);
+        break;
     }
     color.setAlphaF(static_cast<float>(static_cast<double>(color.alphaF()) * alpha_));
     return color;

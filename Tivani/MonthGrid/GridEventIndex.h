@@ -45,7 +45,8 @@ class GridEventIndex {
 public:
     using Position = std::uint32_t;
 
-    GridEventIndex(std::shared_ptr<const FetchedEvents> fetched, const platform::Calendar& calendar);
+    GridEventIndex(std::shared_ptr<const FetchedEvents> fetched,
+                   const platform::Calendar& calendar);
 
     const std::vector<core::EventModel>& events() const { return fetched_->events(); }
     const FetchedEvents& fetched() const { return *fetched_; }

@@ -59,8 +59,8 @@ std::vector<Position> eventsOnDay(const EventSubset& subset, const Calendar& cal
 std::vector<Position> eventsStartingAfter(const EventSubset& subset, const Calendar& calendar,
                                           Date day, int futureDays, bool indexed) {
     const auto first = calendar.dateByAdding(CalendarComponent::day, 1, day);
-    const auto end = first ? calendar.dateByAdding(CalendarComponent::day, futureDays, *first)
-                           : std::nullopt;
+    const auto end =
+        first ? calendar.dateByAdding(CalendarComponent::day, futureDays, *first) : std::nullopt;
     if (!first || !end) {
         qCWarning(monthGridLog).noquote()
             << "🔥 Could not compute the days after" << day.debugDescription();
@@ -137,8 +137,8 @@ Cells baseCells(int weekCount, const platform::DateInterval& month, const Calend
     for (int k = 0; k < weekCount * 7; ++k) {
         const auto date = calendar.dateByAdding(CalendarComponent::day, k, *gridStart);
         if (!date) {
-            qCWarning(monthGridLog).noquote() << "🔥 Could not compute day" << k << "after"
-                                              << gridStart->debugDescription();
+            qCWarning(monthGridLog).noquote()
+                << "🔥 Could not compute day" << k << "after" << gridStart->debugDescription();
             continue;
         }
         CalendarCellViewModel cell;
@@ -220,10 +220,12 @@ Cells decorateLunar(Cells cells, const std::optional<EventSubset>& holidays, boo
     for (auto& cell : cells) {
         QStringList titles;
         if (holidays) {
-            for (const Position position : eventsOnDay(*holidays, cell.calendar, cell.date, indexed))
+            for (const Position position :
+                 eventsOnDay(*holidays, cell.calendar, cell.date, indexed))
                 titles.append(holidays->index->events()[position].title);
         }
-        cell.plugin = ChineseCalendarCellPlugin(cell.date, titles, cell.calendar).eraseToAnyPlugin();
+        cell.plugin =
+            ChineseCalendarCellPlugin(cell.date, titles, cell.calendar).eraseToAnyPlugin();
     }
     return cells;
 }
@@ -259,8 +261,8 @@ Cells markSelected(Cells cells, Date selected) {
     return cells;
 }
 
-Cells markHovered(Cells cells, const std::optional<Date>& hovered,
-                  Qt::KeyboardModifiers modifiers, bool hoverNeedsAlt) {
+Cells markHovered(Cells cells, const std::optional<Date>& hovered, Qt::KeyboardModifiers modifiers,
+                  bool hoverNeedsAlt) {
     const bool previewing = hovered && (modifiers.testFlag(Qt::AltModifier) || !hoverNeedsAlt);
     for (auto& cell : cells)
         cell.isHovered = previewing && isSameDay(cell.calendar, cell.date, *hovered);
@@ -301,9 +303,8 @@ std::vector<core::EventModel> nearest(const EventSubset& subset, Date now, std::
         const auto distance = [&](Position position) {
             return std::abs(events[position].start.secondsSince(now));
         };
-        std::stable_sort(kept.begin(), kept.end(), [&](Position a, Position b) {
-            return distance(a) < distance(b);
-        });
+        std::stable_sort(kept.begin(), kept.end(),
+                         [&](Position a, Position b) { return distance(a) < distance(b); });
         kept.resize(limit);
     }
     std::vector<core::EventModel> models;
@@ -313,13 +314,15 @@ std::vector<core::EventModel> nearest(const EventSubset& subset, Date now, std::
 }
 
 std::optional<DateEvents> dayList(const Cells& cells) {
-    auto shown = std::find_if(cells.begin(), cells.end(), [](const auto& c) { return c.isHovered; });
+    auto shown =
+        std::find_if(cells.begin(), cells.end(), [](const auto& c) { return c.isHovered; });
     if (shown == cells.end())
-        shown = std::find_if(cells.begin(), cells.end(), [](const auto& c) { return c.isSelected; });
+        shown =
+            std::find_if(cells.begin(), cells.end(), [](const auto& c) { return c.isSelected; });
     if (shown == cells.end())
         return std::nullopt;
     if (!shown->isToday)
-        return DateEvents{shown->date, shown->events};
+        return DateEvents{shown->date, shown->events.list()};
     DateEvents list{shown->date, {}};
     for (const auto& cell : cells) {
         if (!core::isDateLessThan(cell.calendar, cell.date, shown->date, CalendarComponent::day))
@@ -335,7 +338,8 @@ std::optional<DateEvents> dayList(const Cells& cells) {
 
 QSizeF cellSize(double scaling, bool showLunar) {
     const QSizeF base = showLunar ? QSizeF(30, 38) : QSizeF(25, 25);
-    return {scaling * base.width() + (scaling - 1) * 10, scaling * base.height() + (scaling - 1) * 10};
+    return {scaling * base.width() + (scaling - 1) * 10,
+            scaling * base.height() + (scaling - 1) * 10};
 }
 
 int clampedWeekCount(int weekCount) {

@@ -156,13 +156,16 @@ EventModel allDay(const QString& id, Date day, const orvo::core::CalendarModel& 
 TEST_F(CalendarViewModelTest, FiltersHideEventsButNeverHolidays) {
     const auto work = calendarModel(QStringLiteral("work"));
     const auto holidayCalendar = calendarModel(QStringLiteral("holidays"));
-    auto declined = event(QStringLiteral("declined"), utcDay(2026, 1, 20, 9), utcDay(2026, 1, 20, 10), work);
+    auto declined =
+        event(QStringLiteral("declined"), utcDay(2026, 1, 20, 9), utcDay(2026, 1, 20, 10), work);
     declined.type = EventType::event(EventStatus::declined);
     auto declinedHoliday = allDay(QStringLiteral("Feast"), utcDay(2026, 1, 21), holidayCalendar);
     declinedHoliday.type = EventType::event(EventStatus::declined);
-    auto tagged = event(QStringLiteral("Café with Ana"), utcDay(2026, 1, 22, 9), utcDay(2026, 1, 22, 10), work);
+    auto tagged = event(QStringLiteral("Café with Ana"), utcDay(2026, 1, 22, 9),
+                        utcDay(2026, 1, 22, 10), work);
     tagged.tags = {QStringLiteral("Friends")};
-    auto untagged = event(QStringLiteral("Cafe alone"), utcDay(2026, 1, 22, 11), utcDay(2026, 1, 22, 12), work);
+    auto untagged =
+        event(QStringLiteral("Cafe alone"), utcDay(2026, 1, 22, 11), utcDay(2026, 1, 22, 12), work);
     service->entries = {declined, declinedHoliday, tagged, untagged,
                         allDay(QStringLiteral("Offsite"), utcDay(2026, 1, 23), work)};
     preferences.holidayCalendars.set({QStringLiteral("holidays")});
@@ -175,10 +178,18 @@ TEST_F(CalendarViewModelTest, FiltersHideEventsButNeverHolidays) {
         QStringList visible;
     };
     const Case cases[] = {
-        {"everything", true, true, "", {"declined", "Feast", "Café with Ana", "Cafe alone", "Offsite"}},
+        {"everything",
+         true,
+         true,
+         "",
+         {"declined", "Feast", "Café with Ana", "Cafe alone", "Offsite"}},
         {"declined hidden", false, true, "", {"Café with Ana", "Cafe alone", "Offsite"}},
         {"all-day hidden", true, false, "", {"declined", "Café with Ana", "Cafe alone"}},
-        {"blank search is no search", true, true, "  \n ", {"declined", "Feast", "Café with Ana", "Cafe alone", "Offsite"}},
+        {"blank search is no search",
+         true,
+         true,
+         "  \n ",
+         {"declined", "Feast", "Café with Ana", "Cafe alone", "Offsite"}},
         {"a word ignores case and accents", true, true, "CAFE", {"Café with Ana", "Cafe alone"}},
         {"a tag in another case", true, true, "#friends", {"Café with Ana"}},
         {"a tag and a word", true, true, "#FRIENDS ana", {"Café with Ana"}},
@@ -203,9 +214,11 @@ TEST_F(CalendarViewModelTest, DaysFollowTheMidnightFix) {
     const auto work = calendarModel(QStringLiteral("work"));
     service->entries = {
         allDay(QStringLiteral("one day"), utcDay(2026, 1, 20), work),
-        event(QStringLiteral("zero length at midnight"), utcDay(2026, 1, 21), utcDay(2026, 1, 21), work),
+        event(QStringLiteral("zero length at midnight"), utcDay(2026, 1, 21), utcDay(2026, 1, 21),
+              work),
         event(QStringLiteral("overnight"), utcDay(2026, 1, 22, 22), utcDay(2026, 1, 23, 1), work),
-        event(QStringLiteral("ends before it starts"), utcDay(2026, 1, 24, 10), utcDay(2026, 1, 24, 9), work),
+        event(QStringLiteral("ends before it starts"), utcDay(2026, 1, 24, 10),
+              utcDay(2026, 1, 24, 9), work),
         event(QStringLiteral("since 1990"), utcDay(1990, 1, 1), utcDay(2090, 1, 1), work),
     };
     start();
@@ -226,16 +239,19 @@ TEST_F(CalendarViewModelTest, DaysFollowTheMidnightFix) {
 
 TEST_F(CalendarViewModelTest, TodayListsTheNextDaysAndOpensWithOverdueReminders) {
     const auto work = calendarModel(QStringLiteral("work"));
-    auto openReminder = event(QStringLiteral("open reminder"), utcDay(2026, 1, 10, 9), utcDay(2026, 1, 10, 9), work);
+    auto openReminder = event(QStringLiteral("open reminder"), utcDay(2026, 1, 10, 9),
+                              utcDay(2026, 1, 10, 9), work);
     openReminder.type = EventType::reminder(false);
-    auto doneReminder = event(QStringLiteral("done reminder"), utcDay(2026, 1, 11, 9), utcDay(2026, 1, 11, 9), work);
+    auto doneReminder = event(QStringLiteral("done reminder"), utcDay(2026, 1, 11, 9),
+                              utcDay(2026, 1, 11, 9), work);
     doneReminder.type = EventType::reminder(true);
     service->entries = {
         openReminder,
         doneReminder,
         event(QStringLiteral("today"), utcDay(2026, 1, 15, 9), utcDay(2026, 1, 15, 10), work),
         event(QStringLiteral("tomorrow"), utcDay(2026, 1, 16, 9), utcDay(2026, 1, 16, 10), work),
-        event(QStringLiteral("third day, last second"), utcDay(2026, 1, 18, 23.99), utcDay(2026, 1, 19), work),
+        event(QStringLiteral("third day, last second"), utcDay(2026, 1, 18, 23.99),
+              utcDay(2026, 1, 19), work),
         event(QStringLiteral("fourth day"), utcDay(2026, 1, 19), utcDay(2026, 1, 19, 1), work),
     };
     preferences.futureEventsDays.set(3);
@@ -254,7 +270,8 @@ TEST_F(CalendarViewModelTest, TodayListsTheNextDaysAndOpensWithOverdueReminders)
 
 TEST_F(CalendarViewModelTest, HoverPreviewsTheDayOnlyWithAltWhenAsked) {
     const auto work = calendarModel(QStringLiteral("work"));
-    service->entries = {event(QStringLiteral("on the 20th"), utcDay(2026, 1, 20, 9), utcDay(2026, 1, 20, 10), work)};
+    service->entries = {event(QStringLiteral("on the 20th"), utcDay(2026, 1, 20, 9),
+                              utcDay(2026, 1, 20, 10), work)};
     preferences.dateHoverOption.set(true);
     start();
     hover.onNext(utcDay(2026, 1, 20));
@@ -287,7 +304,8 @@ std::vector<EventModel> pendingOnDays(int count, int firstOffset) {
     std::vector<EventModel> events;
     for (int k = 0; k < count; ++k) {
         const Date start = utcDay(2026, 1, 15, 24.0 * (firstOffset + k) + 10);
-        auto model = event(QStringLiteral("invite %1").arg(firstOffset + k), start, start.addingSeconds(3600));
+        auto model = event(QStringLiteral("invite %1").arg(firstOffset + k), start,
+                           start.addingSeconds(3600));
         model.type = EventType::event(EventStatus::pending);
         events.push_back(model);
     }
@@ -310,9 +328,9 @@ TEST_F(CalendarViewModelTest, InvitationsListTheTwelveNearestToTodayInStartOrder
     EXPECT_EQ(ids(list->events), expected) << "yesterday's and earlier invitations are over";
 
     search.onNext(QStringLiteral("invite 2"));
-    EXPECT_EQ(ids(list->events), (QStringList{"invite 2", "invite 20", "invite 21", "invite 22",
-                                               "invite 23", "invite 24", "invite 25",
-                                               "invite 26", "invite 27"}));
+    EXPECT_EQ(ids(list->events),
+              (QStringList{"invite 2", "invite 20", "invite 21", "invite 22", "invite 23",
+                           "invite 24", "invite 25", "invite 26", "invite 27"}));
 }
 
 TEST_F(CalendarViewModelTest, SearchListsTheTwelveNearestMatchesAndFallsBackWithoutInvitations) {
@@ -331,7 +349,8 @@ TEST_F(CalendarViewModelTest, SearchListsTheTwelveNearestMatchesAndFallsBackWith
 }
 
 TEST_F(CalendarViewModelTest, AFailedFetchKeepsTheGridAndLaterFetchesStillArrive) {
-    service->entries = {event(QStringLiteral("kept"), utcDay(2026, 1, 20, 9), utcDay(2026, 1, 20, 10))};
+    service->entries = {
+        event(QStringLiteral("kept"), utcDay(2026, 1, 20, 9), utcDay(2026, 1, 20, 10))};
     start();
     service->eventsFailure = std::make_exception_ptr(std::runtime_error("store gone"));
     service->announceDataChange();

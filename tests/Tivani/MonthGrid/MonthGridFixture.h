@@ -56,9 +56,10 @@ inline platform::Date utcDay(int year, unsigned month, unsigned day, double hour
         static_cast<double>(platform::daysFromCivil(year, month, day)) * 86400 + hours * 3600);
 }
 
-inline core::CalendarModel calendarModel(const QString& id, const QString& title = QString(),
-                                         core::CalendarColor color = core::CalendarColor::systemBlue,
-                                         const QString& account = QStringLiteral("Local")) {
+inline core::CalendarModel
+calendarModel(const QString& id, const QString& title = QString(),
+              core::CalendarColor color = core::CalendarColor::systemBlue,
+              const QString& account = QStringLiteral("Local")) {
     core::CalendarModel calendar;
     calendar.id = id;
     calendar.title = title.isEmpty() ? id : title;
@@ -67,8 +68,9 @@ inline core::CalendarModel calendarModel(const QString& id, const QString& title
     return calendar;
 }
 
-inline core::EventModel event(const QString& id, platform::Date start, platform::Date end,
-                              const core::CalendarModel& calendar = calendarModel(QStringLiteral("work"))) {
+inline core::EventModel
+event(const QString& id, platform::Date start, platform::Date end,
+      const core::CalendarModel& calendar = calendarModel(QStringLiteral("work"))) {
     core::EventModel model;
     model.id = id;
     model.title = id;
@@ -79,7 +81,7 @@ inline core::EventModel event(const QString& id, platform::Date start, platform:
     return model;
 }
 
-inline QStringList ids(const std::vector<core::EventModel>& events) {
+template <typename Events> QStringList ids(const Events& events) {
     QStringList found;
     for (const auto& model : events)
         found.append(model.id);
@@ -105,10 +107,10 @@ public:
 
     std::unique_ptr<app::CalendarViewModel> makeModel() {
         app::CalendarViewModel::Inputs inputs{showInvites.asObservable(), search.asObservable(),
-                                              date.asObservable(), hover.asObservable(),
-                                              modifiers.asObservable(),
-                                              enabled.asObservable()};
-        return std::make_unique<app::CalendarViewModel>(inputs, service, dates, settings, scheduler);
+                                              date.asObservable(),        hover.asObservable(),
+                                              modifiers.asObservable(),   enabled.asObservable()};
+        return std::make_unique<app::CalendarViewModel>(inputs, service, dates, settings,
+                                                        scheduler);
     }
 
     // Builds the model, follows its cells and list, and lets the week-count debounce pass.
