@@ -1,0 +1,13 @@
+# The tray items: date item, next-event items, full-screen alert; offscreen.
+orvo_add_test_program(orvo-status-item-tests GUI
+    SOURCES
+        StatusItems/StatusItemIconFactoryTest.cpp
+        StatusItems/StatusItemPreferredPositionTest.cpp
+        StatusItems/StatusItemScreenshotTest.cpp
+        StatusItems/StatusItemTestSupport.h
+        StatusItems/StatusItemViewModelTest.cpp
+        ${ORVO_NEXT_EVENT_TEST_SOURCES}
+    LIBS Tivani
+)
+target_compile_definitions(orvo-status-item-tests PRIVATE
+    ORVO_STATUS_ITEMS_TEST_OUTPUT_DIR="${CMAKE_BINARY_DIR}/test-output/Tivani")
