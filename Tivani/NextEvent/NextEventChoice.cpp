@@ -1,0 +1,123 @@
+#include "Tivani/NextEvent/NextEventChoice.h"
+
+#include "Tivani/Strings/Strings.h"
+
+#include <algorithm>
+#include <cmath>
+#include <map>
+
+namespace orvo::app::NextEventChoice {
+
+namespace {
+
+using platform::CalendarComponent;
+using platform::ComparisonResult;
+
+constexpr int largestCheckRange = 1440;
+constexpr double shortestRange = 1800;
+
+bool isSkipped(const core::EventModel& event, const std::vector<SkippedOccurrence>& skipped) {
+    return std::any_of(skipped.begin(), skipped.end(), [&](const SkippedOccurrence& entry) {
+        return entry.id == event.externalId && entry.start == event.start;
+    });
+}
+
+bool isOfType(NextEventType type, const core::EventModel& event) {
+    if (type == NextEventType::event)
+        return event.type.isEvent();
+    return event.type.isReminder() && !event.type.reminderCompleted().value_or(true);
+}
+
+} // namespace
+
+int clampedCheckRange(int hours) { return std::clamp(hours, 0, largestCheckRange); }
+
+std::vector<core::EventModel> eligible(NextEventType type,
+                                       const std::vector<core::EventModel>& fetched,
+                                       const std::vector<SkippedOccurrence>& skipped,
+                                       bool ignoreMaybe) {
+    std::vector<core::EventModel> result;
+    for (const core::EventModel& event : fetched) {
+        const auto status = event.type.eventStatus();
+        if (!isOfType(type, event) || event.isAllDay)
+            continue;
+        if (status == core::EventStatus::declined)
+            continue;
+        if (ignoreMaybe && status == core::EventStatus::maybe)
+            continue;
+        if (isSkipped(event, skipped))
+            continue;
+        result.push_back(event);
+    }
+    return result;
+}
+
+std::vector<core::EventModel> overdueReminders(NextEventType type,
+                                               const std::vector<core::EventModel>& fetched,
+                                               bool showOverdue, platform::Date now,
+                                               const platform::Calendar& calendar) {
+    std::vector<core::EventModel> result;
+    if (type != NextEventType::reminder || !showOverdue)
+        return result;
+    for (const core::EventModel& event : fetched) {
+        if (isOfType(NextEventType::reminder, event) &&
+            calendar.compare(event.start, now, CalendarComponent::day) ==
+                ComparisonResult::ascending)
+            result.push_back(event);
+    }
+    return result;
+}
+
+std::optional<NextEvent> choose(const std::vector<core::EventModel>& eligible,
+                                const std::vector<core::EventModel>& overdue, int checkRangeHours,
+                                platform::Date now, const platform::Calendar& calendar,
+                                const GroupMaker& makeGroup) {
+    const double range = checkRangeHours < 1 ? shortestRange : checkRangeHours * 3600.0;
+    // Groups keyed by start; the pool keeps overdue reminders first, then candidates.
+    std::map<double, std::vector<const core::EventModel*>> groups;
+    const auto add = [&](const core::EventModel& event) {
+        groups[event.start.secondsSince1970()].push_back(&event);
+    };
+    for (const core::EventModel& event : overdue)
+        add(event);
+    for (const core::EventModel& event : eligible) {
+        const bool notOver =
+            calendar.compare(now, event.end, CalendarComponent::second) == ComparisonResult::ascending;
+        if (notOver && event.start.secondsSince(now) <= range)
+            add(event);
+    }
+    if (groups.empty())
+        return std::nullopt;
+
+    // Nearest start wins; at equal distance the coming group wins over the one in progress.
+    const auto* best = &*groups.begin();
+    double bestDistance = std::abs(best->first - now.secondsSince1970());
+    for (const auto& group : groups) {
+        const double distance = std::abs(group.first - now.secondsSince1970());
+        const bool upcoming = group.first > now.secondsSince1970();
+        if (distance < bestDistance || (distance == bestDistance && upcoming)) {
+            best = &group;
+            bestDistance = distance;
+        }
+    }
+
+    NextEvent next;
+    for (const core::EventModel* event : best->second)
+        next.grouped.push_back(*event);
+    std::stable_sort(next.grouped.begin(), next.grouped.end(),
+                     [](const core::EventModel& a, const core::EventModel& b) { return a.id < b.id; });
+    next.event = next.grouped.size() == 1 ? next.grouped.front() : makeGroup(next.grouped);
+    next.isInProgress = calendar.compare(now, next.event.start, CalendarComponent::second) !=
+                        ComparisonResult::ascending;
+    return next;
+}
+
+QString eventTitle(NextEventType type, int count) {
+    if (type == NextEventType::reminder)
+        return count == 1 ? Strings::Formatter::Reminders::singular()
+                          : Strings::Formatter::Reminders::plural(count);
+    return count == 1 ? Strings::Formatter::Events::singular()
+                      : Strings::Formatter::Events::plural(count);
+}
+
+} // namespace orvo::app::NextEventChoice
