@@ -5,5 +5,6 @@ target_sources(Tivani PRIVATE
     NextEvent/NextEventAttention.cpp
     NextEvent/NextEventChoice.cpp
     NextEvent/NextEventGroup.cpp
+    NextEvent/NextEventViewModel.cpp
 )
 target_link_libraries(Tivani PUBLIC sounds)

@@ -6,8 +6,12 @@ orvo_add_test_program(orvo-status-item-tests GUI
         StatusItems/StatusItemScreenshotTest.cpp
         StatusItems/StatusItemTestSupport.h
         StatusItems/StatusItemViewModelTest.cpp
-        ${ORVO_NEXT_EVENT_TEST_SOURCES}
     LIBS Tivani
 )
 target_compile_definitions(orvo-status-item-tests PRIVATE
     ORVO_STATUS_ITEMS_TEST_OUTPUT_DIR="${CMAKE_BINARY_DIR}/test-output/Tivani")
+target_sources(orvo-status-item-tests PRIVATE
+    NextEvent/NextEventAttentionTest.cpp
+    NextEvent/NextEventChoiceTest.cpp
+    NextEvent/NextEventFixtures.h
+)
