@@ -14,4 +14,5 @@ target_sources(orvo-status-item-tests PRIVATE
     NextEvent/NextEventAttentionTest.cpp
     NextEvent/NextEventChoiceTest.cpp
     NextEvent/NextEventFixtures.h
+    NextEvent/NextEventViewModelTest.cpp
 )
