@@ -16,3 +16,7 @@ target_sources(orvo-status-item-tests PRIVATE
     NextEvent/NextEventFixtures.h
     NextEvent/NextEventViewModelTest.cpp
 )
+target_sources(orvo-status-item-tests PRIVATE
+    NextEvent/EventFullScreenViewModelTest.cpp
+    "${PROJECT_SOURCE_DIR}/tests/platform/sounds/SoundProviderTest.cpp"
+)
