@@ -1,5 +1,7 @@
 #include "Tivani/NextEvent/NextEventViewModel.h"
 
+#include "tests/Tivani/NextEvent/NextEventModelFixture.h"
+
 #include "Tivani/Preferences/LocalStorageProvider.h"
 #include "Tivani/Preferences/PreferenceDefaults.h"
 #include "Tivani/Settings/PreferenceSettings.h"
@@ -25,47 +27,7 @@ using orvo::test::noon;
 
 namespace {
 
-struct NextEventViewModelTest : ::testing::Test {
-    std::shared_ptr<rx::TestScheduler> scheduler = std::make_shared<rx::TestScheduler>(noon);
-    std::shared_ptr<orvo::platform::InMemoryUserDefaults> defaults =
-        std::make_shared<orvo::platform::InMemoryUserDefaults>();
-    LocalStorageProvider preferences{defaults};
-    PreferenceSettings settings{preferences};
-    orvo::test::FakeCalendarService calendarService;
-    orvo::test::FakeWorkspace workspace;
-    orvo::test::FakeScreen screen;
-    orvo::test::FakeSoundPlayer sounds;
-    std::shared_ptr<orvo::test::SchedulerDateProvider> dates =
-        std::make_shared<orvo::test::SchedulerDateProvider>(orvo::test::usCalendar(), scheduler);
-    rx::BehaviorSubject<QStringList> calendars{
-        QStringList{QStringLiteral("work"), QStringLiteral("tasks")}};
-    rx::BehaviorSubject<bool> detailsShown{false};
-
-    void SetUp() override {
-        registerDefaultPrefs(preferences, orvo::test::usCalendar(), {QStringLiteral("en")});
-        preferences.showEventStatusItem.set(true);
-    }
-
-    std::unique_ptr<NextEventViewModel> makeModel(NextEventType type = NextEventType::event) {
-        return std::make_unique<NextEventViewModel>(
-            type, NextEventViewModel::Services{preferences, sounds, settings,
-                                               calendars.asObservable(), dates, calendarService,
-                                               workspace, screen, detailsShown, scheduler});
-    }
-
-    template <typename T> std::vector<T> record(const rx::Observable<T>& stream, auto&& act) {
-        std::vector<T> seen;
-        auto subscription = stream.subscribe([&](const T& value) { seen.push_back(value); });
-        act();
-        subscription.dispose();
-        return seen;
-    }
-
-    void advanceToMinutes(double minutes) {
-        scheduler->advanceTo(std::chrono::duration_cast<rx::Duration>(
-            std::chrono::duration<double>(minutesFromNoon(minutes).secondsSince(noon))));
-    }
-};
+using NextEventViewModelTest = orvo::test::NextEventModelFixture;
 
 TEST_F(NextEventViewModelTest, FetchesFromTodayForRangePlusADayAndRemindersAWeekBack) {
     preferences.eventStatusItemCheckRange.set(6);
@@ -201,6 +163,14 @@ TEST_F(AlertTest, OpensOnceAtTheStartOfEachEvent) {
     advanceToMinutes(3.5);
     ASSERT_EQ(alerts.size(), 2u);
     EXPECT_EQ(alerts.back()->title(), QStringLiteral("Meeting b"));
+}
+
+TEST_F(AlertTest, LaunchingDuringAnEventInProgressShowsItAtOnce) {
+    preferences.showFullScreenEvent.set(true);
+    calendarService.entries = {meeting(QStringLiteral("a"), -5, 30)};
+    auto model = makeModel();
+    watch(*model);
+    EXPECT_EQ(alerts.size(), 1u);
 }
 
 TEST_F(AlertTest, WaitsForTheScreenToUnlock) {

@@ -18,5 +18,7 @@ target_sources(orvo-status-item-tests PRIVATE
 )
 target_sources(orvo-status-item-tests PRIVATE
     NextEvent/EventFullScreenViewModelTest.cpp
+    NextEvent/NextEventModelFixture.h
+    NextEvent/NextEventViewTest.cpp
     "${PROJECT_SOURCE_DIR}/tests/platform/sounds/SoundProviderTest.cpp"
 )
