@@ -16,6 +16,11 @@ using platform::ComparisonResult;
 constexpr int largestCheckRange = 1440;
 constexpr double shortestRange = 1800;
 
+// Instants compared to the second, as the calendar compares them: zone offsets are whole
+// seconds, so truncating the instants themselves gives the same order without asking the
+// calendar five hundred times a second.
+double wholeSecond(platform::Date date) { return std::floor(date.secondsSince1970()); }
+
 bool isSkipped(const core::EventModel& event, const std::vector<SkippedOccurrence>& skipped) {
     return std::any_of(skipped.begin(), skipped.end(), [&](const SkippedOccurrence& entry) {
         return entry.id == event.externalId && entry.start == event.start;
@@ -70,8 +75,7 @@ std::vector<core::EventModel> overdueReminders(NextEventType type,
 
 std::optional<NextEvent> choose(const std::vector<core::EventModel>& eligible,
                                 const std::vector<core::EventModel>& overdue, int checkRangeHours,
-                                platform::Date now, const platform::Calendar& calendar,
-                                const GroupMaker& makeGroup) {
+                                platform::Date now, const GroupMaker& makeGroup) {
     const double range = checkRangeHours < 1 ? shortestRange : checkRangeHours * 3600.0;
     // Groups keyed by start; the pool keeps overdue reminders first, then candidates.
     std::map<double, std::vector<const core::EventModel*>> groups;
@@ -81,8 +85,7 @@ std::optional<NextEvent> choose(const std::vector<core::EventModel>& eligible,
     for (const core::EventModel& event : overdue)
         add(event);
     for (const core::EventModel& event : eligible) {
-        const bool notOver =
-            calendar.compare(now, event.end, CalendarComponent::second) == ComparisonResult::ascending;
+        const bool notOver = wholeSecond(now) < wholeSecond(event.end);
         if (notOver && event.start.secondsSince(now) <= range)
             add(event);
     }
@@ -107,8 +110,7 @@ std::optional<NextEvent> choose(const std::vector<core::EventModel>& eligible,
     std::stable_sort(next.grouped.begin(), next.grouped.end(),
                      [](const core::EventModel& a, const core::EventModel& b) { return a.id < b.id; });
     next.event = next.grouped.size() == 1 ? next.grouped.front() : makeGroup(next.grouped);
-    next.isInProgress = calendar.compare(now, next.event.start, CalendarComponent::second) !=
-                        ComparisonResult::ascending;
+    next.isInProgress = wholeSecond(now) >= wholeSecond(next.event.start);
     return next;
 }
 

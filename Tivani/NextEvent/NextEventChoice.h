@@ -48,8 +48,7 @@ using GroupMaker = std::function<core::EventModel(const std::vector<core::EventM
 // with overdue reminders first in the pool.
 std::optional<NextEvent> choose(const std::vector<core::EventModel>& eligible,
                                 const std::vector<core::EventModel>& overdue, int checkRangeHours,
-                                platform::Date now, const platform::Calendar& calendar,
-                                const GroupMaker& makeGroup);
+                                platform::Date now, const GroupMaker& makeGroup);
 
 // "1 event", "3 reminders".
 QString eventTitle(NextEventType type, int count);

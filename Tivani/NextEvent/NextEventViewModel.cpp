@@ -140,8 +140,7 @@ NextEventViewModel::ticks(const rx::Observable<Events>& fetched,
                       rx::startWith(0) | rx::map([dateProvider, makeGroup, pool](int) {
                           const auto& [eligibleEvents, overdueEvents, hours] = pool;
                           return NextEventChoice::choose(eligibleEvents, overdueEvents, hours,
-                                                         dateProvider->now(),
-                                                         dateProvider->calendar(), makeGroup);
+                                                         dateProvider->now(), makeGroup);
                       });
            }) |
            rx::share(rx::ShareReplay::latest);

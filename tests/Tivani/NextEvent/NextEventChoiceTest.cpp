@@ -25,7 +25,7 @@ EventModel groupOf(const std::vector<EventModel>& events) {
 
 std::optional<NextEvent> choose(const std::vector<EventModel>& events, int range,
                                 orvo::platform::Date now = noon) {
-    return NextEventChoice::choose(events, {}, range, now, orvo::test::usCalendar(), groupOf);
+    return NextEventChoice::choose(events, {}, range, now, groupOf);
 }
 
 struct ChoiceCase {
@@ -81,8 +81,7 @@ TEST(NextEventChoice, EventsStartingTogetherAreGroupedById) {
 
 TEST(NextEventChoice, OverdueRemindersComeFirstInThePool) {
     const std::vector overdue{reminder("yesterday", -24 * 60)};
-    const auto next = NextEventChoice::choose({}, overdue, 6, noon, orvo::test::usCalendar(),
-                                              groupOf);
+    const auto next = NextEventChoice::choose({}, overdue, 6, noon, groupOf);
     ASSERT_TRUE(next);
     EXPECT_EQ(next->event.id, QStringLiteral("yesterday"));
     EXPECT_TRUE(next->isInProgress);
