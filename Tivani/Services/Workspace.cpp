@@ -31,6 +31,7 @@ const QStringList& Workspace::allowedSchemes() {
         QStringLiteral("http"),    QStringLiteral("https"),        QStringLiteral("mailto"),
         QStringLiteral("msteams"), QStringLiteral("zoommtg"),      QStringLiteral("zoomus"),
         QStringLiteral("cron"),    QStringLiteral("orvocalendar"), QStringLiteral("orvoagenda"),
+        QStringLiteral("geo"),
     };
     return schemes;
 }

@@ -1,0 +1,234 @@
+// Builds the event details popover, its menu and map offscreen, in the light and the dark
+// appearance, checks what it shows and writes the pictures for a person to look at.
+#include "Tivani/EventDetails/EventDetailsViewController.h"
+
+#include "Tivani/EventDetails/ContextMenu.h"
+#include "Tivani/EventDetails/ContextMenuFactory.h"
+#include "Tivani/EventDetails/MapTileProvider.h"
+#include "Tivani/EventDetails/MapView.h"
+#include "Tivani/EventDetails/NotesMeetingInfo.h"
+#include "OrvoKit/Appearance/OrvoApplicationAppearance.h"
+#include "tests/Tivani/EventDetails/EventDetailsFixture.h"
+#include "tests/support/AsyncTestSupport.h"
+#include "tests/support/Screenshot.h"
+
+#include <QAbstractButton>
+#include <QApplication>
+#include <QDir>
+#include <QLabel>
+#include <QPainter>
+#include <QScrollArea>
+#include <QScrollBar>
+#include <QTextBrowser>
+
+#include <gtest/gtest.h>
+
+using namespace orvo::app;
+using orvo::core::Attachment;
+using orvo::core::EventStatus;
+using orvo::core::EventType;
+using orvo::core::Participant;
+using orvo::kit::OrvoApplicationAppearance;
+using orvo::kit::OrvoColorScheme;
+using orvo::test::EventDetailsFixture;
+using orvo::test::EventMenuFixture;
+
+namespace {
+
+QDir outputDirectory() {
+    QString path = qEnvironmentVariable("ORVO_TEST_OUTPUT_DIR");
+    path = path.isEmpty() ? QStringLiteral(ORVO_EVENT_DETAILS_TEST_OUTPUT_DIR)
+                          : path + QStringLiteral("/Tivani/EventDetails");
+    QDir().mkpath(path);
+    return QDir(path);
+}
+
+// Tiles drawn here: streets on a pale ground, so the picture shows a map without a server.
+class FixtureTiles : public MapTileProviding {
+public:
+    int asked = 0;
+    QCoro::Task<std::optional<QImage>> tile(MapTile) override {
+        ++asked;
+        QImage image(256, 256, QImage::Format_RGB32);
+        image.fill(QColor(0xF2, 0xEF, 0xE9));
+        QPainter painter(&image);
+        painter.setPen(QPen(Qt::white, 9));
+        painter.drawLine(0, 60, 256, 90);
+        painter.drawLine(120, 0, 150, 256);
+        painter.setPen(QPen(QColor(0xAA, 0xD3, 0xDF), 30));
+        painter.drawLine(0, 220, 256, 200);
+        co_return image;
+    }
+};
+
+QString html() {
+    return QStringLiteral(
+        "<p><b>Agenda</b></p><ul><li>Numbers for Q3</li><li>Hiring plan</li></ul>"
+        "<p style='color:red'>Please read the <a href='https://example.com/doc'>brief</a> first."
+        "</p><img src='https://tracker.example.com/pixel.png'>\n<https://example.com/bare>");
+}
+
+orvo::core::EventModel meeting() {
+    auto event =
+        EventMenuFixture::event(EventType::event(EventStatus::accepted), true,
+                                html() + QStringLiteral("\n") + NotesMeetingInfo::separator() +
+                                    QStringLiteral("\nJoin on your phone: +351 21 000 "
+                                                   "0000, ID 123 456#\n") +
+                                    NotesMeetingInfo::separator());
+    event.title = QStringLiteral("Quarterly planning with the finance team");
+    event.url = QUrl(QStringLiteral("https://teams.microsoft.com/l/meetup-join/19%3Ameeting/0"));
+    event.location = QStringLiteral("Rua Augusta 24, Lisboa");
+    event.timeZone = orvo::platform::TimeZone::utc();
+    event.participants = {
+        {QStringLiteral("Ana Costa"), EventStatus::accepted, true, false, std::nullopt},
+        {QStringLiteral("Bruno Reis"), EventStatus::declined, false, false, std::nullopt},
+        {QStringLiteral("Carla Dias"), EventStatus::pending, false, false, std::nullopt},
+        {QStringLiteral("Me Myself"), EventStatus::accepted, false, true, std::nullopt},
+        {QStringLiteral("Duarte Lima"), EventStatus::maybe, false, false, std::nullopt},
+    };
+    event.attachments = {
+        Attachment{QUrl(QStringLiteral("https://files.example.com/b.pdf")), std::nullopt,
+                   QStringLiteral("Budget.pdf"), 482'133},
+        Attachment{QUrl(QStringLiteral("https://files.example.com/a.key")), std::nullopt,
+                   QStringLiteral("Agenda.key"), std::nullopt},
+    };
+    return event;
+}
+
+Weather forecast() {
+    Weather weather;
+    weather.day = {orvo::platform::Date(), {24, {}}, {15, {}}, QStringLiteral("cloud.sun")};
+    weather.hours = {{orvo::platform::Date(), {21.4, {}}, QStringLiteral("cloud.sun")}};
+    return weather;
+}
+
+template <typename T> std::vector<T*> all(QWidget* root) {
+    auto found = root->findChildren<T*>();
+    std::vector<T*> shown;
+    for (T* widget : found) {
+        if (widget->isVisibleTo(root))
+            shown.push_back(widget);
+    }
+    return shown;
+}
+
+bool showsText(QWidget* root, const QString& text) {
+    for (QLabel* label : all<QLabel>(root)) {
+        if (label->text().contains(text))
+            return true;
+    }
+    for (QAbstractButton* button : all<QAbstractButton>(root)) {
+        if (button->text().contains(text))
+            return true;
+    }
+    return false;
+}
+
+struct Appearance {
+    const char* name;
+    OrvoColorScheme scheme;
+};
+
+class EventDetailsScreens : public ::testing::TestWithParam<Appearance> {
+protected:
+    void SetUp() override {
+        OrvoApplicationAppearance::instance().setForcedScheme(GetParam().scheme);
+    }
+    void TearDown() override {
+        OrvoApplicationAppearance::instance().setForcedScheme(std::nullopt);
+    }
+    QString name(const char* screen) const {
+        return QString::fromLatin1(screen) + u'-' + QString::fromLatin1(GetParam().name);
+    }
+};
+
+TEST_P(EventDetailsScreens, Meeting) {
+    EventDetailsFixture fixture;
+    fixture.preferences.showMap.set(true);
+    fixture.geocoder.answer = orvo::core::Coordinates{38.7092, -9.1366};
+    fixture.weatherService.answer = forecast();
+    FixtureTiles tiles;
+    const auto model = fixture.make(meeting(), EventDetailsSource::menubar);
+    auto* view = new EventDetailsViewController(model, &tiles);
+    std::unique_ptr<QWidget> owner(view);
+    ASSERT_TRUE(orvo::test::processEventsUntil([view] { return !all<MapView>(view).empty(); }));
+    EXPECT_GT(tiles.asked, 0);
+    EXPECT_TRUE(showsText(view, QStringLiteral("Quarterly planning")));
+    EXPECT_TRUE(showsText(view, QStringLiteral("teams.microsoft.com")));
+    EXPECT_TRUE(showsText(view, QStringLiteral("Ana Costa (organizer)")));
+    EXPECT_TRUE(showsText(view, QStringLiteral("Me Myself (me)")));
+    EXPECT_TRUE(showsText(view, QStringLiteral("Skip")));
+    EXPECT_TRUE(showsText(view, QStringLiteral("Accepted")));
+    EXPECT_TRUE(showsText(view, QStringLiteral("°")));
+    const auto texts = all<QTextBrowser>(view);
+    ASSERT_EQ(texts.size(), 2u);
+    EXPECT_TRUE(texts[0]->toPlainText().contains(QStringLiteral("Hiring plan")));
+    EXPECT_FALSE(texts[0]->toPlainText().contains(QStringLiteral("example.com/bare")));
+    EXPECT_TRUE(texts[1]->toPlainText().contains(QStringLiteral("ID 123 456#")));
+    EXPECT_LE(texts[1]->height(), 150);
+    orvo::test::saveScreenshot(view, outputDirectory(), name("meeting"));
+    // The lower half, where the notes, the meeting information and the attachments are.
+    for (QScrollArea* scroll : all<QScrollArea>(view))
+        scroll->verticalScrollBar()->setValue(scroll->verticalScrollBar()->maximum());
+    orvo::test::saveScreenshot(view, outputDirectory(), name("meeting-lower"));
+}
+
+TEST_P(EventDetailsScreens, Reminder) {
+    EventDetailsFixture fixture;
+    auto reminder = EventMenuFixture::event(EventType::reminder(false), true,
+                                            QStringLiteral("Bring the signed forms"));
+    reminder.title = QStringLiteral("Call the accountant");
+    reminder.timeZone = orvo::platform::TimeZone::utc();
+    auto* view = new EventDetailsViewController(fixture.make(reminder));
+    std::unique_ptr<QWidget> owner(view);
+    EXPECT_TRUE(showsText(view, QStringLiteral("Open")));
+    EXPECT_FALSE(showsText(view, QStringLiteral("Skip")));
+    orvo::test::saveScreenshot(view, outputDirectory(), name("reminder"));
+}
+
+TEST_P(EventDetailsScreens, Menu) {
+    EventMenuFixture fixture;
+    auto event = EventMenuFixture::event(EventType::event(EventStatus::pending), true,
+                                         QStringLiteral("https://zoom.us/j/42"));
+    auto menuModel = ContextMenuFactory::makeViewModel(
+        event, fixture.services(), ContextMenuSource::calendar,
+        orvo::platform::rx::Observer<ContextCallbackAction>::dummy());
+    auto* menu = new ContextMenu(menuModel);
+    std::unique_ptr<QWidget> owner(menu);
+    menu->popup(QPoint(20, 20));
+    orvo::test::saveScreenshot(menu, outputDirectory(), name("menu"));
+    menu->close();
+}
+
+INSTANTIATE_TEST_SUITE_P(Appearances, EventDetailsScreens,
+                         ::testing::Values(Appearance{"light", OrvoColorScheme::light},
+                                           Appearance{"dark", OrvoColorScheme::dark}),
+                         [](const auto& testCase) { return std::string(testCase.param.name); });
+
+TEST(EventDetailsView, NativeMeetingLinkShowsOnlyTheJoinButton) {
+    EventDetailsFixture fixture;
+    fixture.workspace.installedSchemes.insert(QStringLiteral("zoommtg"));
+    auto event = EventMenuFixture::event(EventType::event(EventStatus::unknown), true,
+                                         QStringLiteral("https://zoom.us/j/42"));
+    auto* view = new EventDetailsViewController(fixture.make(event));
+    std::unique_ptr<QWidget> owner(view);
+    EXPECT_FALSE(showsText(view, QStringLiteral("zoom.us")));
+    // No options button for an unknown status: the footer holds Open alone.
+    EXPECT_FALSE(showsText(view, QStringLiteral("Accepted")));
+}
+
+TEST(EventDetailsView, NoTilesNoMap) {
+    struct NoTiles : MapTileProviding {
+        QCoro::Task<std::optional<QImage>> tile(MapTile) override { co_return std::nullopt; }
+    } tiles;
+    EventDetailsFixture fixture;
+    fixture.preferences.showMap.set(true);
+    fixture.geocoder.answer = orvo::core::Coordinates{38.7, -9.1};
+    auto event = meeting();
+    auto* view = new EventDetailsViewController(fixture.make(event), &tiles);
+    std::unique_ptr<QWidget> owner(view);
+    QApplication::processEvents();
+    EXPECT_TRUE(all<MapView>(view).empty());
+}
+
+} // namespace
