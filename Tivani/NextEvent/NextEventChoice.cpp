@@ -4,7 +4,6 @@
 
 #include <algorithm>
 #include <cmath>
-#include <map>
 
 namespace orvo::app::NextEventChoice {
 
@@ -77,36 +76,43 @@ std::optional<NextEvent> choose(const std::vector<core::EventModel>& eligible,
                                 const std::vector<core::EventModel>& overdue, int checkRangeHours,
                                 platform::Date now, const GroupMaker& makeGroup) {
     const double range = checkRangeHours < 1 ? shortestRange : checkRangeHours * 3600.0;
-    // Groups keyed by start; the pool keeps overdue reminders first, then candidates.
-    std::map<double, std::vector<const core::EventModel*>> groups;
-    const auto add = [&](const core::EventModel& event) {
-        groups[event.start.secondsSince1970()].push_back(&event);
+    const double nowSeconds = now.secondsSince1970();
+    const auto isCandidate = [&](const core::EventModel& event) {
+        return wholeSecond(now) < wholeSecond(event.end) && event.start.secondsSince(now) <= range;
+    };
+
+    // One pass finds the start nearest to now; at equal distance the coming start wins over
+    // the one in progress. Overdue reminders are in the pool whatever their end.
+    std::optional<double> best;
+    const auto consider = [&](const core::EventModel& event) {
+        const double start = event.start.secondsSince1970();
+        if (!best) {
+            best = start;
+            return;
+        }
+        const double distance = std::abs(start - nowSeconds);
+        const double bestDistance = std::abs(*best - nowSeconds);
+        if (distance < bestDistance || (distance == bestDistance && start > *best))
+            best = start;
     };
     for (const core::EventModel& event : overdue)
-        add(event);
+        consider(event);
     for (const core::EventModel& event : eligible) {
-        const bool notOver = wholeSecond(now) < wholeSecond(event.end);
-        if (notOver && event.start.secondsSince(now) <= range)
-            add(event);
+        if (isCandidate(event))
+            consider(event);
     }
-    if (groups.empty())
+    if (!best)
         return std::nullopt;
 
-    // Nearest start wins; at equal distance the coming group wins over the one in progress.
-    const auto* best = &*groups.begin();
-    double bestDistance = std::abs(best->first - now.secondsSince1970());
-    for (const auto& group : groups) {
-        const double distance = std::abs(group.first - now.secondsSince1970());
-        const bool upcoming = group.first > now.secondsSince1970();
-        if (distance < bestDistance || (distance == bestDistance && upcoming)) {
-            best = &group;
-            bestDistance = distance;
-        }
-    }
-
     NextEvent next;
-    for (const core::EventModel* event : best->second)
-        next.grouped.push_back(*event);
+    for (const core::EventModel& event : overdue) {
+        if (event.start.secondsSince1970() == *best)
+            next.grouped.push_back(event);
+    }
+    for (const core::EventModel& event : eligible) {
+        if (event.start.secondsSince1970() == *best && isCandidate(event))
+            next.grouped.push_back(event);
+    }
     std::stable_sort(next.grouped.begin(), next.grouped.end(),
                      [](const core::EventModel& a, const core::EventModel& b) { return a.id < b.id; });
     next.event = next.grouped.size() == 1 ? next.grouped.front() : makeGroup(next.grouped);
