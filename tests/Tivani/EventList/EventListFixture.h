@@ -35,7 +35,8 @@ inline platform::Calendar englishCalendar(const char* zone = "UTC") {
 }
 
 // Rows and lists over fakes, on a virtual clock that starts at `now`, with the preferences in
-// memory (past events hidden, overdue reminders and all-day events shown).
+// memory (past events hidden; overdue reminders, all-day events and their details and the
+// recurrence mark shown).
 struct EventListFixture {
     std::shared_ptr<platform::rx::TestScheduler> scheduler;
     std::shared_ptr<SchedulerClock> clock;
@@ -53,6 +54,8 @@ struct EventListFixture {
         preferences.showPastEvents.set(false);
         preferences.showOverdueReminders.set(true);
         preferences.showAllDayEvents.set(true);
+        preferences.showAllDayDetails.set(true);
+        preferences.showRecurrenceIndicator.set(true);
     }
 
     app::EventDetailsServices services() {
