@@ -36,10 +36,10 @@ std::vector<EventModel> items() {
     std::vector<EventModel> result;
     for (int index = 0; index < itemCount; ++index) {
         const double start = 60 + index * 0.72;
-        result.push_back(orvo::test::meeting(QStringLiteral("e%1").arg(index, 4, 10, QLatin1Char('0')),
-                                             start, start + 30));
-        result.push_back(orvo::test::reminder(QStringLiteral("r%1").arg(index, 4, 10, QLatin1Char('0')),
-                                              start));
+        result.push_back(orvo::test::meeting(
+            QStringLiteral("e%1").arg(index, 4, 10, QLatin1Char('0')), start, start + 30));
+        result.push_back(
+            orvo::test::reminder(QStringLiteral("r%1").arg(index, 4, 10, QLatin1Char('0')), start));
     }
     return result;
 }
@@ -101,7 +101,8 @@ void BM_OneTickOfBothModels(benchmark::State& state) {
     rx::DisposeBag watching;
     for (auto* model : {events.get(), reminders.get()}) {
         watching.insert(model->time().subscribe([](const QString&) {}));
-        watching.insert(model->backgroundColor().subscribe([](const orvo::core::CalendarColor&) {}));
+        watching.insert(
+            model->backgroundColor().subscribe([](const orvo::core::CalendarColor&) {}));
         watching.insert(model->hasEvent().subscribe([](bool) {}));
         watching.insert(model->title().subscribe([](const QString&) {}));
     }

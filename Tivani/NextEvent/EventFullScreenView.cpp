@@ -79,8 +79,8 @@ EventFullScreenView::EventFullScreenView(std::shared_ptr<EventFullScreenViewMode
     grid->setContentsMargins(16, 16, 16, 16);
 
     close_ = new QToolButton;
-    close_->setIcon(Icons::icon(QStringLiteral("CalendarSettings"), QStringLiteral("close"),
-                                Qt::white));
+    close_->setIcon(
+        Icons::icon(QStringLiteral("CalendarSettings"), QStringLiteral("close"), Qt::white));
     close_->setIconSize(QSize(28, 28));
     close_->setAutoRaise(true);
     connect(close_, &QToolButton::clicked, this, [this] { viewModel_->performClose(); });
@@ -97,7 +97,8 @@ EventFullScreenView::EventFullScreenView(std::shared_ptr<EventFullScreenViewMode
         if (skip_ != nullptr)
             skip_->setEnabled(!locked);
     }));
-    disposeBag_.insert(viewModel_->transparencyLevelObservable().subscribe([this](int) { update(); }));
+    disposeBag_.insert(
+        viewModel_->transparencyLevelObservable().subscribe([this](int) { update(); }));
 }
 
 QWidget* EventFullScreenView::makeContent() {
@@ -133,9 +134,9 @@ QWidget* EventFullScreenView::makeButtons() {
     stack->setSpacing(16);
     const auto& link = viewModel_->link();
     if (link) {
-        const QString text = link->isMeeting            ? Strings::Event::Action::join()
+        const QString text = link->isMeeting               ? Strings::Event::Action::join()
                              : !link->url.host().isEmpty() ? link->url.host()
-                                                         : Strings::Event::Action::open();
+                                                           : Strings::Event::Action::open();
         primary_ = new QPushButton(
             Icons::icon(QStringLiteral("Event"),
                         link->isMeeting ? QStringLiteral("video") : QStringLiteral("link"),
@@ -150,8 +151,9 @@ QWidget* EventFullScreenView::makeButtons() {
     primary_->setMinimumHeight(36);
     stack->addWidget(primary_);
     if (viewModel_->showSkip()) {
-        skip_ = new QPushButton(Icons::icon(QStringLiteral("Event"), QStringLiteral("skip"), Qt::white),
-                                Strings::Event::Action::skip());
+        skip_ =
+            new QPushButton(Icons::icon(QStringLiteral("Event"), QStringLiteral("skip"), Qt::white),
+                            Strings::Event::Action::skip());
         skip_->setMinimumHeight(36);
         connect(skip_, &QPushButton::clicked, this, [this] { viewModel_->skip(); });
         stack->addWidget(skip_);
@@ -179,11 +181,11 @@ QToolButton* EventFullScreenView::makeGearButton() {
     auto* row = new QHBoxLayout;
     row->setSpacing(8);
     auto* thick = new QLabel;
-    thick->setPixmap(Icons::icon(QStringLiteral("Settings"), QStringLiteral("transparencyLow"))
-                         .pixmap(16, 16));
+    thick->setPixmap(
+        Icons::icon(QStringLiteral("Settings"), QStringLiteral("transparencyLow")).pixmap(16, 16));
     auto* thin = new QLabel;
-    thin->setPixmap(Icons::icon(QStringLiteral("Settings"), QStringLiteral("transparencyHigh"))
-                        .pixmap(16, 16));
+    thin->setPixmap(
+        Icons::icon(QStringLiteral("Settings"), QStringLiteral("transparencyHigh")).pixmap(16, 16));
     slider_ = new QSlider(Qt::Horizontal);
     slider_->setRange(0, 4);
     slider_->setSingleStep(1);
@@ -206,9 +208,9 @@ QToolButton* EventFullScreenView::makeGearButton() {
 void EventFullScreenView::paintEvent(QPaintEvent*) {
     QPainter painter(this);
     QColor backdrop(Qt::black);
-    backdrop.setAlphaF(translucent_
-                           ? float(EventFullScreenViewModel::backdropAlpha(viewModel_->transparencyLevel()))
-                           : 1.0f);
+    backdrop.setAlphaF(translucent_ ? float(EventFullScreenViewModel::backdropAlpha(
+                                          viewModel_->transparencyLevel()))
+                                    : 1.0f);
     painter.setCompositionMode(QPainter::CompositionMode_Source);
     painter.fillRect(rect(), backdrop);
 }

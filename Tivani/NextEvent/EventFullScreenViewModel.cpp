@@ -2,7 +2,8 @@
 
 #include "Tivani/Preferences/LocalStorageProvider.h"
 
-#include "platform/foundation/DateIntervalFormatter.h"
+#include "Tivani/Dates/DateIntervalFormatter.h"
+#include "Tivani/EventList/EventDuration.h"
 #include "platform/rx/FlatMapLatest.h"
 #include "platform/rx/Take.h"
 #include "platform/rx/Timer.h"
@@ -31,7 +32,7 @@ private:
 QString fullScreenDuration(const core::EventModel& event, const core::DateProviding& dateProvider,
                            bool forceLocalTimeZone) {
     const platform::Calendar calendar = dateProvider.calendar();
-    platform::DateIntervalFormatter formatter(calendar);
+    DateIntervalFormatter formatter(calendar);
     formatter.setDateStyle(platform::DateStyle::none);
     if (event.isAllDay) {
         formatter.setDateStyle(platform::DateStyle::long_);
@@ -40,10 +41,7 @@ QString fullScreenDuration(const core::EventModel& event, const core::DateProvid
     }
     formatter.setTimeStyle(platform::DateStyle::short_);
     const auto zone = event.durationTimeZone(forceLocalTimeZone);
-    if (zone)
-        formatter.setTimeZone(*zone);
-    const auto range =
-        event.range(std::make_shared<BorrowedDateProvider>(dateProvider), zone);
+    const auto range = event.range(std::make_shared<BorrowedDateProvider>(dateProvider), zone);
     platform::Date end = event.end;
     if (event.type.isReminder()) {
         end = event.start;
@@ -53,14 +51,15 @@ QString fullScreenDuration(const core::EventModel& event, const core::DateProvid
     }
     if (!range.isSingleDay())
         formatter.setDateStyle(platform::DateStyle::medium);
-    return formatter.string(event.start, end);
+    return EventDuration::duration(event.start, end, zone, formatter);
 }
 
-std::shared_ptr<EventFullScreenViewModel> EventFullScreenViewModel::make(
-    const core::EventModel& event, std::shared_ptr<const core::DateProviding> dateProvider,
-    bool forceLocalTimeZone, LocalStorageProvider& localStorage,
-    WorkspaceServiceProviding& workspace, rx::SchedulerPtr scheduler,
-    std::function<void()> onSkip) {
+std::shared_ptr<EventFullScreenViewModel>
+EventFullScreenViewModel::make(const core::EventModel& event,
+                               std::shared_ptr<const core::DateProviding> dateProvider,
+                               bool forceLocalTimeZone, LocalStorageProvider& localStorage,
+                               WorkspaceServiceProviding& workspace, rx::SchedulerPtr scheduler,
+                               std::function<void()> onSkip) {
     std::shared_ptr<EventFullScreenViewModel> model(
         new EventFullScreenViewModel(event, *dateProvider, forceLocalTimeZone, localStorage,
                                      workspace, std::move(scheduler), std::move(onSkip)));
@@ -69,9 +68,9 @@ std::shared_ptr<EventFullScreenViewModel> EventFullScreenViewModel::make(
 }
 
 EventFullScreenViewModel::EventFullScreenViewModel(
-    const core::EventModel& event, const core::DateProviding& dateProvider,
-    bool forceLocalTimeZone, LocalStorageProvider& localStorage,
-    WorkspaceServiceProviding& workspace, rx::SchedulerPtr scheduler, std::function<void()> onSkip)
+    const core::EventModel& event, const core::DateProviding& dateProvider, bool forceLocalTimeZone,
+    LocalStorageProvider& localStorage, WorkspaceServiceProviding& workspace,
+    rx::SchedulerPtr scheduler, std::function<void()> onSkip)
     : title_(event.title), duration_(fullScreenDuration(event, dateProvider, forceLocalTimeZone)),
       barColor_(event.calendar.colorValue), link_(detectLink(event, workspace)),
       showSkip_(!event.type.isReminder()),
@@ -103,7 +102,9 @@ double EventFullScreenViewModel::backdropAlpha(int level) {
     return 0.92 - (0.92 - 0.45) * clamped / 4.0;
 }
 
-void EventFullScreenViewModel::onAppear() { onAppearSubject_.onNext(rx::Unit{}); }
+void EventFullScreenViewModel::onAppear() {
+    onAppearSubject_.onNext(rx::Unit{});
+}
 
 void EventFullScreenViewModel::performClose() {
     if (!isDismissLocked())

@@ -67,9 +67,9 @@ public:
     static constexpr auto dismissLockDuration = std::chrono::milliseconds(1500);
 
 private:
-    EventFullScreenViewModel(const core::EventModel& event,
-                             const core::DateProviding& dateProvider, bool forceLocalTimeZone,
-                             LocalStorageProvider& localStorage, WorkspaceServiceProviding& workspace,
+    EventFullScreenViewModel(const core::EventModel& event, const core::DateProviding& dateProvider,
+                             bool forceLocalTimeZone, LocalStorageProvider& localStorage,
+                             WorkspaceServiceProviding& workspace,
                              platform::rx::SchedulerPtr scheduler, std::function<void()> onSkip);
     void armLock();
 

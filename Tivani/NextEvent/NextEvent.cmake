@@ -1,6 +1,5 @@
 # The next-event and next-reminder items and the full-screen alert.
 target_sources(Tivani PRIVATE
-    NextEvent/CountdownFormatter.cpp
     NextEvent/EventFullScreenPresenter.cpp
     NextEvent/EventFullScreenView.cpp
     NextEvent/EventFullScreenViewModel.cpp

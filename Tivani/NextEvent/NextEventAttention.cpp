@@ -11,7 +11,6 @@ namespace orvo::app {
 namespace {
 
 using platform::CalendarComponent;
-using Units = CountdownFormatter::Units;
 
 bool isPendingEvent(const core::EventModel& event) {
     return event.type.eventStatus() == core::EventStatus::pending;
@@ -23,9 +22,17 @@ bool countsToEnd(const NextEvent& next, NextEventType type) {
 
 } // namespace
 
-QString NextEventAttention::countdown(const NextEvent& next, NextEventType type,
-                                      platform::Date now, const platform::Calendar& calendar,
-                                      const CountdownFormatter& formatter) {
+platform::DateComponentsFormatter
+NextEventAttention::makeCountdownFormatter(const platform::Calendar& calendar) {
+    platform::DateComponentsFormatter formatter(calendar);
+    formatter.setUnitsStyle(platform::DateComponentsFormatter::UnitsStyle::abbreviated);
+    formatter.setMaximumUnitCount(2);
+    return formatter;
+}
+
+QString NextEventAttention::countdown(const NextEvent& next, NextEventType type, platform::Date now,
+                                      const platform::Calendar& calendar,
+                                      platform::DateComponentsFormatter& formatter) {
     platform::Date target = countsToEnd(next, type) ? next.event.end : next.event.start;
     const auto parts = calendar.dateComponents(
         {CalendarComponent::day, CalendarComponent::minute, CalendarComponent::second}, now,
@@ -33,20 +40,24 @@ QString NextEventAttention::countdown(const NextEvent& next, NextEventType type,
     const int days = parts.day.value_or(0);
     const int minutes = parts.minute.value_or(0);
     const int seconds = parts.second.value_or(0);
-    Units units = Units::hoursAndMinutes;
+    platform::CalendarComponents units{CalendarComponent::hour, CalendarComponent::minute};
     if (std::abs(days) > 0) {
-        units = Units::days;
+        units = {CalendarComponent::day};
     } else if (minutes == 0 && seconds <= 30) {
-        units = Units::seconds;
+        units = {CalendarComponent::second};
     } else if (seconds >= 1) {
         // A partly gone minute counts as a whole one: 4 min 10 s reads "5m".
         target = target.addingSeconds(60);
     }
+    formatter.setAllowedUnits(units);
     if (countsToEnd(next, type))
-        return Strings::Formatter::Date::Relative::left(formatter.string(now, target, units));
+        return Strings::Formatter::Date::Relative::left(
+            formatter.string(now, target).value_or(QString()));
     if (next.isInProgress)
-        return Strings::Formatter::Date::Relative::ago(formatter.string(target, now, units));
-    return Strings::Formatter::Date::Relative::in(formatter.string(now, target, units));
+        return Strings::Formatter::Date::Relative::ago(
+            formatter.string(target, now).value_or(QString()));
+    return Strings::Formatter::Date::Relative::in(
+        formatter.string(now, target).value_or(QString()));
 }
 
 core::CalendarColor NextEventAttention::withAlpha(const core::CalendarColor& color, double alpha) {
@@ -66,8 +77,8 @@ core::CalendarColor NextEventAttention::background(const std::optional<NextEvent
         return withAlpha(next->event.calendar.colorValue, 0.3);
     if (!settings.flashing)
         return clear;
-    const auto parts = calendar.dateComponents({CalendarComponent::minute, CalendarComponent::second},
-                                               now, next->event.start);
+    const auto parts = calendar.dateComponents(
+        {CalendarComponent::minute, CalendarComponent::second}, now, next->event.start);
     if (!parts.minute || !parts.second)
         return clear;
     const int minutes = *parts.minute;
@@ -93,14 +104,13 @@ bool ChimeTracker::tick(const std::optional<NextEvent>& next, platform::Date now
                         const platform::Calendar& calendar, Settings settings) {
     if (!settings.sound || !next || next->isInProgress || isPendingEvent(next->event))
         return false;
-    const auto parts = calendar.dateComponents({CalendarComponent::minute, CalendarComponent::second},
-                                               now, next->event.start);
+    const auto parts = calendar.dateComponents(
+        {CalendarComponent::minute, CalendarComponent::second}, now, next->event.start);
     if (!parts.minute || !parts.second)
         return false;
     const int remaining = *parts.minute * 60 + *parts.second;
-    const QString occurrence =
-        next->event.externalId + QLatin1Char('@') +
-        QString::number(next->event.start.secondsSince1970(), 'f', 3);
+    const QString occurrence = next->event.externalId + QLatin1Char('@') +
+                               QString::number(next->event.start.secondsSince1970(), 'f', 3);
     for (const int threshold : {300, 30}) {
         if (threshold == 300 && !settings.attentionAt5min)
             continue;

@@ -1,11 +1,11 @@
 #pragma once
 
-#include "Tivani/NextEvent/CountdownFormatter.h"
 #include "Tivani/NextEvent/NextEvent.h"
 
 #include "RoridoDizi/Calendars/CalendarColor.h"
 #include "platform/foundation/Calendar.h"
 #include "platform/foundation/Date.h"
+#include "platform/foundation/DateComponentsFormatter.h"
 
 #include <QSet>
 #include <QString>
@@ -17,9 +17,12 @@ namespace orvo::app {
 // What a next-event item shows of its event each second, and when it chimes.
 namespace NextEventAttention {
 
-// "in 5m", "10m left", "2d ago".
+// The countdown's formatter: abbreviated units, at most two of them.
+platform::DateComponentsFormatter makeCountdownFormatter(const platform::Calendar& calendar);
+
+// "in 5m", "10m left", "2d ago". The formatter's allowed units are set anew for each text.
 QString countdown(const NextEvent& next, NextEventType type, platform::Date now,
-                  const platform::Calendar& calendar, const CountdownFormatter& formatter);
+                  const platform::Calendar& calendar, platform::DateComponentsFormatter& formatter);
 
 struct FlashSettings {
     bool flashing = false;

@@ -18,7 +18,9 @@ constexpr double shortestRange = 1800;
 // Instants compared to the second, as the calendar compares them: zone offsets are whole
 // seconds, so truncating the instants themselves gives the same order without asking the
 // calendar five hundred times a second.
-double wholeSecond(platform::Date date) { return std::floor(date.secondsSince1970()); }
+double wholeSecond(platform::Date date) {
+    return std::floor(date.secondsSince1970());
+}
 
 bool isSkipped(const core::EventModel& event, const std::vector<SkippedOccurrence>& skipped) {
     return std::any_of(skipped.begin(), skipped.end(), [&](const SkippedOccurrence& entry) {
@@ -34,7 +36,9 @@ bool isOfType(NextEventType type, const core::EventModel& event) {
 
 } // namespace
 
-int clampedCheckRange(int hours) { return std::clamp(hours, 0, largestCheckRange); }
+int clampedCheckRange(int hours) {
+    return std::clamp(hours, 0, largestCheckRange);
+}
 
 std::vector<core::EventModel> eligible(NextEventType type,
                                        const std::vector<core::EventModel>& fetched,
@@ -113,8 +117,9 @@ std::optional<NextEvent> choose(const std::vector<core::EventModel>& eligible,
         if (event.start.secondsSince1970() == *best && isCandidate(event))
             next.grouped.push_back(event);
     }
-    std::stable_sort(next.grouped.begin(), next.grouped.end(),
-                     [](const core::EventModel& a, const core::EventModel& b) { return a.id < b.id; });
+    std::stable_sort(
+        next.grouped.begin(), next.grouped.end(),
+        [](const core::EventModel& a, const core::EventModel& b) { return a.id < b.id; });
     next.event = next.grouped.size() == 1 ? next.grouped.front() : makeGroup(next.grouped);
     next.isInProgress = wholeSecond(now) >= wholeSecond(next.event.start);
     return next;

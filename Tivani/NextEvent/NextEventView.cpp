@@ -29,8 +29,9 @@ bool isDarkPalette(const QPalette& palette) {
 }
 
 QColor toColor(const core::CalendarColor& color, const QPalette& palette) {
-    const auto srgb = color.resolved(isDarkPalette(palette) ? core::CalendarColor::Appearance::dark
-                                                            : core::CalendarColor::Appearance::light);
+    const auto srgb =
+        color.resolved(isDarkPalette(palette) ? core::CalendarColor::Appearance::dark
+                                              : core::CalendarColor::Appearance::light);
     return QColor::fromRgbF(float(srgb.red), float(srgb.green), float(srgb.blue),
                             float(srgb.alpha));
 }
@@ -61,7 +62,8 @@ protected:
 Label* makeLabel(const rx::Observable<double>& scaling) {
     QFont font;
     font.setPointSizeF(baseFontSize);
-    auto* label = new Label(QString(), font, std::nullopt, Qt::AlignLeft | Qt::AlignVCenter, scaling);
+    auto* label =
+        new Label(QString(), font, std::nullopt, Qt::AlignLeft | Qt::AlignVCenter, scaling);
     label->setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
     return label;
 }
@@ -77,10 +79,9 @@ NextEventView::NextEventView(NextEventViewModel& viewModel, AlertPresenter prese
         scheduler = rx::MainThreadScheduler::instance();
     if (!presentAlert_)
         presentAlert_ = EventFullScreenPresenter::present;
-    viewUpdated_ = updateSubject_.asObservable() | rx::debounce(burst, scheduler) |
-                   rx::share() | [](const rx::Observable<rx::Unit>& updates) {
-                       return updates | rx::startWith(rx::Unit{});
-                   };
+    viewUpdated_ =
+        updateSubject_.asObservable() | rx::debounce(burst, scheduler) | rx::share() |
+        [](const rx::Observable<rx::Unit>& updates) { return updates | rx::startWith(rx::Unit{}); };
     configureLayout();
     setUpBindings();
 }
@@ -111,37 +112,40 @@ void NextEventView::setUpBindings() {
     disposeBag_.insert((viewModel_.textScaling() | rx::track(tracker)).subscribe([changed](double) {
         changed();
     }));
-    disposeBag_.insert((rx::combineLatest(viewModel_.isBarBordered(), viewModel_.barColor()) |
-                        rx::track(tracker))
-                           .subscribe([this, changed](const std::tuple<bool, core::CalendarColor>& bar) {
-                               auto* colorBar = static_cast<ColorBar*>(colorBar_);
-                               colorBar->bordered = std::get<0>(bar);
-                               colorBar->color = std::get<1>(bar);
-                               colorBar->update();
-                               changed();
-                           }));
+    disposeBag_.insert(
+        (rx::combineLatest(viewModel_.barStyle(), viewModel_.barColor()) | rx::track(tracker))
+            .subscribe([this, changed](const std::tuple<EventBarStyle, core::CalendarColor>& bar) {
+                auto* colorBar = static_cast<ColorBar*>(colorBar_);
+                colorBar->bordered = std::get<0>(bar) == EventBarStyle::bordered;
+                colorBar->color = std::get<1>(bar);
+                colorBar->update();
+                changed();
+            }));
     disposeBag_.insert((viewModel_.backgroundColor() | rx::track(tracker))
                            .subscribe([this, changed](const core::CalendarColor& color) {
                                background_ = color;
                                changed();
                            }));
-    disposeBag_.insert((viewModel_.isPending() | rx::track(tracker)).subscribe([this, changed](bool pending) {
-        isPending_ = pending;
-        changed();
-    }));
-    disposeBag_.insert((viewModel_.title() | rx::track(tracker)).subscribe([this, changed](const QString& text) {
-        title_->setText(text);
-        changed();
-    }));
-    disposeBag_.insert((viewModel_.isTitleVisible() | rx::track(tracker))
-                           .subscribe([this, changed](bool visible) {
-                               title_->setVisible(visible);
-                               changed();
-                           }));
-    disposeBag_.insert((viewModel_.time() | rx::track(tracker)).subscribe([this, changed](const QString& text) {
-        time_->setText(text);
-        changed();
-    }));
+    disposeBag_.insert(
+        (viewModel_.isPending() | rx::track(tracker)).subscribe([this, changed](bool pending) {
+            isPending_ = pending;
+            changed();
+        }));
+    disposeBag_.insert(
+        (viewModel_.title() | rx::track(tracker)).subscribe([this, changed](const QString& text) {
+            title_->setText(text);
+            changed();
+        }));
+    disposeBag_.insert(
+        (viewModel_.isTitleVisible() | rx::track(tracker)).subscribe([this, changed](bool visible) {
+            title_->setVisible(visible);
+            changed();
+        }));
+    disposeBag_.insert(
+        (viewModel_.time() | rx::track(tracker)).subscribe([this, changed](const QString& text) {
+            time_->setText(text);
+            changed();
+        }));
     disposeBag_.insert((viewModel_.hasEvent() | rx::track(tracker)).subscribe([this](bool shown) {
         setHidden(!shown);
     }));

@@ -1,7 +1,8 @@
 #include "Tivani/NextEvent/NextEventViewModel.h"
 
+#include "Tivani/EventDetails/ContextMenuFactory.h"
 #include "Tivani/EventDetails/EventLink.h"
-#include "Tivani/NextEvent/CountdownFormatter.h"
+#include "Tivani/EventList/EventListViewModel.h"
 #include "Tivani/NextEvent/NextEventAttention.h"
 #include "Tivani/NextEvent/NextEventGroup.h"
 #include "Tivani/Preferences/LocalStorageProvider.h"
@@ -50,16 +51,18 @@ QString NextEventViewModel::itemName(NextEventType type) {
 
 NextEventViewModel::NextEventViewModel(NextEventType type, Services services)
     : type_(type), localStorage_(services.localStorage), settings_(services.settings),
-      dateProvider_(std::move(services.dateProvider)),
-      calendarService_(services.calendarService), workspace_(services.workspace),
-      screenProvider_(services.screenProvider),
+      dateProvider_(std::move(services.dateProvider)), calendarService_(services.calendarService),
+      workspace_(services.workspace), screenProvider_(services.screenProvider),
       isShowingDetailsModal_(std::move(services.isShowingDetailsModal)),
       scheduler_(std::move(services.scheduler)),
-      nextEventCalendars_(std::move(services.nextEventCalendars)) {
+      nextEventCalendars_(std::move(services.nextEventCalendars)),
+      details_(std::move(services.details)) {
     const auto range = checkRange();
     tick_ = ticks(fetchedEvents(range), range);
-    disposeBag_.insert((tick_ | rx::distinctUntilChanged()).subscribe(
-        [subject = nextEvent_](const std::optional<NextEvent>& next) { subject.onNext(next); }));
+    disposeBag_.insert((tick_ | rx::distinctUntilChanged())
+                           .subscribe([subject = nextEvent_](const std::optional<NextEvent>& next) {
+                               subject.onNext(next);
+                           }));
 
     // Skips arriving together form one batch; the list keeps the latest ten.
     disposeBag_.insert(
@@ -72,6 +75,13 @@ NextEventViewModel::NextEventViewModel(NextEventType type, Services services)
                     list.erase(list.begin(), list.end() - std::ptrdiff_t(skippedLimit));
                 subject.onNext(list);
             }));
+
+    // Of what the menus, details, list and alert report, only an event's Skip is left to do.
+    disposeBag_.insert(actionCallback_.asObservable().subscribe(
+        [skips = skipRequests_](const ContextCallbackAction& reported) {
+            if (reported.action.kind() == EventAction::Kind::skip)
+                skips.onNext(reported.event);
+        }));
 
     buildOutputs();
     buildChime(services.soundPlayer);
@@ -94,7 +104,8 @@ NextEventViewModel::fetchedEvents(const rx::Observable<int>& range) const {
     return rx::combineLatest(settings_.showEventStatusItem(), range, nextEventCalendars_) |
            rx::repeat(calendarService_.changeObservable()) |
            rx::repeat(dateProvider_->calendarUpdated()) |
-           rx::flatMapLatest([dateProvider, service, type](const Query& query) -> rx::Observable<Events> {
+           rx::flatMapLatest([dateProvider, service,
+                              type](const Query& query) -> rx::Observable<Events> {
                const auto& [shown, hours, calendars] = query;
                if (!shown)
                    return rx::just(Events{});
@@ -103,8 +114,9 @@ NextEventViewModel::fetchedEvents(const rx::Observable<int>& range) const {
                const auto end = calendar.dateByAdding(CalendarComponent::hour, hours + 24, today);
                platform::Date start = today;
                if (type == NextEventType::reminder)
-                   start = calendar.dateByAdding(CalendarComponent::day, -reminderLookBackDays, today)
-                               .value_or(today);
+                   start =
+                       calendar.dateByAdding(CalendarComponent::day, -reminderLookBackDays, today)
+                           .value_or(today);
                // A failed query keeps the list shown and waits for the next trigger.
                return service->events(start, end.value_or(today), calendars).asObservable() |
                       rx::catchError([](std::exception_ptr) { return rx::empty<Events>(); });
@@ -147,8 +159,9 @@ NextEventViewModel::ticks(const rx::Observable<Events>& fetched,
 }
 
 core::EventModel NextEventViewModel::group(const Events& events) const {
-    const auto defaultCalendar = calendarService_.defaultCalendar(
-        type_ == NextEventType::reminder ? CalendarEntityType::reminder : CalendarEntityType::event);
+    const auto defaultCalendar = calendarService_.defaultCalendar(type_ == NextEventType::reminder
+                                                                      ? CalendarEntityType::reminder
+                                                                      : CalendarEntityType::event);
     return makeEventsGroup(type_, events, defaultCalendar, workspace_).value_or(events.front());
 }
 
@@ -166,38 +179,39 @@ void NextEventViewModel::buildOutputs() {
         rx::distinctUntilChanged();
 
     using TitleInput = std::tuple<NextEvent, bool, QStringList, int, bool, int>;
-    title_ = rx::combineLatest(present, settings_.showEventStatusItemTitle(),
-                               settings_.hiddenEventStatusItemTitleCalendars(),
-                               settings_.eventStatusItemLength(), notchMode,
-                               settings_.eventStatusItemNotchLength()) |
-             rx::map([type](const TitleInput& input) {
-                 const auto& [next, showTitle, hidden, length, notch, notchLength] = input;
-                 const bool inHiddenCalendar = std::any_of(
-                     next.grouped.begin(), next.grouped.end(), [&](const core::EventModel& event) {
-                         return hidden.contains(event.calendar.id);
-                     });
-                 const QString base =
-                     showTitle && !inHiddenCalendar
-                         ? next.event.title
-                         : NextEventChoice::eventTitle(type, int(next.grouped.size()));
-                 return NextEventAttention::cutTitle(base, notch ? notchLength : length);
-             }) |
-             rx::distinctUntilChanged() | rx::share(rx::ShareReplay::latest);
-    isTitleVisible_ =
-        title_ | rx::map([](const QString& text) { return !text.isEmpty(); }) |
-        rx::distinctUntilChanged();
+    title_ =
+        rx::combineLatest(present, settings_.showEventStatusItemTitle(),
+                          settings_.hiddenEventStatusItemTitleCalendars(),
+                          settings_.eventStatusItemLength(), notchMode,
+                          settings_.eventStatusItemNotchLength()) |
+        rx::map([type](const TitleInput& input) {
+            const auto& [next, showTitle, hidden, length, notch, notchLength] = input;
+            const bool inHiddenCalendar = std::any_of(
+                next.grouped.begin(), next.grouped.end(),
+                [&](const core::EventModel& event) { return hidden.contains(event.calendar.id); });
+            const QString base = showTitle && !inHiddenCalendar
+                                     ? next.event.title
+                                     : NextEventChoice::eventTitle(type, int(next.grouped.size()));
+            return NextEventAttention::cutTitle(base, notch ? notchLength : length);
+        }) |
+        rx::distinctUntilChanged() | rx::share(rx::ShareReplay::latest);
+    isTitleVisible_ = title_ | rx::map([](const QString& text) { return !text.isEmpty(); }) |
+                      rx::distinctUntilChanged();
 
-    auto formatter = std::make_shared<CountdownFormatter>(dateProvider_->calendar());
+    auto formatter = std::make_shared<platform::DateComponentsFormatter>(
+        NextEventAttention::makeCountdownFormatter(dateProvider_->calendar()));
     time_ = tick_ | rx::skipNil() | rx::map([type, dateProvider, formatter](const NextEvent& next) {
                 return NextEventAttention::countdown(next, type, dateProvider->now(),
                                                      dateProvider->calendar(), *formatter);
             }) |
             rx::distinctUntilChanged();
 
-    isBarBordered_ = present | rx::map([](const NextEvent& next) {
-                         return next.event.type.eventStatus() == core::EventStatus::maybe;
-                     }) |
-                     rx::distinctUntilChanged();
+    barStyle_ = present | rx::map([](const NextEvent& next) {
+                    return next.event.type.eventStatus() == core::EventStatus::maybe
+                               ? EventBarStyle::bordered
+                               : EventBarStyle::filled;
+                }) |
+                rx::distinctUntilChanged();
     barColor_ = present |
                 rx::map([](const NextEvent& next) { return next.event.calendar.colorValue; }) |
                 rx::distinctUntilChanged();
@@ -216,7 +230,8 @@ void NextEventViewModel::buildOutputs() {
         }) |
         rx::distinctUntilChanged();
 
-    hasEvent_ = tick_ | rx::map([](const std::optional<NextEvent>& next) { return next.has_value(); }) |
+    hasEvent_ = tick_ |
+                rx::map([](const std::optional<NextEvent>& next) { return next.has_value(); }) |
                 rx::distinctUntilChanged();
     textScaling_ = settings_.eventStatusItemTextScaling();
 }
@@ -225,16 +240,15 @@ void NextEventViewModel::buildChime(platform::SoundProviding& soundPlayer) {
     auto dateProvider = dateProvider_;
     auto tracker = std::make_shared<ChimeTracker>();
     using ChimeInput = std::tuple<std::optional<NextEvent>, bool, bool>;
-    const auto chimes =
-        rx::combineLatest(tick_, settings_.eventStatusItemSound(),
-                          settings_.eventStatusItemAttentionStartAt5min()) |
-        rx::filter([dateProvider, tracker](const ChimeInput& input) {
-            const auto& [next, sound, attention] = input;
-            return tracker->tick(next, dateProvider->now(), dateProvider->calendar(),
-                                 {sound, attention});
-        }) |
-        rx::map([](const ChimeInput&) { return platform::SystemSound::ping; }) |
-        rx::throttle(second, scheduler_);
+    const auto chimes = rx::combineLatest(tick_, settings_.eventStatusItemSound(),
+                                          settings_.eventStatusItemAttentionStartAt5min()) |
+                        rx::filter([dateProvider, tracker](const ChimeInput& input) {
+                            const auto& [next, sound, attention] = input;
+                            return tracker->tick(next, dateProvider->now(),
+                                                 dateProvider->calendar(), {sound, attention});
+                        }) |
+                        rx::map([](const ChimeInput&) { return platform::SystemSound::ping; }) |
+                        rx::throttle(second, scheduler_);
     disposeBag_.insert(
         chimes.subscribe([&soundPlayer](platform::SystemSound sound) { soundPlayer.play(sound); }));
 }
@@ -244,7 +258,7 @@ void NextEventViewModel::buildFullScreenTrigger() {
     auto scheduler = scheduler_;
     LocalStorageProvider* storage = &localStorage_;
     WorkspaceServiceProviding* workspace = &workspace_;
-    auto skipRequests = skipRequests_;
+    auto actions = actionCallback_;
     const auto locked = screenProvider_.isLockedObservable();
 
     using Trigger = std::tuple<std::optional<NextEvent>, bool>;
@@ -266,8 +280,8 @@ void NextEventViewModel::buildFullScreenTrigger() {
                                return std::make_tuple(std::get<0>(trigger), std::get<1>(trigger),
                                                       forceLocal);
                            }) |
-        rx::map([dateProvider, scheduler, storage, workspace, skipRequests](
-                    const std::tuple<std::optional<NextEvent>, bool, bool>& input)
+        rx::map([dateProvider, scheduler, storage, workspace,
+                 actions](const std::tuple<std::optional<NextEvent>, bool, bool>& input)
                     -> std::shared_ptr<EventFullScreenViewModel> {
             const auto& [next, shown, forceLocal] = input;
             if (!shown || !next || !next->isInProgress || next->grouped.empty())
@@ -277,9 +291,10 @@ void NextEventViewModel::buildFullScreenTrigger() {
             if (calendar.compare(event.end, dateProvider->now(), CalendarComponent::day) ==
                 platform::ComparisonResult::ascending)
                 return nullptr;
-            return EventFullScreenViewModel::make(
-                event, dateProvider, forceLocal, *storage, *workspace, scheduler,
-                [skipRequests, event] { skipRequests.onNext(event); });
+            return EventFullScreenViewModel::make(event, dateProvider, forceLocal, *storage,
+                                                  *workspace, scheduler, [actions, event] {
+                                                      actions.onNext({event, EventAction::skip()});
+                                                  });
         });
 }
 
@@ -305,6 +320,43 @@ void NextEventViewModel::openNextEventLink() {
         openLink(*link, workspace_, &localStorage_);
 }
 
-void NextEventViewModel::skip(const core::EventModel& event) { skipRequests_.onNext(event); }
+void NextEventViewModel::skip(const core::EventModel& event) {
+    skipRequests_.onNext(event);
+}
+
+std::shared_ptr<ContextMenuViewModel> NextEventViewModel::makeContextMenuViewModel() {
+    const auto event = eventForDetails();
+    if (!event)
+        return nullptr;
+    return ContextMenuFactory::makeViewModel(*event, details_.actions, ContextMenuSource::menubar,
+                                             actionCallback_.asObserver());
+}
+
+std::shared_ptr<EventDetailsViewModel> NextEventViewModel::makeDetailsViewModel() {
+    const auto event = eventForDetails();
+    if (!event)
+        return nullptr;
+    return EventDetailsViewModel::make(EventDetailsSource::menubar, *event, details_, settings_,
+                                       &localStorage_, isShowingDetailsModal_.asObserver(),
+                                       actionCallback_.asObserver(), scheduler_);
+}
+
+std::shared_ptr<EventListViewModel> NextEventViewModel::makeEventListViewModel() {
+    if (groupedEvents().empty())
+        return nullptr;
+    auto dateProvider = dateProvider_;
+    // The list follows the group while it is open; when the item has no event any more it is
+    // left with today and no events.
+    const auto events =
+        nextEvent_.asObservable() | rx::map([dateProvider](const std::optional<NextEvent>& next) {
+            if (!next)
+                return DateEvents{dateProvider->now(), {}};
+            return DateEvents{next->event.start, next->grouped};
+        });
+    return std::make_shared<EventListViewModel>(
+        EventDetailsSource::menubar, events, isShowingDetailsModal_, actionCallback_.asObserver(),
+        details_, settings_, rx::empty<rx::Unit>(),
+        EventListViewModel::Schedulers{scheduler_, scheduler_, scheduler_});
+}
 
 } // namespace orvo::app

@@ -2,6 +2,10 @@
 
 #include "Tivani/CalendarService/CalendarServiceProviding.h"
 #include "Tivani/Dates/ObservableDateProviding.h"
+#include "Tivani/EventDetails/ContextMenuViewModel.h"
+#include "Tivani/EventDetails/EventAction.h"
+#include "Tivani/EventDetails/EventDetailsViewModel.h"
+#include "Tivani/EventList/EventBarStyle.h"
 #include "Tivani/NextEvent/EventFullScreenViewModel.h"
 #include "Tivani/NextEvent/NextEvent.h"
 #include "Tivani/NextEvent/NextEventChoice.h"
@@ -25,6 +29,7 @@
 
 namespace orvo::app {
 
+class EventListViewModel;
 class LocalStorageProvider;
 class WorkspaceServiceProviding;
 
@@ -48,6 +53,8 @@ public:
         // True while an event's details popover is open; both models share it.
         platform::rx::BehaviorSubject<bool> isShowingDetailsModal;
         platform::rx::SchedulerPtr scheduler;
+        // What the details, the menu and the group list act through.
+        EventDetailsServices details = {};
     };
 
     NextEventViewModel(NextEventType type, Services services);
@@ -60,8 +67,8 @@ public:
     platform::rx::Observable<QString> title() const { return title_; }
     platform::rx::Observable<bool> isTitleVisible() const { return isTitleVisible_; }
     platform::rx::Observable<QString> time() const { return time_; }
-    // True for an outlined colour bar (a maybe), false for a filled one.
-    platform::rx::Observable<bool> isBarBordered() const { return isBarBordered_; }
+    // Outlined for a maybe, filled otherwise.
+    platform::rx::Observable<EventBarStyle> barStyle() const { return barStyle_; }
     platform::rx::Observable<core::CalendarColor> barColor() const { return barColor_; }
     platform::rx::Observable<core::CalendarColor> backgroundColor() const {
         return backgroundColor_;
@@ -81,7 +88,19 @@ public:
     }
     std::optional<NextEvent> currentNextEvent() const { return nextEvent_.value(); }
 
-    // What the clicks open, read at the moment of the call:
+    // What a left click opens: the list of a group, else the details of the one event; what a
+    // right click opens: the event's menu. Each reads the next event at the moment of the call
+    // and gives none for no event (and the menu and details none for a group).
+    std::shared_ptr<EventListViewModel> makeEventListViewModel();
+    std::shared_ptr<EventDetailsViewModel> makeDetailsViewModel();
+    std::shared_ptr<ContextMenuViewModel> makeContextMenuViewModel();
+    // Where the menus, the details, the list and the alert report their actions; a Skip hides
+    // the occurrence.
+    platform::rx::Observer<ContextCallbackAction> actionCallback() const {
+        return actionCallback_.asObserver();
+    }
+
+    // The parts of the above, read at the moment of the call:
     // the one event whose details or menu a click shows (none for a group);
     std::optional<core::EventModel> eventForDetails() const;
     // the events of a group, listed when the item stands for several (empty otherwise).
@@ -99,7 +118,8 @@ private:
     using Events = std::vector<core::EventModel>;
 
     platform::rx::Observable<int> checkRange() const;
-    platform::rx::Observable<Events> fetchedEvents(const platform::rx::Observable<int>& range) const;
+    platform::rx::Observable<Events>
+    fetchedEvents(const platform::rx::Observable<int>& range) const;
     platform::rx::Observable<std::optional<NextEvent>>
     ticks(const platform::rx::Observable<Events>& fetched,
           const platform::rx::Observable<int>& range) const;
@@ -122,12 +142,14 @@ private:
     platform::rx::BehaviorSubject<std::optional<NextEvent>> nextEvent_{std::nullopt};
     platform::rx::BehaviorSubject<std::vector<SkippedOccurrence>> skippedEvents_{{}};
     platform::rx::PublishSubject<core::EventModel> skipRequests_;
+    platform::rx::PublishSubject<ContextCallbackAction> actionCallback_;
+    EventDetailsServices details_;
     platform::rx::Observable<std::optional<NextEvent>> tick_;
 
     platform::rx::Observable<QString> title_;
     platform::rx::Observable<bool> isTitleVisible_;
     platform::rx::Observable<QString> time_;
-    platform::rx::Observable<bool> isBarBordered_;
+    platform::rx::Observable<EventBarStyle> barStyle_;
     platform::rx::Observable<core::CalendarColor> barColor_;
     platform::rx::Observable<core::CalendarColor> backgroundColor_;
     platform::rx::Observable<bool> hasEvent_;

@@ -13,7 +13,9 @@ namespace orvo::app {
 namespace StatusItemCanvas {
 
 // The value doubled, rounded half away from zero, halved: the sizes tray images use.
-inline double roundedToHalfPoint(double value) { return std::round(value * 2.0) / 2.0; }
+inline double roundedToHalfPoint(double value) {
+    return std::round(value * 2.0) / 2.0;
+}
 
 // A transparent image of `size` points at `pixelRatio` pixels a point. Its resolution is 72
 // dots an inch, so a font's point size is its height in the image's points.
@@ -23,7 +25,9 @@ QImage makeImage(QSizeF size, double pixelRatio);
 QFont systemFont(double pointSize, QFont::Weight weight);
 
 // The image's size in points.
-inline QSizeF pointSize(const QImage& image) { return image.deviceIndependentSize(); }
+inline QSizeF pointSize(const QImage& image) {
+    return image.deviceIndependentSize();
+}
 
 } // namespace StatusItemCanvas
 

@@ -35,8 +35,8 @@ platform::DateFormatter& StatusItemDateText::formatter(const Options& options, p
     const QString pattern =
         style ? QString()
               : DateFormatRenderer::replaceTimeZoneTokens(options.dateFormat, now, calendar);
-    const bool stale = !calendar_ || !(*calendar_ == calendar) ||
-                       dateStyle_ != options.dateStyle || pattern_ != pattern;
+    const bool stale = !calendar_ || !(*calendar_ == calendar) || dateStyle_ != options.dateStyle ||
+                       pattern_ != pattern;
     if (stale) {
         calendar_ = calendar;
         dateStyle_ = options.dateStyle;

@@ -17,7 +17,8 @@ class StatusItemDateText {
 public:
     // The Chinese lunar date of a day as one text (month name then day name); none where it
     // cannot be told.
-    using LunarText = std::function<std::optional<QString>(platform::Date, const platform::Calendar&)>;
+    using LunarText =
+        std::function<std::optional<QString>(platform::Date, const platform::Calendar&)>;
 
     struct Options {
         int dateStyle = 1; // 1 short … 4 full; anything else: the custom pattern

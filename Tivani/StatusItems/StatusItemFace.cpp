@@ -102,9 +102,9 @@ QImage StatusItemFace::draw(const Input& input) {
     if (input.background == StatusItemBackgroundStyle::outline) {
         const double lineWidth = 1;
         painter.setPen(QPen(Qt::black, lineWidth));
-        painter.drawRoundedRect(bounds.adjusted(lineWidth / 2, lineWidth / 2, -lineWidth / 2,
-                                                -lineWidth / 2),
-                                cornerRadius, cornerRadius);
+        painter.drawRoundedRect(
+            bounds.adjusted(lineWidth / 2, lineWidth / 2, -lineWidth / 2, -lineWidth / 2),
+            cornerRadius, cornerRadius);
         painter.drawImage(QPointF(padding, 0), content);
     } else {
         QPainterPath shape;

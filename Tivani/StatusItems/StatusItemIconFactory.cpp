@@ -65,13 +65,11 @@ void drawLetterC(QPainter& painter, const QRectF& body, double radius, double bo
     bars.setFillRule(Qt::WindingFill);
     painter.fillPath(bars, maskColor);
 
-    const QRectF inner(leftBar.right() + 1, header.bottom() + 1,
-                       body.right() - leftBar.right() - 2,
+    const QRectF inner(leftBar.right() + 1, header.bottom() + 1, body.right() - leftBar.right() - 2,
                        bottomBar.top() - header.bottom() - 2);
     const auto dot = [&](double fx, double fy, double side) {
         const QPointF centre(inner.left() + inner.width() * fx, inner.top() + inner.height() * fy);
-        fillRoundedRect(painter,
-                        QRectF(centre.x() - side / 2, centre.y() - side / 2, side, side),
+        fillRoundedRect(painter, QRectF(centre.x() - side / 2, centre.y() - side / 2, side, side),
                         side / 4);
     };
     dot(0.25, 0.25, 1.8);
@@ -106,20 +104,16 @@ QString weekdayAbbreviation(const core::DateProviding& dateProvider) {
 void drawDayOfWeekAndDate(QPainter& painter, const QRectF& base, double insetX,
                           const core::DateProviding& dateProvider) {
     const double fontSize = roundedToHalfPoint(base.height() * 0.6);
-    const QRectF weekdayRect =
-        base.translated(insetX, 0).adjusted(-insetX, -1, insetX, 1);
+    const QRectF weekdayRect = base.translated(insetX, 0).adjusted(-insetX, -1, insetX, 1);
     drawText(painter, weekdayRect, weekdayAbbreviation(dateProvider), fontSize, QFont::DemiBold);
-    const QRectF dayRect =
-        base.translated(insetX, base.height() * 0.5 + 1).adjusted(0, -2, 0, 2);
-    drawText(painter, dayRect, formatted(QStringLiteral("d"), dateProvider), fontSize,
-             QFont::Bold);
+    const QRectF dayRect = base.translated(insetX, base.height() * 0.5 + 1).adjusted(0, -2, 0, 2);
+    drawText(painter, dayRect, formatted(QStringLiteral("d"), dateProvider), fontSize, QFont::Bold);
 }
 
 } // namespace
 
 StatusItemIconFactory::Measures StatusItemIconFactory::measures(double size, double textScaling) {
-    return {QRectF(0, 0, size + 2, size), textScaling * 3,
-            roundedToHalfPoint(textScaling * 2.5)};
+    return {QRectF(0, 0, size + 2, size), textScaling * 3, roundedToHalfPoint(textScaling * 2.5)};
 }
 
 QImage StatusItemIconFactory::icon(double size, StatusItemIconStyle style, double textScaling,

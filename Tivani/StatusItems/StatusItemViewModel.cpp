@@ -75,14 +75,15 @@ StatusItemViewModel::StatusItemViewModel(
                  rx::distinctUntilChanged() | rx::share(rx::ShareReplay::latest);
 
     auto face = face_;
-    image_ = rx::combineLatest(iconsAndText_, settings.statusItemBackgroundStyle(),
-                               settings.statusItemDateFormat(), settings.statusItemTextScaling()) |
-             rx::debounce(burst, scheduler) |
-             rx::map([face](const std::tuple<Pieces, StatusItemBackgroundStyle, QString, double>&
-                                input) {
-                 const auto& [pieces, background, format, scaling] = input;
-                 return face->draw({pieces, background, format, scaling});
-             });
+    image_ =
+        rx::combineLatest(iconsAndText_, settings.statusItemBackgroundStyle(),
+                          settings.statusItemDateFormat(), settings.statusItemTextScaling()) |
+        rx::debounce(burst, scheduler) |
+        rx::map(
+            [face](const std::tuple<Pieces, StatusItemBackgroundStyle, QString, double>& input) {
+                const auto& [pieces, background, format, scaling] = input;
+                return face->draw({pieces, background, format, scaling});
+            });
 
     disposeBag_.insert(isVisible_.subscribe([&localStorage](bool visible) {
         if (visible)
@@ -98,21 +99,22 @@ StatusItemViewModel::birthdayFlag(rx::Observable<rx::Unit> dateChanged,
     CalendarServiceProviding* service = &calendarService_;
     return rx::combineLatest(std::move(nextEventCalendars), settings_.showEventStatusItem()) |
            rx::repeat(dateChanged) | rx::repeat(calendarService_.changeObservable()) |
-           rx::flatMapLatest([dateProvider, service](const std::tuple<QStringList, bool>& input)
-                                 -> rx::Observable<bool> {
-               const auto& [calendars, shown] = input;
-               if (!shown)
-                   return rx::just(false);
-               const platform::Calendar calendar = dateProvider->calendar();
-               const platform::Date now = dateProvider->now();
-               const platform::Date start = calendar.startOfDay(now);
-               const platform::Date end = calendar.dateBySettingTime(23, 59, 59, now).value_or(
-                   start.addingSeconds(24 * 3600 - 1));
-               // A failed lookup shows no gift and waits for the next trigger, instead of
-               // ending the chain and freezing the face.
-               return service->events(start, end, calendars).asObservable() |
-                      rx::map(hasBirthday) | rx::catchAndReturn(false);
-           }) |
+           rx::flatMapLatest(
+               [dateProvider,
+                service](const std::tuple<QStringList, bool>& input) -> rx::Observable<bool> {
+                   const auto& [calendars, shown] = input;
+                   if (!shown)
+                       return rx::just(false);
+                   const platform::Calendar calendar = dateProvider->calendar();
+                   const platform::Date now = dateProvider->now();
+                   const platform::Date start = calendar.startOfDay(now);
+                   const platform::Date end = calendar.dateBySettingTime(23, 59, 59, now)
+                                                  .value_or(start.addingSeconds(24 * 3600 - 1));
+                   // A failed lookup shows no gift and waits for the next trigger, instead of
+                   // ending the chain and freezing the face.
+                   return service->events(start, end, calendars).asObservable() |
+                          rx::map(hasBirthday) | rx::catchAndReturn(false);
+               }) |
            rx::startWith(false);
 }
 
@@ -123,8 +125,8 @@ rx::Observable<QString> StatusItemViewModel::dateText(rx::SchedulerPtr scheduler
     return rx::combineLatest(settings_.showStatusItemDate(), settings_.showStatusItemLunarDate(),
                              settings_.statusItemDateStyle(), settings_.statusItemDateFormat()) |
            rx::repeat(dateProvider_->calendarUpdated()) |
-           rx::flatMapLatest([dateProvider, maker, scheduler](const Options& input)
-                                 -> rx::Observable<QString> {
+           rx::flatMapLatest([dateProvider, maker,
+                              scheduler](const Options& input) -> rx::Observable<QString> {
                const auto& [shown, lunar, style, format] = input;
                if (!shown)
                    return rx::just(QString());

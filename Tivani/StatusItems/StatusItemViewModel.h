@@ -46,9 +46,9 @@ public:
     static double iconSize(double textScaling);
 
 private:
-    platform::rx::Observable<bool> birthdayFlag(
-        platform::rx::Observable<platform::rx::Unit> dateChanged,
-        platform::rx::Observable<QStringList> nextEventCalendars);
+    platform::rx::Observable<bool>
+    birthdayFlag(platform::rx::Observable<platform::rx::Unit> dateChanged,
+                 platform::rx::Observable<QStringList> nextEventCalendars);
     platform::rx::Observable<QString> dateText(platform::rx::SchedulerPtr scheduler);
 
     const StatusItemSettings& settings_;

@@ -21,7 +21,9 @@ SoundProvider::SoundProvider(std::unique_ptr<SoundPlayer> player, std::function<
     }
 }
 
-SoundProvider::~SoundProvider() { worker_.waitForDone(); }
+SoundProvider::~SoundProvider() {
+    worker_.waitForDone();
+}
 
 void SoundProvider::play(SystemSound sound) {
     auto player = player_;

@@ -27,11 +27,15 @@ constexpr std::array<Names, 13> table{{
     {SystemSound::tink, "Tink", "audio-volume-change"},
 }};
 
-const Names& entry(SystemSound sound) { return table[std::size_t(sound)]; }
+const Names& entry(SystemSound sound) {
+    return table[std::size_t(sound)];
+}
 
 } // namespace
 
-QString rawValue(SystemSound sound) { return QString::fromLatin1(entry(sound).raw); }
+QString rawValue(SystemSound sound) {
+    return QString::fromLatin1(entry(sound).raw);
+}
 
 std::optional<SystemSound> systemSoundFromRaw(const QString& raw) {
     for (const Names& names : table) {
@@ -41,7 +45,9 @@ std::optional<SystemSound> systemSoundFromRaw(const QString& raw) {
     return std::nullopt;
 }
 
-QString caseName(SystemSound sound) { return rawValue(sound).toLower(); }
+QString caseName(SystemSound sound) {
+    return rawValue(sound).toLower();
+}
 
 QString freedesktopSoundId(SystemSound sound) {
     return QString::fromLatin1(entry(sound).freedesktop);

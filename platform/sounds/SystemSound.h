@@ -25,9 +25,9 @@ enum class SystemSound {
 };
 
 inline constexpr std::array kAllSystemSounds{
-    SystemSound::funk,  SystemSound::pop,   SystemSound::submarine, SystemSound::hero,
-    SystemSound::basso, SystemSound::blow,  SystemSound::bottle,    SystemSound::glass,
-    SystemSound::morse, SystemSound::ping,  SystemSound::purr,      SystemSound::sosumi,
+    SystemSound::funk,  SystemSound::pop,  SystemSound::submarine, SystemSound::hero,
+    SystemSound::basso, SystemSound::blow, SystemSound::bottle,    SystemSound::glass,
+    SystemSound::morse, SystemSound::ping, SystemSound::purr,      SystemSound::sosumi,
     SystemSound::tink};
 
 // The sound's name ("Ping").

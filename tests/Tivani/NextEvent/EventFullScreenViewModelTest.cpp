@@ -114,12 +114,12 @@ TEST_P(Duration, ShowsTimesDatesOrBoth) {
 INSTANTIATE_TEST_SUITE_P(
     EventFullScreenViewModel, Duration,
     ::testing::Values(
-        DurationCase{"timed", 0, 30, false, false, QString::fromUtf8("12:00\u2009–\u200912:30\u202FPM")},
+        DurationCase{"timed", 0, 30, false, false, QStringLiteral("12:00 - 12:30 PM")},
         DurationCase{"toMidnightWithoutDates", 10 * 60, 12 * 60, false, false,
-                     QString::fromUtf8("10:00\u202FPM\u2009–\u200912:00\u202FAM")},
-        DurationCase{"reminderEndsAtItsStart", 0, 30, false, true, QString::fromUtf8("12:00\u202FPM")},
+                     QStringLiteral("10:00 PM - 12:00 AM")},
+        DurationCase{"reminderEndsAtItsStart", 0, 30, false, true, QStringLiteral("12:00 PM")},
         DurationCase{"allDayInLongDates", -12 * 60, 12 * 60, true, false,
-                     QString::fromUtf8("January 15\u2009–\u200916, 2026")}),
+                     QStringLiteral("January 15 - 16, 2026")}),
     [](const auto& testInfo) { return std::string(testInfo.param.name); });
 
 } // namespace

@@ -36,26 +36,26 @@ TEST_P(Countdown, ReadsAsTheUnitsAllow) {
     if (c.type == NextEventType::reminder)
         event.type = orvo::core::EventType::reminder(false);
     const auto calendar = orvo::test::usCalendar();
-    CountdownFormatter formatter(calendar);
+    auto formatter = NextEventAttention::makeCountdownFormatter(calendar);
     EXPECT_EQ(NextEventAttention::countdown(nextOf(event, noon), c.type, noon, calendar, formatter),
               c.expected);
 }
 
 INSTANTIATE_TEST_SUITE_P(
     NextEventAttention, Countdown,
-    ::testing::Values(
-        CountdownCase{"partMinuteCountsWhole", NextEventType::event, 250, 3600,
-                      QStringLiteral("in 5m")},
-        CountdownCase{"fortyFiveSecondsIsAMinute", NextEventType::event, 45, 3600,
-                      QStringLiteral("in 1m")},
-        CountdownCase{"thirtySecondsInSeconds", NextEventType::event, 30, 3600,
-                      QStringLiteral("in 30s")},
-        CountdownCase{"dayAndHoursInDays", NextEventType::event, 27 * 3600, 28 * 3600,
-                      QStringLiteral("in 1d")},
-        CountdownCase{"inProgressCountsToTheEnd", NextEventType::event, -600, 80 * 60,
-                      QStringLiteral("1h 20m left")},
-        CountdownCase{"overdueReminderInDays", NextEventType::reminder, -(2 * 86400 + 3 * 3600),
-                      -(2 * 86400 + 3 * 3600), QStringLiteral("2d ago")}),
+    ::testing::Values(CountdownCase{"partMinuteCountsWhole", NextEventType::event, 250, 3600,
+                                    QStringLiteral("in 5m")},
+                      CountdownCase{"fortyFiveSecondsIsAMinute", NextEventType::event, 45, 3600,
+                                    QStringLiteral("in 1m")},
+                      CountdownCase{"thirtySecondsInSeconds", NextEventType::event, 30, 3600,
+                                    QStringLiteral("in 30s")},
+                      CountdownCase{"dayAndHoursInDays", NextEventType::event, 27 * 3600, 28 * 3600,
+                                    QStringLiteral("in 1d")},
+                      CountdownCase{"inProgressCountsToTheEnd", NextEventType::event, -600, 80 * 60,
+                                    QStringLiteral("1h 20m left")},
+                      CountdownCase{"overdueReminderInDays", NextEventType::reminder,
+                                    -(2 * 86400 + 3 * 3600), -(2 * 86400 + 3 * 3600),
+                                    QStringLiteral("2d ago")}),
     [](const auto& testInfo) { return std::string(testInfo.param.name); });
 
 struct FlashCase {
@@ -71,8 +71,8 @@ TEST_P(Flashing, BlinksOnTheSecondsBeforeTheStart) {
     const auto& c = GetParam();
     const auto event = meeting(QStringLiteral("a"), 60, 90);
     const Date now = event.start.addingSeconds(-c.secondsBefore);
-    const auto color = NextEventAttention::background(nextOf(event, now), now,
-                                                      orvo::test::usCalendar(), {true, c.attention});
+    const auto color = NextEventAttention::background(
+        nextOf(event, now), now, orvo::test::usCalendar(), {true, c.attention});
     EXPECT_EQ(color, c.red ? CalendarColor::systemRed : CalendarColor::clear);
 }
 
@@ -108,7 +108,8 @@ struct CutCase {
 class TitleCut : public ::testing::TestWithParam<CutCase> {};
 
 TEST_P(TitleCut, CutsUserPerceivedCharacters) {
-    EXPECT_EQ(NextEventAttention::cutTitle(GetParam().title, GetParam().limit), GetParam().expected);
+    EXPECT_EQ(NextEventAttention::cutTitle(GetParam().title, GetParam().limit),
+              GetParam().expected);
 }
 
 INSTANTIATE_TEST_SUITE_P(

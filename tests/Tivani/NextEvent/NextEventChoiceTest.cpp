@@ -51,23 +51,36 @@ TEST_P(Choice, PicksTheNearestStart) {
 INSTANTIATE_TEST_SUITE_P(
     NextEventChoice, Choice,
     ::testing::Values(
-        ChoiceCase{"rangeZeroTakesHalfAnHour", {meeting("a", 29, 60)}, 0, QStringLiteral("a"), false},
+        ChoiceCase{
+            "rangeZeroTakesHalfAnHour", {meeting("a", 29, 60)}, 0, QStringLiteral("a"), false},
         ChoiceCase{"rangeZeroLeavesLaterOnes", {meeting("a", 31, 60)}, 0, std::nullopt, false},
         ChoiceCase{"endInTheSameSecondIsOver", {meeting("a", -30, 0)}, 6, std::nullopt, false},
-        ChoiceCase{"startInTheSameSecondIsInProgress", {meeting("a", 0, 30)}, 6,
-                   QStringLiteral("a"), true},
+        ChoiceCase{"startInTheSameSecondIsInProgress",
+                   {meeting("a", 0, 30)},
+                   6,
+                   QStringLiteral("a"),
+                   true},
         ChoiceCase{"comingIn10BeatsStarted20Ago",
-                   {meeting("running", -20, 60), meeting("soon", 10, 40)}, 6,
-                   QStringLiteral("soon"), false},
+                   {meeting("running", -20, 60), meeting("soon", 10, 40)},
+                   6,
+                   QStringLiteral("soon"),
+                   false},
         ChoiceCase{"started20AgoBeatsComingIn30",
-                   {meeting("running", -20, 60), meeting("later", 30, 60)}, 6,
-                   QStringLiteral("running"), true},
+                   {meeting("running", -20, 60), meeting("later", 30, 60)},
+                   6,
+                   QStringLiteral("running"),
+                   true},
         ChoiceCase{"equalDistanceTakesTheComingOne",
-                   {meeting("running", -15, 60), meeting("soon", 15, 60)}, 6,
-                   QStringLiteral("soon"), false},
+                   {meeting("running", -15, 60), meeting("soon", 15, 60)},
+                   6,
+                   QStringLiteral("soon"),
+                   false},
         ChoiceCase{"beyondTheRange", {meeting("a", 7 * 60, 8 * 60)}, 6, std::nullopt, false},
-        ChoiceCase{"longRunningEventStillQualifies", {meeting("a", -48 * 60, 60)}, 1,
-                   QStringLiteral("a"), true}),
+        ChoiceCase{"longRunningEventStillQualifies",
+                   {meeting("a", -48 * 60, 60)},
+                   1,
+                   QStringLiteral("a"),
+                   true}),
     [](const auto& testInfo) { return std::string(testInfo.param.name); });
 
 TEST(NextEventChoice, EventsStartingTogetherAreGroupedById) {
@@ -101,7 +114,8 @@ TEST(NextEventChoice, EligibilityFollowsTypeStatusAndSkips) {
                               birthday,
                               reminder("open", 10),
                               reminder("done", 10, true)};
-    const std::vector<SkippedOccurrence> skipped{{QStringLiteral("ext-skipped"), minutesFromNoon(10)}};
+    const std::vector<SkippedOccurrence> skipped{
+        {QStringLiteral("ext-skipped"), minutesFromNoon(10)}};
     const auto ids = [](const std::vector<EventModel>& events) {
         QStringList result;
         for (const auto& event : events)
@@ -122,8 +136,8 @@ TEST(NextEventChoice, SkippingOneOccurrenceLeavesTheOthers) {
     tomorrow.start = today.start.addingSeconds(86400);
     tomorrow.end = today.end.addingSeconds(86400);
     const std::vector<SkippedOccurrence> skipped{{today.externalId, today.start}};
-    const auto left = NextEventChoice::eligible(NextEventType::event, {today, tomorrow}, skipped,
-                                                false);
+    const auto left =
+        NextEventChoice::eligible(NextEventType::event, {today, tomorrow}, skipped, false);
     ASSERT_EQ(left.size(), 1u);
     EXPECT_EQ(left.front().start, tomorrow.start);
 }
@@ -133,16 +147,16 @@ TEST(NextEventChoice, OverdueRemindersAreEarlierDaysIncompleteEvenAllDay) {
     allDay.isAllDay = true;
     const std::vector fetched{allDay, reminder("today", -60), reminder("done", -24 * 60, true)};
     const auto calendar = orvo::test::usCalendar();
-    const auto overdue = NextEventChoice::overdueReminders(NextEventType::reminder, fetched, true,
-                                                           noon, calendar);
+    const auto overdue =
+        NextEventChoice::overdueReminders(NextEventType::reminder, fetched, true, noon, calendar);
     ASSERT_EQ(overdue.size(), 1u);
     EXPECT_EQ(overdue.front().id, QStringLiteral("allDay"));
-    EXPECT_TRUE(NextEventChoice::overdueReminders(NextEventType::reminder, fetched, false, noon,
-                                                  calendar)
-                    .empty());
-    EXPECT_TRUE(NextEventChoice::overdueReminders(NextEventType::event, fetched, true, noon,
-                                                  calendar)
-                    .empty());
+    EXPECT_TRUE(
+        NextEventChoice::overdueReminders(NextEventType::reminder, fetched, false, noon, calendar)
+            .empty());
+    EXPECT_TRUE(
+        NextEventChoice::overdueReminders(NextEventType::event, fetched, true, noon, calendar)
+            .empty());
 }
 
 TEST(NextEventChoice, CheckRangeIsKeptWithinTheSettingsBounds) {
@@ -157,8 +171,8 @@ TEST(NextEventGroup, SameTitlesTakeTheFirstWithALink) {
     EventModel second = meeting("b", 10, 40);
     second.title = first.title;
     second.url = QUrl(QStringLiteral("https://example.com/join"));
-    const auto chosen = makeEventsGroup(NextEventType::event, {first, second}, std::nullopt,
-                                        workspace);
+    const auto chosen =
+        makeEventsGroup(NextEventType::event, {first, second}, std::nullopt, workspace);
     ASSERT_TRUE(chosen);
     EXPECT_EQ(chosen->id, QStringLiteral("b"));
 }
@@ -173,16 +187,16 @@ TEST(NextEventGroup, DifferentTitlesMakeAGroupEvent) {
     defaultCalendar.id = QStringLiteral("home");
     defaultCalendar.colorValue = orvo::core::CalendarColor::systemGreen;
 
-    const auto group = makeEventsGroup(NextEventType::event, {first, second}, defaultCalendar,
-                                       workspace);
+    const auto group =
+        makeEventsGroup(NextEventType::event, {first, second}, defaultCalendar, workspace);
     ASSERT_TRUE(group);
     EXPECT_TRUE(group->id.isEmpty());
     EXPECT_EQ(group->title, QStringLiteral("2 events"));
     EXPECT_EQ(group->end, second.end);
     EXPECT_EQ(group->calendar.colorValue, orvo::core::CalendarColor::systemGreen);
 
-    const auto elsewhere = makeEventsGroup(NextEventType::reminder, {first, second}, std::nullopt,
-                                           workspace);
+    const auto elsewhere =
+        makeEventsGroup(NextEventType::reminder, {first, second}, std::nullopt, workspace);
     EXPECT_EQ(elsewhere->title, QStringLiteral("2 reminders"));
     EXPECT_EQ(elsewhere->calendar.colorValue, orvo::core::CalendarColor::controlAccent);
 }

@@ -16,7 +16,9 @@ namespace orvo::test {
 // Thursday 15 January 2026, 12:00 UTC.
 inline const platform::Date noon = platform::Date::fromSecondsSince1970(1'768'478'400);
 
-inline platform::Date minutesFromNoon(double minutes) { return noon.addingSeconds(minutes * 60); }
+inline platform::Date minutesFromNoon(double minutes) {
+    return noon.addingSeconds(minutes * 60);
+}
 
 inline core::EventModel meeting(const QString& id, double startMinutes, double endMinutes,
                                 core::EventStatus status = core::EventStatus::accepted) {

@@ -19,7 +19,8 @@ namespace orvo::test {
 // A next-event model over in-memory preferences, a scripted calendar service, a fake screen
 // and sound player, and a virtual clock starting at noon.
 struct NextEventModelFixture : ::testing::Test {
-    std::shared_ptr<platform::rx::TestScheduler> scheduler = std::make_shared<platform::rx::TestScheduler>(noon);
+    std::shared_ptr<platform::rx::TestScheduler> scheduler =
+        std::make_shared<platform::rx::TestScheduler>(noon);
     std::shared_ptr<platform::InMemoryUserDefaults> defaults =
         std::make_shared<platform::InMemoryUserDefaults>();
     app::LocalStorageProvider preferences{defaults};
@@ -42,12 +43,13 @@ struct NextEventModelFixture : ::testing::Test {
     std::unique_ptr<app::NextEventViewModel>
     makeModel(app::NextEventType type = app::NextEventType::event) {
         return std::make_unique<app::NextEventViewModel>(
-            type, app::NextEventViewModel::Services{preferences, sounds, settings,
-                                               calendars.asObservable(), dates, calendarService,
-                                               workspace, screen, detailsShown, scheduler});
+            type, app::NextEventViewModel::Services{
+                      preferences, sounds, settings, calendars.asObservable(), dates,
+                      calendarService, workspace, screen, detailsShown, scheduler});
     }
 
-    template <typename T> std::vector<T> record(const platform::rx::Observable<T>& stream, auto&& act) {
+    template <typename T>
+    std::vector<T> record(const platform::rx::Observable<T>& stream, auto&& act) {
         std::vector<T> seen;
         auto subscription = stream.subscribe([&](const T& value) { seen.push_back(value); });
         act();
@@ -60,6 +62,5 @@ struct NextEventModelFixture : ::testing::Test {
             std::chrono::duration<double>(minutesFromNoon(minutes).secondsSince(noon))));
     }
 };
-
 
 } // namespace orvo::test

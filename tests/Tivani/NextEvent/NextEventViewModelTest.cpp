@@ -154,7 +154,8 @@ struct AlertTest : NextEventViewModelTest {
 
 TEST_F(AlertTest, OpensOnceAtTheStartOfEachEvent) {
     preferences.showFullScreenEvent.set(true);
-    calendarService.entries = {meeting(QStringLiteral("a"), 1, 2), meeting(QStringLiteral("b"), 3, 4)};
+    calendarService.entries = {meeting(QStringLiteral("a"), 1, 2),
+                               meeting(QStringLiteral("b"), 3, 4)};
     auto model = makeModel();
     watch(*model);
     advanceToMinutes(1.5);

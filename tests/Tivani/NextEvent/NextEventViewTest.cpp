@@ -59,7 +59,8 @@ TEST_F(NextEventViewTest, BurstOfChangesGivesOneUpdateFiftyMillisecondsAfterTheL
 
 TEST_F(NextEventViewTest, NewAlertIsShownBeforeThePreviousCloses) {
     preferences.showFullScreenEvent.set(true);
-    calendarService.entries = {meeting(QStringLiteral("a"), -1, 2), meeting(QStringLiteral("b"), 2, 30)};
+    calendarService.entries = {meeting(QStringLiteral("a"), -1, 2),
+                               meeting(QStringLiteral("b"), 2, 30)};
     auto model = makeModel();
     NextEventView view(*model, fakePresenter(), scheduler);
     scheduler->advanceBy(1ms);

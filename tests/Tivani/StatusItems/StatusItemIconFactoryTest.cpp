@@ -69,8 +69,8 @@ TEST(StatusItemIconFactory, DateStyleIsFramedWithFilledHeaderAndTheDay) {
     orvo::test::FixedDateProvider dates(orvo::test::usCalendar(), january15);
     const QImage mask =
         StatusItemIconFactory::icon(14.5, StatusItemIconStyle::date, 1.2, dates, 4.0);
-    EXPECT_TRUE(orvo::test::covers(mask, 8.0, 1.5));  // header
-    EXPECT_TRUE(orvo::test::covers(mask, 0.5, 10.0)); // frame, left
+    EXPECT_TRUE(orvo::test::covers(mask, 8.0, 1.5));   // header
+    EXPECT_TRUE(orvo::test::covers(mask, 0.5, 10.0));  // frame, left
     EXPECT_TRUE(orvo::test::covers(mask, 16.0, 10.0)); // frame, right
     int drawnInside = 0;
     for (double x = 3; x < 14; x += 0.25)

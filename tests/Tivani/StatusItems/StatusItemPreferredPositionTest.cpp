@@ -57,9 +57,8 @@ TEST(StatusItemPreferredPosition, MirrorCopiesEachNewPositiveValueOnce) {
     const QString key = statusItemPositionKey(StatusItemName::reminder);
     const QString saved = savedStatusItemPositionKey(StatusItemName::reminder);
     int writes = 0;
-    auto counting = store.changedKeys().subscribe([&](const QString& changed) {
-        writes += changed == saved ? 1 : 0;
-    });
+    auto counting = store.changedKeys().subscribe(
+        [&](const QString& changed) { writes += changed == saved ? 1 : 0; });
     auto mirror = mirrorStatusItemPosition(StatusItemName::reminder, store);
     store.set(0, key);
     store.set(180, key);

@@ -57,8 +57,9 @@ TEST_P(DateItemScreenshot, EveryIconStyleAndBackground) {
         for (std::size_t c = 0; c < rows[r].size(); ++c) {
             const QImage& face = rows[r][c];
             ASSERT_FALSE(face.isNull());
-            painter.drawImage(QPointF(double(c) * cellWidth + 8, double(r) * cellHeight +
-                                      (cellHeight - face.deviceIndependentSize().height()) / 2),
+            painter.drawImage(QPointF(double(c) * cellWidth + 8,
+                                      double(r) * cellHeight +
+                                          (cellHeight - face.deviceIndependentSize().height()) / 2),
                               face);
         }
     }

@@ -39,8 +39,7 @@ private:
 
 inline platform::Calendar usCalendar() {
     return platform::Calendar(platform::Calendar::Identifier::gregorian,
-                              platform::Locale(QStringLiteral("en_US")),
-                              platform::TimeZone::utc());
+                              platform::Locale(QStringLiteral("en_US")), platform::TimeZone::utc());
 }
 
 // Whether the image covers the point (in the image's points) with an opaque pixel.

@@ -103,7 +103,11 @@ INSTANTIATE_TEST_SUITE_P(
     StatusItemViewModel, DateText,
     ::testing::Values(
         TextCase{"shortStyle", 1, "E d MMM yyyy", false, {}, QStringLiteral("1/15/26")},
-        TextCase{"fullStyleIgnoresPattern", 4, "HH", false, {},
+        TextCase{"fullStyleIgnoresPattern",
+                 4,
+                 "HH",
+                 false,
+                 {},
                  QStringLiteral("Thursday, January 15, 2026")},
         TextCase{"customPattern", 0, "E d MMM", false, {}, QStringLiteral("Thu 15 Jan")},
         TextCase{"timeZoneToken", 0, "HH:mm@GMT+2", false, {}, QStringLiteral("14:00")},
@@ -172,10 +176,10 @@ INSTANTIATE_TEST_SUITE_P(
                    S::calendar},
         PiecesCase{"bothOffStillHoldsIcon", false, false, S::dayOfWeek, false, false, false,
                    S::dayOfWeek},
-        PiecesCase{"bothOffWithBirthdayHoldsGiftAlone", false, false, S::calendar, true, true,
-                   true, {}},
-        PiecesCase{"iconOffWithTextShowsNoIcon", false, true, S::calendar, false, false, false,
-                   {}}),
+        PiecesCase{
+            "bothOffWithBirthdayHoldsGiftAlone", false, false, S::calendar, true, true, true, {}},
+        PiecesCase{
+            "iconOffWithTextShowsNoIcon", false, true, S::calendar, false, false, false, {}}),
     [](const auto& testInfo) { return std::string(testInfo.param.name); });
 
 TEST_F(StatusItemViewModelTest, FailedBirthdayLookupShowsNoGiftAndRecoversOnTheNextChange) {

@@ -5,7 +5,6 @@
 #include <QCoreApplication>
 #include <QStringList>
 
-
 using namespace orvo::platform;
 
 namespace {
