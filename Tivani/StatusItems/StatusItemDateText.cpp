@@ -1,6 +1,7 @@
 #include "Tivani/StatusItems/StatusItemDateText.h"
 
 #include "Tivani/Dates/DateFormatRenderer.h"
+#include "Tivani/MonthGrid/ChineseLunarDate.h"
 
 #include "platform/foundation/DateFormatterStyles.h"
 
@@ -25,7 +26,15 @@ std::optional<platform::DateStyle> styleFor(int raw) {
 
 } // namespace
 
-StatusItemDateText::StatusItemDateText(LunarText lunarText) : lunarText_(std::move(lunarText)) {}
+StatusItemDateText::StatusItemDateText(LunarText lunarText) : lunarText_(std::move(lunarText)) {
+    if (!lunarText_) {
+        lunarText_ = [](platform::Date date,
+                        const platform::Calendar& calendar) -> std::optional<QString> {
+            const auto lunar = ChineseLunarDate::from(date, calendar.timeZone());
+            return lunar ? std::optional(lunar->fullText) : std::nullopt;
+        };
+    }
+}
 
 platform::DateFormatter& StatusItemDateText::formatter(const Options& options, platform::Date now,
                                                        const platform::Calendar& calendar) {

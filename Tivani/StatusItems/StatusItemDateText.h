@@ -27,6 +27,7 @@ public:
         friend bool operator==(const Options&, const Options&) = default;
     };
 
+    // Without `lunarText`, the Chinese calendar's month and day names.
     explicit StatusItemDateText(LunarText lunarText = {});
 
     QString text(const Options& options, platform::Date now, const platform::Calendar& calendar);

@@ -26,7 +26,7 @@ class StatusItemViewModel {
 public:
     // `dateChanged` fires when the day may have changed (the main view model's refreshDate);
     // `nextEventCalendars` are the calendars chosen for the next-event item, searched for
-    // birthdays; `lunarText` gives the Chinese lunar date (none: never shown).
+    // birthdays; `lunarText` gives the Chinese lunar date (none: the Chinese calendar's).
     StatusItemViewModel(platform::rx::Observable<platform::rx::Unit> dateChanged,
                         platform::rx::Observable<QStringList> nextEventCalendars,
                         const StatusItemSettings& settings,

@@ -120,6 +120,13 @@ INSTANTIATE_TEST_SUITE_P(
                  QStringLiteral("1/15/26")}),
     [](const auto& testInfo) { return std::string(testInfo.param.name); });
 
+TEST(StatusItemDateText, LunarDateComesFromTheChineseCalendarByDefault) {
+    StatusItemDateText maker;
+    const QString text = maker.text({1, QString(), true}, january15, orvo::test::usCalendar());
+    EXPECT_TRUE(text.startsWith(QStringLiteral("1/15/26 "))) << text.toStdString();
+    EXPECT_GT(text.size(), QStringLiteral("1/15/26 ").size());
+}
+
 TEST_F(StatusItemViewModelTest, DateTextFollowsTheClockEverySecond) {
     preferences.statusItemDateStyle.set(0u);
     preferences.statusItemDateFormat.set(QStringLiteral("HH:mm:ss"));
