@@ -181,7 +181,7 @@ kit::OrvoSection* GeneralSettingsView::menuBarSection() {
     section->addRow(customRow);
     bindings::enable(customRow, model_.showDate);
     auto showCustom = [this, customRow] {
-        customRow->setVisible(model_.dateStyle.value() == platform::DateStyle::none);
+        bindings::setRowVisible(customRow, model_.dateStyle.value() == platform::DateStyle::none);
     };
     showCustom();
     connect(&model_.dateStyle, &RxSettingSignals::changed, customRow, showCustom);
@@ -330,6 +330,8 @@ kit::OrvoSection* GeneralSettingsView::systemSection() {
         section->addRow(accessRow(EntityType::reminder));
     }
     const QString runningFolder = access ? access->storeFolder() : QString();
+    const QString ownFolder =
+        L10n::text(QStringLiteral("A pasta do app"), QStringLiteral("The app's own folder"));
     struct Folder {
         QString title;
         RxSetting<QString>* setting;
@@ -338,11 +340,9 @@ kit::OrvoSection* GeneralSettingsView::systemSection() {
     };
     const Folder folders[] = {
         {L10n::text(QStringLiteral("Pasta do calendário"), QStringLiteral("Calendar folder")),
-         &model_.calendarFolder, runningFolder, true},
+         &model_.calendarFolder, runningFolder.isEmpty() ? ownFolder : runningFolder, true},
         {L10n::text(QStringLiteral("Pasta dos contatos"), QStringLiteral("Contacts folder")),
-         &model_.contactsFolder, L10n::text(QStringLiteral("A pasta do app"),
-                                            QStringLiteral("The app's own folder")),
-         false},
+         &model_.contactsFolder, ownFolder, false},
     };
     for (const Folder& folder : folders) {
         auto* choose = smallButton(L10n::text(QStringLiteral("Escolher…"), QStringLiteral("Choose…")));

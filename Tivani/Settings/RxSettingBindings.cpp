@@ -1,5 +1,6 @@
 #include "Tivani/Settings/RxSettingBindings.h"
 
+#include "OrvoKit/Settings/OrvoSectionRows.h"
 #include "OrvoKit/Settings/OrvoToggle.h"
 #include "OrvoKit/Settings/OrvoToggleRow.h"
 
@@ -55,10 +56,25 @@ void enable(QWidget* widget, RxSetting<bool>& setting, bool whenOn) {
     });
 }
 
+void setRowVisible(QWidget* row, bool visible) {
+    QWidget* cell = row->parentWidget();
+    auto* rows = cell ? qobject_cast<kit::OrvoSectionRows*>(cell->parentWidget()) : nullptr;
+    if (!rows || !rows->layout()) {
+        row->setVisible(visible);
+        return;
+    }
+    // The section wraps each row in a cell of its own height, a line between two cells.
+    cell->setVisible(visible);
+    const int at = rows->layout()->indexOf(cell);
+    if (at > 0)
+        if (QWidget* line = rows->layout()->itemAt(at - 1)->widget())
+            line->setVisible(visible);
+}
+
 void reveal(QWidget* widget, RxSetting<bool>& setting, bool whenOn) {
-    widget->setVisible(setting.value() == whenOn);
+    setRowVisible(widget, setting.value() == whenOn);
     QObject::connect(&setting, &RxSettingSignals::changed, widget, [widget, &setting, whenOn] {
-        widget->setVisible(setting.value() == whenOn);
+        setRowVisible(widget, setting.value() == whenOn);
     });
 }
 

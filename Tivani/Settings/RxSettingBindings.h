@@ -33,6 +33,9 @@ void show(QLabel* label, RxSetting<QString>& setting);
 // The widget is enabled, or shown, while the switch is on (or off, with `whenOn` false).
 void enable(QWidget* widget, RxSetting<bool>& setting, bool whenOn = true);
 void reveal(QWidget* widget, RxSetting<bool>& setting, bool whenOn = true);
+// Shows or hides a row of a settings section with its card cell and the line above it, so a
+// hidden row leaves no gap; any other widget is simply shown or hidden.
+void setRowVisible(QWidget* row, bool visible);
 
 // A picker over (value, title) pairs; the picker's own values are the positions in `options`.
 template <typename T>

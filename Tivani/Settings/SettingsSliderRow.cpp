@@ -16,6 +16,7 @@ namespace {
 
 constexpr int sliderWidth = 180;
 constexpr int markSize = 16;
+constexpr int markWidth = 30;
 
 // Ends the kit draws no symbol for are written as small texts.
 struct TextMark {
@@ -46,8 +47,9 @@ SettingsSliderRow::SettingsSliderRow(const QString& title, SettingsSliderRange r
     layout->addWidget(high_);
     low_->setAlignment(Qt::AlignCenter);
     high_->setAlignment(Qt::AlignCenter);
-    low_->setMinimumWidth(markSize);
-    high_->setMinimumWidth(markSize);
+    // Marks of one width keep the sliders of a page in one column.
+    low_->setFixedWidth(markWidth);
+    high_->setFixedWidth(markWidth);
 
     slider_->setFixedWidth(sliderWidth);
     slider_->setAccessibleName(title);

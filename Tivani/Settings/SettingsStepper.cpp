@@ -42,7 +42,6 @@ void SettingsStepper::build() {
     for (auto [button, text, by] : {std::tuple{down_, "\u2212", -1}, std::tuple{up_, "+", 1}}) {
         button->setText(QString::fromUtf8(text));
         button->setAutoRaise(false);
-        button->setFixedSize(22, 20);
         button->setAutoRepeat(true);
         const int amount = by;
         connect(button, &QToolButton::clicked, this, [this, amount] { step(amount); });
