@@ -35,10 +35,9 @@ AppearanceSettingsView::AppearanceSettingsView(AppearanceSettingsModel& model,
     : kit::OrvoSettingsPage(parent), model_(model) {
     auto* look = new kit::OrvoSection;
     look->addRow(new kit::OrvoAppearanceRow(kitPreferences));
-    look->addRow(new SettingsSliderRow(Strings::Settings::Appearance::transparency(),
-                                       {0, 5, 6}, &model_.transparency,
-                                       QStringLiteral("cube.transparent.fill"),
-                                       QStringLiteral("cube.transparent")));
+    look->addRow(new SettingsSliderRow(
+        Strings::Settings::Appearance::transparency(), {0, 5, 6}, &model_.transparency,
+        QStringLiteral("cube.transparent.fill"), QStringLiteral("cube.transparent")));
     addBlock(look);
 
     auto* accessibility = new kit::OrvoSection(Strings::Settings::Appearance::accessibility());
@@ -59,11 +58,10 @@ AppearanceSettingsView::AppearanceSettingsView(AppearanceSettingsModel& model,
 
     auto* nextEvent = new kit::OrvoSection(Strings::Settings::nextEvent());
     nextEvent->addRow(textSizeRow(model_.nextEventTextScaling));
-    nextEvent->addRow(new SettingsSliderRow(L10n::text(QStringLiteral("Largura"),
-                                                       QStringLiteral("Width")),
-                                            {10, 50, 13}, &model_.nextEventLength,
-                                            QStringLiteral("character.textbox"),
-                                            QStringLiteral("textformat.abc")));
+    nextEvent->addRow(new SettingsSliderRow(
+        L10n::text(QStringLiteral("Largura"), QStringLiteral("Width")), {10, 50, 13},
+        &model_.nextEventLength, QStringLiteral("character.textbox"),
+        QStringLiteral("textformat.abc")));
     auto* detectNotch =
         new kit::OrvoToggleRow(Strings::Settings::NextEvent::detectNotch(), std::nullopt, false);
     RxSettingBindings::bind(detectNotch, model_.detectNotch);

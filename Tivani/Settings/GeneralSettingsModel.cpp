@@ -3,6 +3,7 @@
 #include "Tivani/App/AppPresence.h"
 #include "Tivani/Preferences/LocalStorageProvider.h"
 #include "Tivani/Services/AutoLaunching.h"
+#include "Tivani/Settings/DesktopWidgetsLauncher.h"
 #include "Tivani/Settings/SettingsInput.h"
 
 #include "platform/rx/Map.h"
@@ -25,18 +26,18 @@ rx::Observable<DateStyle> dateStyles(const VM& viewModel) {
 } // namespace
 
 GeneralSettingsModel::GeneralSettingsModel(SettingsViewModel& model, Actions actions)
-    : actions_(std::move(actions)),
-      viewModel(model),
+    : actions_(std::move(actions)), viewModel(model),
       autoLaunch(model.autoLaunch(), settingsInput<bool>(model, &VM::toggleAutoLaunch), false),
-      showInDock(presence_.asObservable(),
-                 [this](const bool& value) {
-                     if (actions_.writePresence)
-                         actions_.writePresence(value);
-                     else
-                         applyPresence(value);
-                     presence_.onNext(value);
-                 },
-                 true),
+      showInDock(
+          presence_.asObservable(),
+          [this](const bool& value) {
+              if (actions_.writePresence)
+                  actions_.writePresence(value);
+              else
+                  applyPresence(value);
+              presence_.onNext(value);
+          },
+          true),
       launchAgent(model.launchAgent(), settingsInput<bool>(model, &VM::toggleLaunchAgent), false),
       openOnHover(model.openOnHover(), settingsInput<bool>(model, &VM::toggleOpenOnHover), false),
       showIcon(model.showStatusItemIcon(), settingsInput<bool>(model, &VM::toggleStatusItemIcon),
@@ -49,15 +50,16 @@ GeneralSettingsModel::GeneralSettingsModel(SettingsViewModel& model, Actions act
                false),
       showLunarDate(model.showStatusItemLunarDate(),
                     settingsInput<bool>(model, &VM::toggleStatusItemLunarDate), false),
-      dateStyle(dateStyles(model), settingsInput<DateStyle>(model, &VM::statusItemDateStyleObserver),
+      dateStyle(dateStyles(model),
+                settingsInput<DateStyle>(model, &VM::statusItemDateStyleObserver),
                 DateStyle::short_),
       dateFormatOptions(model.dateFormatOptions(), {}, {}),
       dateFormat(model.statusItemDateFormat(),
                  settingsInput<QString>(model, &VM::statusItemDateFormatObserver), QString()),
-      backgroundStyle(model.statusItemBackgroundStyle(),
-                      settingsInput<StatusItemBackgroundStyle>(
-                          model, &VM::statusItemBackgroundStyleObserver),
-                      StatusItemBackgroundStyle::transparent),
+      backgroundStyle(
+          model.statusItemBackgroundStyle(),
+          settingsInput<StatusItemBackgroundStyle>(model, &VM::statusItemBackgroundStyleObserver),
+          StatusItemBackgroundStyle::transparent),
       showNextEvent(model.showEventStatusItem(),
                     settingsInput<bool>(model, &VM::toggleEventStatusItem), false),
       nextEventRange(model.eventStatusItemCheckRange(),
@@ -65,29 +67,29 @@ GeneralSettingsModel::GeneralSettingsModel(SettingsViewModel& model, Actions act
       nextEventRangeLabel(model.eventStatusItemCheckRangeLabel(), {}, QString()),
       showNextEventTitle(model.showEventStatusItemTitle(),
                          settingsInput<bool>(model, &VM::toggleEventStatusItemTitle), false),
-      fullScreen(model.showFullScreenEvent(), settingsInput<bool>(model, &VM::toggleFullScreenEvent),
-                 false),
+      fullScreen(model.showFullScreenEvent(),
+                 settingsInput<bool>(model, &VM::toggleFullScreenEvent), false),
       ignoreMaybe(model.eventStatusItemIgnoreMaybe(),
                   settingsInput<bool>(model, &VM::toggleEventStatusItemIgnoreMaybe), false),
       flashing(model.eventStatusItemFlashing(),
                settingsInput<bool>(model, &VM::toggleEventStatusItemFlashing), false),
-      sound(model.eventStatusItemSound(), settingsInput<bool>(model, &VM::toggleEventStatusItemSound),
-            false),
+      sound(model.eventStatusItemSound(),
+            settingsInput<bool>(model, &VM::toggleEventStatusItemSound), false),
       attentionAt5min(model.eventStatusItemAttentionStartAt5min(),
                       settingsInput<bool>(model, &VM::toggleEventStatusItemAttentionStartAt5min),
                       false),
       weekdays(model.highlightedWeekdaysOptions(), {}, {}),
       weekCount(model.weekCount(), settingsInput<int>(model, &VM::weekCountObserver), 6),
-      showMonthOutline(model.showMonthOutline(), settingsInput<bool>(model, &VM::toggleMonthOutline),
-                       false),
+      showMonthOutline(model.showMonthOutline(),
+                       settingsInput<bool>(model, &VM::toggleMonthOutline), false),
       showWeekNumbers(model.showWeekNumbers(), settingsInput<bool>(model, &VM::toggleWeekNumbers),
                       false),
       showLunarCalendar(model.showLunarCalendar(),
                         settingsInput<bool>(model, &VM::toggleLunarCalendar), false),
       preserveSelectedDate(model.preserveSelectedDate(),
                            settingsInput<bool>(model, &VM::togglePreserveSelectedDate), false),
-      dateHoverOption(model.dateHoverOption(), settingsInput<bool>(model, &VM::toggleDateHoverOption),
-                      false),
+      dateHoverOption(model.dateHoverOption(),
+                      settingsInput<bool>(model, &VM::toggleDateHoverOption), false),
       eventDots(model.eventDotsStyle(),
                 settingsInput<EventDotsStyle>(model, &VM::eventDotsStyleObserver),
                 EventDotsStyle::none),
@@ -110,8 +112,8 @@ GeneralSettingsModel::GeneralSettingsModel(SettingsViewModel& model, Actions act
                          settingsInput<bool>(model, &VM::toggleDeclinedEvents), false),
       showOverdueReminders(model.showOverdueReminders(),
                            settingsInput<bool>(model, &VM::toggleOverdueReminders), false),
-      showAllDayEvents(model.showAllDayEvents(), settingsInput<bool>(model, &VM::toggleAllDayEvents),
-                       false),
+      showAllDayEvents(model.showAllDayEvents(),
+                       settingsInput<bool>(model, &VM::toggleAllDayEvents), false),
       showAllDayDetails(model.showAllDayDetails(),
                         settingsInput<bool>(model, &VM::toggleAllDayDetails), false),
       showRecurrence(model.showRecurrenceIndicator(),
@@ -132,7 +134,7 @@ GeneralSettingsModel::GeneralSettingsModel(SettingsViewModel& model, Actions act
       languageOptions(model.eventTitleParserLanguageOptions()),
       dateFormatPlaceholder(SettingsViewModel::dateFormatPlaceholder()) {
     presence_.onNext(actions_.readPresence ? actions_.readPresence()
-                                            : AppPresence::showInDock(model.localStorage()));
+                                           : AppPresence::showInDock(model.localStorage()));
 }
 
 int GeneralSettingsModel::dateFormatIndex(
@@ -169,7 +171,7 @@ void GeneralSettingsModel::applyPresence(bool inTaskbar) {
 
 void GeneralSettingsModel::refresh() {
     presence_.onNext(actions_.readPresence ? actions_.readPresence()
-                                            : AppPresence::showInDock(viewModel.localStorage()));
+                                           : AppPresence::showInDock(viewModel.localStorage()));
     viewModel.autoLauncher().syncStatus();
 }
 
@@ -181,6 +183,8 @@ void GeneralSettingsModel::reviewIntroduction() {
 void GeneralSettingsModel::showDesktopWidgets() {
     if (actions_.showDesktopWidgets)
         actions_.showDesktopWidgets();
+    else
+        DesktopWidgetsLauncher::activate();
 }
 
 } // namespace orvo::app

@@ -30,7 +30,7 @@ struct GeneralSettingsActions {
     std::function<void(bool showInTaskbar)> applyPolicy;
     // Shows the first-run introduction again; the settings window closes first.
     std::function<void()> onReviewIntroduction;
-    // Starts the desktop widgets' program.
+    // Starts the desktop widgets' program; none: through the session bus.
     std::function<void()> showDesktopWidgets;
     // The calendar store's access; none hides the access rows.
     CalendarAccessControl* calendarAccess = nullptr;
@@ -53,7 +53,6 @@ private:
     platform::rx::BehaviorSubject<bool> presence_{true};
 
 public:
-
     explicit GeneralSettingsModel(SettingsViewModel& viewModel, Actions actions = {});
 
     // The position of a date style among the options: the custom pattern's is the last one,

@@ -148,9 +148,9 @@ kit::OrvoSection* GeneralSettingsView::menuBarSection() {
     const auto iconStyles = pairs<StatusItemIconStyle>(
         model_.iconStyleOptions.value(), [](const auto& option) { return option.style; },
         [](const auto& option) { return option.title; });
-    auto* iconStyle = controlRow(
-        L10n::text(QStringLiteral("Estilo do ícone"), QStringLiteral("Icon style")),
-        bindings::picker(iconStyles, model_.iconStyle));
+    auto* iconStyle =
+        controlRow(L10n::text(QStringLiteral("Estilo do ícone"), QStringLiteral("Icon style")),
+                   bindings::picker(iconStyles, model_.iconStyle));
     section->addRow(iconStyle);
     bindings::reveal(iconStyle, model_.showIcon);
 
@@ -177,7 +177,8 @@ kit::OrvoSection* GeneralSettingsView::menuBarSection() {
     customLayout->addWidget(customFormatPreview_);
     customLayout->addWidget(customFormatField_);
     auto* customRow = controlRow(
-        L10n::text(QStringLiteral("Formato personalizado"), QStringLiteral("Custom format")), custom);
+        L10n::text(QStringLiteral("Formato personalizado"), QStringLiteral("Custom format")),
+        custom);
     section->addRow(customRow);
     bindings::enable(customRow, model_.showDate);
     auto showCustom = [this, customRow] {
@@ -193,8 +194,8 @@ kit::OrvoSection* GeneralSettingsView::menuBarSection() {
         {StatusItemBackgroundStyle::transparent, S::MenuBar::Background::transparent()},
         {StatusItemBackgroundStyle::outline, S::MenuBar::Background::outline()},
         {StatusItemBackgroundStyle::opaque, S::MenuBar::Background::opaque()}};
-    section->addRow(
-        controlRow(S::MenuBar::background(), bindings::picker(backgrounds, model_.backgroundStyle)));
+    section->addRow(controlRow(S::MenuBar::background(),
+                               bindings::picker(backgrounds, model_.backgroundStyle)));
     return section;
 }
 
@@ -241,9 +242,9 @@ kit::OrvoSection* GeneralSettingsView::eventsSection() {
     section->addRow(toggleRow(S::Events::showRecurrenceIndicator(), model_.showRecurrence));
     section->addRow(toggleRow(S::Events::forceLocalTimeZone(), model_.forceLocalTimeZone));
     section->addRow(toggleRow(S::Events::showEventListSummary(), model_.showEventListSummary));
-    section->addRow(controlRow(
-        S::Events::showFutureEvents(),
-        new SettingsStepper(model_.futureEventsLabel, model_.futureEventsDays, 0, 31)));
+    section->addRow(
+        controlRow(S::Events::showFutureEvents(),
+                   new SettingsStepper(model_.futureEventsLabel, model_.futureEventsDays, 0, 31)));
     return section;
 }
 
@@ -264,8 +265,7 @@ kit::OrvoSection* GeneralSettingsView::calendarSection() {
         {EventDotsStyle::single_neutral, S::Calendar::EventDots::singleNeutral()},
         {EventDotsStyle::single_highlighted, S::Calendar::EventDots::singleHighlighted()},
         {EventDotsStyle::multiple, S::Calendar::EventDots::multiple()}};
-    section->addRow(
-        controlRow(S::Calendar::eventDots(), bindings::picker(dots, model_.eventDots)));
+    section->addRow(controlRow(S::Calendar::eventDots(), bindings::picker(dots, model_.eventDots)));
     const auto modes = pairs<CalendarViewMode>(
         model_.calendarAppViewModeOptions, [](const auto& option) { return option.mode; },
         [](const auto& option) { return option.title; });
@@ -284,9 +284,9 @@ kit::OrvoSection* GeneralSettingsView::calendarSection() {
 kit::OrvoSection* GeneralSettingsView::introductionSection(kit::OrvoPreferences& kitPreferences) {
     auto* section = new kit::OrvoSection;
     section->addRow(new kit::OrvoOrvitoToggleRow(kitPreferences, true));
-    auto* review = smallButton(kit::text(
-        kit::OrvoKitText::reviewIntroduction,
-        L10n::isPortuguese() ? kit::OrvoLanguage::pt : kit::OrvoLanguage::en));
+    auto* review = smallButton(
+        kit::text(kit::OrvoKitText::reviewIntroduction,
+                  L10n::isPortuguese() ? kit::OrvoLanguage::pt : kit::OrvoLanguage::en));
     connect(review, &QPushButton::clicked, this, [this] { model_.reviewIntroduction(); });
     section->addRow(controlRow(
         L10n::text(QStringLiteral("Introdução"), QStringLiteral("Introduction")), review,
@@ -300,10 +300,11 @@ kit::OrvoSection* GeneralSettingsView::introductionSection(kit::OrvoPreferences&
 QWidget* GeneralSettingsView::accessRow(EntityType type) {
     CalendarAccessControl* access = model_.calendarAccess();
     auto* button = smallButton(QString());
-    auto* row = controlRow(type == EntityType::event
-                               ? L10n::text(QStringLiteral("Eventos"), QStringLiteral("Events"))
-                               : L10n::text(QStringLiteral("Lembretes"), QStringLiteral("Reminders")),
-                           button, QString());
+    auto* row =
+        controlRow(type == EntityType::event
+                       ? L10n::text(QStringLiteral("Eventos"), QStringLiteral("Events"))
+                       : L10n::text(QStringLiteral("Lembretes"), QStringLiteral("Reminders")),
+                   button, QString());
     auto show = [access, type, row, button] {
         const AuthorizationStatus status = access->status(type);
         row->label()->setSubtitle(accessState(status));
@@ -345,7 +346,8 @@ kit::OrvoSection* GeneralSettingsView::systemSection() {
          &model_.contactsFolder, ownFolder, false},
     };
     for (const Folder& folder : folders) {
-        auto* choose = smallButton(L10n::text(QStringLiteral("Escolher…"), QStringLiteral("Choose…")));
+        auto* choose =
+            smallButton(L10n::text(QStringLiteral("Escolher…"), QStringLiteral("Choose…")));
         auto* row = controlRow(folder.title, choose, QString());
         RxSetting<QString>* setting = folder.setting;
         auto show = [row, setting, folder, runningFolder] {
@@ -370,11 +372,12 @@ kit::OrvoSection* GeneralSettingsView::systemSection() {
     }
     auto* widgets = smallButton(L10n::text(QStringLiteral("Mostrar"), QStringLiteral("Show")));
     connect(widgets, &QPushButton::clicked, this, [this] { model_.showDesktopWidgets(); });
-    section->addRow(controlRow(
-        L10n::text(QStringLiteral("Widgets na área de trabalho"), QStringLiteral("Desktop widgets")),
-        widgets,
-        L10n::text(QStringLiteral("A agenda e os lembretes sobre a área de trabalho."),
-                   QStringLiteral("The agenda and the reminders on the desktop."))));
+    section->addRow(
+        controlRow(L10n::text(QStringLiteral("Widgets na área de trabalho"),
+                              QStringLiteral("Desktop widgets")),
+                   widgets,
+                   L10n::text(QStringLiteral("A agenda e os lembretes sobre a área de trabalho."),
+                              QStringLiteral("The agenda and the reminders on the desktop."))));
     return section;
 }
 

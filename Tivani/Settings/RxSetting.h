@@ -29,8 +29,7 @@ Q_SIGNALS:
 // of the user's own change, coming back from the store, from going round again.
 //
 // Main thread only. Values queued for a setting that is gone are dropped.
-template <typename T>
-class RxSetting final : public RxSettingSignals {
+template <typename T> class RxSetting final : public RxSettingSignals {
 public:
     using Input = std::function<void(const T&)>;
 
@@ -40,11 +39,11 @@ public:
               QObject* parent = nullptr)
         : RxSettingSignals(parent), value_(std::move(initial)), input_(std::move(input)) {
         QPointer<RxSettingSignals> self(this);
-        disposeBag_.insert((source | platform::rx::observeOnMainNow())
-                               .subscribe([self](const T& value) {
-                                   if (self)
-                                       static_cast<RxSetting*>(self.data())->receive(value);
-                               }));
+        disposeBag_.insert(
+            (source | platform::rx::observeOnMainNow()).subscribe([self](const T& value) {
+                if (self)
+                    static_cast<RxSetting*>(self.data())->receive(value);
+            }));
     }
 
     const T& value() const { return value_; }

@@ -51,9 +51,8 @@ void show(QLabel* label, RxSetting<QString>& setting) {
 
 void enable(QWidget* widget, RxSetting<bool>& setting, bool whenOn) {
     widget->setEnabled(setting.value() == whenOn);
-    QObject::connect(&setting, &RxSettingSignals::changed, widget, [widget, &setting, whenOn] {
-        widget->setEnabled(setting.value() == whenOn);
-    });
+    QObject::connect(&setting, &RxSettingSignals::changed, widget,
+                     [widget, &setting, whenOn] { widget->setEnabled(setting.value() == whenOn); });
 }
 
 void setRowVisible(QWidget* row, bool visible) {

@@ -46,7 +46,7 @@ QString SettingsDurationLabel::futureDays(int days, const platform::Calendar& ca
 
 QString SettingsDurationLabel::unitName(CalendarViewMode mode, const platform::Calendar& calendar) {
     UErrorCode status = U_ZERO_ERROR;
-    icu::MeasureUnit* unit = mode == CalendarViewMode::month  ? icu::MeasureUnit::createMonth(status)
+    icu::MeasureUnit* unit = mode == CalendarViewMode::month ? icu::MeasureUnit::createMonth(status)
                              : mode == CalendarViewMode::week ? icu::MeasureUnit::createWeek(status)
                                                               : icu::MeasureUnit::createDay(status);
     QString text = wide(1, unit, calendar);

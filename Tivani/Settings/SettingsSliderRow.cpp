@@ -26,9 +26,9 @@ struct TextMark {
 };
 
 constexpr TextMark textMarks[] = {
-    {"textformat.size.smaller", "A", 9},  {"textformat.size.larger", "A", 14},
+    {"textformat.size.smaller", "A", 9},     {"textformat.size.larger", "A", 14},
     {"minus.magnifyingglass", "\u2212", 12}, {"plus.magnifyingglass", "+", 14},
-    {"character.textbox", "a", 11},       {"textformat.abc", "abc", 11},
+    {"character.textbox", "a", 11},          {"textformat.abc", "abc", 11},
 };
 
 } // namespace
@@ -65,9 +65,11 @@ SettingsSliderRow::SettingsSliderRow(const QString& title, SettingsSliderRange r
         const int position = slider_->sliderPosition();
         moveToTick(static_cast<int>(std::lround(static_cast<double>(position) / unitsPerTick)));
     });
-    std::visit([this](auto* bound) {
-        connect(bound, &RxSettingSignals::changed, this, [this] { showSettingValue(); });
-    }, setting_);
+    std::visit(
+        [this](auto* bound) {
+            connect(bound, &RxSettingSignals::changed, this, [this] { showSettingValue(); });
+        },
+        setting_);
 }
 
 void SettingsSliderRow::moveToTick(int tick) {

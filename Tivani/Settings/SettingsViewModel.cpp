@@ -113,11 +113,11 @@ void SettingsViewModel::buildDerivedStreams() {
         }) |
         rx::share(rx::ShareReplay::latest);
 
-    dateFormatOptions_ = calendarTrigger_ | rx::map([dateProvider](const rx::Unit&) {
-                             return makeDateFormatOptions(dateProvider->calendar(),
-                                                          dateProvider->now());
-                         }) |
-                         rx::share(rx::ShareReplay::latest);
+    dateFormatOptions_ =
+        calendarTrigger_ | rx::map([dateProvider](const rx::Unit&) {
+            return makeDateFormatOptions(dateProvider->calendar(), dateProvider->now());
+        }) |
+        rx::share(rx::ShareReplay::latest);
 
     checkRangeLabel_ =
         rx::combineLatest(eventStatusItemCheckRange(), calendarTrigger_) |
@@ -195,7 +195,8 @@ SettingsViewModel::makeLanguageOptions() const {
     std::vector<EventTitleParserLanguageOption> options;
     for (const auto language : core::kAllEventTitleParserLanguages) {
         if (language == core::EventTitleParserLanguage::universal) {
-            options.push_back({language, Strings::Settings::Events::NaturalLanguageInput::universal()});
+            options.push_back(
+                {language, Strings::Settings::Events::NaturalLanguageInput::universal()});
             continue;
         }
         const QString name = languageName(locale, core::rawValue(language).toLatin1().constData());
@@ -432,8 +433,8 @@ rx::Observable<bool> SettingsViewModel::openOnHover() const {
     return follow(*localStorage_, localStorage_->statusItemOpenOnHover);
 }
 rx::Observable<StatusItemIconStyle> SettingsViewModel::statusItemIconStyle() const {
-    return followRaw(*localStorage_, localStorage_->statusItemIconStyle,
-                     statusItemIconStyleFromRaw, StatusItemIconStyle::calendar);
+    return followRaw(*localStorage_, localStorage_->statusItemIconStyle, statusItemIconStyleFromRaw,
+                     StatusItemIconStyle::calendar);
 }
 rx::Observable<unsigned> SettingsViewModel::statusItemDateStyle() const {
     const Preference<unsigned>& style = localStorage_->statusItemDateStyle;

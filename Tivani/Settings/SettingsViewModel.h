@@ -246,7 +246,8 @@ public:
                                              const platform::Calendar& calendar);
 
 private:
-    static std::vector<CalendarAppOption> findCalendarApps(const WorkspaceServiceProviding* workspace);
+    static std::vector<CalendarAppOption>
+    findCalendarApps(const WorkspaceServiceProviding* workspace);
     std::vector<EventTitleParserLanguageOption> makeLanguageOptions() const;
     void buildDerivedStreams();
 

@@ -29,8 +29,7 @@ QString applicationName() {
 
 SettingsWindowController::SettingsWindowController(SettingsViewModel& viewModel,
                                                    kit::OrvoPreferences& kitPreferences,
-                                                   GeneralSettingsActions actions,
-                                                   QObject* parent)
+                                                   GeneralSettingsActions actions, QObject* parent)
     : QObject(parent), viewModel_(viewModel), kitPreferences_(kitPreferences) {
     // The introduction takes the screen only once this window has gone.
     if (auto review = std::move(actions.onReviewIntroduction)) {

@@ -27,18 +27,18 @@ void WeekdayChipButton::paintEvent(QPaintEvent*) {
     QPainter painter(this);
     painter.setRenderHint(QPainter::Antialiasing);
     painter.setPen(Qt::NoPen);
-    painter.setBrush(chip_.isHighlighted ? kit::OrvoTheme::controlAccent(palette())
-                                         : kit::OrvoSettingsMetrics::pickerPillFill().resolve(
-                                               palette()));
+    painter.setBrush(chip_.isHighlighted
+                         ? kit::OrvoTheme::controlAccent(palette())
+                         : kit::OrvoSettingsMetrics::pickerPillFill().resolve(palette()));
     painter.drawEllipse(QRectF(rect()));
     QFont font = this->font();
     font.setPixelSize(11);
     font.setWeight(QFont::DemiBold);
     font.setStyleHint(QFont::Monospace);
     painter.setFont(font);
-    painter.setPen(chip_.isHighlighted ? QColor(Qt::white)
-                                       : kit::OrvoSettingsMetrics::textPrimary().resolve(
-                                             palette()));
+    painter.setPen(chip_.isHighlighted
+                       ? QColor(Qt::white)
+                       : kit::OrvoSettingsMetrics::textPrimary().resolve(palette()));
     painter.drawText(rect(), Qt::AlignCenter, chip_.title);
 }
 
@@ -49,8 +49,8 @@ bool WeekdayChipButton::hitButton(const QPoint& position) const {
 }
 
 WeekdayChips::WeekdayChips(GeneralSettingsModel& model, QWidget* parent)
-    : QWidget(parent), model_(model), chipLayout_(new QHBoxLayout),
-      earlier_(new QToolButton(this)), later_(new QToolButton(this)) {
+    : QWidget(parent), model_(model), chipLayout_(new QHBoxLayout), earlier_(new QToolButton(this)),
+      later_(new QToolButton(this)) {
     auto* layout = new QHBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->setSpacing(4);

@@ -71,7 +71,8 @@ TEST(RxSetting, ValuesFromAnotherThreadArriveLaterOnTheMainThreadInOrder) {
     rx::BehaviorSubject<int> source(0);
     RxSetting<int> setting(source.asObservable(), {}, 0);
     std::vector<int> seen;
-    QObject::connect(&setting, &RxSettingSignals::changed, [&] { seen.push_back(setting.value()); });
+    QObject::connect(&setting, &RxSettingSignals::changed,
+                     [&] { seen.push_back(setting.value()); });
     std::thread([&] {
         source.onNext(1);
         source.onNext(2);
@@ -85,7 +86,8 @@ TEST(RxSetting, ValuesFromAnotherThreadArriveLaterOnTheMainThreadInOrder) {
 
 TEST(RxSetting, ValuesQueuedForASettingThatIsGoneAreDropped) {
     rx::BehaviorSubject<int> source(0);
-    auto setting = std::make_unique<RxSetting<int>>(source.asObservable(), RxSetting<int>::Input{}, 0);
+    auto setting =
+        std::make_unique<RxSetting<int>>(source.asObservable(), RxSetting<int>::Input{}, 0);
     std::thread([&] { source.onNext(1); }).join();
     setting.reset();
     QCoreApplication::processEvents();

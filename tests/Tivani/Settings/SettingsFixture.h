@@ -83,18 +83,21 @@ inline const platform::Date fixedNow = platform::Date::fromSecondsSince1970(1'76
 // date, a fake login item and a workspace without other calendar applications.
 struct SettingsFixture {
     explicit SettingsFixture(const char* locale = "en_US")
-        : dateProvider(std::make_shared<FixedObservableDateProvider>(calendarIn(locale), fixedNow)) {
+        : dateProvider(
+              std::make_shared<FixedObservableDateProvider>(calendarIn(locale), fixedNow)) {
         app::registerDefaultPrefs(store, dateProvider->calendar(), {QStringLiteral("en")});
     }
 
     app::SettingsViewModel& model() {
         if (!viewModel)
-            viewModel = std::make_unique<app::SettingsViewModel>(app::SettingsViewModel::Dependencies{
-                &autoLauncher, dateProvider, &workspace, &store, scheduler, {}});
+            viewModel =
+                std::make_unique<app::SettingsViewModel>(app::SettingsViewModel::Dependencies{
+                    &autoLauncher, dateProvider, &workspace, &store, scheduler, {}});
         return *viewModel;
     }
 
-    template <typename T> static std::optional<T> latest(const platform::rx::Observable<T>& stream) {
+    template <typename T>
+    static std::optional<T> latest(const platform::rx::Observable<T>& stream) {
         return stream | platform::rx::lastValue();
     }
 

@@ -41,8 +41,8 @@ void save(QWidget* window, const QString& name) {
     orvo::test::settleLayout(window);
     const QStringList clipped = orvo::test::clippedContent(
         window, {QStringLiteral("Choose\u2026"), QStringLiteral("Escolher\u2026")});
-    EXPECT_TRUE(clipped.isEmpty()) << name.toStdString() << ":\n  "
-                                   << clipped.join(QStringLiteral("\n  ")).toStdString();
+    EXPECT_TRUE(clipped.isEmpty())
+        << name.toStdString() << ":\n  " << clipped.join(QStringLiteral("\n  ")).toStdString();
     const QPixmap shot = window->grab();
     ASSERT_FALSE(shot.isNull()) << name.toStdString();
     EXPECT_TRUE(shot.save(outputDirectory().filePath(name + QStringLiteral(".png")), "PNG"));
@@ -51,10 +51,13 @@ void save(QWidget* window, const QString& name) {
 class SettingsScreenshots : public ::testing::TestWithParam<Look>,
                             public orvo::test::SettingsFixture {
 protected:
-    SettingsScreenshots()
-        : SettingsFixture(orvo::core::L10n::isPortuguese() ? "pt_BR" : "en_US") {}
-    void SetUp() override { OrvoApplicationAppearance::instance().setForcedScheme(GetParam().scheme); }
-    void TearDown() override { OrvoApplicationAppearance::instance().setForcedScheme(std::nullopt); }
+    SettingsScreenshots() : SettingsFixture(orvo::core::L10n::isPortuguese() ? "pt_BR" : "en_US") {}
+    void SetUp() override {
+        OrvoApplicationAppearance::instance().setForcedScheme(GetParam().scheme);
+    }
+    void TearDown() override {
+        OrvoApplicationAppearance::instance().setForcedScheme(std::nullopt);
+    }
 
     QString name(const char* pane) const {
         return QStringLiteral("%1-%2-%3")

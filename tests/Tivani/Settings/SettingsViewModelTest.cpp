@@ -26,17 +26,33 @@ template <typename T> std::vector<T> record(const rx::Observable<T>& stream, aut
     return seen;
 }
 
-QString text(bool value) { return value ? QStringLiteral("true") : QStringLiteral("false"); }
-QString text(int value) { return QString::number(value); }
-QString text(unsigned value) { return QString::number(value); }
-QString text(double value) { return QString::number(value); }
-QString text(const QString& value) { return value; }
+QString text(bool value) {
+    return value ? QStringLiteral("true") : QStringLiteral("false");
+}
+QString text(int value) {
+    return QString::number(value);
+}
+QString text(unsigned value) {
+    return QString::number(value);
+}
+QString text(double value) {
+    return QString::number(value);
+}
+QString text(const QString& value) {
+    return value;
+}
 template <typename E> QString text(E value) requires std::is_enum_v<E> {
     return rawValue(value);
 }
-QString text(orvo::core::EventTitleParserLanguage value) { return orvo::core::rawValue(value); }
-QString text(AppearanceMode value) { return QString::number(rawValue(value)); }
-QString text(CalendarApp value) { return value == CalendarApp::notion ? "notion" : "calendar"; }
+QString text(orvo::core::EventTitleParserLanguage value) {
+    return orvo::core::rawValue(value);
+}
+QString text(AppearanceMode value) {
+    return QString::number(rawValue(value));
+}
+QString text(CalendarApp value) {
+    return value == CalendarApp::notion ? "notion" : "calendar";
+}
 
 template <typename T> QString latestText(const rx::Observable<T>& stream) {
     const auto value = stream | rx::lastValue();
@@ -92,9 +108,8 @@ TEST_F(SettingsViewModelTest, EveryInputWritesItsKeyAndItsOutputReadsItBack) {
          [](VM& m) { return latestText(m.eventStatusItemAttentionStartAt5min()); }, "false"},
         {"event_status_item_full_screen", [](VM& m) { m.toggleFullScreenEvent(true); }, true,
          [](VM& m) { return latestText(m.showFullScreenEvent()); }, "true"},
-        {"event_status_item_text_scaling",
-         [](VM& m) { m.eventStatusItemTextScalingObserver(1.5); }, 1.5,
-         [](VM& m) { return latestText(m.eventStatusItemTextScaling()); }, "1.5"},
+        {"event_status_item_text_scaling", [](VM& m) { m.eventStatusItemTextScalingObserver(1.5); },
+         1.5, [](VM& m) { return latestText(m.eventStatusItemTextScaling()); }, "1.5"},
         {"event_status_item_length", [](VM& m) { m.eventStatusItemLengthObserver(30); }, 30,
          [](VM& m) { return latestText(m.eventStatusItemLength()); }, "30"},
         {"event_status_item_detect_notch", [](VM& m) { m.toggleEventStatusItemDetectNotch(true); },
@@ -154,8 +169,9 @@ TEST_F(SettingsViewModelTest, EveryInputWritesItsKeyAndItsOutputReadsItBack) {
          [](VM& m) { m.eventDotsStyleObserver(EventDotsStyle::single_highlighted); },
          "single_highlighted", [](VM& m) { return latestText(m.eventDotsStyle()); },
          "single_highlighted"},
-        {"calendar_app_view_mode", [](VM& m) { m.calendarAppViewModeObserver(CalendarViewMode::week); },
-         "week", [](VM& m) { return latestText(m.calendarAppViewMode()); }, "week"},
+        {"calendar_app_view_mode",
+         [](VM& m) { m.calendarAppViewModeObserver(CalendarViewMode::week); }, "week",
+         [](VM& m) { return latestText(m.calendarAppViewMode()); }, "week"},
         {"default_calendar_app", [](VM& m) { m.defaultCalendarAppObserver(CalendarApp::calendar); },
          "calendar", [](VM& m) { return latestText(m.defaultCalendarApp()); }, "calendar"},
         {"appearance_mode", [](VM& m) { m.appearanceModeObserver(AppearanceMode::dark); }, 2,
@@ -256,7 +272,8 @@ TEST_F(SettingsViewModelTest, ChipsStartOnTheFirstWeekdayAndFollowItsChanges) {
     EXPECT_EQ(monday->back(), (WeekDay{QStringLiteral("S"), true, 0}));
     EXPECT_TRUE(monday->at(5).isHighlighted); // Saturday
 
-    const auto seen = record(vm.highlightedWeekdaysOptions(), [&] { vm.toggleHighlightedWeekday(1); });
+    const auto seen =
+        record(vm.highlightedWeekdaysOptions(), [&] { vm.toggleHighlightedWeekday(1); });
     ASSERT_EQ(seen.size(), 2u);
     EXPECT_TRUE(seen.back().front().isHighlighted);
 }
@@ -277,8 +294,8 @@ TEST_F(SettingsViewModelTest, RangeLabelsWriteTheDurationInFull) {
 }
 
 TEST_F(SettingsViewModelTest, DateFormatOptionsListEachSampleOnceThenCustom) {
-    const auto options =
-        SettingsViewModel::makeDateFormatOptions(orvo::test::calendarIn("en_US"), orvo::test::fixedNow);
+    const auto options = SettingsViewModel::makeDateFormatOptions(orvo::test::calendarIn("en_US"),
+                                                                  orvo::test::fixedNow);
     ASSERT_EQ(options.size(), 5u);
     EXPECT_EQ(options.front(), (SettingsViewModel::DateFormatOption{DateStyle::short_, "1/15/26"}));
     EXPECT_EQ(options.back().style, DateStyle::none);

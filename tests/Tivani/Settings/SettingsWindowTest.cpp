@@ -245,7 +245,8 @@ TEST_F(GeneralPageTest, AllowAndRevokeChangeTheStoresAccess) {
     EXPECT_EQ(events->label()->subtitleLabel()->text(), QStringLiteral("Not decided yet"));
     EXPECT_EQ(button->text(), QStringLiteral("Allow"));
     button->click();
-    EXPECT_EQ(calendarStore.authorizationStatus(EntityType::event), AuthorizationStatus::fullAccess);
+    EXPECT_EQ(calendarStore.authorizationStatus(EntityType::event),
+              AuthorizationStatus::fullAccess);
     EXPECT_EQ(button->text(), QStringLiteral("Revoke"));
     button->click();
     EXPECT_EQ(calendarStore.authorizationStatus(EntityType::event), AuthorizationStatus::denied);
