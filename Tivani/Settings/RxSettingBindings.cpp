@@ -1,9 +1,14 @@
 #include "Tivani/Settings/RxSettingBindings.h"
 
+#include "OrvoKit/Settings/OrvoRowLabel.h"
+#include "OrvoKit/Settings/OrvoRowWithControl.h"
 #include "OrvoKit/Settings/OrvoSectionRows.h"
+#include "OrvoKit/Settings/OrvoSettingsMetrics.h"
+#include "OrvoKit/Tokens/OrvoTextColoring.h"
 #include "OrvoKit/Settings/OrvoToggle.h"
 #include "OrvoKit/Settings/OrvoToggleRow.h"
 
+#include <QGraphicsOpacityEffect>
 #include <QLabel>
 #include <QLineEdit>
 
@@ -49,10 +54,23 @@ void show(QLabel* label, RxSetting<QString>& setting) {
                      [label, &setting] { label->setText(setting.value()); });
 }
 
+namespace {
+
+// A row that cannot be used greys its title, which the kit colours itself in every state.
+void setUsable(QWidget* widget, bool usable) {
+    widget->setEnabled(usable);
+    if (auto* row = qobject_cast<kit::OrvoRowWithControl*>(widget))
+        kit::OrvoTextColoring::apply(row->label()->titleLabel(),
+                                     usable ? kit::OrvoSettingsMetrics::textPrimary()
+                                            : kit::OrvoSettingsMetrics::textTertiary());
+}
+
+} // namespace
+
 void enable(QWidget* widget, RxSetting<bool>& setting, bool whenOn) {
-    widget->setEnabled(setting.value() == whenOn);
+    setUsable(widget, setting.value() == whenOn);
     QObject::connect(&setting, &RxSettingSignals::changed, widget,
-                     [widget, &setting, whenOn] { widget->setEnabled(setting.value() == whenOn); });
+                     [widget, &setting, whenOn] { setUsable(widget, setting.value() == whenOn); });
 }
 
 void setRowVisible(QWidget* row, bool visible) {

@@ -27,6 +27,10 @@ struct Look {
     OrvoColorScheme scheme;
 };
 
+void PrintTo(const Look& look, std::ostream* out) {
+    *out << look.name;
+}
+
 QDir outputDirectory() {
     QString path = qEnvironmentVariable("ORVO_TEST_OUTPUT_DIR");
     path = path.isEmpty() ? QStringLiteral(ORVO_SETTINGS_TEST_OUTPUT_DIR)

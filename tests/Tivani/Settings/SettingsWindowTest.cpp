@@ -159,6 +159,8 @@ TEST_F(GeneralPageTest, RowsAppearAndGreyOutWithTheSwitchesTheyDependOn) {
         auto* found = row(c.row);
         ASSERT_NE(found, nullptr) << c.rule;
         EXPECT_EQ(found->isVisible(), c.visible) << c.rule;
+        // A hidden row takes its card cell with it: no empty gap between two lines.
+        EXPECT_EQ(found->parentWidget()->isVisible(), c.visible) << c.rule;
         EXPECT_EQ(found->isEnabled(), c.enabled) << c.rule;
     }
     EXPECT_EQ(row("Open on mouse hover"), nullptr);
@@ -305,10 +307,14 @@ TEST_F(AppearancePageTest, AStoredValueBetweenPositionsStandsAtItsPlace) {
 
 TEST_F(AppearancePageTest, TheNotchWidthWorksOnlyWithTheNotchSwitchOn) {
     build();
+    QLabel* title = page->notchLengthRow()->label()->titleLabel();
+    const QColor greyed = title->palette().color(QPalette::Disabled, QPalette::WindowText);
     EXPECT_FALSE(page->notchLengthRow()->isEnabled());
     EXPECT_TRUE(page->notchLengthRow()->isVisible());
     model().toggleEventStatusItemDetectNotch(true);
     EXPECT_TRUE(page->notchLengthRow()->isEnabled());
+    // The title looked the same either way in the light look.
+    EXPECT_NE(title->palette().color(QPalette::Active, QPalette::WindowText), greyed);
 }
 
 } // namespace
