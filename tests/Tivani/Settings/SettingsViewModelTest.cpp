@@ -300,14 +300,13 @@ TEST_F(SettingsViewModelTest, DateFormatOptionsListEachSampleOnceThenCustom) {
     EXPECT_EQ(options.front(), (SettingsViewModel::DateFormatOption{DateStyle::short_, "1/15/26"}));
     EXPECT_EQ(options.back().style, DateStyle::none);
     EXPECT_EQ(options.back().title, QStringLiteral("Custom"));
-    // A locale whose short and medium styles print alike lists one option fewer.
-    for (const char* locale : {"fa_IR", "lt_LT", "hu_HU", "sv_SE", "zh_CN", "ja_JP", "ko_KR"}) {
-        const auto local = SettingsViewModel::makeDateFormatOptions(orvo::test::calendarIn(locale),
+    // Where the medium and the long style print alike, one option fewer comes before Custom.
+    for (const char* locale : {"bgc_IN", "bho_IN"}) {
+        const auto alike = SettingsViewModel::makeDateFormatOptions(orvo::test::calendarIn(locale),
                                                                     orvo::test::fixedNow);
-        QStringList titles;
-        for (const auto& option : local)
-            titles << option.title;
-        EXPECT_EQ(titles.removeDuplicates(), 0) << locale;
+        ASSERT_EQ(alike.size(), 4u) << locale;
+        EXPECT_EQ(alike[1].style, DateStyle::medium) << locale;
+        EXPECT_EQ(alike[2].style, DateStyle::full) << locale;
     }
 }
 
