@@ -43,7 +43,7 @@ class WorkspaceServiceProviding;
 //
 // Main thread only. The store, the auto-launcher and the date provider outlive the model and
 // every stream taken from it.
-class SettingsViewModel final : public MainViewSettings,
+class SettingsViewModel : public MainViewSettings,
                                 public CalendarSettings,
                                 public StatusItemSettings,
                                 public NextEventSettings,

@@ -1,4 +1,5 @@
 #include "tests/Tivani/Settings/SettingsFixture.h"
+#include "tests/Tivani/Settings/TestSettingsViewModel.h"
 
 #include "Tivani/Settings/SettingsViewModel.h"
 
@@ -374,6 +375,23 @@ TEST_F(SettingsViewModelTest, ACustomPatternIcuRefusesPreviewsAsQuestionMarks) {
     SettingsViewModel& vm = model();
     EXPECT_EQ(vm.customFormatPreview(QStringLiteral("yyyy")), QStringLiteral("2026"));
     EXPECT_EQ(vm.customFormatPreview(QStringLiteral("tt")), QStringLiteral("???"));
+}
+
+} // namespace
+
+namespace {
+
+TEST(TestSettingsViewModel, ServesTheScreensInterfacesOverTheTestsPreferences) {
+    LocalStorageProvider preferences{std::make_shared<orvo::platform::InMemoryUserDefaults>()};
+    orvo::test::TestSettingsViewModel settings{preferences};
+    const CalendarSettings& grid = settings;
+    const NextEventSettings& nextEvent = settings;
+    preferences.weekCount.set(8);
+    preferences.showFullScreenEvent.set(true);
+    EXPECT_EQ(grid.weekCount() | rx::lastValue(), 8);
+    EXPECT_EQ(nextEvent.showFullScreenEvent() | rx::lastValue(), true);
+    // Nothing stored and no defaults registered: the fallback of every enumeration.
+    EXPECT_EQ(grid.eventDotsStyle() | rx::lastValue(), EventDotsStyle::none);
 }
 
 } // namespace
