@@ -13,7 +13,6 @@
 #include "platform/foundation/Date.h"
 #include "platform/foundation/DateFormatterStyles.h"
 #include "platform/rx/BehaviorRelay.h"
-#include "platform/rx/DisposeBag.h"
 #include "platform/rx/Observable.h"
 #include "platform/rx/Scheduler.h"
 #include "platform/rx/Unit.h"
@@ -267,7 +266,6 @@ private:
     mutable std::optional<std::vector<CalendarViewModeOption>> calendarAppViewModeOptions_;
     std::vector<CalendarAppOption> calendarAppOptions_;
     std::vector<EventTitleParserLanguageOption> eventTitleParserLanguageOptions_;
-    platform::rx::DisposeBag disposeBag_;
 };
 
 } // namespace orvo::app

@@ -294,6 +294,20 @@ TEST_F(SettingsViewModelTest, RangeLabelsWriteTheDurationInFull) {
     EXPECT_EQ(latest(vm.futureEventsStepperLabel()), QStringLiteral("in 0 days"));
 }
 
+TEST_F(SettingsViewModelTest, ANewCalendarRewritesTheSamplesAndLabels) {
+    SettingsViewModel& vm = model();
+    std::vector<QString> firstSamples;
+    std::vector<QString> labels;
+    auto samples = vm.dateFormatOptions().subscribe(
+        [&](const auto& options) { firstSamples.push_back(options.front().title); });
+    auto ranges = vm.eventStatusItemCheckRangeLabel().subscribe(
+        [&](const QString& label) { labels.push_back(label); });
+    dateProvider->change(orvo::test::calendarIn("de_DE"));
+    EXPECT_EQ(firstSamples, (std::vector<QString>{"1/15/26", "15.01.26"}));
+    ASSERT_EQ(labels.size(), 2u);
+    EXPECT_NE(labels.front(), labels.back());
+}
+
 TEST_F(SettingsViewModelTest, DateFormatOptionsListEachSampleOnceThenCustom) {
     const auto options = SettingsViewModel::makeDateFormatOptions(orvo::test::calendarIn("en_US"),
                                                                   orvo::test::fixedNow);
