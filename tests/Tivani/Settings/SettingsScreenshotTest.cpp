@@ -4,6 +4,7 @@
 
 #include "Tivani/Settings/GeneralSettingsView.h"
 #include "Tivani/Settings/SettingsWindowController.h"
+#include "Tivani/Settings/WeekdayChips.h"
 #include "tests/OrvoKit/fakes/InMemoryPreferences.h"
 #include "tests/support/Screenshot.h"
 
@@ -88,6 +89,19 @@ TEST_P(SettingsScreenshots, GeneralAtTheBottomWithTheLinuxRows) {
     ASSERT_NE(page, nullptr);
     page->verticalScrollBar()->setValue(page->verticalScrollBar()->maximum());
     save(window.window(), name("general-bottom"));
+}
+
+TEST_P(SettingsScreenshots, GeneralAtTheHighlightedDays) {
+    store.firstWeekday.set(2);
+    store.highlightedWeekdays.set({0, 6, 3});
+    SettingsWindowController window(model(), kitPreferences, {});
+    window.open(SettingsTab::general);
+    orvo::test::settleLayout(window.window());
+    auto* page = window.window()->findChild<GeneralSettingsView*>();
+    auto* chips = window.window()->findChild<WeekdayChips*>();
+    ASSERT_TRUE(page && chips);
+    page->ensureWidgetVisible(chips, 0, 200);
+    save(window.window(), name("general-calendar"));
 }
 
 TEST_P(SettingsScreenshots, Appearance) {
