@@ -3,7 +3,7 @@
 #include "Tivani/EventDetails/EventDetailsViewController.h"
 #include "Tivani/EventDetails/EventDetailsViewModel.h"
 #include "Tivani/Preferences/LocalStorageProvider.h"
-#include "Tivani/Settings/PreferenceSettings.h"
+#include "tests/Tivani/Settings/TestSettingsViewModel.h"
 
 #include "platform/rx/MainThreadScheduler.h"
 #include "platform/userdefaults/InMemoryUserDefaults.h"
@@ -69,7 +69,7 @@ struct Services {
     test::FakeCalendarService calendarService;
     test::FakeWorkspace workspace;
     app::LocalStorageProvider preferences{std::make_shared<platform::InMemoryUserDefaults>()};
-    app::PreferenceSettings settings{preferences};
+    orvo::test::TestSettingsViewModel settings{preferences};
 
     std::shared_ptr<app::EventDetailsViewModel> model(const core::EventModel& event) {
         app::EventDetailsServices services;

@@ -3,7 +3,7 @@
 #include "Tivani/EventList/EventListView.h"
 #include "Tivani/EventList/EventListViewModel.h"
 #include "Tivani/Preferences/LocalStorageProvider.h"
-#include "Tivani/Settings/PreferenceSettings.h"
+#include "tests/Tivani/Settings/TestSettingsViewModel.h"
 #include "RoridoDizi/Events/DateProviding.h"
 #include "platform/rx/BehaviorSubject.h"
 #include "platform/rx/Empty.h"
@@ -67,7 +67,7 @@ std::vector<core::EventModel> busyDays(int today, int coming) {
 struct ListSetUp {
     std::shared_ptr<rx::TestScheduler> scheduler = std::make_shared<rx::TestScheduler>(kMorning);
     LocalStorageProvider preferences{std::make_shared<platform::InMemoryUserDefaults>()};
-    PreferenceSettings settings{preferences};
+    orvo::test::TestSettingsViewModel settings{preferences};
     rx::BehaviorSubject<DateEvents> days{DateEvents{kToday, {}}};
     rx::BehaviorSubject<bool> modal{false};
     std::shared_ptr<EventListViewModel> list;

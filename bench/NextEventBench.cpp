@@ -4,7 +4,7 @@
 #include "Tivani/NextEvent/NextEventViewModel.h"
 #include "Tivani/Preferences/LocalStorageProvider.h"
 #include "Tivani/Preferences/PreferenceDefaults.h"
-#include "Tivani/Settings/PreferenceSettings.h"
+#include "tests/Tivani/Settings/TestSettingsViewModel.h"
 
 #include "platform/rx/PublishSubject.h"
 #include "platform/rx/TestScheduler.h"
@@ -81,7 +81,7 @@ void BM_OneTickOfBothModels(benchmark::State& state) {
     preferences.eventStatusItemCheckRange.set(8);
     preferences.eventStatusItemFlashing.set(true);
     preferences.eventStatusItemSound.set(true);
-    PreferenceSettings settings(preferences);
+    orvo::test::TestSettingsViewModel settings(preferences);
     orvo::test::FakeCalendarService calendarService;
     calendarService.entries = items();
     orvo::test::FakeWorkspace workspace;

@@ -650,6 +650,15 @@ QCoro::Task<AuthorizationStatus> CalendarStore::requestAccessAgain(EntityType ty
     co_return co_await askForAccess(type, current);
 }
 
+void CalendarStore::setAccess(EntityType type, bool granted) {
+    const AuthorizationStatus wanted =
+        granted ? AuthorizationStatus::fullAccess : AuthorizationStatus::denied;
+    if (authorizationStatus(type) == wanted)
+        return;
+    d->consent.record(type, granted);
+    d->announceOwnChange();
+}
+
 QCoro::Task<AuthorizationStatus> CalendarStore::askForAccess(EntityType type,
                                                              AuthorizationStatus askedWhen) {
     if (!d->options.accessPrompt)

@@ -103,6 +103,10 @@ public:
     // The user's explicit request to decide again (from the settings): asks through the
     // prompt also after a refusal, and keeps the new answer. Full access is answered as it is.
     QCoro::Task<AuthorizationStatus> requestAccessAgain(EntityType type);
+    // The user's decision made without a prompt (Allow or Revoke in the settings): kept as
+    // the consent and announced as a change, so every reader reads again. Throws
+    // CalendarStoreError when the decision cannot be kept.
+    void setAccess(EntityType type, bool granted);
 
     // Accounts and calendars, in the order of their folder names. These four answer from
     // memory, as the store last saw its folders, and never wait for a read.

@@ -5,7 +5,7 @@
 #include "Tivani/Preferences/LocalStorageProvider.h"
 #include "Tivani/Services/GeocodeServiceProviding.h"
 #include "Tivani/Services/WeatherServiceProviding.h"
-#include "Tivani/Settings/PreferenceSettings.h"
+#include "tests/Tivani/Settings/TestSettingsViewModel.h"
 #include "platform/rx/TestScheduler.h"
 #include "platform/userdefaults/InMemoryUserDefaults.h"
 #include "tests/Tivani/EventDetails/EventMenuFixture.h"
@@ -66,7 +66,7 @@ struct EventDetailsFixture : EventMenuFixture {
     std::shared_ptr<platform::rx::TestScheduler> scheduler;
     std::shared_ptr<SchedulerDates> schedulerDates;
     app::LocalStorageProvider preferences{std::make_shared<platform::InMemoryUserDefaults>()};
-    app::PreferenceSettings settings{preferences};
+    orvo::test::TestSettingsViewModel settings{preferences};
     RecordingClipboard clipboard;
     FixedGeocoder geocoder;
     FixedWeather weatherService;

@@ -3,7 +3,7 @@
 #include "Tivani/EventDetails/EventDetailsViewModel.h"
 #include "Tivani/EventList/EventViewModel.h"
 #include "Tivani/Preferences/LocalStorageProvider.h"
-#include "Tivani/Settings/PreferenceSettings.h"
+#include "tests/Tivani/Settings/TestSettingsViewModel.h"
 #include "platform/rx/LastValue.h"
 #include "platform/rx/TestScheduler.h"
 #include "platform/userdefaults/InMemoryUserDefaults.h"
@@ -44,7 +44,7 @@ struct EventListFixture {
     LinkWorkspace workspace;
     std::shared_ptr<RecordingAlert> alert = std::make_shared<RecordingAlert>();
     app::LocalStorageProvider preferences{std::make_shared<platform::InMemoryUserDefaults>()};
-    app::PreferenceSettings settings{preferences};
+    orvo::test::TestSettingsViewModel settings{preferences};
     std::vector<bool> detailsShowing;
     std::vector<app::ContextCallbackAction> reported;
 

@@ -2,7 +2,7 @@
 
 #include "Tivani/MonthGrid/CalendarViewModel.h"
 #include "Tivani/Preferences/LocalStorageProvider.h"
-#include "Tivani/Settings/PreferenceSettings.h"
+#include "tests/Tivani/Settings/TestSettingsViewModel.h"
 
 #include "platform/foundation/Calendar.h"
 #include "platform/foundation/CivilDays.h"
@@ -139,7 +139,7 @@ public:
     std::shared_ptr<FakeObservableDateProvider> dates =
         std::make_shared<FakeObservableDateProvider>(utcCalendar(), utcDay(2026, 1, 15, 12));
     app::LocalStorageProvider preferences{std::make_shared<platform::InMemoryUserDefaults>()};
-    app::PreferenceSettings settings{preferences};
+    orvo::test::TestSettingsViewModel settings{preferences};
     std::shared_ptr<platform::rx::TestScheduler> scheduler =
         std::make_shared<platform::rx::TestScheduler>();
 

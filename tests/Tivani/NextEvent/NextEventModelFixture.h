@@ -3,7 +3,7 @@
 #include "Tivani/NextEvent/NextEventViewModel.h"
 #include "Tivani/Preferences/LocalStorageProvider.h"
 #include "Tivani/Preferences/PreferenceDefaults.h"
-#include "Tivani/Settings/PreferenceSettings.h"
+#include "tests/Tivani/Settings/TestSettingsViewModel.h"
 
 #include "platform/rx/TestScheduler.h"
 #include "platform/userdefaults/InMemoryUserDefaults.h"
@@ -24,7 +24,7 @@ struct NextEventModelFixture : ::testing::Test {
     std::shared_ptr<platform::InMemoryUserDefaults> defaults =
         std::make_shared<platform::InMemoryUserDefaults>();
     app::LocalStorageProvider preferences{defaults};
-    app::PreferenceSettings settings{preferences};
+    orvo::test::TestSettingsViewModel settings{preferences};
     FakeCalendarService calendarService;
     FakeWorkspace workspace;
     FakeScreen screen;

@@ -4,7 +4,7 @@
 
 #include "Tivani/Preferences/LocalStorageProvider.h"
 #include "Tivani/Preferences/PreferenceDefaults.h"
-#include "Tivani/Settings/PreferenceSettings.h"
+#include "tests/Tivani/Settings/TestSettingsViewModel.h"
 #include "Tivani/StatusItems/StatusItemPreferredPosition.h"
 
 #include "platform/userdefaults/InMemoryUserDefaults.h"

@@ -2,7 +2,7 @@
 
 #include "Tivani/Preferences/LocalStorageProvider.h"
 #include "Tivani/Preferences/PreferenceDefaults.h"
-#include "Tivani/Settings/PreferenceSettings.h"
+#include "tests/Tivani/Settings/TestSettingsViewModel.h"
 #include "Tivani/StatusItems/StatusItemPreferredPosition.h"
 #include "Tivani/StatusItems/StatusItemTint.h"
 
@@ -45,7 +45,7 @@ struct StatusItemViewModelTest : ::testing::Test {
     std::shared_ptr<orvo::platform::InMemoryUserDefaults> defaults =
         std::make_shared<orvo::platform::InMemoryUserDefaults>();
     LocalStorageProvider preferences{defaults};
-    PreferenceSettings settings{preferences};
+    orvo::test::TestSettingsViewModel settings{preferences};
     orvo::test::FakeCalendarService calendarService;
     std::shared_ptr<orvo::test::SchedulerDateProvider> dates =
         std::make_shared<orvo::test::SchedulerDateProvider>(orvo::test::usCalendar(), scheduler);

@@ -115,3 +115,23 @@ TEST_F(CalendarStoreAccess, WithoutAnAnswerAccessStaysUndecided) {
 }
 
 } // namespace
+
+TEST_F(CalendarStoreAccess, AllowAndRevokeFromTheSettingsAreKeptAndAnnounced) {
+    auto store = makeStore(promptingOptions(false, false));
+    int notices = 0;
+    QObject::connect(store.get(), &CalendarStore::changed, [&notices] { ++notices; });
+
+    store->setAccess(EntityType::event, true);
+    EXPECT_EQ(store->authorizationStatus(EntityType::event), AuthorizationStatus::fullAccess);
+    EXPECT_EQ(store->authorizationStatus(EntityType::reminder), AuthorizationStatus::notDetermined);
+    EXPECT_EQ(store->events(utc(2026, 1, 1), utc(2027, 1, 1)).size(), 1u);
+    EXPECT_TRUE(runUntil([&] { return notices == 1; }));
+
+    store->setAccess(EntityType::event, false);
+    EXPECT_EQ(store->authorizationStatus(EntityType::event), AuthorizationStatus::denied);
+    EXPECT_TRUE(store->events(utc(2026, 1, 1), utc(2027, 1, 1)).empty());
+    EXPECT_TRUE(runUntil([&] { return notices == 2; }));
+    // No prompt: the decision was the user's own.
+    EXPECT_EQ(prompts, 0);
+    EXPECT_EQ(makeStore()->authorizationStatus(EntityType::event), AuthorizationStatus::denied);
+}

@@ -1,0 +1,1 @@
+#include "Tivani/Settings/RxSetting.h"

@@ -1,0 +1,60 @@
+#pragma once
+
+#include "Tivani/Settings/GeneralSettingsModel.h"
+#include "Tivani/Settings/SettingsTab.h"
+
+#include <QObject>
+
+#include <memory>
+
+namespace orvo::kit {
+class OrvoPreferences;
+class OrvoSettingsWindowController;
+} // namespace orvo::kit
+
+namespace orvo::app {
+
+class AppearanceSettingsModel;
+class SettingsViewModel;
+
+// The settings window: its panes as toolbar tabs, opening on the pane used last. An ordinary
+// window, so the popover and the agenda window stay usable beside it. It tells the settings
+// model while it is on screen, reads the login-item switches back whenever it becomes
+// active, closes on Escape, and ends any editing in a pane the user leaves. Made once, on the
+// first request, and kept: closing only hides it.
+class SettingsWindowController : public QObject {
+    Q_OBJECT
+public:
+    // The view model and the kit's preferences outlive the window. The introduction action
+    // runs after the window has closed.
+    SettingsWindowController(SettingsViewModel& viewModel, kit::OrvoPreferences& kitPreferences,
+                             GeneralSettingsActions actions, QObject* parent = nullptr);
+    ~SettingsWindowController() override;
+
+    // Asking for the general pane means the pane used last; another pane is shown as asked.
+    // With `present` the window comes on screen (or to the front, when it already is).
+    void open(SettingsTab tab, bool present = true);
+    // The pane remembered from last time; none when it is not one this window has.
+    std::optional<SettingsTab> remembered() const;
+    std::optional<SettingsTab> selectedTab() const;
+
+    QWidget* window() const;
+    kit::OrvoSettingsWindowController& kitWindow() const { return *window_; }
+    GeneralSettingsModel& generalModel() const { return *general_; }
+    AppearanceSettingsModel& appearanceModel() const { return *appearance_; }
+
+    static constexpr QSize generalSize{520, 640};
+    static constexpr QSize appearanceSize{520, 620};
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+private:
+    SettingsViewModel& viewModel_;
+    kit::OrvoPreferences& kitPreferences_;
+    std::unique_ptr<GeneralSettingsModel> general_;
+    std::unique_ptr<AppearanceSettingsModel> appearance_;
+    std::unique_ptr<kit::OrvoSettingsWindowController> window_;
+};
+
+} // namespace orvo::app
