@@ -21,6 +21,7 @@
 #include "platform/rx/Map.h"
 #include "platform/rx/Matching.h"
 #include "platform/rx/Merge.h"
+#include "platform/rx/ObserveOn.h"
 #include "platform/rx/Pipe.h"
 #include "platform/rx/Scan.h"
 #include "platform/rx/Share.h"
@@ -309,11 +310,14 @@ void MainViewModel::wireDeepLinks() {
                              return deepLinkTarget(url, *dates);
                          })
                          | rx::share(rx::ShareReplay::latest);
-    showMainPopover = targets | rx::asVoid() | rx::share();
     disposeBag_.insert(targets.subscribe([select = selectDateObserver](const DeepLinkTarget& t) {
         if (t.day)
             select.onNext(*t.day);
     }));
+    // Through the same queue as the selection, so the popover is asked for once the day is
+    // selected.
+    showMainPopover = targets | rx::asVoid() | rx::observeOn(rx::CurrentThreadScheduler::instance())
+                      | rx::share();
 }
 
 void MainViewModel::wirePinAndSettings() {
