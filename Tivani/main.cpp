@@ -62,9 +62,10 @@ int main(int argc, char* argv[]) {
     QObject::connect(&instance, &SingleInstance::openRequested, &application,
                      [&delegate](const QList<QUrl>& links) { delegate.openURLs(links); });
     QObject::connect(&instance, &SingleInstance::actionRequested, &application,
-                     [](const QString& name) {
-                         StartupHooks::notBuiltYet("menu actions");
-                         StartupHooks::sayOnce(QStringLiteral("action asked for: ") + name.left(128));
+                     [&steps](const QString& name) {
+                         if (!steps.performAction(name))
+                             StartupHooks::sayOnce(QStringLiteral("no such action: ") +
+                                                   name.left(128));
                      });
     // The services are built once the event loop runs, so that nothing they read holds up
     // the start.

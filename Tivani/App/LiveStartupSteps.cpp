@@ -12,6 +12,7 @@
 #include "Tivani/CalendarService/DemoCalendarService.h"
 #include "Tivani/Dates/DateProvider.h"
 #include "Tivani/Dates/SystemChangeNotifications.h"
+#include "Tivani/Main/MainViewController.h"
 #include "Tivani/MeetingNotifications/MeetingNotifications.h"
 #include "Tivani/Onboarding/AgendaOnboardingCoordinator.h"
 #include "Tivani/Onboarding/AgendaOnboardingView.h"
@@ -30,6 +31,7 @@
 #include "Tivani/Services/ScreenProvider.h"
 #include "Tivani/Services/SleepWakeMonitor.h"
 #include "Tivani/Services/WeatherServiceProvider.h"
+#include "Tivani/Settings/PreferenceSettings.h"
 #include "Tivani/Services/Workspace.h"
 #include "Tivani/Strings/Strings.h"
 #include "Tivani/WidgetSnapshot/DBusWidgetTimelineReloader.h"
@@ -43,12 +45,16 @@
 #include "platform/calendarstore/CalendarStore.h"
 #include "platform/notifications/DesktopNotificationCenter.h"
 #include "platform/rx/MainThreadScheduler.h"
+#include "platform/statusitems/StatusItem.h"
 #include "platform/statusitems/StatusItemLayer.h"
 #include "platform/timers/WallClockTimer.h"
 #include "platform/userdefaults/JsonFileUserDefaults.h"
 #include "platform/userdefaults/UserDefaultsJson.h"
 
 #include <QApplication>
+#include <QCursor>
+#include <QIcon>
+#include <QScreen>
 #include <QDBusConnection>
 #include <QFile>
 #include <QLoggingCategory>
@@ -70,6 +76,20 @@ QStringList keysOfPreferencesFile(const QString& path) {
     } catch (const std::exception&) {
         return {};
     }
+}
+
+// The date item's look until the item draws the date itself: the application's icon.
+QImage dateItemImage() {
+    return QIcon(QStringLiteral(":/orvo/com.mavelin.orvo.agenda.svg"))
+        .pixmap(QSize(22, 22))
+        .toImage();
+}
+
+QRect screenUnderPointer() {
+    const QScreen* screen = QGuiApplication::screenAt(QCursor::pos());
+    if (screen == nullptr)
+        screen = QGuiApplication::primaryScreen();
+    return screen != nullptr ? screen->availableGeometry() : QRect();
 }
 
 bool accessAnswered(const platform::calendarstore::CalendarStore* store) {
@@ -264,10 +284,57 @@ void LiveStartupSteps::makeScreenProvider() {
 void LiveStartupSteps::makeMainViewController(bool introductionAsksForAccess) {
     statusItems_ = std::make_unique<platform::StatusItemLayer>(BuildConfig::bundleIdentifier());
     StartupHooks::sayOnce(statusItems_->describeBackend());
-    StartupHooks::notBuiltYet("main view controller (status items, popover)");
+    settings_ = std::make_unique<PreferenceSettings>(storage_);
+
+    applicationActive_.onNext(QGuiApplication::applicationState() == Qt::ApplicationActive);
+    QObject::connect(qApp, &QGuiApplication::applicationStateChanged, qApp,
+                     [active = applicationActive_](Qt::ApplicationState state) {
+                         active.onNext(state == Qt::ApplicationActive);
+                     });
+    if (SleepWakeMonitor* wake = workspace_->notificationCenter())
+        QObject::connect(wake, &SleepWakeMonitor::didWake, qApp,
+                         [didWake = didWake_] { didWake.onNext(platform::rx::Unit{}); });
+
+    MainViewController::Services services;
+    services.dateProvider = dateProvider_.get();
+    services.settings = settings_.get();
+    services.launchServices = launchServices_.get();
+    services.defaults = kitPreferences_.get();
+    services.popoverMaterial = settings_->popoverMaterial();
+    services.isAppActive = applicationActive_.asObservable();
+    services.didWake = didWake_.asObservable();
+    services.deeplink = deepLinks_.asObservable();
+    services.screenFrame = [] { return screenUnderPointer(); };
+    if (statusItems_->isAvailable())
+        services.makeStatusItem = [this](const QString& id) { return statusItems_->makeItem(id); };
+    services.dateItemImage = dateItemImage();
+    services.mainScheduler = platform::rx::MainThreadScheduler::instance();
+    services.timeScheduler = platform::rx::MainThreadScheduler::instance();
+
+    MainViewController::Hooks hooks;
+    hooks.showAgendaWindow = [this](bool, std::optional<platform::Date>, std::optional<QString>) {
+        showAgendaWindow();
+    };
+    hooks.showSettings = [](SettingsTab, bool) { StartupHooks::notBuiltYet("settings window"); };
+    hooks.openEventEditor = [](platform::Date, std::optional<QString>) {
+        StartupHooks::notBuiltYet("event editor");
+    };
+    hooks.openReminderEditor = [](platform::Date) {
+        StartupHooks::notBuiltYet("reminder editor");
+    };
+    hooks.nextEventItemAction = [](const QString&) {
+        StartupHooks::notBuiltYet("next-event items");
+    };
+    mainViewController_ =
+        std::make_unique<MainViewController>(std::move(services), std::move(hooks));
+    StartupHooks::notBuiltYet("month grid, event list and next-event items in the popover");
     // The controller asks for access as it is built, unless the introduction will.
     if (!introductionAsksForAccess)
         requestCalendarAccess();
+}
+
+bool LiveStartupSteps::performAction(const QString& name) {
+    return mainViewController_ && mainViewController_->perform(name);
 }
 
 void LiveStartupSteps::installMainMenu() {
@@ -279,10 +346,14 @@ bool LiveStartupSteps::storedShowInDock() {
 }
 
 void LiveStartupSteps::applyPresence(bool showInDock) {
+    if (statusItems_ && statusItems_->isAvailable()) {
+        policy_ = AppPresence::plainPolicy(showInDock);
+        return;
+    }
     // Without a tray item there would be nothing left to reach the application by.
     policy_ = AppPresence::Policy::regular;
     StartupHooks::sayOnce(
-        QStringLiteral("no tray item yet: the application lives in the taskbar (%1 chosen)")
+        QStringLiteral("no tray: the application lives in the taskbar (%1 chosen)")
             .arg(AppPresence::plainPolicy(showInDock) == AppPresence::Policy::regular
                      ? QStringLiteral("taskbar")
                      : QStringLiteral("tray alone")));
@@ -317,8 +388,7 @@ void LiveStartupSteps::openGeneralSettings() {
 }
 
 void LiveStartupSteps::sendDeepLink(const QUrl& link) {
-    StartupHooks::notBuiltYet("popover deep links");
-    qCInfo(liveStartupLog) << "deep link received:" << link.toString(QUrl::FullyEncoded).left(200);
+    deepLinks_.onNext(link);
 }
 
 void LiveStartupSteps::bindNotificationTaps(std::function<void()> onTap) {
