@@ -12,6 +12,7 @@
 #include "Tivani/CalendarService/DemoCalendarService.h"
 #include "Tivani/Dates/DateProvider.h"
 #include "Tivani/Dates/SystemChangeNotifications.h"
+#include "Tivani/Main/GlobalShortcutDefinitions.h"
 #include "Tivani/Main/MainViewController.h"
 #include "Tivani/MeetingNotifications/MeetingNotifications.h"
 #include "Tivani/Onboarding/AgendaOnboardingCoordinator.h"
@@ -45,6 +46,7 @@
 #include "platform/calendarstore/CalendarStore.h"
 #include "platform/notifications/DesktopNotificationCenter.h"
 #include "platform/rx/MainThreadScheduler.h"
+#include "platform/shortcuts/GlobalShortcuts.h"
 #include "platform/statusitems/StatusItem.h"
 #include "platform/statusitems/StatusItemLayer.h"
 #include "platform/timers/WallClockTimer.h"
@@ -328,9 +330,28 @@ void LiveStartupSteps::makeMainViewController(bool introductionAsksForAccess) {
     mainViewController_ =
         std::make_unique<MainViewController>(std::move(services), std::move(hooks));
     StartupHooks::notBuiltYet("month grid, event list and next-event items in the popover");
+    registerGlobalShortcuts();
     // The controller asks for access as it is built, unless the introduction will.
     if (!introductionAsksForAccess)
         requestCalendarAccess();
+}
+
+void LiveStartupSteps::registerGlobalShortcuts() {
+    shortcuts_ = std::make_unique<platform::GlobalShortcuts>(
+        storage_,
+        platform::GlobalShortcuts::chooseBackend(QDBusConnection::sessionBus(),
+                                                 BuildConfig::bundleIdentifier(),
+                                                 QStringLiteral("Orvo Calendar")),
+        globalShortcutDefinitions());
+    shortcuts_->setHandler([this](const QString& name) {
+        qCInfo(liveStartupLog).noquote() << "global shortcut:" << name;
+        performAction(name);
+    });
+    shortcuts_->registerAll();
+    StartupHooks::sayOnce(shortcuts_->backend().describe());
+    for (const QString& name : shortcuts_->refused())
+        qCWarning(liveStartupLog).noquote()
+            << "the keys of the shortcut" << name << "are held by another program";
 }
 
 bool LiveStartupSteps::performAction(const QString& name) {

@@ -15,6 +15,7 @@
 class QNetworkAccessManager;
 
 namespace orvo::platform {
+class GlobalShortcuts;
 class StatusItemLayer;
 class UserNotificationCenter;
 }
@@ -93,6 +94,7 @@ public:
 
 private:
     void requestCalendarAccess();
+    void registerGlobalShortcuts();
 
     QProcessEnvironment processEnvironment_;
     LocalStorageProvider& storage_;
@@ -121,6 +123,7 @@ private:
     platform::rx::PublishSubject<QUrl> deepLinks_;
     // Made last, so that it goes first.
     std::unique_ptr<MainViewController> mainViewController_;
+    std::unique_ptr<platform::GlobalShortcuts> shortcuts_;
     AppPresence::Policy policy_ = AppPresence::Policy::regular;
     platform::rx::DisposeBag disposeBag_;
 };
