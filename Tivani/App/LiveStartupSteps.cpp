@@ -14,6 +14,8 @@
 #include "Tivani/Dates/SystemChangeNotifications.h"
 #include "Tivani/Main/GlobalShortcutDefinitions.h"
 #include "Tivani/Main/MainViewController.h"
+#include "Tivani/Main/OrvoMainMenu.h"
+#include "Tivani/Main/OrvoMenuActions.h"
 #include "Tivani/MeetingNotifications/MeetingNotifications.h"
 #include "Tivani/Onboarding/AgendaOnboardingCoordinator.h"
 #include "Tivani/Onboarding/AgendaOnboardingView.h"
@@ -56,6 +58,7 @@
 #include <QApplication>
 #include <QCursor>
 #include <QIcon>
+#include <QMenuBar>
 #include <QScreen>
 #include <QDBusConnection>
 #include <QFile>
@@ -359,7 +362,26 @@ bool LiveStartupSteps::performAction(const QString& name) {
 }
 
 void LiveStartupSteps::installMainMenu() {
-    StartupHooks::notBuiltYet("main menu");
+    OrvoMenuActions& actions = OrvoMenuActions::shared();
+    actions.openSettings = [this](SettingsTab tab) {
+        if (mainViewController_)
+            mainViewController_->mainViewModel().openSettingsObserver.onNext(tab);
+    };
+    actions.checkForUpdates = [] { StartupHooks::notBuiltYet("updater (no feed and key configured)"); };
+    actions.quit = [this] { launchServices_->terminate(); };
+    actions.showInTaskbar = [this] { return AppPresence::showInDock(storage_); };
+    actions.setShowInTaskbar = [this](bool show) {
+        storage_.set(show, AppPresence::showInDockKey);
+        applyPresence(!(!isAgendaWindowVisible() && !show));
+    };
+    actions.openURL = [this](const QUrl& address) { workspace_->open(address); };
+    actions.agendaWindow.show = [this](bool) { showAgendaWindow(); };
+    mainMenu_ = OrvoMainMenu::make();
+    StartupHooks::notBuiltYet("agenda window's menu bar (the main menu waits for it)");
+}
+
+std::unique_ptr<QMenuBar> LiveStartupSteps::takeMainMenu() {
+    return std::move(mainMenu_);
 }
 
 bool LiveStartupSteps::storedShowInDock() {

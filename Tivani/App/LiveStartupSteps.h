@@ -12,6 +12,7 @@
 
 #include <memory>
 
+class QMenuBar;
 class QNetworkAccessManager;
 
 namespace orvo::platform {
@@ -85,6 +86,9 @@ public:
     void sendDeepLink(const QUrl& link) override;
     void bindNotificationTaps(std::function<void()> onTap) override;
 
+    // The menu bar the agenda window carries; null once taken.
+    std::unique_ptr<QMenuBar> takeMainMenu();
+
     // A named action from `--action <name>` or a desktop shortcut; false when it names none.
     bool performAction(const QString& name);
 
@@ -124,6 +128,7 @@ private:
     // Made last, so that it goes first.
     std::unique_ptr<MainViewController> mainViewController_;
     std::unique_ptr<platform::GlobalShortcuts> shortcuts_;
+    std::unique_ptr<QMenuBar> mainMenu_;
     AppPresence::Policy policy_ = AppPresence::Policy::regular;
     platform::rx::DisposeBag disposeBag_;
 };
