@@ -15,6 +15,7 @@
 #include <QRect>
 #include <QImage>
 #include <QString>
+#include <QWidget>
 
 #include <functional>
 #include <map>
@@ -27,7 +28,6 @@ class QMenu;
 class QScrollArea;
 class QToolButton;
 class QVBoxLayout;
-class QWidget;
 
 namespace orvo::kit {
 class OrvoPreferences;
