@@ -45,7 +45,7 @@ int main(int argc, char* argv[]) {
                                   .arg(arguments.droppedArguments));
 
     SingleInstance instance(QDBusConnection::sessionBus());
-    switch (instance.claim(arguments.linkTexts())) {
+    switch (instance.claim(arguments.linkTexts(), arguments.action)) {
     case SingleInstance::Role::forwarded:
         return 0;
     case SingleInstance::Role::forwardFailed:
@@ -69,9 +69,11 @@ int main(int argc, char* argv[]) {
                      });
     // The services are built once the event loop runs, so that nothing they read holds up
     // the start.
-    QTimer::singleShot(0, &application, [&delegate, &arguments] {
+    QTimer::singleShot(0, &application, [&delegate, &arguments, &steps] {
         delegate.applicationDidFinishLaunching(arguments.launchedAtLogin);
         delegate.openURLs(QList<QUrl>(arguments.links.begin(), arguments.links.end()));
+        if (arguments.action && !steps.performAction(*arguments.action))
+            StartupHooks::sayOnce(QStringLiteral("no such action: ") + *arguments.action);
     });
 
     orvo::platform::UnixSignalQuitter quitter;

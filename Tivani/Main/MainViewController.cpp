@@ -125,6 +125,13 @@ void MainViewController::toggleMainPopover(QPoint clickPoint) {
     showMainPopoverAt(clickPoint);
 }
 
+QPoint MainViewController::popoverPoint() const {
+    if (lastClickPoint_)
+        return *lastClickPoint_;
+    const QRect frame = services_.screenFrame ? services_.screenFrame() : QRect();
+    return frame.isEmpty() ? QPoint() : QPoint(frame.right() - 1, frame.top());
+}
+
 void MainViewController::showMainPopoverAt(QPoint clickPoint) {
     auto popover = Popover::make();
     popover->setContent(view());
@@ -184,7 +191,7 @@ void MainViewController::setUpDeepLinks() {
             return;
         }
         if (!popover_.lock())
-            showMainPopoverAt(lastClickPoint_);
+            showMainPopoverAt(popoverPoint());
     }));
     const auto becomeReady = [this] {
         readyForDeepLinks_ = true;
@@ -224,7 +231,7 @@ bool MainViewController::perform(const QString& actionName) {
             hooks_.showAgendaWindow(actionName == QLatin1String("quickEntry"), std::nullopt,
                                     std::nullopt);
     } else if (actionName == QLatin1String("showMainPopover")) {
-        closeModalsThen([this] { toggleMainPopover(lastClickPoint_); });
+        closeModalsThen([this] { toggleMainPopover(popoverPoint()); });
     } else if (actionName == QLatin1String("newEvent")) {
         if (hooks_.openEventEditor)
             hooks_.openEventEditor(nextHour(), std::nullopt);

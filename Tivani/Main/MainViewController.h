@@ -164,6 +164,9 @@ private:
     void setUpYearMonthPicker();
     QWidget* addToColumn(QVBoxLayout* column, QWidget* item, int horizontalInset);
     void showMainPopoverAt(QPoint clickPoint);
+    // Where a popover opens without a click: at the last click, else at the screen's top right,
+    // where trays mostly are.
+    QPoint popoverPoint() const;
     void openAgendaAt(std::optional<platform::Date> date);
     void showMenuAtButton(QMenu* menu, QWidget* button);
     void closeModalsThen(std::function<void()> action);
@@ -180,7 +183,7 @@ private:
     platform::rx::PublishSubject<platform::rx::Unit> viewDidAppear_;
     Areas areas_;
     std::weak_ptr<Popover> popover_;
-    QPoint lastClickPoint_;
+    std::optional<QPoint> lastClickPoint_;
     bool readyForDeepLinks_ = false;
     std::optional<QUrl> earlyLink_;
 

@@ -267,6 +267,16 @@ TEST_F(MainViewControllerTest, NamedActions) {
     EXPECT_FALSE(controller->perform(QStringLiteral("rm -rf")));
 }
 
+TEST_F(MainViewControllerTest, WithoutAClickThePopoverOpensAtTheScreensTopRight) {
+    screen = QRect(0, 30, 1920, 1050);
+    ASSERT_TRUE(controller->perform(QStringLiteral("showMainPopover")));
+    QApplication::processEvents();
+    ASSERT_TRUE(controller->popover());
+    const QRect placed = controller->popover()->window()->geometry();
+    EXPECT_EQ(placed.right(), 1919);
+    EXPECT_LE(std::abs(placed.top() - 30), 1) << "just under the top of the screen";
+}
+
 TEST_F(MainViewControllerTest, ToolbarMenusAndSettings) {
     const QList<QAction*> entries = controller->settingsMenu()->actions();
     ASSERT_GE(entries.size(), 5);
