@@ -4,10 +4,13 @@ function(orvo_set_warnings target)
     target_compile_options(${target} PRIVATE
         -Wall -Wextra -Wpedantic -Werror
         -Wshadow -Wnon-virtual-dtor -Wold-style-cast -Wcast-align -Woverloaded-virtual
-        -Wconversion -Wsign-conversion -Wnull-dereference -Wdouble-promotion
+        -Wconversion -Wsign-conversion -Wdouble-promotion
         -Wimplicit-fallthrough
         # Option structs are filled with designated initializers that leave the rest default.
-        -Wno-missing-field-initializers)
+        -Wno-missing-field-initializers
+        # GCC's form follows optimised code paths and, at -O2 and above, reports paths
+        # through Qt's inlined widget code that cannot happen; clang's is precise.
+        $<$<CXX_COMPILER_ID:Clang>:-Wnull-dereference>)
 endfunction()
 
 # A library of the project: its sources, warnings, and the include root so that headers

@@ -1,7 +1,7 @@
 #include "Tivani/MeetingNotifications/MeetingNotification.h"
 
 #include "RoridoDizi/L10n.h"
-#include "RoridoDizi/Meetings/MeetingService.h"
+#include "Tivani/MeetingNotifications/TeamsLinkMemo.h"
 #include "platform/foundation/GraphemeClusters.h"
 
 #include <QCryptographicHash>
@@ -12,20 +12,12 @@
 namespace orvo::app {
 namespace {
 
-const QString kTeams = QStringLiteral("Teams");
 const QString kMicrosoftPrefix = QStringLiteral("ms:");
 // The part of the digest kept in an identifier.
 constexpr qsizetype kDigestBytes = 12;
 
 bool isWantedMeetingKind(const core::EventModel& event) {
     return event.type.isEvent() && event.status() != core::EventStatus::declined && !event.isAllDay;
-}
-
-std::optional<QUrl> teamsLink(const core::EventModel& event) {
-    const auto link = core::MeetingService::link(event.url, {event.location, event.notes});
-    if (!link || core::MeetingService::name(link->url) != kTeams)
-        return std::nullopt;
-    return link->url;
 }
 
 QString cutToLimit(const QString& text, qsizetype limit) {
@@ -47,13 +39,13 @@ const QString MeetingNotification::calendarIdKey = QStringLiteral("calendarId");
 
 std::vector<MeetingNotification::Planned>
 MeetingNotification::plan(const std::vector<core::EventModel>& events, platform::Date now,
-                          double horizon) {
+                          double horizon, TeamsLinkMemo* memo) {
     std::vector<Planned> plans;
     QSet<QString> seen;
     for (const core::EventModel& event : events) {
         if (!event.id.startsWith(kMicrosoftPrefix) || !isWantedMeetingKind(event))
             continue;
-        const std::optional<QUrl> link = teamsLink(event);
+        const std::optional<QUrl> link = memo ? memo->link(event) : teamsLink(event);
         if (!link)
             continue;
         const platform::Date fireDate = event.start.addingSeconds(-leadTimeSeconds);
@@ -65,6 +57,8 @@ MeetingNotification::plan(const std::vector<core::EventModel>& events, platform:
         seen.insert(id);
         plans.push_back(Planned{std::move(id), fireDate, event.title, *link, event.calendar.id});
     }
+    if (memo)
+        memo->endPass();
     std::stable_sort(plans.begin(), plans.end(),
                      [](const Planned& a, const Planned& b) { return a.fireDate < b.fireDate; });
     return plans;

@@ -15,6 +15,8 @@
 
 namespace orvo::app {
 
+class TeamsLinkMemo;
+
 // One fetch of the coming meetings: the events of the window, in the service's order, and
 // the requested calendars whose events failed to load.
 struct UpcomingMeetings {
@@ -50,9 +52,11 @@ public:
     static constexpr qsizetype titleLengthLimit = 200;
 
     // The notifications these events should have at `now`, earliest first; only events that
-    // start within `horizon` seconds.
+    // start within `horizon` seconds. A memo kept across passes spares searching unchanged
+    // events for their links again.
     static std::vector<Planned> plan(const std::vector<core::EventModel>& events,
-                                     platform::Date now, double horizon);
+                                     platform::Date now, double horizon,
+                                     TeamsLinkMemo* memo = nullptr);
     // Stable across passes and launches while the event keeps its id and start.
     static QString identifier(const core::EventModel& event);
     // The request for a plan, delivered at its fire date.

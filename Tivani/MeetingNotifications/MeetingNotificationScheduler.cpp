@@ -52,7 +52,7 @@ QCoro::Task<void> MeetingNotificationScheduler::apply(Request request) {
     const std::weak_ptr<bool> alive = alive_;
     const bool enabled = isEnabled_();
     const std::vector<MeetingNotification::Planned> plans =
-        enabled ? MeetingNotification::plan(request.events, clock_(), horizonSeconds)
+        enabled ? MeetingNotification::plan(request.events, clock_(), horizonSeconds, &links_)
                 : std::vector<MeetingNotification::Planned>{};
     QSet<QString> planned;
     for (const auto& plan : plans)

@@ -2,6 +2,7 @@
 
 #include "Tivani/MeetingNotifications/MeetingNotification.h"
 #include "Tivani/MeetingNotifications/MeetingNotificationCentering.h"
+#include "Tivani/MeetingNotifications/TeamsLinkMemo.h"
 #include "platform/async/SharedTask.h"
 #include "platform/foundation/Calendar.h"
 
@@ -57,6 +58,7 @@ private:
     CalendarSource calendar_;
     EnabledCheck isEnabled_;
     std::optional<bool> isAuthorized_;
+    TeamsLinkMemo links_;
     std::map<QString, MeetingNotification::Planned> scheduled_;
     std::optional<QString> scheduledTimeZone_;
     std::optional<Request> latestRequest_;

@@ -1,0 +1,355 @@
+#include "Tivani/MonthGrid/MonthGridRules.h"
+
+#include "Tivani/MonthGrid/ChineseCalendarCellPlugin.h"
+
+#include "RoridoDizi/CalendarHelpers.h"
+#include "platform/foundation/DateFormatSymbols.h"
+
+#include <QLoggingCategory>
+
+#include <algorithm>
+#include <cmath>
+
+namespace orvo::app::MonthGridRules {
+
+namespace {
+
+Q_LOGGING_CATEGORY(monthGridLog, "orvo.monthgrid")
+
+using platform::Calendar;
+using platform::CalendarComponent;
+using platform::Date;
+
+constexpr int maximumWeekCount = 10;
+constexpr double minimumScaling = 1.0;
+constexpr double maximumScaling = 1.6;
+
+// Whether the subset's placement was made in the cells' calendar, so its days are theirs.
+bool sharesDays(const EventSubset& subset, const Cells& cells) {
+    return !cells.empty() && subset.index->calendar() == cells.front().calendar;
+}
+
+// The slow path for days the placement does not hold: the plain day test, event by event.
+std::vector<Position> eventsOnDayByTest(const EventSubset& subset, const Calendar& calendar,
+                                        Date day) {
+    std::vector<Position> found;
+    const auto& events = subset.index->events();
+    for (const Position position : subset.positions) {
+        const auto& event = events[position];
+        if (core::isDay(calendar, day, event.start, event.end, true))
+            found.push_back(position);
+    }
+    return found;
+}
+
+std::vector<Position> eventsOnDay(const EventSubset& subset, const Calendar& calendar, Date day,
+                                  bool indexed) {
+    const auto indexedDay = indexed ? subset.index->day(day) : std::nullopt;
+    if (!indexedDay)
+        return eventsOnDayByTest(subset, calendar, day);
+    std::vector<Position> found;
+    for (const Position position : subset.index->eventsOn(*indexedDay)) {
+        if (subset.contains[position])
+            found.push_back(position);
+    }
+    return found;
+}
+
+// Events of the subset that start on one of the `futureDays` days after `day`.
+std::vector<Position> eventsStartingAfter(const EventSubset& subset, const Calendar& calendar,
+                                          Date day, int futureDays, bool indexed) {
+    const auto first = calendar.dateByAdding(CalendarComponent::day, 1, day);
+    const auto end =
+        first ? calendar.dateByAdding(CalendarComponent::day, futureDays, *first) : std::nullopt;
+    if (!first || !end) {
+        qCWarning(monthGridLog).noquote()
+            << "🔥 Could not compute the days after" << day.debugDescription();
+        return {};
+    }
+    const auto firstDay = indexed ? subset.index->day(*first) : std::nullopt;
+    const auto lastDay = indexed ? subset.index->day(end->addingSeconds(-1)) : std::nullopt;
+    std::vector<Position> found;
+    const auto& events = subset.index->events();
+    for (const Position position : subset.positions) {
+        if (firstDay && lastDay) {
+            const auto start = subset.index->startDay(position);
+            if (start >= static_cast<std::int64_t>(*firstDay) &&
+                start <= static_cast<std::int64_t>(*lastDay))
+                found.push_back(position);
+        } else if (core::isDay(calendar, events[position].start, *first, *end, true)) {
+            found.push_back(position);
+        }
+    }
+    return found;
+}
+
+std::vector<core::EventModel> modelsAt(const EventSubset& subset,
+                                       const std::vector<Position>& positions) {
+    std::vector<core::EventModel> models;
+    models.reserve(positions.size());
+    for (const Position position : positions)
+        models.push_back(subset.index->events()[position]);
+    return models;
+}
+
+EventSubset subsetWhere(const std::shared_ptr<const GridEventIndex>& index, auto&& keep) {
+    EventSubset subset{index, {}, std::vector<char>(index->events().size(), 0)};
+    const auto& events = index->events();
+    for (std::size_t position = 0; position < events.size(); ++position) {
+        if (keep(position, events[position])) {
+            subset.positions.push_back(static_cast<Position>(position));
+            subset.contains[position] = 1;
+        }
+    }
+    return subset;
+}
+
+bool isSameDay(const Calendar& calendar, Date a, Date b) {
+    return calendar.isDateInSameDay(a, b);
+}
+
+} // namespace
+
+std::vector<WeekDay> weekDays(const Calendar& calendar, const QList<int>& highlighted) {
+    const QStringList symbols = platform::DateFormatSymbols::weekdaySymbols(
+        calendar, platform::SymbolWidth::narrow, platform::SymbolContext::format);
+    std::vector<WeekDay> days;
+    for (int position = 0; position < 7; ++position) {
+        const int index = (calendar.firstWeekday() + position - 1) % 7;
+        days.push_back({symbols.value(index), highlighted.contains(index), index});
+    }
+    return days;
+}
+
+Cells baseCells(int weekCount, const platform::DateInterval& month, const Calendar& calendar,
+                EventDotsStyle dotsStyle) {
+    const int weekday = calendar.component(CalendarComponent::weekday, month.start);
+    const int difference = calendar.firstWeekday() - weekday;
+    const int offset = difference <= 0 ? difference : difference - 7;
+    const auto gridStart = calendar.dateByAdding(CalendarComponent::day, offset, month.start);
+    if (!gridStart) {
+        qCWarning(monthGridLog).noquote()
+            << "🔥 Could not compute the grid start of" << month.start.debugDescription();
+        return {};
+    }
+    Cells cells;
+    cells.reserve(static_cast<std::size_t>(std::max(weekCount, 0) * 7));
+    for (int k = 0; k < weekCount * 7; ++k) {
+        const auto date = calendar.dateByAdding(CalendarComponent::day, k, *gridStart);
+        if (!date) {
+            qCWarning(monthGridLog).noquote()
+                << "🔥 Could not compute day" << k << "after" << gridStart->debugDescription();
+            continue;
+        }
+        CalendarCellViewModel cell;
+        cell.date = *date;
+        cell.inMonth = month.contains(*date);
+        cell.dotsStyle = dotsStyle;
+        cell.calendar = calendar;
+        cells.push_back(std::move(cell));
+    }
+    return cells;
+}
+
+std::optional<std::vector<int>> weekNumbers(bool show, const Cells& cells,
+                                            const Calendar& calendar) {
+    if (!show)
+        return std::nullopt;
+    std::vector<int> numbers;
+    for (std::size_t row = 0; row < cells.size() / 7; ++row)
+        numbers.push_back(calendar.component(CalendarComponent::weekOfYear, cells[row * 7].date));
+    return numbers;
+}
+
+std::optional<platform::DateInterval> fetchWindow(Date date, const Calendar& calendar) {
+    const auto year = calendar.dateInterval(CalendarComponent::year, date);
+    if (!year)
+        return std::nullopt;
+    const auto start = calendar.dateByAdding(CalendarComponent::day, -7, year->start);
+    const auto end = calendar.dateByAdding(CalendarComponent::month, 1, year->end);
+    if (!start || !end) {
+        qCWarning(monthGridLog).noquote()
+            << "🔥 Could not compute the fetch window of" << date.debugDescription();
+        return std::nullopt;
+    }
+    return platform::DateInterval{*start, *end};
+}
+
+std::optional<EventSubset> visibleEvents(const std::shared_ptr<const GridEventIndex>& index,
+                                         bool showDeclined, bool showAllDay,
+                                         const EventSearch& search) {
+    if (!index)
+        return std::nullopt;
+    const std::vector<EventSearchKeys>* keys =
+        search.isBlank() ? nullptr : &index->fetched().searchKeys();
+    return subsetWhere(index, [&](std::size_t position, const core::EventModel& event) {
+        if (!showDeclined && event.type.eventStatus() == core::EventStatus::declined)
+            return false;
+        if (!showAllDay && event.isAllDay)
+            return false;
+        return !keys || search.matches((*keys)[position]);
+    });
+}
+
+std::optional<EventSubset> holidayEvents(const std::shared_ptr<const GridEventIndex>& index,
+                                         const QStringList& holidayCalendars) {
+    if (!index)
+        return std::nullopt;
+    return subsetWhere(index, [&](std::size_t, const core::EventModel& event) {
+        return event.isAllDay && holidayCalendars.contains(event.calendar.id);
+    });
+}
+
+std::vector<Position> eventsOnDay(const EventSubset& subset, const CalendarCellViewModel& cell) {
+    return eventsOnDay(subset, cell.calendar, cell.date, subset.index->calendar() == cell.calendar);
+}
+
+Cells markHolidays(Cells cells, const std::optional<EventSubset>& holidays) {
+    if (!holidays)
+        return cells;
+    const bool indexed = sharesDays(*holidays, cells);
+    for (auto& cell : cells)
+        cell.isHoliday = !eventsOnDay(*holidays, cell.calendar, cell.date, indexed).empty();
+    return cells;
+}
+
+Cells decorateLunar(Cells cells, const std::optional<EventSubset>& holidays, bool showLunar) {
+    if (!showLunar)
+        return cells;
+    const bool indexed = holidays && sharesDays(*holidays, cells);
+    for (auto& cell : cells) {
+        QStringList titles;
+        if (holidays) {
+            for (const Position position :
+                 eventsOnDay(*holidays, cell.calendar, cell.date, indexed))
+                titles.append(holidays->index->events()[position].title);
+        }
+        cell.plugin =
+            ChineseCalendarCellPlugin(cell.date, titles, cell.calendar).eraseToAnyPlugin();
+    }
+    return cells;
+}
+
+Cells markToday(Cells cells, Date today) {
+    for (auto& cell : cells)
+        cell.isToday = isSameDay(cell.calendar, cell.date, today);
+    return cells;
+}
+
+Cells placeEvents(Cells cells, const std::optional<EventSubset>& visible, int futureDays) {
+    if (!visible)
+        return cells;
+    const bool indexed = sharesDays(*visible, cells);
+    for (auto& cell : cells) {
+        std::vector<Position> positions = eventsOnDay(*visible, cell.calendar, cell.date, indexed);
+        if (cell.isToday && futureDays > 0) {
+            const auto later =
+                eventsStartingAfter(*visible, cell.calendar, cell.date, futureDays, indexed);
+            std::vector<Position> merged;
+            std::set_union(positions.begin(), positions.end(), later.begin(), later.end(),
+                           std::back_inserter(merged));
+            positions = std::move(merged);
+        }
+        cell.events = modelsAt(*visible, positions);
+    }
+    return cells;
+}
+
+Cells markSelected(Cells cells, Date selected) {
+    for (auto& cell : cells)
+        cell.isSelected = isSameDay(cell.calendar, cell.date, selected);
+    return cells;
+}
+
+Cells markHovered(Cells cells, const std::optional<Date>& hovered, Qt::KeyboardModifiers modifiers,
+                  bool hoverNeedsAlt) {
+    const bool previewing = hovered && (modifiers.testFlag(Qt::AltModifier) || !hoverNeedsAlt);
+    for (auto& cell : cells)
+        cell.isHovered = previewing && isSameDay(cell.calendar, cell.date, *hovered);
+    return cells;
+}
+
+std::vector<core::EventModel> pendingInvitations(const std::optional<EventSubset>& all, Date now,
+                                                 const Calendar& calendar) {
+    std::vector<core::EventModel> invitations;
+    if (!all)
+        return invitations;
+    for (const Position position : all->positions) {
+        const auto& event = all->index->events()[position];
+        if (event.type.eventStatus() == core::EventStatus::pending &&
+            !core::isDateLessThan(calendar, event.start, now, CalendarComponent::day))
+            invitations.push_back(event);
+    }
+    return invitations;
+}
+
+std::vector<core::EventModel> nearest(std::vector<core::EventModel> events, Date now,
+                                      std::size_t limit) {
+    if (events.size() > limit) {
+        std::stable_sort(events.begin(), events.end(), [now](const auto& a, const auto& b) {
+            return std::abs(a.start.secondsSince(now)) < std::abs(b.start.secondsSince(now));
+        });
+        events.resize(limit);
+    }
+    std::stable_sort(events.begin(), events.end(),
+                     [](const auto& a, const auto& b) { return a.start < b.start; });
+    return events;
+}
+
+std::vector<core::EventModel> nearest(const EventSubset& subset, Date now, std::size_t limit) {
+    const auto& events = subset.index->events();
+    std::vector<Position> kept = subset.positions;
+    if (kept.size() > limit) {
+        const auto distance = [&](Position position) {
+            return std::abs(events[position].start.secondsSince(now));
+        };
+        std::stable_sort(kept.begin(), kept.end(),
+                         [&](Position a, Position b) { return distance(a) < distance(b); });
+        kept.resize(limit);
+    }
+    std::vector<core::EventModel> models;
+    for (const Position position : kept)
+        models.push_back(events[position]);
+    return nearest(std::move(models), now, limit);
+}
+
+std::optional<DateEvents> dayList(const Cells& cells) {
+    auto shown =
+        std::find_if(cells.begin(), cells.end(), [](const auto& c) { return c.isHovered; });
+    if (shown == cells.end())
+        shown =
+            std::find_if(cells.begin(), cells.end(), [](const auto& c) { return c.isSelected; });
+    if (shown == cells.end())
+        return std::nullopt;
+    if (!shown->isToday)
+        return DateEvents{shown->date, shown->events.list()};
+    DateEvents list{shown->date, {}};
+    for (const auto& cell : cells) {
+        if (!core::isDateLessThan(cell.calendar, cell.date, shown->date, CalendarComponent::day))
+            continue;
+        for (const auto& event : cell.events) {
+            if (event.type.reminderCompleted() == false)
+                list.events.push_back(event);
+        }
+    }
+    list.events.insert(list.events.end(), shown->events.begin(), shown->events.end());
+    return list;
+}
+
+QSizeF cellSize(double scaling, bool showLunar) {
+    const QSizeF base = showLunar ? QSizeF(30, 38) : QSizeF(25, 25);
+    return {scaling * base.width() + (scaling - 1) * 10,
+            scaling * base.height() + (scaling - 1) * 10};
+}
+
+int clampedWeekCount(int weekCount) {
+    return std::clamp(weekCount, 0, maximumWeekCount);
+}
+
+double clampedScaling(double scaling) {
+    if (!std::isfinite(scaling))
+        return minimumScaling;
+    return std::clamp(scaling, minimumScaling, maximumScaling);
+}
+
+} // namespace orvo::app::MonthGridRules

@@ -1,0 +1,122 @@
+// The month grid model over a busy year: 10,000 events in the fetched window, 2,000 of them in
+// the shown month, with the lunar calendar on. Each figure should stay under a frame (16 ms).
+#include "tests/Tivani/MonthGrid/MonthGridFixture.h"
+
+#include <QCoreApplication>
+
+#include <benchmark/benchmark.h>
+
+using namespace orvo::app;
+using namespace orvo::test;
+using orvo::platform::Date;
+
+namespace {
+
+constexpr int eventsInWindow = 10'000;
+constexpr int eventsInMonth = 2'000;
+
+// A busy grid, started and fetched once.
+struct BusyGrid : MonthGridFixture {
+    BusyGrid() {
+        preferences.showLunarCalendar.set(true);
+        preferences.showWeekNumbers.set(true);
+        preferences.futureEventsDays.set(3);
+        preferences.holidayCalendars.set({QStringLiteral("holidays")});
+        QStringList calendarIds;
+        std::vector<orvo::core::CalendarModel> calendars;
+        for (int c = 0; c < 8; ++c) {
+            calendars.push_back(calendarModel(QStringLiteral("c%1").arg(c), QStringLiteral("Calendar %1").arg(c),
+                                              orvo::core::CalendarColor::srgb(c / 8.0, 0.5, 0.5, 1)));
+            calendarIds.append(calendars.back().id);
+        }
+        calendarIds.append(QStringLiteral("holidays"));
+        const auto holidays = calendarModel(QStringLiteral("holidays"));
+        for (int k = 0; k < eventsInWindow; ++k) {
+            // The first 2,000 in January, the rest over the year and its edges.
+            const double day = k < eventsInMonth ? k % 31 : -7 + (k * 37) % 400;
+            const Date start = utcDay(2026, 1, 1, 24 * day + 8 + k % 10);
+            auto model = event(QStringLiteral("Meeting %1 about café plans").arg(k), start,
+                               start.addingSeconds(k % 50 == 0 ? 86400 * 3 : 3600),
+                               calendars[static_cast<std::size_t>(k % 8)]);
+            model.notes = QStringLiteral("Agenda: budget, hiring and the offsite in Lisboa, item %1").arg(k);
+            model.location = QStringLiteral("Room %1").arg(k % 40);
+            if (k % 500 == 0) {
+                model.calendar = holidays;
+                model.isAllDay = true;
+            }
+            service->entries.push_back(model);
+        }
+        enabled.onNext(calendarIds);
+        start();
+    }
+};
+
+void fetchToCells(benchmark::State& state) {
+    BusyGrid grid;
+    int round = 0;
+    for (auto _ : state) {
+        // A changed title, so that the fetch differs from the last one and reaches the cells.
+        grid.service->entries[5].title = QStringLiteral("Renamed %1").arg(++round);
+        grid.service->announceDataChange();
+    }
+    state.counters["cells"] = static_cast<double>(grid.cells.size());
+}
+
+void dayChange(benchmark::State& state) {
+    BusyGrid grid;
+    int day = 0;
+    for (auto _ : state) {
+        grid.date.onNext(utcDay(2026, 1, static_cast<unsigned>(1 + day % 28), 10));
+        ++day;
+    }
+}
+
+void monthChange(benchmark::State& state) {
+    BusyGrid grid;
+    unsigned month = 0;
+    for (auto _ : state) {
+        grid.date.onNext(utcDay(2026, 1 + month % 12, 10, 10));
+        ++month;
+    }
+}
+
+void searchKeystroke(benchmark::State& state) {
+    BusyGrid grid;
+    const QString typed[] = {QStringLiteral("c"), QStringLiteral("ca"), QStringLiteral("caf"),
+                             QStringLiteral("cafe"), QStringLiteral("cafe p")};
+    grid.search.onNext(QStringLiteral("warm up the folded keys"));
+    std::size_t key = 0;
+    for (auto _ : state) {
+        grid.search.onNext(typed[key % std::size(typed)]);
+        ++key;
+    }
+    state.counters["listed"] = static_cast<double>(grid.list ? grid.list->events.size() : 0);
+}
+
+void firstSearchFoldsTheFetch(benchmark::State& state) {
+    for (auto _ : state) {
+        state.PauseTiming();
+        auto grid = std::make_unique<BusyGrid>();
+        state.ResumeTiming();
+        grid->search.onNext(QStringLiteral("cafe"));
+        state.PauseTiming();
+        grid.reset();
+        state.ResumeTiming();
+    }
+}
+
+} // namespace
+
+BENCHMARK(fetchToCells)->Unit(benchmark::kMillisecond);
+BENCHMARK(dayChange)->Unit(benchmark::kMillisecond);
+BENCHMARK(monthChange)->Unit(benchmark::kMillisecond);
+BENCHMARK(searchKeystroke)->Unit(benchmark::kMillisecond);
+BENCHMARK(firstSearchFoldsTheFetch)->Unit(benchmark::kMillisecond)->Iterations(5);
+
+int main(int argc, char** argv) {
+    QCoreApplication application(argc, argv);
+    benchmark::Initialize(&argc, argv);
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    return 0;
+}
