@@ -19,8 +19,8 @@ namespace orvo::test {
 
 // The calendar service as the readers of calendar data see it: scripted calendars, reminder
 // lists and entries, answered at once, or held until the test answers them. Data changes are
-// announced by hand. The operations that change data are not used by its callers and never
-// answer.
+// announced by hand. Answers and deletions are recorded and answer when `writesAnswer` is set;
+// the other operations that change data never answer.
 class FakeCalendarService final : public app::CalendarServiceProviding {
 public:
     struct EventsRequest {
@@ -43,6 +43,22 @@ public:
     bool calendarListUnavailable = false;
     // The requested calendars `eventsReportingGaps` reports as missing.
     QSet<QString> missingCalendars;
+
+    // Answers and deletions asked for; they answer only when `writesAnswer` says so.
+    struct StatusChange {
+        QString id;
+        platform::Date date;
+        core::EventStatus status;
+    };
+    struct Deletion {
+        QString id;
+        platform::Date date;
+        core::EventDeletionScope scope;
+    };
+    std::vector<StatusChange> statusChanges;
+    std::vector<Deletion> deletions;
+    bool writesAnswer = false;
+    std::exception_ptr writeFailure;
 
     void announceDataChange() { dataChanges_.accept(platform::rx::Unit{}); }
 
@@ -84,9 +100,8 @@ public:
             });
     }
 
-    platform::rx::Single<app::EventsReport> eventsReportingGaps(platform::Date from,
-                                                                platform::Date to,
-                                                                QStringList calendarIds) override {
+    platform::rx::Single<app::EventsReport>
+    eventsReportingGaps(platform::Date from, platform::Date to, QStringList calendarIds) override {
         QSet<QString> missing;
         for (const QString& id : calendarIds) {
             if (missingCalendars.contains(id))
@@ -103,17 +118,32 @@ public:
                                              std::optional<QString>) override {
         return never();
     }
-    platform::rx::Completable completeReminder(QString, bool) override { return never(); }
+    // Completions asked for; each waits in `heldCompletions` until the test answers it.
+    struct Completion {
+        QString id;
+        bool complete;
+    };
+    std::vector<Completion> completions;
+    std::vector<platform::rx::CompletableObserver> heldCompletions;
+    platform::rx::Completable completeReminder(QString id, bool complete) override {
+        completions.push_back({id, complete});
+        return platform::rx::Completable::create([this](platform::rx::CompletableObserver observer) {
+            heldCompletions.push_back(observer);
+            return platform::rx::Disposable();
+        });
+    }
     platform::rx::Completable rescheduleReminder(QString, platform::Date, bool) override {
         return never();
     }
-    platform::rx::Completable changeEventStatus(QString, platform::Date,
-                                                core::EventStatus) override {
-        return never();
+    platform::rx::Completable changeEventStatus(QString id, platform::Date date,
+                                                core::EventStatus status) override {
+        statusChanges.push_back({id, date, status});
+        return answerWrite();
     }
-    platform::rx::Completable deleteEvent(QString, platform::Date,
-                                          core::EventDeletionScope) override {
-        return never();
+    platform::rx::Completable deleteEvent(QString id, platform::Date date,
+                                          core::EventDeletionScope scope) override {
+        deletions.push_back({id, date, scope});
+        return answerWrite();
     }
     void requestAccess() override {}
     std::optional<core::MicrosoftAccount> microsoftAccount() const override { return std::nullopt; }
@@ -146,6 +176,13 @@ private:
                     observer.success(value);
                 return platform::rx::Disposable();
             });
+    }
+    platform::rx::Completable answerWrite() const {
+        if (!writesAnswer)
+            return never();
+        if (writeFailure)
+            return platform::rx::Completable::error(writeFailure);
+        return platform::rx::Completable::empty();
     }
     static platform::rx::Completable never() {
         return platform::rx::Completable::create([](auto) { return platform::rx::Disposable(); });

@@ -1,0 +1,315 @@
+#include "Tivani/EventList/EventViewModel.h"
+
+#include "Tivani/CalendarService/CalendarServiceProviding.h"
+#include "Tivani/EventDetails/ContextMenuAlert.h"
+#include "Tivani/EventDetails/ContextMenuFactory.h"
+#include "Tivani/EventList/EventDuration.h"
+#include "Tivani/EventList/RowFormatters.h"
+#include "Tivani/Settings/EventSettings.h"
+#include "Tivani/Strings/Strings.h"
+#include "platform/rx/CompactMap.h"
+#include "platform/rx/Concat.h"
+#include "platform/rx/Debounce.h"
+#include "platform/rx/DistinctUntilChanged.h"
+#include "platform/rx/Empty.h"
+#include "platform/rx/Filter.h"
+#include "platform/rx/Just.h"
+#include "platform/rx/Map.h"
+#include "platform/rx/Merge.h"
+#include "platform/rx/Share.h"
+#include "platform/rx/TakeUntil.h"
+#include "platform/rx/Timer.h"
+
+#include <QRegularExpression>
+
+#include <chrono>
+#include <cmath>
+
+namespace orvo::app {
+namespace {
+
+namespace rx = platform::rx;
+using platform::Date;
+using platform::DateStyle;
+
+rx::Duration seconds(double value) {
+    return std::chrono::duration_cast<rx::Duration>(std::chrono::duration<double>(value));
+}
+
+bool isCompletedReminder(const core::EventModel& event) {
+    return event.type.reminderCompleted().value_or(false);
+}
+
+// A place written over several lines reads as one.
+QString oneLine(const QString& text) {
+    static const QRegularExpression lineBreaks(QStringLiteral("\r\n|[\n\r\v\f\u0085\u2028\u2029]"));
+    return text.trimmed().split(lineBreaks).join(u' ');
+}
+
+QString subtitleOf(const core::EventModel& event, const std::optional<QString>& linkHost) {
+    const QString place = event.location ? oneLine(*event.location) : QString();
+    if (linkHost)
+        return place.contains(*linkHost) ? QString() : place;
+    if (!place.isEmpty())
+        return place;
+    const QString notes = event.notes ? event.notes->trimmed() : QString();
+    return notes.startsWith(event.title) ? QString() : notes;
+}
+
+std::optional<QString> priorityMarks(const std::optional<core::Priority>& priority) {
+    if (!priority)
+        return std::nullopt;
+    switch (*priority) {
+    case core::Priority::high:
+        return QStringLiteral("!!!");
+    case core::Priority::medium:
+        return QStringLiteral("!!");
+    case core::Priority::low:
+        return QStringLiteral("!");
+    }
+    return std::nullopt;
+}
+
+// The time text: times alone for one day, dates alone for whole days, both for the rest.
+QString timeText(const core::EventModel& event,
+                 const std::shared_ptr<const core::DateProviding>& dateProvider, bool forceLocal) {
+    const auto zone = event.durationTimeZone(forceLocal);
+    const core::DateRange range = event.range(dateProvider, zone);
+    const platform::Calendar calendar = dateProvider->calendar();
+    const bool isReminder = event.type.isReminder();
+    if (event.isAllDay && range.isSingleDay())
+        return {};
+    if (range.isSingleDay() || isReminder) {
+        auto& formatter = RowFormatters::interval(calendar, DateStyle::none, DateStyle::short_);
+        const Date until = isReminder             ? event.start
+                           : range.endsMidnight() ? calendar.startOfDay(event.start)
+                                                  : event.end;
+        return EventDuration::duration(event.start, until, zone, formatter);
+    }
+    if (range.startsMidnight() && range.endsMidnight()) {
+        auto& formatter = RowFormatters::interval(
+            calendar, range.isSameMonth() ? QStringLiteral("ddMMMM") : QStringLiteral("ddMMM"));
+        return formatter.string(event.start, range.fixedEnd());
+    }
+    auto& formatter = RowFormatters::interval(calendar, QStringLiteral("ddMMyyyyHm"));
+    return EventDuration::duration(event.start, event.start, zone, formatter) + u'\n' +
+           EventDuration::duration(range.fixedEnd(), range.fixedEnd(), zone, formatter);
+}
+
+} // namespace
+
+std::shared_ptr<EventViewModel>
+EventViewModel::make(EventDetailsSource source, const core::EventModel& event,
+                     EventDetailsServices services, const EventSettings& settings,
+                     rx::Observer<bool> isShowingDetailsModal,
+                     rx::Observer<ContextCallbackAction> callback, bool isTodaySelected,
+                     rx::SchedulerPtr scheduler) {
+    std::shared_ptr<EventViewModel> model(new EventViewModel(
+        source, event, std::move(services), settings, std::move(isShowingDetailsModal),
+        std::move(callback), std::move(scheduler)));
+    model->setUpStreams(isTodaySelected);
+    model->setUpCompletion();
+    return model;
+}
+
+EventViewModel::EventViewModel(EventDetailsSource source, const core::EventModel& event,
+                               EventDetailsServices services, const EventSettings& settings,
+                               rx::Observer<bool> isShowingDetailsModal,
+                               rx::Observer<ContextCallbackAction> callback,
+                               rx::SchedulerPtr scheduler)
+    : source_(source), event_(event), services_(std::move(services)), settings_(settings),
+      isShowingDetailsModal_(std::move(isShowingDetailsModal)), callback_(std::move(callback)),
+      scheduler_(std::move(scheduler)), title_(event.title) {
+    const auto status = event_.type.eventStatus();
+    isDeclined_ = status == core::EventStatus::declined;
+    barStyle_ =
+        status == core::EventStatus::maybe ? EventBarStyle::bordered : EventBarStyle::filled;
+    priority_ = priorityMarks(event_.priority);
+    if (services_.actions.workspace != nullptr)
+        link_ = detectLink(event_, *services_.actions.workspace);
+    if (link_) {
+        const QString host = link_->url.host(QUrl::FullyEncoded);
+        if (!host.isEmpty())
+            subtitleLink_ = host;
+    }
+    subtitle_ = subtitleOf(event_, subtitleLink_);
+}
+
+void EventViewModel::setUpStreams(bool isTodaySelected) {
+    const auto dateProvider = services_.actions.dateProvider;
+    const Date now = dateProvider->now();
+    const double length = event_.end.secondsSince(event_.start);
+    const double waitToStart = event_.start.secondsSince(now);
+    const double waitToEnd = std::ceil(event_.end.secondsSince(now)) + 1;
+    const auto range = std::make_shared<core::DateRange>(event_.range(dateProvider));
+    const bool completedReminder = isCompletedReminder(event_);
+
+    // The clock ticks once at once, then every second from the start until the end signal.
+    rx::Observable<bool> endSignal;
+    rx::Observable<rx::Unit> clock;
+    if (isTodaySelected && !event_.isAllDay && waitToEnd > 0 && !completedReminder) {
+        endSignal = rx::concat(rx::just(false), rx::timer(seconds(waitToEnd), scheduler_) |
+                                                    rx::map([](std::int64_t) { return true; })) |
+                    rx::share(rx::ShareReplay::latest);
+        const double startsIn = std::max(0.0, std::trunc(waitToStart));
+        clock = rx::concat(rx::just(rx::Unit{}),
+                           rx::timer(seconds(startsIn), std::chrono::seconds(1), scheduler_) |
+                               rx::map([](std::int64_t) { return rx::Unit{}; })) |
+                rx::takeUntil(endSignal | rx::filter([](bool ended) { return ended; }));
+    } else {
+        endSignal = rx::just(waitToEnd <= 0);
+        clock = rx::just(rx::Unit{});
+    }
+
+    const core::EventModel event = event_;
+    duration_ = settings_.forceLocalTimeZone() | rx::map([event, dateProvider](bool forceLocal) {
+                    return timeText(event, dateProvider, forceLocal);
+                });
+
+    if (event_.type.isReminder() && !completedReminder && !event_.isAllDay) {
+        relativeDuration_ =
+            clock | rx::compactMap([event, dateProvider](rx::Unit) -> std::optional<QString> {
+                const Date current = dateProvider->now();
+                if (current.secondsSince(event.start) <= 60)
+                    return std::nullopt;
+                const auto text =
+                    RowFormatters::overdue(dateProvider->calendar()).string(event.start, current);
+                return Strings::Formatter::Date::Relative::ago(text.value_or(QString()));
+            }) |
+            rx::distinctUntilChanged() | rx::share(rx::ShareReplay::latest);
+    } else {
+        relativeDuration_ = rx::empty<QString>();
+    }
+
+    const bool showsProgress = length > 0 && !event_.isAllDay && range->isSingleDay() &&
+                               range->endsToday() && !completedReminder;
+    if (showsProgress) {
+        const auto share = [event, dateProvider, length](rx::Unit) -> std::optional<double> {
+            const Date current = dateProvider->now();
+            const double passed = current.secondsSince(event.start);
+            if (passed < 0)
+                return std::nullopt;
+            if (dateProvider->calendar().compare(current, event.end,
+                                                 platform::CalendarComponent::second) ==
+                platform::ComparisonResult::descending)
+                return std::nullopt;
+            return passed / length;
+        };
+        progress_ = rx::concat(clock | rx::map(share) | rx::distinctUntilChanged(),
+                               rx::just(std::optional<double>())) |
+                    rx::share(rx::ShareReplay::latest);
+    } else {
+        progress_ = rx::just(std::optional<double>());
+    }
+
+    isInProgress_ = progress_ |
+                    rx::map([](const std::optional<double>& value) { return value.has_value(); }) |
+                    rx::distinctUntilChanged();
+
+    const bool isPending = event_.type.eventStatus() == core::EventStatus::pending;
+    const GridColor running = GridColor::of(color()).withAlpha(0.15);
+    backgroundColor_ =
+        isInProgress_ | rx::map([isPending, running](bool inProgress) {
+            if (isPending)
+                return EventBackground::pending();
+            return inProgress ? EventBackground::color(running) : EventBackground::clear();
+        });
+
+    if (isDeclined_)
+        isFaded_ = rx::just(true);
+    else if (event_.type.isReminder())
+        isFaded_ = rx::just(isTodaySelected && completedReminder);
+    else if (event_.isAllDay)
+        isFaded_ = rx::just(false);
+    else if (range->endsToday())
+        isFaded_ = endSignal;
+    else
+        isFaded_ = rx::just(false);
+}
+
+rx::Observable<bool> EventViewModel::showRecurrenceIndicator() const {
+    const bool repeats = event_.hasRecurrenceRules;
+    return settings_.showRecurrenceIndicator() |
+           rx::map([repeats](bool on) { return on && repeats; });
+}
+
+rx::Observable<bool> EventViewModel::showDetails() const {
+    const bool allDay = event_.isAllDay;
+    return settings_.showAllDayDetails() | rx::map([allDay](bool on) { return on || !allDay; });
+}
+
+void EventViewModel::tapLink() {
+    if (link_ && services_.actions.workspace != nullptr)
+        openLink(*link_, *services_.actions.workspace, services_.actions.preferences);
+}
+
+// Taps gather for a moment so that an even number of quick taps writes nothing; the last
+// wanted state is written once no write is running, and a failed write shows the stored
+// state again and explains the failure, leaving the button working.
+void EventViewModel::setUpCompletion() {
+    if (!event_.type.isReminder()) {
+        isCompleted_ = rx::just(false);
+        return;
+    }
+    storedCompleted_ = isCompletedReminder(event_);
+    shownCompleted_.onNext(storedCompleted_);
+    isCompleted_ = shownCompleted_.asObservable();
+    std::weak_ptr<EventViewModel> weak = weak_from_this();
+    disposeBag_.insert((shownCompleted_.asObservable() | rx::debounce(completionWait, scheduler_))
+                           .subscribe([weak](bool wanted) {
+                               if (auto self = weak.lock())
+                                   self->writeCompletion(wanted);
+                           }));
+}
+
+void EventViewModel::tapComplete() {
+    if (event_.type.isReminder())
+        shownCompleted_.onNext(!shownCompleted_.value());
+}
+
+void EventViewModel::writeCompletion(bool completed) {
+    if (isWriting_) {
+        wantedDuringWrite_ = true;
+        return;
+    }
+    if (completed == storedCompleted_ || services_.actions.calendarService == nullptr)
+        return;
+    isWriting_ = true;
+    wantedDuringWrite_ = false;
+    std::weak_ptr<EventViewModel> weak = weak_from_this();
+    write_.set(services_.actions.calendarService->completeReminder(event_.id, completed)
+                   .subscribe(
+                       [weak, completed] {
+                           auto self = weak.lock();
+                           if (!self)
+                               return;
+                           self->storedCompleted_ = completed;
+                           self->isWriting_ = false;
+                           if (self->wantedDuringWrite_)
+                               self->writeCompletion(self->shownCompleted_.value());
+                       },
+                       [weak](std::exception_ptr error) {
+                           auto self = weak.lock();
+                           if (!self)
+                               return;
+                           self->isWriting_ = false;
+                           self->wantedDuringWrite_ = false;
+                           self->shownCompleted_.onNext(self->storedCompleted_);
+                           if (self->services_.actions.alert)
+                               self->services_.actions.alert->showFailure(error);
+                       }));
+}
+
+std::shared_ptr<EventDetailsViewModel> EventViewModel::makeDetailsViewModel() const {
+    return EventDetailsViewModel::make(source_, event_, services_, settings_,
+                                       services_.actions.preferences, isShowingDetailsModal_,
+                                       callback_, scheduler_);
+}
+
+std::shared_ptr<ContextMenuViewModel> EventViewModel::makeContextMenuViewModel() const {
+    const auto source = source_ == EventDetailsSource::menubar ? ContextMenuSource::menubar
+                                                               : ContextMenuSource::calendar;
+    return ContextMenuFactory::makeViewModel(event_, services_.actions, source, callback_);
+}
+
+} // namespace orvo::app

@@ -1,0 +1,145 @@
+#include "Tivani/EventDetails/NotesDocument.h"
+#include "Tivani/EventDetails/NotesHtmlCleanup.h"
+#include "Tivani/EventDetails/NotesMeetingInfo.h"
+
+#include <QAbstractTextDocumentLayout>
+#include <QImage>
+#include <QTemporaryDir>
+#include <QTextBlock>
+
+#include <gtest/gtest.h>
+
+using orvo::app::NotesDocument;
+using orvo::app::NotesHtmlCleanup;
+using orvo::app::NotesMeetingInfo;
+
+namespace {
+
+const QString& sep() {
+    return NotesMeetingInfo::separator();
+}
+
+TEST(NotesMeetingInfo, SeparatorIsTheFixedLine) {
+    EXPECT_EQ(sep().size(), 87);
+}
+
+struct SplitCase {
+    const char* name;
+    std::optional<QString> notes;
+    NotesMeetingInfo expected;
+};
+
+class NotesSplitTest : public ::testing::TestWithParam<SplitCase> {};
+
+TEST_P(NotesSplitTest, SplitsAtTheFirstPairOfSeparators) {
+    EXPECT_EQ(NotesMeetingInfo::parse(GetParam().notes), GetParam().expected);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, NotesSplitTest,
+    ::testing::Values(
+        SplitCase{"Absent", std::nullopt, {}},
+        SplitCase{"BlockBetweenLines",
+                  QStringLiteral("Hello\n") + sep() + QStringLiteral("\n Dial 123 \n") + sep() +
+                      QStringLiteral("\nBye"),
+                  {QStringLiteral("Hello\n\nBye"), QStringLiteral("Dial 123")}},
+        SplitCase{"SingleSeparatorUntouched",
+                  QStringLiteral("  a ") + sep() + QStringLiteral(" b"),
+                  {QStringLiteral("  a ") + sep() + QStringLiteral(" b"), std::nullopt}},
+        SplitCase{"OnlyABlockLeavesEmptyNotes",
+                  sep() + QStringLiteral("x") + sep(),
+                  {QString(), QStringLiteral("x")}},
+        SplitCase{"ThirdSeparatorStays",
+                  sep() + QStringLiteral("x") + sep() + QStringLiteral("y") + sep(),
+                  {QStringLiteral("y") + sep(), QStringLiteral("x")}}),
+    [](const auto& testCase) { return std::string(testCase.param.name); });
+
+struct CleanupCase {
+    const char* name;
+    QString text;
+    QString expected;
+};
+
+class NotesCleanupTest : public ::testing::TestWithParam<CleanupCase> {};
+
+TEST_P(NotesCleanupTest, PreparesTextForHtml) {
+    EXPECT_EQ(NotesHtmlCleanup::cleaned(GetParam().text).toStdString(),
+              GetParam().expected.toStdString());
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, NotesCleanupTest,
+    ::testing::Values(CleanupCase{"BracketedAddressRemoved",
+                                  QStringLiteral(" Join <https://zoom.us/j/1?a=b>\nnow \n"),
+                                  QStringLiteral("Join <br>now")},
+                      CleanupCase{"BreaksWithBlanksBetween", QStringLiteral("a<br> \t <br>b"),
+                                  QStringLiteral("a<br><br>b")},
+                      CleanupCase{"FiveBreaksBecomeTwo", QStringLiteral("a\n\n\n\n\nb"),
+                                  QStringLiteral("a<br><br>b")},
+                      CleanupCase{"OtherTagsKept", QStringLiteral("<b>x</b> <http:/y>"),
+                                  QStringLiteral("<b>x</b> <http:/y>")}),
+    [](const auto& testCase) { return std::string(testCase.param.name); });
+
+TEST(NotesHtmlCleanup, TellsHtmlFromPlainText) {
+    EXPECT_TRUE(NotesHtmlCleanup::looksLikeHtml(QStringLiteral("<p>x</p>")));
+    EXPECT_FALSE(NotesHtmlCleanup::looksLikeHtml(QStringLiteral("a < b")));
+    EXPECT_FALSE(NotesHtmlCleanup::looksLikeHtml(QString()));
+}
+
+QFont notesFont() {
+    QFont font;
+    font.setPointSizeF(13);
+    return font;
+}
+
+TEST(NotesDocument, RendersHtmlInTheGivenFontAndColour) {
+    const QColor colour(10, 20, 30);
+    auto document = NotesDocument::make(
+        QStringLiteral("<p style='color:red;font-size:40px'><b>Agenda</b></p>Line two"),
+        notesFont(), colour);
+    EXPECT_EQ(document->toPlainText(), QStringLiteral("Agenda\nLine two"));
+    for (QTextBlock block = document->begin(); block.isValid(); block = block.next()) {
+        for (auto it = block.begin(); !it.atEnd(); ++it) {
+            EXPECT_EQ(it.fragment().charFormat().foreground().color(), colour);
+            EXPECT_DOUBLE_EQ(it.fragment().charFormat().font().pointSizeF(), 13.0);
+        }
+    }
+}
+
+TEST(NotesDocument, PlainTextWithABracketedAddressShowsTwoLinesWithoutIt) {
+    auto document = NotesDocument::make(
+        QStringLiteral("First line <https://example.com/x>\nSecond line"), notesFont(), Qt::black);
+    EXPECT_EQ(document->toPlainText(), QStringLiteral("First line \nSecond line"));
+}
+
+TEST(NotesDocument, NeverLoadsWhatTheNotesReferTo) {
+    QTemporaryDir folder;
+    const QString picture = folder.filePath(QStringLiteral("secret.png"));
+    QImage(4, 4, QImage::Format_RGB32).save(picture);
+    const QString html = QStringLiteral("<p>Hi</p><img src='file://%1'><img src='%1'>"
+                                        "<table background='%1'><tr><td>x</td></tr></table>")
+                             .arg(picture);
+    auto document = NotesDocument::make(html, notesFont(), Qt::black);
+    document->setTextWidth(300);
+    document->documentLayout()->documentSize(); // lays out, which asks for the images
+    for (const QString& name : QStringList{QStringLiteral("file://") + picture, picture}) {
+        EXPECT_TRUE(document->resource(QTextDocument::ImageResource, QUrl(name)).isNull());
+    }
+    EXPECT_GT(document->refusedResourceRequests(), 0);
+}
+
+TEST(NotesDocument, PlainNotesGetLinksAndStayPlain) {
+    auto document = NotesDocument::make(QStringLiteral("See https://example.com/a if 1 < 2"),
+                                        notesFont(), Qt::black);
+    EXPECT_EQ(document->toPlainText(), QStringLiteral("See https://example.com/a if 1 < 2"));
+    EXPECT_TRUE(document->toHtml().contains(QStringLiteral("href=\"https://example.com/a\"")));
+}
+
+TEST(NotesDocument, OverlongHtmlIsShownAsPlainText) {
+    const QString html =
+        QStringLiteral("<b>x</b>") + QString(NotesHtmlCleanup::maximumHtmlLength, QChar(u'y'));
+    auto document = NotesDocument::make(html, notesFont(), Qt::black);
+    EXPECT_TRUE(document->toPlainText().startsWith(QStringLiteral("<b>x</b>")));
+}
+
+} // namespace

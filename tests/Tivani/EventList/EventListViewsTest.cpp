@@ -1,0 +1,252 @@
+// The list's views offscreen: behaviour checks, and pictures of a day holding every kind of
+// row, the summary strip and the drop-down in the light and the dark appearance.
+#include "Tivani/Controls/Dropdown.h"
+#include "Tivani/EventList/EventIntervalView.h"
+#include "Tivani/EventList/EventListSummaryView.h"
+#include "Tivani/EventList/EventListView.h"
+#include "Tivani/EventList/EventListViewModel.h"
+#include "Tivani/EventList/EventView.h"
+
+#include "OrvoKit/Appearance/OrvoApplicationAppearance.h"
+#include "platform/rx/BehaviorSubject.h"
+#include "platform/rx/Empty.h"
+#include "platform/rx/Just.h"
+#include "tests/Tivani/EventList/EventListFixture.h"
+#include "tests/platform/foundation/CalendarTestSupport.h"
+#include "tests/support/Screenshot.h"
+
+#include <QApplication>
+#include <QContextMenuEvent>
+#include <QDir>
+#include <QMouseEvent>
+#include <QVBoxLayout>
+
+#include <gtest/gtest.h>
+
+using namespace orvo::app;
+using namespace orvo::test;
+using orvo::core::CalendarColor;
+using orvo::core::EventModel;
+using orvo::core::EventStatus;
+using orvo::core::EventType;
+using orvo::kit::OrvoApplicationAppearance;
+using orvo::kit::OrvoColorScheme;
+using orvo::platform::Date;
+namespace rx = orvo::platform::rx;
+
+namespace {
+
+const Date kNow = utc(2026, 3, 2, 10, 30);
+const Date kToday = utc(2026, 3, 2);
+
+Date at(int hour, int minute = 0, int day = 2) {
+    return utc(2026, 3, day, hour, minute);
+}
+
+QDir outputDirectory() {
+    QString path = qEnvironmentVariable("ORVO_TEST_OUTPUT_DIR");
+    path = path.isEmpty() ? QStringLiteral(ORVO_EVENTLIST_TEST_OUTPUT_DIR)
+                          : path + QStringLiteral("/EventList");
+    QDir directory(path);
+    directory.mkpath(QStringLiteral("."));
+    return directory;
+}
+
+// A working day with every kind of row: overdue reminders, all-day items, a running Teams
+// meeting, a tentative one, an unanswered invitation, a declined one, a flagged reminder with
+// tags, a birthday, gaps, and the coming days.
+std::vector<EventModel> fixtureDay() {
+    const auto calendar = [](EventModel event, const char* id, CalendarColor color) {
+        event.calendar.id = QString::fromLatin1(id);
+        event.calendar.colorValue = color;
+        return event;
+    };
+    const auto green = CalendarColor::srgb(0.2, 0.75, 0.35, 1);
+    const auto orange = CalendarColor::srgb(1, 0.58, 0, 1);
+    const auto purple = CalendarColor::srgb(0.6, 0.35, 0.9, 1);
+
+    EventModel overdue = timedEvent(QStringLiteral("Send the invoices"), at(9, 0, 1), at(9, 0, 1));
+    overdue.type = EventType::reminder(false);
+    overdue = calendar(overdue, "todo", orange);
+
+    EventModel trip = timedEvent(QStringLiteral("Team offsite"), at(0), at(0, 0, 4));
+    trip.isAllDay = true;
+    trip.location = QStringLiteral("Lisbon");
+    EventModel birthday = calendar(timedEvent(QStringLiteral("Ana's birthday"), at(0), at(0, 0, 3)),
+                                   "birthdays", green);
+    birthday.isAllDay = true;
+    birthday.type = EventType::birthday();
+
+    EventModel standUp = timedEvent(QStringLiteral("Stand-up"), at(9, 30), at(9, 45));
+    standUp.hasRecurrenceRules = true;
+    EventModel planning = timedEvent(QStringLiteral("Sprint planning"), at(10), at(11));
+    planning.location = QStringLiteral("https://teams.microsoft.com/l/meetup-join/abc");
+    planning.hasRecurrenceRules = true;
+    EventModel review = timedEvent(QStringLiteral("Design review <b>draft</b>"), at(12), at(13),
+                                   EventStatus::maybe);
+    review.location = QStringLiteral("Room 4\nSecond floor");
+    EventModel invite =
+        timedEvent(QStringLiteral("Budget sync"), at(14), at(14, 30), EventStatus::pending);
+    invite.timeZone = orvo::platform::TimeZone::fromIdentifier(QStringLiteral("America/New_York"));
+    EventModel declined =
+        timedEvent(QStringLiteral("Vendor call"), at(15), at(15, 30), EventStatus::declined);
+    EventModel errand =
+        calendar(timedEvent(QStringLiteral("Pick up the parcel"), at(17), at(17)), "todo", orange);
+    errand.type = EventType::reminder(false);
+    errand.priority = orvo::core::Priority::high;
+    errand.flagged = true;
+    errand.tags = {QStringLiteral("home"), QStringLiteral("errands")};
+    EventModel tomorrow =
+        calendar(timedEvent(QStringLiteral("Dentist"), at(8, 30, 3), at(9, 0, 3)), "home", purple);
+    tomorrow.notes = QStringLiteral("Bring the insurance card");
+    return {overdue, trip, birthday, standUp, planning, review, invite, declined, errand, tomorrow};
+}
+
+struct EventListViews : ::testing::Test {
+    EventListFixture f{kNow};
+    rx::BehaviorSubject<DateEvents> days{DateEvents{kToday, {}}};
+    rx::BehaviorSubject<bool> modal{false};
+    rx::BehaviorSubject<double> scaling{1.0};
+    std::shared_ptr<EventListViewModel> list;
+
+    EventListViews() {
+        f.preferences.showPastEvents.set(true);
+        list = std::make_shared<EventListViewModel>(
+            EventDetailsSource::calendar, days.asObservable(), modal,
+            rx::Observer<ContextCallbackAction>::dummy(), f.services(), f.settings,
+            rx::empty<rx::Unit>(),
+            EventListViewModel::Schedulers{f.scheduler, f.scheduler, f.scheduler});
+    }
+};
+
+TEST_F(EventListViews, HiddenWhileEmptyAndRowsByIndex) {
+    EventListView view(list, QMargins(4, 0, 4, 4), scaling.asObservable());
+    EXPECT_TRUE(view.isHidden());
+    days.onNext(DateEvents{kToday, {timedEvent(QStringLiteral("A"), at(11), at(12))}});
+    EXPECT_FALSE(view.isHidden());
+    view.resize(320, 200);
+    EXPECT_TRUE(view.childRect(1).has_value());
+    EXPECT_EQ(view.childRect(-1), std::nullopt);
+    EXPECT_EQ(view.childRect(2), std::nullopt) << "one past the last row";
+    days.onNext(DateEvents{kToday, {}});
+    EXPECT_TRUE(view.isHidden());
+}
+
+TEST_F(EventListViews, ClicksAndRightClicksReachTheOwner) {
+    EventListView view(list, QMargins(4, 0, 4, 4), scaling.asObservable());
+    days.onNext(DateEvents{kToday, {timedEvent(QStringLiteral("A"), at(11), at(12))}});
+    view.resize(320, 200);
+    view.show();
+    std::vector<QString> clicked;
+    std::vector<QString> menus;
+    QObject::connect(&view, &EventListView::rowClicked,
+                     [&](const auto& row) { clicked.push_back(row->title()); });
+    QObject::connect(&view, &EventListView::rowContextMenu,
+                     [&](const auto& row, QPoint) { menus.push_back(row->title()); });
+    auto* row = view.findChild<EventView*>();
+    ASSERT_NE(row, nullptr);
+    const QPointF inside(20, 10);
+    QMouseEvent press(QEvent::MouseButtonPress, inside, row->mapToGlobal(inside), Qt::LeftButton,
+                      Qt::LeftButton, Qt::NoModifier);
+    QMouseEvent release(QEvent::MouseButtonRelease, inside, row->mapToGlobal(inside),
+                        Qt::LeftButton, Qt::NoButton, Qt::NoModifier);
+    QApplication::sendEvent(row, &press);
+    QApplication::sendEvent(row, &release);
+    QContextMenuEvent menu(QContextMenuEvent::Mouse, QPoint(20, 10),
+                           row->mapToGlobal(QPoint(20, 10)));
+    QApplication::sendEvent(row, &menu);
+    EXPECT_EQ(clicked, std::vector<QString>{QStringLiteral("A")});
+    EXPECT_EQ(menus, std::vector<QString>{QStringLiteral("A")});
+}
+
+TEST_F(EventListViews, AGapRowFadesOnceTheNextEventStarts) {
+    EventListView view(list, QMargins(4, 0, 4, 4), scaling.asObservable());
+    days.onNext(DateEvents{kToday,
+                           {timedEvent(QStringLiteral("A"), at(10), at(11)),
+                            timedEvent(QStringLiteral("B"), at(11, 30), at(12))}});
+    f.advance(0);
+    auto* gap = view.findChild<EventIntervalView*>();
+    ASSERT_NE(gap, nullptr);
+    EXPECT_EQ(gap->text(), QStringLiteral("30m"));
+    EXPECT_FALSE(gap->isFaded());
+    f.advance(3600);
+    EXPECT_TRUE(gap->isFaded());
+    EXPECT_EQ(gap->text(), QStringLiteral("30m"));
+}
+
+TEST(EventListSummaryView, ShowsOnlyPartsWithRowsAndFollowsTheSwitch) {
+    rx::BehaviorSubject<EventListSummary> summary{EventListSummary{}};
+    rx::BehaviorSubject<bool> show{true};
+    rx::BehaviorSubject<double> scaling{1.0};
+    EventListSummaryView view(summary.asObservable(), show.asObservable(), scaling.asObservable());
+    EXPECT_TRUE(view.isHidden()) << "all counts 0";
+
+    EventListSummary counted;
+    counted.allday.add(CalendarColor::srgb(1, 0, 0, 1));
+    counted.allday.add(CalendarColor::srgb(0, 0, 1, 1));
+    counted.allday.add(CalendarColor::srgb(0, 0, 1, 1));
+    summary.onNext(counted);
+    EXPECT_FALSE(view.isHidden());
+    EXPECT_EQ(view.labels(), QStringList{QStringLiteral("All day: 3")});
+
+    show.onNext(false);
+    EXPECT_TRUE(view.isHidden());
+    show.onNext(true);
+    EXPECT_FALSE(view.isHidden()) << "no new summary needed";
+}
+
+struct Appearance {
+    const char* name;
+    OrvoColorScheme scheme;
+};
+
+class EventListScreenshots : public EventListViews,
+                             public ::testing::WithParamInterface<Appearance> {
+protected:
+    void SetUp() override {
+        OrvoApplicationAppearance::instance().setForcedScheme(GetParam().scheme);
+    }
+    void TearDown() override {
+        OrvoApplicationAppearance::instance().setForcedScheme(std::nullopt);
+    }
+
+    void save(QWidget* content, const char* name) {
+        QWidget frame;
+        frame.setAutoFillBackground(true);
+        frame.setFixedWidth(320);
+        auto* layout = new QVBoxLayout(&frame);
+        layout->setContentsMargins(8, 8, 8, 8);
+        layout->addWidget(content);
+        saveScreenshot(&frame, outputDirectory(),
+                       QString::fromLatin1(name) + u'-' + QString::fromLatin1(GetParam().name));
+    }
+};
+
+TEST_P(EventListScreenshots, ADayWithEveryKindOfRow) {
+    auto* content = new QWidget;
+    auto* layout = new QVBoxLayout(content);
+    layout->setContentsMargins(0, 0, 0, 0);
+    f.preferences.showPastEvents.set(true);
+    layout->addWidget(
+        new EventListSummaryView(list->summary(), rx::just(true), scaling.asObservable()));
+    layout->addWidget(new EventListView(list, QMargins(4, 0, 4, 4), scaling.asObservable()));
+    days.onNext(DateEvents{kToday, fixtureDay()});
+    f.advance(0);
+    save(content, "event-list");
+}
+
+TEST_P(EventListScreenshots, TheDropdown) {
+    auto* dropdown = new Dropdown(scaling.asObservable());
+    dropdown->addItems({QStringLiteral("Default browser"), QStringLiteral("Firefox")});
+    QFont font;
+    font.setPointSizeF(11);
+    dropdown->setBaseFont(font);
+    save(dropdown, "dropdown");
+}
+
+INSTANTIATE_TEST_SUITE_P(Appearances, EventListScreenshots,
+                         ::testing::Values(Appearance{"light", OrvoColorScheme::light},
+                                           Appearance{"dark", OrvoColorScheme::dark}),
+                         [](const auto& param) { return std::string(param.param.name); });
+
+} // namespace
