@@ -7,12 +7,16 @@
 #include "Tivani/App/StoreAccessPrompt.h"
 #include "Tivani/App/StoreLocation.h"
 #include "Tivani/BuildConfig.h"
+#include "Tivani/ClipboardProvider.h"
+#include "Tivani/Controls/Scaling.h"
+#include "Tivani/WallTimeScheduler.h"
 #include "Tivani/CalendarService/AccessAlertPresenter.h"
 #include "Tivani/CalendarService/CalendarServiceProviding.h"
 #include "Tivani/CalendarService/DemoCalendarService.h"
 #include "Tivani/Dates/DateProvider.h"
 #include "Tivani/Dates/SystemChangeNotifications.h"
 #include "Tivani/Main/GlobalShortcutDefinitions.h"
+#include "Tivani/Main/MainViewAreas.h"
 #include "Tivani/Main/MainViewController.h"
 #include "Tivani/Main/OrvoMainMenu.h"
 #include "Tivani/Main/OrvoMenuActions.h"
@@ -330,9 +334,32 @@ void LiveStartupSteps::makeMainViewController(bool introductionAsksForAccess) {
     hooks.nextEventItemAction = [](const QString&) {
         StartupHooks::notBuiltYet("next-event items");
     };
+    MainViewAreas areas;
+    areas.calendarService = environment_->calendarService();
+    areas.dateProvider = dateProvider_;
+    areas.calendarSettings = settings_.get();
+    areas.listSettings = settings_.get();
+    areas.preferences = &storage_;
+    areas.detailsServices.actions.dateProvider = dateProvider_;
+    areas.detailsServices.actions.calendarService = environment_->calendarService().get();
+    areas.detailsServices.actions.workspace = workspace_.get();
+    areas.detailsServices.actions.preferences = &storage_;
+    areas.detailsServices.actions.openEvent = [workspace = workspace_](const core::EventModel& event) {
+        workspace->openEvent(event);
+    };
+    areas.detailsServices.geocoder = geocoder_.get();
+    areas.detailsServices.weatherService = weather_.get();
+    areas.detailsServices.clipboard = &ClipboardProvider::shared();
+    areas.textScaling = Scaling::observable();
+    areas.mainScheduler = platform::rx::MainThreadScheduler::instance();
+    areas.wallScheduler = WallTimeScheduler::instance();
+    hooks.makeAreas = [areas](const MainViewController::AreaInputs& inputs) {
+        return areas.make(inputs);
+    };
+    services.textScaling = Scaling::observable();
     mainViewController_ =
         std::make_unique<MainViewController>(std::move(services), std::move(hooks));
-    StartupHooks::notBuiltYet("month grid, event list and next-event items in the popover");
+    StartupHooks::notBuiltYet("event details from the popover's list, and next-event items");
     registerGlobalShortcuts();
     // The controller asks for access as it is built, unless the introduction will.
     if (!introductionAsksForAccess)

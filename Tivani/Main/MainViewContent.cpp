@@ -23,7 +23,10 @@
 #include <QHBoxLayout>
 #include <QLineEdit>
 #include <QMenu>
+#include <QPropertyAnimation>
 #include <QScrollArea>
+#include <QScrollBar>
+#include <QTimer>
 #include <QVBoxLayout>
 #include <QWidgetAction>
 
@@ -72,6 +75,27 @@ QString monthTitle(Date date, const platform::Calendar& calendar) {
     return platform::DateFormatter::fromTemplate(QStringLiteral("MMMMy"), calendar).string(date);
 }
 
+// The day's list grows the popover with its rows, up to the popover's height limit; only then
+// does it scroll, with a slim bar over the rows.
+class EventListScrollView final : public QScrollArea {
+public:
+    EventListScrollView() {
+        setFrameShape(QFrame::NoFrame);
+        setWidgetResizable(true);
+        setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+        viewport()->setAutoFillBackground(false);
+    }
+
+    QSize sizeHint() const override {
+        const int content =
+            widget() != nullptr ? std::max(widget()->sizeHint().height(), widget()->minimumHeight())
+                                : 0;
+        return {QScrollArea::sizeHint().width(), content};
+    }
+
+    QSize minimumSizeHint() const override { return {0, 0}; }
+};
+
 } // namespace
 
 QWidget* MainViewController::view() {
@@ -108,15 +132,15 @@ void MainViewController::buildView() {
     if (areas_.summary)
         addToColumn(column_, areas_.summary, 8);
     if (areas_.list) {
-        auto* scroll = new QScrollArea;
+        auto* scroll = new EventListScrollView;
         scroll->setObjectName(QStringLiteral("eventListScroll"));
-        scroll->setFrameShape(QFrame::NoFrame);
-        scroll->setWidgetResizable(true);
-        scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-        scroll->viewport()->setAutoFillBackground(false);
         scroll->setWidget(areas_.list);
-        scroll->setContentsMargins(4, 0, 4, 4);
         column_->addWidget(scroll, 1);
+        eventListScroll_ = scroll;
+        areas_.list->installEventFilter(this);
+        if (areas_.indexToScroll)
+            disposeBag_.insert(areas_.indexToScroll->subscribe(
+                [this](int index) { scrollToRow(index); }));
     }
     if (areas_.listIsEmpty && services_.defaults)
         column_->addWidget(FreeDayOrvito::makeView(*areas_.listIsEmpty,
@@ -392,6 +416,46 @@ void MainViewController::setUpYearMonthPicker() {
         monthPicker_->adjustSize();
         monthPickerMenu_->popup(titleLabel_->mapToGlobal(monthPickerPosition()));
     });
+}
+
+bool MainViewController::eventFilter(QObject* watched, QEvent* event) {
+    // The scroll view hides its content's new size from the column: tell the column, whose
+    // panel then takes the new height.
+    if (watched == areas_.list && event->type() == QEvent::LayoutRequest && eventListScroll_) {
+        eventListScroll_->updateGeometry();
+        QPointer<QWidget> content = view_;
+        QTimer::singleShot(0, view_, [content] {
+            if (content == nullptr || content->window() == content.data())
+                return;
+            content->layout()->activate();
+            if (QLayout* panel = content->window()->layout())
+                panel->activate();
+        });
+    }
+    return QObject::eventFilter(watched, event);
+}
+
+void MainViewController::scrollToRow(int index, bool animated) {
+    if (eventListScroll_ == nullptr || eventListScroll_->viewport()->size().isEmpty())
+        return;
+    QScrollBar* bar = eventListScroll_->verticalScrollBar();
+    int target = 0;
+    if (index >= 1) {
+        const std::optional<QRect> row = areas_.rowRect ? areas_.rowRect(index) : std::nullopt;
+        if (!row)
+            return;
+        // The row's middle in the middle of the visible part.
+        target = row->center().y() - eventListScroll_->viewport()->height() / 2;
+    }
+    target = std::clamp(target, bar->minimum(), bar->maximum());
+    if (!animated || index < 1) {
+        bar->setValue(target);
+        return;
+    }
+    auto* animation = new QPropertyAnimation(bar, "value", bar);
+    animation->setDuration(300);
+    animation->setEndValue(target);
+    animation->start(QAbstractAnimation::DeleteWhenStopped);
 }
 
 QPoint MainViewController::monthPickerPosition() const {

@@ -55,7 +55,8 @@ MainViewController::MainViewController(Services services, Hooks hooks)
     mainViewModel_ = std::make_unique<MainViewModel>(std::move(dependencies));
 
     if (hooks_.makeAreas)
-        areas_ = hooks_.makeAreas(AreaInputs{*mainViewModel_, hoveredDate_});
+        areas_ = hooks_.makeAreas(
+            AreaInputs{*mainViewModel_, hoveredDate_, viewDidAppear_.asObservable()});
     if (areas_.hasPendingInvites)
         disposeBag_.insert(areas_.hasPendingInvites->subscribe(
             [invites = hasPendingInvites_](bool pending) { invites.onNext(pending); }));
@@ -88,9 +89,18 @@ void MainViewController::makeStatusItems() {
 void MainViewController::setUpMainStatusItem() {
     if (!mainStatusItem_)
         return;
-    mainStatusItem_->setImage(services_.dateItemImage);
     mainStatusItem_->setToolTip(QStringLiteral("Orvo Calendar"));
-    mainStatusItem_->setVisible(true);
+    if (hooks_.makeDateItemLook) {
+        dateItemLook_ = hooks_.makeDateItemLook(*mainViewModel_);
+        platform::StatusItem* item = mainStatusItem_.get();
+        disposeBag_.insert(dateItemLook_.image.subscribe(
+            [item](const QImage& image) { item->setImage(image); }));
+        disposeBag_.insert(dateItemLook_.isVisible.subscribe(
+            [item](bool visible) { item->setVisible(visible); }));
+    } else {
+        mainStatusItem_->setImage(services_.dateItemImage);
+        mainStatusItem_->setVisible(true);
+    }
     mainClickHandler_->add(*mainStatusItem_);
     disposeBag_.insert(mainClickHandler_->leftClick().subscribe(
         [this](QPoint point) { toggleMainPopover(point); }));

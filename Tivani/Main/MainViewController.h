@@ -57,6 +57,8 @@ public:
     struct AreaInputs {
         MainViewModel& mainViewModel;
         platform::rx::BehaviorSubject<std::optional<platform::Date>> hoveredDate;
+        // One value each time the popover shows the content.
+        platform::rx::Observable<platform::rx::Unit> viewDidAppear;
     };
     // The parts other screens build; each may be missing, and the column leaves it out.
     struct Areas {
@@ -68,8 +70,17 @@ public:
         std::optional<platform::rx::Observable<bool>> hasPendingInvites;
         // Whether the day's list is empty, for the free-day mascot.
         std::optional<platform::rx::Observable<bool>> listIsEmpty;
-        // Brings the list's row into view, 0 or less being the top.
-        std::function<void(int)> scrollToRow;
+        // The list's row to bring into view, 0 or less being the top, and where a row lies in
+        // the list.
+        std::optional<platform::rx::Observable<int>> indexToScroll;
+        std::function<std::optional<QRect>(int)> rowRect;
+    };
+
+    struct DateItemLook {
+        platform::rx::Observable<QImage> image;
+        platform::rx::Observable<bool> isVisible;
+        // Whatever makes the two streams, kept as long as the controller.
+        std::shared_ptr<void> owner;
     };
 
     struct Services {
@@ -110,6 +121,9 @@ public:
         // The calendar list shown as the settings menu's submenu.
         std::function<QWidget*()> makeCalendarList;
         std::function<Areas(const AreaInputs&)> makeAreas;
+        // The date item's drawn look over the main view model's refreshes; without it the item
+        // shows `dateItemImage`.
+        std::function<DateItemLook(MainViewModel&)> makeDateItemLook;
     };
 
     MainViewController(Services services, Hooks hooks);
@@ -139,6 +153,9 @@ public:
     // Where the month picker opens under the title, in the title's coordinates.
     QPoint monthPickerPosition() const;
 
+    // The list's rows change the popover's height, up to its limit.
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
     // PopoverDelegate
     void popoverDidShow(Popover& popover) override;
     void popoverWillClose(Popover& popover) override;
@@ -149,6 +166,10 @@ public:
     SearchSuggestionView* searchSuggestionView() const { return searchSuggestionView_; }
     ImageButton* button(const QString& name) const;
     QWidget* searchContainer() const { return searchContainer_; }
+    QScrollArea* eventListScroll() const { return eventListScroll_; }
+    // Brings the list's row into view as the list asks: 0 or less is the top; a row that does
+    // not exist, or a list not laid out yet, leaves it where it is.
+    void scrollToRow(int index, bool animated = true);
 
 private:
     void makeStatusItems();
@@ -182,6 +203,7 @@ private:
     platform::rx::BehaviorSubject<std::optional<platform::Date>> hoveredDate_{std::nullopt};
     platform::rx::PublishSubject<platform::rx::Unit> viewDidAppear_;
     Areas areas_;
+    DateItemLook dateItemLook_;
     std::weak_ptr<Popover> popover_;
     std::optional<QPoint> lastClickPoint_;
     bool readyForDeepLinks_ = false;
@@ -194,6 +216,7 @@ private:
     QWidget* searchContainer_ = nullptr;
     SearchSuggestionView* searchSuggestionView_ = nullptr;
     QWidget* headerContainer_ = nullptr;
+    QScrollArea* eventListScroll_ = nullptr;
     std::map<QString, ImageButton*> buttons_;
     TrackedMenu* settingsMenu_ = nullptr;
     QMenu* monthPickerMenu_ = nullptr;

@@ -21,6 +21,8 @@
 #include <QLineEdit>
 #include <QMenu>
 #include <QPainter>
+#include <QScrollArea>
+#include <QScrollBar>
 #include <QVBoxLayout>
 
 #include <gtest/gtest.h>
@@ -275,6 +277,53 @@ TEST_F(MainViewControllerTest, WithoutAClickThePopoverOpensAtTheScreensTopRight)
     const QRect placed = controller->popover()->window()->geometry();
     EXPECT_EQ(placed.right(), 1919);
     EXPECT_LE(std::abs(placed.top() - 30), 1) << "just under the top of the screen";
+}
+
+TEST_F(MainViewControllerTest, TheListScrollsToTheRowItAsksFor) {
+    closeEverything();
+    rx::PublishSubject<int> index;
+    MainViewController::Services services;
+    services.dateProvider = &dates;
+    services.settings = &settings;
+    services.launchServices = &launchServices;
+    services.isAppActive = appActive.asObservable();
+    services.didWake = wake.asObservable();
+    services.screenFrame = [] { return QRect(0, 0, 1920, 400); };
+    services.makeStatusItem = [this](const QString& id) {
+        auto item = std::make_unique<FakeStatusItem>();
+        items[id] = item.get();
+        return item;
+    };
+    services.mainScheduler = scheduler;
+    services.timeScheduler = scheduler;
+    MainViewController::Hooks hooks;
+    hooks.makeAreas = [&index](const MainViewController::AreaInputs&) {
+        MainViewController::Areas areas;
+        areas.list = new QWidget;
+        areas.list->setMinimumHeight(2000);
+        areas.indexToScroll = index.asObservable();
+        // Rows of 40 points; row 30 does not exist.
+        areas.rowRect = [](int row) -> std::optional<QRect> {
+            if (row >= 30)
+                return std::nullopt;
+            return QRect(0, row * 40, 280, 40);
+        };
+        return areas;
+    };
+    controller = std::make_unique<MainViewController>(std::move(services), std::move(hooks));
+    QScrollBar* bar = controller->eventListScroll()->verticalScrollBar();
+    index.onNext(10);
+    EXPECT_EQ(bar->value(), 0) << "nothing scrolls before the list is laid out";
+
+    leftClick();
+    const int visible = controller->eventListScroll()->viewport()->height();
+    ASSERT_GT(visible, 0);
+    controller->scrollToRow(20, false);
+    EXPECT_EQ(bar->value(), QRect(0, 800, 280, 40).center().y() - visible / 2) << "the row's middle in the middle";
+    index.onNext(30);
+    EXPECT_EQ(bar->value(), QRect(0, 800, 280, 40).center().y() - visible / 2) << "a row that does not exist";
+    index.onNext(0);
+    EXPECT_EQ(bar->value(), 0) << "0 is the top";
 }
 
 TEST_F(MainViewControllerTest, ToolbarMenusAndSettings) {

@@ -1,14 +1,20 @@
 // The popover's content and its toolbar menus, light and dark, in Portuguese and English,
 // written as PNG files for a person to look at. Run one case per process: the application's
 // texts are read once per process.
+#include "Tivani/Main/MainViewAreas.h"
 #include "Tivani/Main/MainViewController.h"
 
 #include "Tivani/Controls/TrackedMenu.h"
 #include "Tivani/Popover/Popover.h"
 #include "Tivani/Popover/PopoverWindow.h"
+#include "Tivani/Preferences/LocalStorageProvider.h"
+#include "Tivani/Preferences/PreferenceDefaults.h"
+#include "Tivani/Settings/PreferenceSettings.h"
 
 #include "OrvoKit/Appearance/OrvoApplicationAppearance.h"
 #include "platform/rx/TestScheduler.h"
+#include "platform/userdefaults/InMemoryUserDefaults.h"
+#include "tests/fakes/FakeCalendarService.h"
 #include "platform/statusitems/StatusItem.h"
 #include "tests/OrvoKit/KitTestEnvironment.h"
 #include "tests/Tivani/Main/LanguageScope.h"
@@ -50,7 +56,7 @@ protected:
             .cursor = [] { return QPointF(-500, -500); },
             .hasCompositor = [] { return true; },
         });
-        dates_ = std::make_unique<orvo::test::FakeObservableDateProvider>(
+        dates_ = std::make_shared<orvo::test::FakeObservableDateProvider>(
             orvo::test::gregorian("Europe/Lisbon", portuguese_ ? "pt_BR" : "en_US"),
             orvo::test::wallTime(orvo::test::gregorian("Europe/Lisbon"), 2026, 1, 14, 10, 20));
         MainViewController::Services services;
@@ -64,10 +70,23 @@ protected:
         services.mainScheduler = scheduler_;
         services.timeScheduler = scheduler_;
         MainViewController::Hooks hooks;
-        hooks.makeAreas = [this](const MainViewController::AreaInputs&) {
-            MainViewController::Areas areas;
-            areas.hasPendingInvites = invites_.asObservable();
-            return areas;
+        addSampleDay();
+        registerDefaultPrefs(preferences_, dates_->calendar(), {QStringLiteral("en")});
+        MainViewAreas areas;
+        areas.calendarService = calendarService_;
+        areas.dateProvider = dates_;
+        areas.calendarSettings = &preferenceSettings_;
+        areas.listSettings = &preferenceSettings_;
+        areas.preferences = &preferences_;
+        areas.detailsServices.actions.dateProvider = dates_;
+        areas.detailsServices.actions.calendarService = calendarService_.get();
+        areas.textScaling = scaling_.asObservable();
+        areas.mainScheduler = scheduler_;
+        areas.wallScheduler = scheduler_;
+        hooks.makeAreas = [this, areas](const MainViewController::AreaInputs& inputs) {
+            MainViewController::Areas made = areas.make(inputs);
+            made.hasPendingInvites = invites_.asObservable();
+            return made;
         };
         controller_ = std::make_unique<MainViewController>(std::move(services), std::move(hooks));
     }
@@ -82,9 +101,46 @@ protected:
         Popover::setEnvironment(Popover::systemEnvironment());
     }
 
+    // A working day with a few meetings in the calendar "Work".
+    void addSampleDay() {
+        const auto calendar = orvo::test::gregorian("Europe/Lisbon");
+        orvo::core::CalendarModel work;
+        work.id = QStringLiteral("work");
+        work.title = QStringLiteral("Work");
+        work.colorValue = orvo::core::CalendarColor::systemBlue;
+        calendarService_->calendarList = {work};
+        struct Sample {
+            const char* title;
+            int day, hour, minute, minutes;
+        };
+        const Sample samples[] = {{"Standup", 14, 9, 30, 15},
+                                  {"Lunch with Ana", 14, 12, 0, 60},
+                                  {"Design review", 14, 15, 0, 60},
+                                  {"Dentist", 16, 11, 0, 45},
+                                  {"Release", 21, 10, 0, 30}};
+        for (const Sample& sample : samples) {
+            orvo::core::EventModel event;
+            event.id = QString::fromLatin1(sample.title);
+            event.title = event.id;
+            event.start = orvo::test::wallTime(calendar, 2026, 1, sample.day, sample.hour,
+                                               sample.minute);
+            event.end = event.start.addingSeconds(sample.minutes * 60.0);
+            event.calendar = work;
+            event.type = orvo::core::EventType::event(orvo::core::EventStatus::accepted);
+            calendarService_->entries.push_back(event);
+        }
+    }
+
     void open() {
         controller_->toggleMainPopover(QPoint(960, 29));
-        QApplication::processEvents();
+        settle();
+    }
+
+    void settle() {
+        for (int round = 0; round < 5; ++round) {
+            scheduler_->advanceBy(std::chrono::milliseconds(100));
+            QApplication::processEvents();
+        }
     }
 
     void save(QWidget* widget, const char* screen) {
@@ -107,12 +163,17 @@ protected:
     bool portuguese_ = false;
     OrvoColorScheme scheme_ = OrvoColorScheme::light;
     std::unique_ptr<orvo::test::LanguageScope> language_;
-    std::unique_ptr<orvo::test::FakeObservableDateProvider> dates_;
+    std::shared_ptr<orvo::test::FakeObservableDateProvider> dates_;
+    std::shared_ptr<orvo::test::FakeCalendarService> calendarService_ =
+        std::make_shared<orvo::test::FakeCalendarService>();
+    LocalStorageProvider preferences_{std::make_shared<orvo::platform::InMemoryUserDefaults>()};
+    PreferenceSettings preferenceSettings_{preferences_};
     orvo::test::FakeMainViewSettings settings_;
     orvo::test::CountingLaunchServices launchServices_;
     rx::BehaviorSubject<bool> active_{true};
     rx::BehaviorSubject<bool> invites_{false};
     rx::PublishSubject<rx::Unit> wake_;
+    rx::BehaviorSubject<double> scaling_{1.0};
     std::shared_ptr<rx::TestScheduler> scheduler_ = std::make_shared<rx::TestScheduler>();
     std::unique_ptr<MainViewController> controller_;
 };
@@ -128,6 +189,7 @@ TEST_P(MainViewScreenshots, PopoverSearch) {
     controller_->searchInput()->setText(portuguese_ ? QStringLiteral("almoço março 2027")
                                                     : QStringLiteral("lunch march 2027"));
     controller_->mainViewModel().searchInputFocusObserver.onNext(true);
+    settle();
     save(popoverWindow(), "popover-search");
 }
 
@@ -135,6 +197,7 @@ TEST_P(MainViewScreenshots, PopoverInvitations) {
     invites_.onNext(true);
     open();
     controller_->mainViewModel().showInvitesObserver.onNext(true);
+    settle();
     save(popoverWindow(), "popover-invitations");
 }
 
