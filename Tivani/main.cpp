@@ -45,7 +45,7 @@ int main(int argc, char* argv[]) {
                                   .arg(arguments.droppedArguments));
 
     SingleInstance instance(QDBusConnection::sessionBus());
-    switch (instance.claim(arguments.linkTexts())) {
+    switch (instance.claim(arguments.linkTexts(), arguments.action)) {
     case SingleInstance::Role::forwarded:
         return 0;
     case SingleInstance::Role::forwardFailed:
@@ -62,15 +62,18 @@ int main(int argc, char* argv[]) {
     QObject::connect(&instance, &SingleInstance::openRequested, &application,
                      [&delegate](const QList<QUrl>& links) { delegate.openURLs(links); });
     QObject::connect(&instance, &SingleInstance::actionRequested, &application,
-                     [](const QString& name) {
-                         StartupHooks::notBuiltYet("menu actions");
-                         StartupHooks::sayOnce(QStringLiteral("action asked for: ") + name.left(128));
+                     [&steps](const QString& name) {
+                         if (!steps.performAction(name))
+                             StartupHooks::sayOnce(QStringLiteral("no such action: ") +
+                                                   name.left(128));
                      });
     // The services are built once the event loop runs, so that nothing they read holds up
     // the start.
-    QTimer::singleShot(0, &application, [&delegate, &arguments] {
+    QTimer::singleShot(0, &application, [&delegate, &arguments, &steps] {
         delegate.applicationDidFinishLaunching(arguments.launchedAtLogin);
         delegate.openURLs(QList<QUrl>(arguments.links.begin(), arguments.links.end()));
+        if (arguments.action && !steps.performAction(*arguments.action))
+            StartupHooks::sayOnce(QStringLiteral("no such action: ") + *arguments.action);
     });
 
     orvo::platform::UnixSignalQuitter quitter;

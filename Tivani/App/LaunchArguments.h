@@ -1,7 +1,10 @@
 #pragma once
 
 #include <QStringList>
+#include <QString>
 #include <QUrl>
+
+#include <optional>
 
 #include <vector>
 
@@ -9,13 +12,18 @@ namespace orvo::app {
 
 // What the command line of `orvo-calendar` asks for: whether the session started it at
 // login ("--login", written by the autostart entry and the launcher), and the links it was
-// given (the desktop passes a clicked link as an argument). Other options are ignored; an
-// argument that is not an acceptable link is dropped and counted.
+// given (the desktop passes a clicked link as an argument), and a named action ("--action
+// openAgendaWindow", for the desktop's own shortcut settings). Other options are ignored; an
+// argument that is not an acceptable link or action name is dropped and counted.
 struct LaunchArguments {
     static constexpr const char* loginOption = "--login";
+    static constexpr const char* actionOption = "--action";
+    // Action names are short identifiers of letters.
+    static constexpr qsizetype maximumActionNameLength = 64;
 
     bool launchedAtLogin = false;
     std::vector<QUrl> links;
+    std::optional<QString> action;
     int droppedArguments = 0;
 
     // `arguments` without the program's own name.

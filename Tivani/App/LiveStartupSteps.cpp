@@ -7,11 +7,19 @@
 #include "Tivani/App/StoreAccessPrompt.h"
 #include "Tivani/App/StoreLocation.h"
 #include "Tivani/BuildConfig.h"
+#include "Tivani/ClipboardProvider.h"
+#include "Tivani/Controls/Scaling.h"
+#include "Tivani/WallTimeScheduler.h"
 #include "Tivani/CalendarService/AccessAlertPresenter.h"
 #include "Tivani/CalendarService/CalendarServiceProviding.h"
 #include "Tivani/CalendarService/DemoCalendarService.h"
 #include "Tivani/Dates/DateProvider.h"
 #include "Tivani/Dates/SystemChangeNotifications.h"
+#include "Tivani/Main/GlobalShortcutDefinitions.h"
+#include "Tivani/Main/MainViewAreas.h"
+#include "Tivani/Main/MainViewController.h"
+#include "Tivani/Main/OrvoMainMenu.h"
+#include "Tivani/Main/OrvoMenuActions.h"
 #include "Tivani/MeetingNotifications/MeetingNotifications.h"
 #include "Tivani/Onboarding/AgendaOnboardingCoordinator.h"
 #include "Tivani/Onboarding/AgendaOnboardingView.h"
@@ -30,6 +38,7 @@
 #include "Tivani/Services/ScreenProvider.h"
 #include "Tivani/Services/SleepWakeMonitor.h"
 #include "Tivani/Services/WeatherServiceProvider.h"
+#include "Tivani/Settings/PreferenceSettings.h"
 #include "Tivani/Services/Workspace.h"
 #include "Tivani/Strings/Strings.h"
 #include "Tivani/WidgetSnapshot/DBusWidgetTimelineReloader.h"
@@ -43,12 +52,18 @@
 #include "platform/calendarstore/CalendarStore.h"
 #include "platform/notifications/DesktopNotificationCenter.h"
 #include "platform/rx/MainThreadScheduler.h"
+#include "platform/shortcuts/GlobalShortcuts.h"
+#include "platform/statusitems/StatusItem.h"
 #include "platform/statusitems/StatusItemLayer.h"
 #include "platform/timers/WallClockTimer.h"
 #include "platform/userdefaults/JsonFileUserDefaults.h"
 #include "platform/userdefaults/UserDefaultsJson.h"
 
 #include <QApplication>
+#include <QCursor>
+#include <QIcon>
+#include <QMenuBar>
+#include <QScreen>
 #include <QDBusConnection>
 #include <QFile>
 #include <QLoggingCategory>
@@ -70,6 +85,20 @@ QStringList keysOfPreferencesFile(const QString& path) {
     } catch (const std::exception&) {
         return {};
     }
+}
+
+// The date item's look until the item draws the date itself: the application's icon.
+QImage dateItemImage() {
+    return QIcon(QStringLiteral(":/orvo/com.mavelin.orvo.agenda.svg"))
+        .pixmap(QSize(22, 22))
+        .toImage();
+}
+
+QRect screenUnderPointer() {
+    const QScreen* screen = QGuiApplication::screenAt(QCursor::pos());
+    if (screen == nullptr)
+        screen = QGuiApplication::primaryScreen();
+    return screen != nullptr ? screen->availableGeometry() : QRect();
 }
 
 bool accessAnswered(const platform::calendarstore::CalendarStore* store) {
@@ -264,14 +293,122 @@ void LiveStartupSteps::makeScreenProvider() {
 void LiveStartupSteps::makeMainViewController(bool introductionAsksForAccess) {
     statusItems_ = std::make_unique<platform::StatusItemLayer>(BuildConfig::bundleIdentifier());
     StartupHooks::sayOnce(statusItems_->describeBackend());
-    StartupHooks::notBuiltYet("main view controller (status items, popover)");
+    settings_ = std::make_unique<PreferenceSettings>(storage_);
+
+    applicationActive_.onNext(QGuiApplication::applicationState() == Qt::ApplicationActive);
+    QObject::connect(qApp, &QGuiApplication::applicationStateChanged, qApp,
+                     [active = applicationActive_](Qt::ApplicationState state) {
+                         active.onNext(state == Qt::ApplicationActive);
+                     });
+    if (SleepWakeMonitor* wake = workspace_->notificationCenter())
+        QObject::connect(wake, &SleepWakeMonitor::didWake, qApp,
+                         [didWake = didWake_] { didWake.onNext(platform::rx::Unit{}); });
+
+    MainViewController::Services services;
+    services.dateProvider = dateProvider_.get();
+    services.settings = settings_.get();
+    services.launchServices = launchServices_.get();
+    services.defaults = kitPreferences_.get();
+    services.popoverMaterial = settings_->popoverMaterial();
+    services.isAppActive = applicationActive_.asObservable();
+    services.didWake = didWake_.asObservable();
+    services.deeplink = deepLinks_.asObservable();
+    services.screenFrame = [] { return screenUnderPointer(); };
+    if (statusItems_->isAvailable())
+        services.makeStatusItem = [this](const QString& id) { return statusItems_->makeItem(id); };
+    services.dateItemImage = dateItemImage();
+    services.mainScheduler = platform::rx::MainThreadScheduler::instance();
+    services.timeScheduler = platform::rx::MainThreadScheduler::instance();
+
+    MainViewController::Hooks hooks;
+    hooks.showAgendaWindow = [this](bool, std::optional<platform::Date>, std::optional<QString>) {
+        showAgendaWindow();
+    };
+    hooks.showSettings = [](SettingsTab, bool) { StartupHooks::notBuiltYet("settings window"); };
+    hooks.openEventEditor = [](platform::Date, std::optional<QString>) {
+        StartupHooks::notBuiltYet("event editor");
+    };
+    hooks.openReminderEditor = [](platform::Date) {
+        StartupHooks::notBuiltYet("reminder editor");
+    };
+    hooks.nextEventItemAction = [](const QString&) {
+        StartupHooks::notBuiltYet("next-event items");
+    };
+    MainViewAreas areas;
+    areas.calendarService = environment_->calendarService();
+    areas.dateProvider = dateProvider_;
+    areas.calendarSettings = settings_.get();
+    areas.listSettings = settings_.get();
+    areas.preferences = &storage_;
+    areas.detailsServices.actions.dateProvider = dateProvider_;
+    areas.detailsServices.actions.calendarService = environment_->calendarService().get();
+    areas.detailsServices.actions.workspace = workspace_.get();
+    areas.detailsServices.actions.preferences = &storage_;
+    areas.detailsServices.actions.openEvent = [workspace = workspace_](const core::EventModel& event) {
+        workspace->openEvent(event);
+    };
+    areas.detailsServices.geocoder = geocoder_.get();
+    areas.detailsServices.weatherService = weather_.get();
+    areas.detailsServices.clipboard = &ClipboardProvider::shared();
+    areas.textScaling = Scaling::observable();
+    areas.mainScheduler = platform::rx::MainThreadScheduler::instance();
+    areas.wallScheduler = WallTimeScheduler::instance();
+    hooks.makeAreas = [areas](const MainViewController::AreaInputs& inputs) {
+        return areas.make(inputs);
+    };
+    services.textScaling = Scaling::observable();
+    mainViewController_ =
+        std::make_unique<MainViewController>(std::move(services), std::move(hooks));
+    StartupHooks::notBuiltYet("event details from the popover's list, and next-event items");
+    registerGlobalShortcuts();
     // The controller asks for access as it is built, unless the introduction will.
     if (!introductionAsksForAccess)
         requestCalendarAccess();
 }
 
+void LiveStartupSteps::registerGlobalShortcuts() {
+    shortcuts_ = std::make_unique<platform::GlobalShortcuts>(
+        storage_,
+        platform::GlobalShortcuts::chooseBackend(QDBusConnection::sessionBus(),
+                                                 BuildConfig::bundleIdentifier(),
+                                                 QStringLiteral("Orvo Calendar")),
+        globalShortcutDefinitions());
+    shortcuts_->setHandler([this](const QString& name) {
+        qCInfo(liveStartupLog).noquote() << "global shortcut:" << name;
+        performAction(name);
+    });
+    shortcuts_->registerAll();
+    StartupHooks::sayOnce(shortcuts_->backend().describe());
+    for (const QString& name : shortcuts_->refused())
+        qCWarning(liveStartupLog).noquote()
+            << "the keys of the shortcut" << name << "are held by another program";
+}
+
+bool LiveStartupSteps::performAction(const QString& name) {
+    return mainViewController_ && mainViewController_->perform(name);
+}
+
 void LiveStartupSteps::installMainMenu() {
-    StartupHooks::notBuiltYet("main menu");
+    OrvoMenuActions& actions = OrvoMenuActions::shared();
+    actions.openSettings = [this](SettingsTab tab) {
+        if (mainViewController_)
+            mainViewController_->mainViewModel().openSettingsObserver.onNext(tab);
+    };
+    actions.checkForUpdates = [] { StartupHooks::notBuiltYet("updater (no feed and key configured)"); };
+    actions.quit = [this] { launchServices_->terminate(); };
+    actions.showInTaskbar = [this] { return AppPresence::showInDock(storage_); };
+    actions.setShowInTaskbar = [this](bool show) {
+        storage_.set(show, AppPresence::showInDockKey);
+        applyPresence(!(!isAgendaWindowVisible() && !show));
+    };
+    actions.openURL = [this](const QUrl& address) { workspace_->open(address); };
+    actions.agendaWindow.show = [this](bool) { showAgendaWindow(); };
+    mainMenu_ = OrvoMainMenu::make();
+    StartupHooks::notBuiltYet("agenda window's menu bar (the main menu waits for it)");
+}
+
+std::unique_ptr<QMenuBar> LiveStartupSteps::takeMainMenu() {
+    return std::move(mainMenu_);
 }
 
 bool LiveStartupSteps::storedShowInDock() {
@@ -279,10 +416,14 @@ bool LiveStartupSteps::storedShowInDock() {
 }
 
 void LiveStartupSteps::applyPresence(bool showInDock) {
+    if (statusItems_ && statusItems_->isAvailable()) {
+        policy_ = AppPresence::plainPolicy(showInDock);
+        return;
+    }
     // Without a tray item there would be nothing left to reach the application by.
     policy_ = AppPresence::Policy::regular;
     StartupHooks::sayOnce(
-        QStringLiteral("no tray item yet: the application lives in the taskbar (%1 chosen)")
+        QStringLiteral("no tray: the application lives in the taskbar (%1 chosen)")
             .arg(AppPresence::plainPolicy(showInDock) == AppPresence::Policy::regular
                      ? QStringLiteral("taskbar")
                      : QStringLiteral("tray alone")));
@@ -317,8 +458,7 @@ void LiveStartupSteps::openGeneralSettings() {
 }
 
 void LiveStartupSteps::sendDeepLink(const QUrl& link) {
-    StartupHooks::notBuiltYet("popover deep links");
-    qCInfo(liveStartupLog) << "deep link received:" << link.toString(QUrl::FullyEncoded).left(200);
+    deepLinks_.onNext(link);
 }
 
 void LiveStartupSteps::bindNotificationTaps(std::function<void()> onTap) {

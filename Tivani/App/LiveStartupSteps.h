@@ -3,15 +3,20 @@
 #include "Tivani/App/AppPresence.h"
 #include "Tivani/App/StartupSteps.h"
 
+#include "platform/rx/BehaviorSubject.h"
 #include "platform/rx/DisposeBag.h"
+#include "platform/rx/PublishSubject.h"
+#include "platform/rx/Unit.h"
 
 #include <QProcessEnvironment>
 
 #include <memory>
 
+class QMenuBar;
 class QNetworkAccessManager;
 
 namespace orvo::platform {
+class GlobalShortcuts;
 class StatusItemLayer;
 class UserNotificationCenter;
 }
@@ -28,6 +33,8 @@ class KitPreferences;
 class LaunchServiceProvider;
 class LocalNotificationProvider;
 class LocalStorageProvider;
+class MainViewController;
+class PreferenceSettings;
 class NetworkServiceProvider;
 class RedIzodivEnvironment;
 class ScreenProvider;
@@ -79,12 +86,19 @@ public:
     void sendDeepLink(const QUrl& link) override;
     void bindNotificationTaps(std::function<void()> onTap) override;
 
+    // The menu bar the agenda window carries; null once taken.
+    std::unique_ptr<QMenuBar> takeMainMenu();
+
+    // A named action from `--action <name>` or a desktop shortcut; false when it names none.
+    bool performAction(const QString& name);
+
     RedIzodivEnvironment* environment() const { return environment_.get(); }
     AppPresence::Policy policy() const { return policy_; }
     AgendaOnboardingCoordinator* onboarding() const { return onboarding_.get(); }
 
 private:
     void requestCalendarAccess();
+    void registerGlobalShortcuts();
 
     QProcessEnvironment processEnvironment_;
     LocalStorageProvider& storage_;
@@ -107,6 +121,14 @@ private:
     // Made after the notification centre and its delegate, so it is gone before them.
     std::unique_ptr<MeetingNotifications> meetingNotifications_;
     std::unique_ptr<platform::StatusItemLayer> statusItems_;
+    std::unique_ptr<PreferenceSettings> settings_;
+    platform::rx::BehaviorSubject<bool> applicationActive_{false};
+    platform::rx::PublishSubject<platform::rx::Unit> didWake_;
+    platform::rx::PublishSubject<QUrl> deepLinks_;
+    // Made last, so that it goes first.
+    std::unique_ptr<MainViewController> mainViewController_;
+    std::unique_ptr<platform::GlobalShortcuts> shortcuts_;
+    std::unique_ptr<QMenuBar> mainMenu_;
     AppPresence::Policy policy_ = AppPresence::Policy::regular;
     platform::rx::DisposeBag disposeBag_;
 };

@@ -31,7 +31,8 @@ SingleInstance::~SingleInstance() {
     }
 }
 
-SingleInstance::Role SingleInstance::claim(const QStringList& links) {
+SingleInstance::Role SingleInstance::claim(const QStringList& links,
+                                           const std::optional<QString>& action) {
     if (!connection_.isConnected()) {
         qCInfo(instanceLog) << "no session bus: this copy runs on its own";
         return Role::alone;
@@ -54,15 +55,18 @@ SingleInstance::Role SingleInstance::claim(const QStringList& links) {
                                << reply.error().message();
         return Role::alone;
     }
-    return forward(links) ? Role::forwarded : Role::forwardFailed;
+    return forward(links, action) ? Role::forwarded : Role::forwardFailed;
 }
 
-bool SingleInstance::forward(const QStringList& links) {
+bool SingleInstance::forward(const QStringList& links, const std::optional<QString>& action) {
     const bool open = !links.isEmpty();
-    QDBusMessage call =
-        QDBusMessage::createMethodCall(serviceName, objectPath, interfaceName,
-                                       open ? QStringLiteral("Open") : QStringLiteral("Activate"));
-    if (open)
+    const QString method = action ? QStringLiteral("ActivateAction")
+                           : open ? QStringLiteral("Open")
+                                  : QStringLiteral("Activate");
+    QDBusMessage call = QDBusMessage::createMethodCall(serviceName, objectPath, interfaceName, method);
+    if (action)
+        call << *action << QVariantList{};
+    else if (open)
         call << links;
     call << QVariantMap{};
     const QDBusMessage answer =

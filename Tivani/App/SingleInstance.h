@@ -8,6 +8,7 @@
 #include <QVariantList>
 
 #include <chrono>
+#include <optional>
 
 namespace orvo::app {
 
@@ -39,8 +40,9 @@ public:
     explicit SingleInstance(QDBusConnection connection, QObject* parent = nullptr);
     ~SingleInstance() override;
 
-    // `links` are the texts of links already accepted from the command line.
-    Role claim(const QStringList& links);
+    // `links` are the texts of links already accepted from the command line; a later copy
+    // hands over its action in their place when it has one.
+    Role claim(const QStringList& links, const std::optional<QString>& action = std::nullopt);
 
     // Called by the bus interface; the links are filtered here, whatever the sender wrote.
     void receiveActivate();
@@ -55,7 +57,7 @@ Q_SIGNALS:
     void actionRequested(const QString& name, const QVariantList& parameter);
 
 private:
-    bool forward(const QStringList& links);
+    bool forward(const QStringList& links, const std::optional<QString>& action);
 
     QDBusConnection connection_;
     bool registered_ = false;

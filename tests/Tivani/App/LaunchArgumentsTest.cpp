@@ -64,6 +64,7 @@ TEST(LaunchArguments, SplitsTheLoginMarkFromLinksAndCountsTheRest) {
     };
     for (const Case& c : cases) {
         const LaunchArguments parsed = LaunchArguments::parse(c.arguments);
+        EXPECT_EQ(parsed.action, std::nullopt) << c.name;
         EXPECT_EQ(parsed.launchedAtLogin, c.atLogin) << c.name;
         EXPECT_EQ(parsed.linkTexts(), c.links) << c.name;
         EXPECT_EQ(parsed.droppedArguments, c.dropped) << c.name;
@@ -71,3 +72,31 @@ TEST(LaunchArguments, SplitsTheLoginMarkFromLinksAndCountsTheRest) {
 }
 
 } // namespace
+
+TEST(LaunchArguments, ANamedActionIsAShortWordOfLetters) {
+    struct Case {
+        const char* name;
+        QStringList arguments;
+        std::optional<QString> action;
+        int dropped;
+    };
+    const Case cases[] = {
+        {"as two arguments", {QStringLiteral("--action"), QStringLiteral("quickEntry")},
+         QStringLiteral("quickEntry"), 0},
+        {"as one", {QStringLiteral("--action=openAgendaWindow")},
+         QStringLiteral("openAgendaWindow"), 0},
+        {"with no name", {QStringLiteral("--action")}, std::nullopt, 1},
+        {"a name that is not a word", {QStringLiteral("--action"), QStringLiteral("rm -rf /")},
+         std::nullopt, 1},
+        {"a name too long", {QStringLiteral("--action=") + QString(65, u'a')}, std::nullopt, 1},
+        {"beside a link",
+         {QStringLiteral("--action"), QStringLiteral("newEvent"),
+          QStringLiteral("orvocalendar://hoje")},
+         QStringLiteral("newEvent"), 0},
+    };
+    for (const Case& c : cases) {
+        const LaunchArguments parsed = LaunchArguments::parse(c.arguments);
+        EXPECT_EQ(parsed.action, c.action) << c.name;
+        EXPECT_EQ(parsed.droppedArguments, c.dropped) << c.name;
+    }
+}

@@ -60,6 +60,24 @@ TEST_F(SingleInstanceTest, ALaterCopyWithoutLinksAsksToBeShownAgain) {
     EXPECT_EQ(second, SingleInstance::Role::forwarded);
 }
 
+TEST_F(SingleInstanceTest, ALaterCopyHandsItsActionOver) {
+    SingleInstance first(bus.connect(QStringLiteral("first")));
+    ASSERT_EQ(first.claim({}), SingleInstance::Role::primary);
+    QStringList actions;
+    QObject::connect(&first, &SingleInstance::actionRequested,
+                     [&actions](const QString& name) { actions << name; });
+
+    SingleInstance::Role second = SingleInstance::Role::alone;
+    std::thread copy([&] {
+        SingleInstance instance(bus.connect(QStringLiteral("second")));
+        second = instance.claim({QStringLiteral("orvocalendar://hoje")}, QStringLiteral("quickEntry"));
+    });
+    ASSERT_TRUE(orvo::test::processEventsUntil([&] { return actions.count() == 1; }, 5s));
+    copy.join();
+    EXPECT_EQ(second, SingleInstance::Role::forwarded);
+    EXPECT_EQ(actions, QStringList{QStringLiteral("quickEntry")});
+}
+
 // Any program on the bus can call the interface: what it sends is filtered the same way.
 TEST_F(SingleInstanceTest, LinksOfOtherSchemesFromTheBusAreDropped) {
     SingleInstance first(bus.connect(QStringLiteral("first")));

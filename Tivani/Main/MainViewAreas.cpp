@@ -1,0 +1,94 @@
+#include "Tivani/Main/MainViewAreas.h"
+
+#include "Tivani/CalendarService/CalendarServiceProviding.h"
+#include "Tivani/EventList/EventListSummaryView.h"
+#include "Tivani/EventList/EventListView.h"
+#include "Tivani/EventList/EventListViewModel.h"
+#include "Tivani/MonthGrid/CalendarView.h"
+#include "Tivani/MonthGrid/CalendarViewModel.h"
+#include "Tivani/Preferences/LocalStorageProvider.h"
+#include "Tivani/Settings/CalendarSettings.h"
+#include "Tivani/Settings/EventListSettings.h"
+
+#include "platform/rx/Catch.h"
+#include "platform/rx/CombineLatest.h"
+#include "platform/rx/Debounce.h"
+#include "platform/rx/Empty.h"
+#include "platform/rx/FlatMapLatest.h"
+#include "platform/rx/Map.h"
+#include "platform/rx/Share.h"
+#include "platform/rx/StartWith.h"
+
+namespace orvo::app {
+
+namespace rx = platform::rx;
+
+namespace {
+
+// The list follows the selected day a moment later, so that stepping through days with the
+// arrows rebuilds the rows once, at the day the user stops on.
+constexpr std::chrono::milliseconds listDebounce{50};
+
+} // namespace
+
+rx::Observable<QStringList>
+MainViewAreas::enabledCalendars(std::shared_ptr<CalendarServiceProviding> calendarService,
+                                const LocalStorageProvider& preferences) {
+    const auto calendars =
+        calendarService->dataChangeObservable() | rx::startWith(rx::Unit{}) |
+        rx::flatMapLatest([calendarService](rx::Unit) {
+            return calendarService->calendars().asObservable() |
+                   rx::catchError([](std::exception_ptr) {
+                       return rx::empty<std::vector<core::CalendarModel>>();
+                   });
+        });
+    return rx::combineLatest(calendars, preferences.disabledCalendars.observable()) |
+           rx::map([](const std::tuple<std::vector<core::CalendarModel>, QStringList>& value) {
+               const auto& [all, disabled] = value;
+               QStringList enabled;
+               for (const core::CalendarModel& calendar : all)
+                   if (!disabled.contains(calendar.id))
+                       enabled.append(calendar.id);
+               return enabled;
+           }) |
+           rx::share(rx::ShareReplay::latest);
+}
+
+MainViewController::Areas MainViewAreas::make(const MainViewController::AreaInputs& inputs) const {
+    MainViewModel& main = inputs.mainViewModel;
+    CalendarViewModel::Inputs gridInputs{
+        main.showInvites,       main.searchInputText,
+        main.selectedDate,      inputs.hoveredDate.asObservable(),
+        main.keyboardModifiers, enabledCalendars(calendarService, *preferences)};
+    auto grid = std::make_shared<CalendarViewModel>(std::move(gridInputs), calendarService,
+                                                    dateProvider, *calendarSettings, mainScheduler);
+    MainViewController::Areas areas;
+    areas.grid = new CalendarView(grid, inputs.hoveredDate.asObserver(), main.selectDateObserver,
+                                  main.openCalendarDateObserver);
+    areas.title = grid->title();
+    areas.hasPendingInvites = grid->hasPendingInvites();
+
+    const auto dayEvents = grid->eventListObservable() |
+                           rx::debounce(listDebounce, mainScheduler) |
+                           rx::share(rx::ShareReplay::latest);
+    auto list = std::make_shared<EventListViewModel>(
+        EventDetailsSource::calendar, dayEvents, main.isShowingDetailsModal,
+        rx::Observer<ContextCallbackAction>::dummy(), detailsServices, *listSettings,
+        inputs.viewDidAppear,
+        EventListViewModel::Schedulers{mainScheduler, wallScheduler, wallScheduler});
+    auto* listView = new EventListView(list, QMargins(4, 0, 4, 4), textScaling);
+    areas.list = listView;
+    areas.summary = new EventListSummaryView(
+        list->summary(), preferences->showEventListSummary.observable(), textScaling);
+    areas.listIsEmpty = list->items() | rx::map([](const std::vector<EventListItem>& items) {
+                            return items.empty();
+                        });
+    areas.indexToScroll = list->indexToScroll();
+    QPointer<EventListView> rows(listView);
+    areas.rowRect = [rows](int index) -> std::optional<QRect> {
+        return rows ? rows->childRect(index) : std::nullopt;
+    };
+    return areas;
+}
+
+} // namespace orvo::app

@@ -1,0 +1,43 @@
+#pragma once
+
+#include "Tivani/EventDetails/EventDetailsViewModel.h"
+#include "Tivani/Main/MainViewController.h"
+
+#include "platform/rx/Observable.h"
+#include "platform/rx/Scheduler.h"
+
+#include <QStringList>
+
+#include <memory>
+
+namespace orvo::app {
+
+class CalendarServiceProviding;
+class CalendarSettings;
+class EventListSettings;
+class LocalStorageProvider;
+
+// The month grid, the day's event list and its summary, made for the popover's content over
+// the application's services.
+struct MainViewAreas {
+    std::shared_ptr<CalendarServiceProviding> calendarService;
+    std::shared_ptr<const ObservableDateProviding> dateProvider;
+    const CalendarSettings* calendarSettings = nullptr;
+    const EventListSettings* listSettings = nullptr;
+    LocalStorageProvider* preferences = nullptr;
+    EventDetailsServices detailsServices;
+    platform::rx::Observable<double> textScaling;
+    platform::rx::SchedulerPtr mainScheduler;
+    // Counts wall-clock time through sleep: the list's timed refreshes.
+    platform::rx::SchedulerPtr wallScheduler;
+
+    MainViewController::Areas make(const MainViewController::AreaInputs& inputs) const;
+
+    // The ids of the calendars the user has not switched off: after every change of the
+    // store's data and of that choice.
+    static platform::rx::Observable<QStringList>
+    enabledCalendars(std::shared_ptr<CalendarServiceProviding> calendarService,
+                     const LocalStorageProvider& preferences);
+};
+
+} // namespace orvo::app

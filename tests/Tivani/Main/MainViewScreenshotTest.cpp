@@ -1,0 +1,215 @@
+// The popover's content and its toolbar menus, light and dark, in Portuguese and English,
+// written as PNG files for a person to look at. Run one case per process: the application's
+// texts are read once per process.
+#include "Tivani/Main/MainViewAreas.h"
+#include "Tivani/Main/MainViewController.h"
+
+#include "Tivani/Controls/TrackedMenu.h"
+#include "Tivani/Popover/Popover.h"
+#include "Tivani/Popover/PopoverWindow.h"
+#include "Tivani/Preferences/LocalStorageProvider.h"
+#include "Tivani/Preferences/PreferenceDefaults.h"
+#include "Tivani/Settings/PreferenceSettings.h"
+
+#include "OrvoKit/Appearance/OrvoApplicationAppearance.h"
+#include "platform/rx/TestScheduler.h"
+#include "platform/userdefaults/InMemoryUserDefaults.h"
+#include "tests/fakes/FakeCalendarService.h"
+#include "platform/statusitems/StatusItem.h"
+#include "tests/OrvoKit/KitTestEnvironment.h"
+#include "tests/Tivani/Main/LanguageScope.h"
+#include "tests/Tivani/Main/MainViewFakes.h"
+#include "tests/platform/foundation/CalendarTestSupport.h"
+
+#include <QApplication>
+#include <QLineEdit>
+
+#include <gtest/gtest.h>
+
+using namespace orvo::app;
+using orvo::kit::OrvoColorScheme;
+namespace rx = orvo::platform::rx;
+
+namespace {
+
+class QuietItem final : public orvo::platform::StatusItem {
+public:
+    void setImage(const QImage&) override {}
+    void setToolTip(const QString&) override {}
+    void setVisible(bool value) override { visible_ = value; }
+    bool isVisible() const override { return visible_; }
+
+private:
+    bool visible_ = false;
+};
+
+class MainViewScreenshots : public ::testing::TestWithParam<std::tuple<bool, OrvoColorScheme>> {
+protected:
+    void SetUp() override {
+        portuguese_ = std::get<0>(GetParam());
+        scheme_ = std::get<1>(GetParam());
+        language_ = std::make_unique<orvo::test::LanguageScope>(portuguese_);
+        orvo::kit::OrvoApplicationAppearance::instance().setForcedScheme(scheme_);
+        Popover::setEnvironment({
+            .now = [] { return std::chrono::steady_clock::time_point(std::chrono::hours(1)); },
+            .visibleFrameAt = [](QPointF) { return QRectF(0, 30, 1920, 1050); },
+            .cursor = [] { return QPointF(-500, -500); },
+            .hasCompositor = [] { return true; },
+        });
+        dates_ = std::make_shared<orvo::test::FakeObservableDateProvider>(
+            orvo::test::gregorian("Europe/Lisbon", portuguese_ ? "pt_BR" : "en_US"),
+            orvo::test::wallTime(orvo::test::gregorian("Europe/Lisbon"), 2026, 1, 14, 10, 20));
+        MainViewController::Services services;
+        services.dateProvider = dates_.get();
+        services.settings = &settings_;
+        services.launchServices = &launchServices_;
+        services.isAppActive = active_.asObservable();
+        services.didWake = wake_.asObservable();
+        services.screenFrame = [] { return QRect(0, 30, 1920, 1050); };
+        services.makeStatusItem = [](const QString&) { return std::make_unique<QuietItem>(); };
+        services.mainScheduler = scheduler_;
+        services.timeScheduler = scheduler_;
+        MainViewController::Hooks hooks;
+        addSampleDay();
+        registerDefaultPrefs(preferences_, dates_->calendar(), {QStringLiteral("en")});
+        MainViewAreas areas;
+        areas.calendarService = calendarService_;
+        areas.dateProvider = dates_;
+        areas.calendarSettings = &preferenceSettings_;
+        areas.listSettings = &preferenceSettings_;
+        areas.preferences = &preferences_;
+        areas.detailsServices.actions.dateProvider = dates_;
+        areas.detailsServices.actions.calendarService = calendarService_.get();
+        areas.textScaling = scaling_.asObservable();
+        areas.mainScheduler = scheduler_;
+        areas.wallScheduler = scheduler_;
+        hooks.makeAreas = [this, areas](const MainViewController::AreaInputs& inputs) {
+            MainViewController::Areas made = areas.make(inputs);
+            made.hasPendingInvites = invites_.asObservable();
+            return made;
+        };
+        controller_ = std::make_unique<MainViewController>(std::move(services), std::move(hooks));
+    }
+
+    void TearDown() override {
+        for (const auto& popover : Popover::openPopovers())
+            popover->setBehavior(Popover::Behavior::transient);
+        Popover::closeAll();
+        QApplication::processEvents();
+        controller_.reset();
+        QApplication::processEvents();
+        Popover::setEnvironment(Popover::systemEnvironment());
+    }
+
+    // A working day with a few meetings in the calendar "Work".
+    void addSampleDay() {
+        const auto calendar = orvo::test::gregorian("Europe/Lisbon");
+        orvo::core::CalendarModel work;
+        work.id = QStringLiteral("work");
+        work.title = QStringLiteral("Work");
+        work.colorValue = orvo::core::CalendarColor::systemBlue;
+        calendarService_->calendarList = {work};
+        struct Sample {
+            const char* title;
+            int day, hour, minute, minutes;
+        };
+        const Sample samples[] = {{"Standup", 14, 9, 30, 15},
+                                  {"Lunch with Ana", 14, 12, 0, 60},
+                                  {"Design review", 14, 15, 0, 60},
+                                  {"Dentist", 16, 11, 0, 45},
+                                  {"Release", 21, 10, 0, 30}};
+        for (const Sample& sample : samples) {
+            orvo::core::EventModel event;
+            event.id = QString::fromLatin1(sample.title);
+            event.title = event.id;
+            event.start = orvo::test::wallTime(calendar, 2026, 1, sample.day, sample.hour,
+                                               sample.minute);
+            event.end = event.start.addingSeconds(sample.minutes * 60.0);
+            event.calendar = work;
+            event.type = orvo::core::EventType::event(orvo::core::EventStatus::accepted);
+            calendarService_->entries.push_back(event);
+        }
+    }
+
+    void open() {
+        controller_->toggleMainPopover(QPoint(960, 29));
+        settle();
+    }
+
+    void settle() {
+        for (int round = 0; round < 5; ++round) {
+            scheduler_->advanceBy(std::chrono::milliseconds(100));
+            QApplication::processEvents();
+        }
+    }
+
+    void save(QWidget* widget, const char* screen) {
+        QApplication::processEvents();
+        widget->adjustSize();
+        QApplication::processEvents();
+        const QImage shot = widget->grab().toImage();
+        ASSERT_FALSE(shot.isNull()) << screen;
+        const QString name =
+            QStringLiteral("%1-%2-%3.png")
+                .arg(QString::fromLatin1(screen),
+                     portuguese_ ? QStringLiteral("pt") : QStringLiteral("en"),
+                     scheme_ == OrvoColorScheme::dark ? QStringLiteral("dark")
+                                                      : QStringLiteral("light"));
+        EXPECT_TRUE(shot.save(orvo::test::kitTestOutputDirectory().filePath(name)));
+    }
+
+    QWidget* popoverWindow() { return controller_->popover()->window(); }
+
+    bool portuguese_ = false;
+    OrvoColorScheme scheme_ = OrvoColorScheme::light;
+    std::unique_ptr<orvo::test::LanguageScope> language_;
+    std::shared_ptr<orvo::test::FakeObservableDateProvider> dates_;
+    std::shared_ptr<orvo::test::FakeCalendarService> calendarService_ =
+        std::make_shared<orvo::test::FakeCalendarService>();
+    LocalStorageProvider preferences_{std::make_shared<orvo::platform::InMemoryUserDefaults>()};
+    PreferenceSettings preferenceSettings_{preferences_};
+    orvo::test::FakeMainViewSettings settings_;
+    orvo::test::CountingLaunchServices launchServices_;
+    rx::BehaviorSubject<bool> active_{true};
+    rx::BehaviorSubject<bool> invites_{false};
+    rx::PublishSubject<rx::Unit> wake_;
+    rx::BehaviorSubject<double> scaling_{1.0};
+    std::shared_ptr<rx::TestScheduler> scheduler_ = std::make_shared<rx::TestScheduler>();
+    std::unique_ptr<MainViewController> controller_;
+};
+
+TEST_P(MainViewScreenshots, PopoverToday) {
+    open();
+    save(popoverWindow(), "popover-today");
+}
+
+TEST_P(MainViewScreenshots, PopoverSearch) {
+    open();
+    controller_->mainViewModel().showSearchInputObserver.onNext({});
+    controller_->searchInput()->setText(portuguese_ ? QStringLiteral("almoço março 2027")
+                                                    : QStringLiteral("lunch march 2027"));
+    controller_->mainViewModel().searchInputFocusObserver.onNext(true);
+    settle();
+    save(popoverWindow(), "popover-search");
+}
+
+TEST_P(MainViewScreenshots, PopoverInvitations) {
+    invites_.onNext(true);
+    open();
+    controller_->mainViewModel().showInvitesObserver.onNext(true);
+    settle();
+    save(popoverWindow(), "popover-invitations");
+}
+
+TEST_P(MainViewScreenshots, Menus) {
+    auto create = controller_->makeCreateMenu(controller_->mainViewModel().createMenuItems());
+    save(create.get(), "create-menu");
+    save(controller_->settingsMenu(), "settings-menu");
+}
+
+INSTANTIATE_TEST_SUITE_P(LanguagesAndSchemes, MainViewScreenshots,
+                         ::testing::Combine(::testing::Bool(),
+                                            ::testing::Values(OrvoColorScheme::light,
+                                                              OrvoColorScheme::dark)));
+
+} // namespace
