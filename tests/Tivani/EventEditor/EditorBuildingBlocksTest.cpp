@@ -17,6 +17,7 @@
 #include <QLineEdit>
 #include <QMimeData>
 #include <QPushButton>
+#include <QShortcut>
 #include <QApplication>
 #include <QKeyEvent>
 #include <QVBoxLayout>
@@ -93,6 +94,37 @@ TEST(EditorFooter, ReturnSavesOnlyWhileSaveIsEnabled) {
     EXPECT_TRUE(footer.triggerDefault());
     footer.saveButton()->click();
     EXPECT_EQ(saves, 2);
+}
+
+// What the window's Return key runs: a new line in the notes, Save elsewhere.
+TEST(EditorFooter, ReturnInTheNotesStartsANewLineInsteadOfSaving) {
+    int saves = 0;
+    QWidget window;
+    auto* layout = new QVBoxLayout(&window);
+    auto* notes = new EditorNotesTextView;
+    auto* title = new QLineEdit;
+    auto* footer = new EditorFooter([&] { ++saves; });
+    layout->addWidget(title);
+    layout->addWidget(notes);
+    layout->addWidget(footer);
+    window.show();
+    QApplication::setActiveWindow(&window);
+    QShortcut* returnKey = nullptr;
+    for (QShortcut* shortcut : footer->findChildren<QShortcut*>())
+        if (shortcut->key() == QKeySequence(Qt::Key_Return))
+            returnKey = shortcut;
+    ASSERT_NE(returnKey, nullptr);
+
+    notes->setFocus();
+    notes->setBoundText(QStringLiteral("line"));
+    notes->moveCursor(QTextCursor::End);
+    Q_EMIT returnKey->activated();
+    EXPECT_EQ(notes->toPlainText(), QStringLiteral("line\n"));
+    EXPECT_EQ(saves, 0);
+
+    title->setFocus();
+    Q_EMIT returnKey->activated();
+    EXPECT_EQ(saves, 1);
 }
 
 TEST(EditorFooter, CancelWithoutAnActiveWindowDoesNothing) {
