@@ -277,10 +277,10 @@ QString EditorBasics::nthWeekdayLabel(Date start, const Calendar& calendar) {
 
 void EditorBasics::addAlert(EventAlert first) {
     static constexpr std::array candidates = {
-        EventAlert::tenMinutesBefore,     EventAlert::oneHourBefore,
-        EventAlert::oneDayBefore,         EventAlert::atTimeOfEvent,
-        EventAlert::thirtyMinutesBefore,  EventAlert::fifteenMinutesBefore,
-        EventAlert::twoHoursBefore,       EventAlert::twoDaysBefore,
+        EventAlert::tenMinutesBefore,    EventAlert::oneHourBefore,
+        EventAlert::oneDayBefore,        EventAlert::atTimeOfEvent,
+        EventAlert::thirtyMinutesBefore, EventAlert::fifteenMinutesBefore,
+        EventAlert::twoHoursBefore,      EventAlert::twoDaysBefore,
         EventAlert::fiveMinutesBefore};
     const auto isUsed = [&](EventAlert alert) {
         return alert == first ||

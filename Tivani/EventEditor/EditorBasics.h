@@ -88,13 +88,15 @@ public:
 
     // Reads the title's repeat phrase and returns the title with it blanked.
     QString maskedTitle(const QString& title, platform::Date reference,
-                        const platform::Calendar& calendar, core::EventTitleParserLanguage language);
+                        const platform::Calendar& calendar,
+                        core::EventTitleParserLanguage language);
 
     // Saving.
     bool changesRecurrence(std::optional<platform::Date> start,
                            const platform::Calendar& calendar) const;
     void applyChanges(core::EventUpdate& update, EventAlert firstAlert,
-                      std::optional<platform::Date> start, const platform::Calendar& calendar) const;
+                      std::optional<platform::Date> start,
+                      const platform::Calendar& calendar) const;
 
 Q_SIGNALS:
     void recurrenceChanged();
@@ -112,7 +114,8 @@ private:
     };
 
     void applyRecurrence(std::optional<core::EventRecurrence> rule);
-    core::EventRecurrence customBase(platform::Date start, const platform::Calendar& calendar) const;
+    core::EventRecurrence customBase(platform::Date start,
+                                     const platform::Calendar& calendar) const;
     void setRuleEnd(core::EventRecurrence::End end);
 
     std::optional<core::EventRecurrence> recurrence_;

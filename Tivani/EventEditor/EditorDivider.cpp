@@ -15,8 +15,8 @@ void EditorDivider::paintEvent(QPaintEvent*) {
     QPainter painter(this);
     QColor separator = palette().color(QPalette::WindowText);
     separator.setAlphaF(0.15f);
-    painter.fillRect(QRect(EditorMetrics::dividerInset, 0, width() - EditorMetrics::dividerInset, 1),
-                     separator);
+    painter.fillRect(
+        QRect(EditorMetrics::dividerInset, 0, width() - EditorMetrics::dividerInset, 1), separator);
 }
 
 } // namespace orvo::app

@@ -20,8 +20,7 @@ EditorNotesTextView::EditorNotesTextView(QWidget* parent) : QPlainTextEdit(paren
     setFont(font);
     document()->setDocumentMargin(0);
     setViewportMargins(0, 0, 0, 0);
-    connect(this, &QPlainTextEdit::textChanged, this,
-            [this] { Q_EMIT textEdited(toPlainText()); });
+    connect(this, &QPlainTextEdit::textChanged, this, [this] { Q_EMIT textEdited(toPlainText()); });
 }
 
 void EditorNotesTextView::setBoundText(const QString& text) {

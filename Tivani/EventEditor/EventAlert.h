@@ -22,12 +22,16 @@ enum class EventAlert {
     twoDaysBefore,
 };
 
-inline constexpr std::array<EventAlert, 10> kAllEventAlerts = {
-    EventAlert::none,                 EventAlert::atTimeOfEvent,
-    EventAlert::fiveMinutesBefore,    EventAlert::tenMinutesBefore,
-    EventAlert::fifteenMinutesBefore, EventAlert::thirtyMinutesBefore,
-    EventAlert::oneHourBefore,        EventAlert::twoHoursBefore,
-    EventAlert::oneDayBefore,         EventAlert::twoDaysBefore};
+inline constexpr std::array<EventAlert, 10> kAllEventAlerts = {EventAlert::none,
+                                                               EventAlert::atTimeOfEvent,
+                                                               EventAlert::fiveMinutesBefore,
+                                                               EventAlert::tenMinutesBefore,
+                                                               EventAlert::fifteenMinutesBefore,
+                                                               EventAlert::thirtyMinutesBefore,
+                                                               EventAlert::oneHourBefore,
+                                                               EventAlert::twoHoursBefore,
+                                                               EventAlert::oneDayBefore,
+                                                               EventAlert::twoDaysBefore};
 
 // Seconds from the start, negative before it; none for `none`.
 std::optional<double> relativeOffset(EventAlert alert);

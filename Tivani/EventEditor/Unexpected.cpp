@@ -11,9 +11,9 @@ namespace {
 Q_LOGGING_CATEGORY(editorLog, "com.mavelin.orvo.agenda.editor")
 
 UnexpectedError generic() {
-    return UnexpectedError(core::L10n::text(
-        QStringLiteral("Ocorreu um erro inesperado. Tente novamente."),
-        QStringLiteral("An unexpected error occurred. Please try again.")));
+    return UnexpectedError(
+        core::L10n::text(QStringLiteral("Ocorreu um erro inesperado. Tente novamente."),
+                         QStringLiteral("An unexpected error occurred. Please try again.")));
 }
 
 } // namespace

@@ -4,7 +4,6 @@
 #include "tests/platform/foundation/CalendarTestSupport.h"
 #include "tests/support/TestEnvironment.h"
 
-
 #include <gtest/gtest.h>
 
 namespace orvo::app {
@@ -30,8 +29,10 @@ const Date januaryFifteenth = wallTime(saoPaulo, 2026, 1, 15, 9);
 // The interface texts in English, whatever the machine's languages.
 class EditorBasicsTest : public ::testing::Test {
 protected:
-    test::ScopedEnvironment english{{"LANGUAGE", "en_US"}, {"LC_ALL", nullptr},
-                                    {"LC_MESSAGES", nullptr}, {"LANG", "en_US.UTF-8"}};
+    test::ScopedEnvironment english{{"LANGUAGE", "en_US"},
+                                    {"LC_ALL", nullptr},
+                                    {"LC_MESSAGES", nullptr},
+                                    {"LANG", "en_US.UTF-8"}};
     EditorBasics basics;
 };
 
@@ -75,12 +76,20 @@ TEST_F(EditorBasicsTest, LoadingSplitsAlertsIntoChoicesAndOthers) {
         std::vector<double> others;
         std::vector<double> written;
     } cases[] = {
-        {"duplicates and an odd offset", {-600, -600, -123}, EventAlert::tenMinutesBefore,
-         {EventAlert::tenMinutesBefore}, {-123}, {-600, -123}},
+        {"duplicates and an odd offset",
+         {-600, -600, -123},
+         EventAlert::tenMinutesBefore,
+         {EventAlert::tenMinutesBefore},
+         {-123},
+         {-600, -123}},
         {"only an odd offset", {-120}, EventAlert::none, {}, {-120}, {-120}},
         {"none", {}, EventAlert::none, {}, {}, {}},
-        {"two choices in the event's order", {-86400, 0}, EventAlert::oneDayBefore,
-         {EventAlert::atTimeOfEvent}, {}, {-86400, 0}},
+        {"two choices in the event's order",
+         {-86400, 0},
+         EventAlert::oneDayBefore,
+         {EventAlert::atTimeOfEvent},
+         {},
+         {-86400, 0}},
     };
     for (const Case& c : cases) {
         EditorBasics loaded;
@@ -101,7 +110,9 @@ TEST_F(EditorBasicsTest, SavingWritesOnlyTheAlertsAndAvailabilityThatChanged) {
         std::optional<std::vector<double>> written;
     } cases[] = {
         {"no alerts, left at none", {}, EventAlert::none, std::nullopt},
-        {"alerts removed: an empty list clears them", {-600}, EventAlert::none,
+        {"alerts removed: an empty list clears them",
+         {-600},
+         EventAlert::none,
          std::vector<double>{}},
         {"first alert changed", {-600}, EventAlert::oneHourBefore, std::vector<double>{-3600}},
     };
@@ -251,9 +262,9 @@ TEST_F(EditorBasicsTest, TheTitlesPhraseOwnsTheRuleUntilTheUserTakesIt) {
     };
     const auto typeAll = [](EditorBasics& target, std::initializer_list<Step> steps) {
         for (const Step& step : steps) {
-            const QString masked = target.maskedTitle(QString::fromUtf8(step.title),
-                                                      januaryFifteenth, saoPaulo,
-                                                      EventTitleParserLanguage::english);
+            const QString masked =
+                target.maskedTitle(QString::fromUtf8(step.title), januaryFifteenth, saoPaulo,
+                                   EventTitleParserLanguage::english);
             EXPECT_EQ(masked.size(), QString::fromUtf8(step.title).size()) << step.title;
             EXPECT_EQ(target.recurrence().has_value(), step.repeats) << step.title;
             EXPECT_EQ(!target.phraseRanges().empty(), step.hasRanges) << step.title;
