@@ -133,6 +133,10 @@ public:
     // besides an account's `email` file.
     Preference<QStringList> localStoreUserEmails{storage_,
                                                  QStringLiteral("orvo.localStore.userEmails")};
+    // The address that sends the user's e-mail invitations, and whether the user was asked
+    // for it, so that the question comes once.
+    Preference<std::optional<QString>> inviteEmail{storage_, QStringLiteral("orvo.invite.email")};
+    Preference<bool> inviteEmailAsked{storage_, QStringLiteral("orvo.invite.emailAsked")};
 };
 
 } // namespace orvo::app
