@@ -39,6 +39,10 @@ void AgendaWindowController::setEnvironment(Environment environment) {
     environment_ = std::move(environment);
 }
 
+AgendaView* AgendaWindowController::rootView() const {
+    return rootView_;
+}
+
 bool AgendaWindowController::isWindowVisible() const {
     return window_ && window_->isVisible();
 }

@@ -88,7 +88,7 @@ public:
     // None until the first show.
     AgendaViewModel* viewModel() const { return model_.get(); }
     AgendaWindow* window() const { return window_.get(); }
-    AgendaView* rootView() const { return rootView_; }
+    AgendaView* rootView() const;
     bool isWindowVisible() const;
 
 Q_SIGNALS:

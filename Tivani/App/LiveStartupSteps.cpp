@@ -13,6 +13,7 @@
 #include "Tivani/CalendarService/AccessAlertPresenter.h"
 #include "Tivani/CalendarService/CalendarServiceProviding.h"
 #include "Tivani/CalendarService/DemoCalendarService.h"
+#include "Tivani/Agenda/AgendaWindowController.h"
 #include "Tivani/Dates/DateProvider.h"
 #include "Tivani/Dates/SystemChangeNotifications.h"
 #include "Tivani/Main/GlobalShortcutDefinitions.h"
@@ -38,7 +39,14 @@
 #include "Tivani/Services/ScreenProvider.h"
 #include "Tivani/Services/SleepWakeMonitor.h"
 #include "Tivani/Services/WeatherServiceProvider.h"
-#include "Tivani/Settings/PreferenceSettings.h"
+#include "Tivani/Settings/CalendarStoreAccessControl.h"
+#include "Tivani/Settings/GeneralSettingsModel.h"
+#include "Tivani/Settings/SettingsViewModel.h"
+#include "Tivani/Settings/SettingsWindowController.h"
+#include "Tivani/StatusItems/StatusItemIconFactory.h"
+#include "Tivani/StatusItems/StatusItemPreferredPosition.h"
+#include "Tivani/StatusItems/StatusItemTint.h"
+#include "Tivani/StatusItems/StatusItemViewModel.h"
 #include "Tivani/Services/Workspace.h"
 #include "Tivani/Strings/Strings.h"
 #include "Tivani/WidgetSnapshot/DBusWidgetTimelineReloader.h"
@@ -51,6 +59,7 @@
 #include "platform/calendarstore/AccessConsent.h"
 #include "platform/calendarstore/CalendarStore.h"
 #include "platform/notifications/DesktopNotificationCenter.h"
+#include "platform/rx/Map.h"
 #include "platform/rx/MainThreadScheduler.h"
 #include "platform/shortcuts/GlobalShortcuts.h"
 #include "platform/statusitems/StatusItem.h"
@@ -172,7 +181,7 @@ void LiveStartupSteps::makePreferences() {
 }
 
 void LiveStartupSteps::setInitialStatusItemPositions() {
-    StartupHooks::notBuiltYet("status item positions");
+    app::setInitialStatusItemPositions(storage_);
 }
 
 void LiveStartupSteps::makeAutoLauncher() {
@@ -191,7 +200,9 @@ void LiveStartupSteps::makeCalendarAppProvider() {
     collaborators.wait = [](std::chrono::milliseconds duration) {
         return platform::sleepFor(duration);
     };
-    collaborators.showAgendaAt = [](platform::Date) { StartupHooks::notBuiltYet("agenda window"); };
+    collaborators.showAgendaAt = [](platform::Date date) {
+        AgendaWindowController::shared().show(false, date, std::nullopt);
+    };
     collaborators.closePopovers = [] { Popover::closeAll(); };
     collaborators.reference = BuildConfig::bundleIdentifier();
     calendarAppProvider_ = std::make_shared<CalendarAppProvider>(std::move(collaborators));
@@ -250,8 +261,24 @@ void LiveStartupSteps::makeEnvironment(bool demo) {
         });
     }
     environment_ = RedIzodivEnvironment::live(inputs);
+    makeAgendaWindow();
     StartupHooks::notBuiltYet("people photos");
     StartupHooks::notBuiltYet("accounts page");
+}
+
+void LiveStartupSteps::makeAgendaWindow() {
+    AgendaWindowController::Environment agenda;
+    agenda.calendarService = environment_->calendarService();
+    agenda.editor = &environment_->editor();
+    agenda.dateProvider = dateProvider_;
+    agenda.localStorage = &storage_;
+    agenda.workspace = workspace_;
+    agenda.deferWindowRequest = [this](std::function<void()> request) {
+        return onboarding_ && onboarding_->deferWindowRequestIfNeeded(std::move(request));
+    };
+    agenda.makeMenuBar = [this] { return takeMainMenu().release(); };
+    agenda.setPolicy = [this](AppPresence::Policy policy) { policy_ = policy; };
+    AgendaWindowController::shared().setEnvironment(std::move(agenda));
 }
 
 void LiveStartupSteps::startMeetingNotifications() {
@@ -293,7 +320,18 @@ void LiveStartupSteps::makeScreenProvider() {
 void LiveStartupSteps::makeMainViewController(bool introductionAsksForAccess) {
     statusItems_ = std::make_unique<platform::StatusItemLayer>(BuildConfig::bundleIdentifier());
     StartupHooks::sayOnce(statusItems_->describeBackend());
-    settings_ = std::make_unique<PreferenceSettings>(storage_);
+    SettingsViewModel::Dependencies settingsDependencies;
+    settingsDependencies.autoLauncher = autoLauncher_.get();
+    settingsDependencies.dateProvider = dateProvider_;
+    settingsDependencies.workspace = workspace_.get();
+    settingsDependencies.localStorage = &storage_;
+    settingsDependencies.scheduler = platform::rx::MainThreadScheduler::instance();
+    settingsDependencies.iconPreview = [dates = dateProvider_](StatusItemIconStyle style) {
+        return StatusItemIconFactory::icon(15, style, 1.2, *dates, qApp->devicePixelRatio());
+    };
+    settings_ = std::make_unique<SettingsViewModel>(std::move(settingsDependencies));
+    if (const auto store = environment_->calendarStore())
+        calendarAccess_ = std::make_unique<CalendarStoreAccessControl>(*store);
 
     applicationActive_.onNext(QGuiApplication::applicationState() == Qt::ApplicationActive);
     QObject::connect(qApp, &QGuiApplication::applicationStateChanged, qApp,
@@ -321,10 +359,16 @@ void LiveStartupSteps::makeMainViewController(bool introductionAsksForAccess) {
     services.timeScheduler = platform::rx::MainThreadScheduler::instance();
 
     MainViewController::Hooks hooks;
-    hooks.showAgendaWindow = [this](bool, std::optional<platform::Date>, std::optional<QString>) {
-        showAgendaWindow();
+    hooks.showAgendaWindow = [this](bool focusQuickEntry, std::optional<platform::Date> date,
+                                    std::optional<QString> mode) {
+        if (onboarding_ && onboarding_->deferWindowRequestIfNeeded([this] { showAgendaWindow(); }))
+            return;
+        std::optional<AgendaMode> agendaMode;
+        if (mode)
+            agendaMode = agendaModeFromRaw(*mode);
+        AgendaWindowController::shared().show(focusQuickEntry, date, agendaMode);
     };
-    hooks.showSettings = [](SettingsTab, bool) { StartupHooks::notBuiltYet("settings window"); };
+    hooks.showSettings = [this](SettingsTab tab, bool present) { openSettings(tab, present); };
     hooks.openEventEditor = [](platform::Date, std::optional<QString>) {
         StartupHooks::notBuiltYet("event editor");
     };
@@ -357,6 +401,21 @@ void LiveStartupSteps::makeMainViewController(bool introductionAsksForAccess) {
         return areas.make(inputs);
     };
     services.textScaling = Scaling::observable();
+    hooks.makeDateItemLook = [this](MainViewModel& mainViewModel) {
+        auto model = std::make_shared<StatusItemViewModel>(
+            mainViewModel.refreshDate,
+            MainViewAreas::enabledCalendars(environment_->calendarService(), storage_), *settings_,
+            dateProvider_, *environment_->calendarService(), storage_,
+            platform::rx::MainThreadScheduler::instance(),
+            StatusItemMetrics{22, qApp->devicePixelRatio()});
+        MainViewController::DateItemLook look;
+        look.image = model->image() | platform::rx::map([](const QImage& mask) {
+                         return StatusItemTint::painted(mask, StatusItemTint::panelTextColor());
+                     });
+        look.isVisible = model->isVisible();
+        look.owner = model;
+        return look;
+    };
     mainViewController_ =
         std::make_unique<MainViewController>(std::move(services), std::move(hooks));
     StartupHooks::notBuiltYet("event details from the popover's list, and next-event items");
@@ -404,7 +463,6 @@ void LiveStartupSteps::installMainMenu() {
     actions.openURL = [this](const QUrl& address) { workspace_->open(address); };
     actions.agendaWindow.show = [this](bool) { showAgendaWindow(); };
     mainMenu_ = OrvoMainMenu::make();
-    StartupHooks::notBuiltYet("agenda window's menu bar (the main menu waits for it)");
 }
 
 std::unique_ptr<QMenuBar> LiveStartupSteps::takeMainMenu() {
@@ -440,11 +498,11 @@ void LiveStartupSteps::showOnboarding(std::function<void(bool)> onFinish) {
 void LiveStartupSteps::showAgendaWindow() {
     if (onboarding_ && onboarding_->deferWindowRequestIfNeeded([this] { showAgendaWindow(); }))
         return;
-    StartupHooks::notBuiltYet("agenda window");
+    AgendaWindowController::shared().show();
 }
 
 bool LiveStartupSteps::isAgendaWindowVisible() {
-    return false;
+    return AgendaWindowController::shared().isWindowVisible();
 }
 
 bool LiveStartupSteps::hasVisibleWindows() {
@@ -454,7 +512,19 @@ bool LiveStartupSteps::hasVisibleWindows() {
 }
 
 void LiveStartupSteps::openGeneralSettings() {
-    StartupHooks::notBuiltYet("settings window");
+    openSettings(SettingsTab::general, true);
+}
+
+void LiveStartupSteps::openSettings(SettingsTab tab, bool present) {
+    if (!settingsWindow_) {
+        GeneralSettingsActions actions;
+        actions.agendaWindowVisible = [this] { return isAgendaWindowVisible(); };
+        actions.applyPolicy = [this](bool showInTaskbar) { applyPresence(showInTaskbar); };
+        actions.calendarAccess = calendarAccess_.get();
+        settingsWindow_ = std::make_unique<SettingsWindowController>(*settings_, *kitPreferences_,
+                                                                     std::move(actions));
+    }
+    settingsWindow_->open(tab, present);
 }
 
 void LiveStartupSteps::sendDeepLink(const QUrl& link) {

@@ -2,6 +2,7 @@
 
 #include "Tivani/App/AppPresence.h"
 #include "Tivani/App/StartupSteps.h"
+#include "Tivani/Settings/SettingsTab.h"
 
 #include "platform/rx/BehaviorSubject.h"
 #include "platform/rx/DisposeBag.h"
@@ -34,7 +35,9 @@ class LaunchServiceProvider;
 class LocalNotificationProvider;
 class LocalStorageProvider;
 class MainViewController;
-class PreferenceSettings;
+class CalendarStoreAccessControl;
+class SettingsViewModel;
+class SettingsWindowController;
 class NetworkServiceProvider;
 class RedIzodivEnvironment;
 class ScreenProvider;
@@ -99,6 +102,8 @@ public:
 private:
     void requestCalendarAccess();
     void registerGlobalShortcuts();
+    void makeAgendaWindow();
+    void openSettings(SettingsTab tab, bool present);
 
     QProcessEnvironment processEnvironment_;
     LocalStorageProvider& storage_;
@@ -121,7 +126,9 @@ private:
     // Made after the notification centre and its delegate, so it is gone before them.
     std::unique_ptr<MeetingNotifications> meetingNotifications_;
     std::unique_ptr<platform::StatusItemLayer> statusItems_;
-    std::unique_ptr<PreferenceSettings> settings_;
+    std::unique_ptr<SettingsViewModel> settings_;
+    std::unique_ptr<CalendarStoreAccessControl> calendarAccess_;
+    std::unique_ptr<SettingsWindowController> settingsWindow_;
     platform::rx::BehaviorSubject<bool> applicationActive_{false};
     platform::rx::PublishSubject<platform::rx::Unit> didWake_;
     platform::rx::PublishSubject<QUrl> deepLinks_;

@@ -4,7 +4,8 @@
 
 namespace orvo::app {
 
-// A column header of the month grid.
+// One weekday: a column header of the month grid, and a chip of the highlighted days in the
+// settings.
 struct WeekDay {
     QString title; // the calendar's very short weekday symbol
     bool isHighlighted = false;

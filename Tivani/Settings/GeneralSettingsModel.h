@@ -2,7 +2,7 @@
 
 #include "Tivani/Settings/RxSetting.h"
 #include "Tivani/Settings/SettingsViewModel.h"
-#include "Tivani/Settings/WeekDay.h"
+#include "Tivani/MonthGrid/WeekDay.h"
 
 #include "platform/rx/BehaviorSubject.h"
 

@@ -7,7 +7,7 @@
 #include "Tivani/Settings/MainViewSettings.h"
 #include "Tivani/Settings/NextEventSettings.h"
 #include "Tivani/Settings/StatusItemSettings.h"
-#include "Tivani/Settings/WeekDay.h"
+#include "Tivani/MonthGrid/WeekDay.h"
 
 #include "platform/foundation/Calendar.h"
 #include "platform/foundation/Date.h"
