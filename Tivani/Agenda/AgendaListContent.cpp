@@ -1,5 +1,6 @@
 #include "Tivani/Agenda/AgendaListContent.h"
 
+#include "Tivani/Agenda/AgendaData.h"
 #include "Tivani/Agenda/AgendaViewModel.h"
 #include "Tivani/EventDetails/MeetingLink.h"
 
@@ -8,6 +9,8 @@
 #include "RoridoDizi/Layout/CalendarPeriod.h"
 #include "RoridoDizi/Meetings/MeetingService.h"
 #include "platform/foundation/DateFormatter.h"
+
+#include <algorithm>
 
 namespace orvo::app {
 namespace {
@@ -59,12 +62,12 @@ AgendaListEntry header(Date day, const AgendaViewModel& model, const Formats& fo
     return entry;
 }
 
-AgendaListEntry row(Date day, const core::EventModel& event, const Formats& formats) {
+AgendaListEntry row(Date day, const core::EventModel& event, std::optional<QUrl> link, const Formats& formats) {
     AgendaListEntry entry;
     entry.kind = AgendaListEntry::Kind::row;
     entry.day = day;
     entry.event = event;
-    entry.link = MeetingLink::url(event);
+    entry.link = std::move(link);
     if (event.isAllDay) {
         entry.startText = L10n::text(QStringLiteral("dia todo"), QStringLiteral("all-day"));
     } else {
@@ -82,13 +85,33 @@ AgendaListEntry row(Date day, const core::EventModel& event, const Formats& form
 std::vector<AgendaListEntry> AgendaListContent::build(const AgendaViewModel& model) {
     const Formats formats(model.calendar());
     std::vector<AgendaListEntry> entries;
+    const auto& data = model.data();
+    if (!data)
+        return entries;
+    // The day index and the links found when the load was prepared, so no event is copied
+    // twice and no link searched for again.
+    const auto& matching = model.matchingIndexes();
     for (Date day : model.visibleDays()) {
-        const auto events = model.events(day);
-        if (events.empty())
+        const auto* onDay = data->eventsOnDay(day);
+        if (!onDay) {
+            // Outside the loaded range the model filters its events itself.
+            const auto events = model.events(day);
+            if (!events.empty())
+                entries.push_back(header(day, model, formats));
+            for (const auto& event : events)
+                entries.push_back(row(day, event, MeetingLink::url(event), formats));
             continue;
-        entries.push_back(header(day, model, formats));
-        for (const auto& event : events)
-            entries.push_back(row(day, event, formats));
+        }
+        bool headed = false;
+        for (std::size_t index : *onDay) {
+            if (!std::binary_search(matching.begin(), matching.end(), index))
+                continue;
+            if (!headed) {
+                entries.push_back(header(day, model, formats));
+                headed = true;
+            }
+            entries.push_back(row(day, data->events()[index], data->meetingLink(index), formats));
+        }
     }
     return entries;
 }

@@ -8,6 +8,7 @@
 #include "Tivani/Agenda/AgendaViewModel.h"
 #include "Tivani/Agenda/AgendaWindow.h"
 #include "Tivani/Agenda/AgendaYearView.h"
+#include "Tivani/Agenda/TimeGridBody.h"
 
 #include "OrvoKit/Appearance/OrvoApplicationAppearance.h"
 
@@ -77,6 +78,9 @@ protected:
         EventModel trip = agendaEvent("trip", "Conference trip", f.at(2026, 3, 16), f.at(2026, 3, 19), home);
         trip.isAllDay = true;
         entries.push_back(trip);
+        EventModel offsite = agendaEvent("o", "Company offsite", f.at(2026, 3, 13), f.at(2026, 3, 14), home);
+        offsite.isAllDay = true;
+        entries.push_back(offsite);
         for (int i = 0; i < 7; ++i)
             entries.push_back(agendaEvent(QStringLiteral("b%1").arg(i), QStringLiteral("Interview %1").arg(i + 1),
                                           f.at(2026, 3, 12, 9 + i), f.at(2026, 3, 12, 10 + i), i % 2 ? work : team));
@@ -139,6 +143,28 @@ TEST_P(AgendaModeScreenshots, YearWithAHoveredDay) {
 TEST_P(AgendaModeScreenshots, BusyWeek) {
     busyMonth();
     orvo::test::saveScreenshot(showMode(AgendaMode::week), outputDirectory(), name("agenda-week"));
+}
+
+TEST_P(AgendaModeScreenshots, DragInProgress) {
+    busyMonth();
+    QWidget* window = showMode(AgendaMode::week);
+    auto* grid = f.controller.rootView()->modeView()->findChild<orvo::app::TimeGridBody*>();
+    ASSERT_NE(grid, nullptr);
+    const auto& blocks = grid->blocks();
+    const auto review = std::find_if(blocks.begin(), blocks.end(),
+                                      [](const auto& block) { return block.event.id == QStringLiteral("r"); });
+    ASSERT_NE(review, blocks.end());
+    QWidget* viewport = grid->viewport();
+    const QPointF from = review->rect.center() - QPointF(0, grid->verticalScrollBar()->value());
+    const QPointF to = from + QPointF(grid->columnWidth(), 78);
+    QMouseEvent press(QEvent::MouseButtonPress, from, viewport->mapToGlobal(from), Qt::LeftButton, Qt::LeftButton,
+                      Qt::NoModifier);
+    QApplication::sendEvent(viewport, &press);
+    QMouseEvent move(QEvent::MouseMove, to, viewport->mapToGlobal(to), Qt::NoButton, Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(viewport, &move);
+    ASSERT_TRUE(grid->drag());
+    orvo::test::saveScreenshot(window, outputDirectory(), name("agenda-week-drag"));
+    grid->cancelDrag();
 }
 
 TEST_P(AgendaModeScreenshots, PragueTwentyFiveHourDay) {
