@@ -76,8 +76,14 @@ TimeGridBody::TimeGridBody(AgendaViewModel& model, AgendaEventCardFactory eventC
         scrollPending_ = true;
         scrollToWorkday();
     });
-    // The minute tick moves only the now line.
-    connect(&model_, &AgendaViewModel::nowChanged, viewport(), qOverload<>(&QWidget::update));
+    // The minute tick repaints only the band of the now line, where it was and where it goes.
+    connect(&model_, &AgendaViewModel::nowChanged, this, [this] {
+        const int scroll = verticalScrollBar()->value();
+        for (const auto y : {shownNowY_, nowY()}) {
+            if (y)
+                viewport()->update(QRect(0, static_cast<int>(*y) - 5 - scroll, viewport()->width(), 11));
+        }
+    });
     refresh();
 }
 
@@ -286,9 +292,14 @@ void TimeGridBody::paintEvent(QPaintEvent* event) {
         QPainterPath shadow;
         shadow.addRoundedRect(preview->rect.translated(0, 2).adjusted(-1, -1, 1, 1), 7, 7);
         painter.fillPath(shadow, QColor(0, 0, 0, 40));
+        // An opaque base, so the blocks it passes over do not show through its tint.
+        QPainterPath base;
+        base.addRoundedRect(preview->rect, 6, 6);
+        painter.fillPath(base, palette().color(QPalette::Base));
         paintBlock(painter, *preview);
     }
-    if (const auto y = nowY()) {
+    shownNowY_ = nowY();
+    if (const auto y = shownNowY_) {
         for (std::size_t column = 0; column < days_.size(); ++column) {
             if (!calendar.isDateInSameDay(days_[column], model_.now()))
                 continue;

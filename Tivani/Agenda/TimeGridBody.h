@@ -109,6 +109,7 @@ private:
     QPointF pressPoint_;
     core::EventDragKind pressKind_ = core::EventDragKind::move;
     std::optional<Drag> drag_;
+    std::optional<double> shownNowY_;
     bool scrollPending_ = true;
 };
 
