@@ -7,14 +7,17 @@
 #include "Tivani/Agenda/AgendaListContent.h"
 #include "Tivani/Agenda/AgendaListView.h"
 #include "Tivani/Agenda/AgendaMonthView.h"
+#include "Tivani/Agenda/AgendaTimeGridView.h"
 #include "Tivani/Agenda/AgendaViewModel.h"
 #include "Tivani/Agenda/AgendaYearView.h"
+#include "Tivani/Agenda/TimeGridBody.h"
 
 #include "RoridoDizi/Layout/CalendarPeriod.h"
 #include "RoridoDizi/Layout/YearLayout.h"
 
 #include <QApplication>
 #include <QImage>
+#include <QMouseEvent>
 #include <QScrollBar>
 
 #include <benchmark/benchmark.h>
@@ -222,6 +225,72 @@ void yearRepaint(benchmark::State& state) {
         benchmark::DoNotOptimize(paintOf(view));
 }
 BENCHMARK(yearRepaint)->Unit(benchmark::kMillisecond);
+
+// A week of 2,000 events: the columns laid out again after a change, and drawn.
+void weekRefreshAndPaint(benchmark::State& state) {
+    test::AgendaModelFixture f(prague, anchor);
+    f.storage->set(QStringLiteral("week"), app::AgendaViewModel::modeKey);
+    f.service->entries = sampleEvents(weekOf(anchor), 2'000);
+    f.model().load(false);
+    app::AgendaTimeGridView view(f.model(), nullptr);
+    showInPane(view);
+    const QStringList typed{QStringLiteral("r"), QString()};
+    qsizetype next = 0;
+    for (auto _ : state) {
+        f.model().setSearchText(typed[next++ % typed.size()]);
+        benchmark::DoNotOptimize(paintOf(view));
+    }
+}
+BENCHMARK(weekRefreshAndPaint)->Unit(benchmark::kMillisecond);
+
+// One scroll step of that week, drawn.
+void weekScrollStep(benchmark::State& state) {
+    test::AgendaModelFixture f(prague, anchor);
+    f.storage->set(QStringLiteral("week"), app::AgendaViewModel::modeKey);
+    f.service->entries = sampleEvents(weekOf(anchor), 2'000);
+    f.model().load(false);
+    app::AgendaTimeGridView view(f.model(), nullptr);
+    showInPane(view);
+    auto* bar = view.body()->verticalScrollBar();
+    for (auto _ : state) {
+        bar->setValue(bar->value() + bar->singleStep() > bar->maximum() ? 0 : bar->value() + bar->singleStep());
+        benchmark::DoNotOptimize(paintOf(*view.body()->viewport()));
+    }
+}
+BENCHMARK(weekScrollStep)->Unit(benchmark::kMillisecond);
+
+// One pointer move of a drag in that week: the preview computed and its area drawn.
+void weekDragMove(benchmark::State& state) {
+    test::AgendaModelFixture f(prague, anchor);
+    f.storage->set(QStringLiteral("week"), app::AgendaViewModel::modeKey);
+    f.service->entries = sampleEvents(weekOf(anchor), 2'000);
+    f.model().load(false);
+    app::AgendaTimeGridView view(f.model(), nullptr);
+    showInPane(view);
+    app::TimeGridBody& body = *view.body();
+    QWidget* viewport = body.viewport();
+    const auto& blocks = body.blocks();
+    const auto movable = std::find_if(blocks.begin(), blocks.end(), [](const auto& block) { return block.canDrag; });
+    if (movable == blocks.end()) {
+        state.SkipWithError("no movable block");
+        return;
+    }
+    body.verticalScrollBar()->setValue(static_cast<int>(movable->rect.top()) - 100);
+    const QPointF from = movable->rect.center() - QPointF(0, body.verticalScrollBar()->value());
+    QMouseEvent press(QEvent::MouseButtonPress, from, viewport->mapToGlobal(from), Qt::LeftButton, Qt::LeftButton,
+                      Qt::NoModifier);
+    QApplication::sendEvent(viewport, &press);
+    int step = 0;
+    for (auto _ : state) {
+        const QPointF to = from + QPointF(0, 10 + (step++ % 20));
+        QMouseEvent move(QEvent::MouseMove, to, viewport->mapToGlobal(to), Qt::NoButton, Qt::LeftButton,
+                         Qt::NoModifier);
+        QApplication::sendEvent(viewport, &move);
+        QApplication::processEvents();
+    }
+    body.cancelDrag();
+}
+BENCHMARK(weekDragMove)->Unit(benchmark::kMillisecond);
 
 } // namespace
 

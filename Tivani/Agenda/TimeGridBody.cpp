@@ -164,6 +164,7 @@ int TimeGridBody::contentHeight() const {
 
 void TimeGridBody::layoutBlocks() {
     blocks_.clear();
+    texts_.clear();
     const double width = columnWidth();
     for (std::size_t column = 0; column < days_.size(); ++column) {
         const auto layouts = core::EventColumnLayout::layout(timed_[column], days_[column], model_.calendar());
@@ -182,6 +183,7 @@ void TimeGridBody::layoutBlocks() {
             blocks_.push_back(std::move(block));
         }
     }
+    texts_.resize(blocks_.size());
 }
 
 void TimeGridBody::updateScrollRange() {
@@ -261,7 +263,8 @@ void TimeGridBody::paintEvent(QPaintEvent* event) {
     QPainter painter(viewport());
     const int scroll = verticalScrollBar()->value();
     painter.translate(0, -scroll);
-    const QRectF visible(0, scroll, viewport()->width(), viewport()->height());
+    // Only what the repaint asks for: a drag move repaints two small areas.
+    const QRectF visible = QRectF(event->rect()).translated(0, scroll);
     const double width = columnWidth();
     const auto& calendar = model_.calendar();
     const QColor separator = withAlpha(palette().color(QPalette::Mid), 0.6);
@@ -285,7 +288,7 @@ void TimeGridBody::paintEvent(QPaintEvent* event) {
         if (drag_ && drag_->block == i)
             continue;
         if (blocks_[i].rect.intersects(visible))
-            paintBlock(painter, blocks_[i]);
+            paintBlock(painter, blocks_[i], i);
     }
     if (const auto preview = dragPreview()) {
         // Lifted above every column by a soft shadow.
@@ -296,7 +299,7 @@ void TimeGridBody::paintEvent(QPaintEvent* event) {
         QPainterPath base;
         base.addRoundedRect(preview->rect, 6, 6);
         painter.fillPath(base, palette().color(QPalette::Base));
-        paintBlock(painter, *preview);
+        paintBlock(painter, *preview, std::nullopt);
     }
     shownNowY_ = nowY();
     if (const auto y = shownNowY_) {
@@ -314,15 +317,30 @@ void TimeGridBody::paintEvent(QPaintEvent* event) {
     QAbstractScrollArea::paintEvent(event);
 }
 
-void TimeGridBody::paintBlock(QPainter& painter, const Block& block) const {
+TimeGridBody::Texts TimeGridBody::textsOf(const Block& block, const QFont& title, double width) const {
+    Texts texts;
+    texts.title = wrapped(block.event.title, title, width, block.compact ? 1 : 2);
+    if (!block.compact) {
+        texts.details << time_->string(block.event.start) + QStringLiteral(" \u2013 ") + time_->string(block.event.end);
+        if (!block.look.place.isEmpty())
+            texts.details << block.look.place;
+    }
+    return texts;
+}
+
+void TimeGridBody::paintBlock(QPainter& painter, const Block& block, std::optional<std::size_t> cached) const {
     const QColor colour = GridColor::of(block.event.calendar.colorValue).resolved(palette());
     const QRectF rect = block.rect;
     QPainterPath shape;
     shape.addRoundedRect(rect, 6, 6);
     painter.save();
-    painter.setClipPath(shape);
+    // A clip rectangle, not the rounded path: clipping by a path costs too much with
+    // hundreds of blocks on screen.
+    painter.setClipRect(rect);
     painter.fillPath(shape, withAlpha(colour, block.look.fillOpacity));
-    painter.fillRect(QRectF(rect.left(), rect.top(), 3, rect.height()), colour);
+    QPainterPath bar;
+    bar.addRoundedRect(QRectF(rect.left(), rect.top(), 3, rect.height()), 1.5, 1.5);
+    painter.fillPath(bar, colour);
     if (block.look.dashedBorder) {
         QPen dashed(colour, 1, Qt::CustomDashLine, Qt::FlatCap, Qt::MiterJoin);
         dashed.setDashPattern({3, 2});
@@ -339,14 +357,19 @@ void TimeGridBody::paintBlock(QPainter& painter, const Block& block) const {
         title.setStrikeOut(block.look.struckTitle);
         const QFontMetricsF titleMetrics(title);
         const QFontMetricsF detailMetrics(pixelFont(font(), 10, QFont::Normal));
-        QStringList titleLines = wrapped(block.event.title, title, textWidth - (block.look.teamsBadge ? 11 : 0),
-                                         block.compact ? 1 : 2);
-        QStringList details;
-        if (!block.compact) {
-            details << time_->string(block.event.start) + QStringLiteral(" \u2013 ") + time_->string(block.event.end);
-            if (!block.look.place.isEmpty())
-                details << block.look.place;
+        const double titleWidth = textWidth - (block.look.teamsBadge ? 11 : 0);
+        std::optional<Texts> made;
+        const Texts* texts = nullptr;
+        if (cached && *cached < texts_.size()) {
+            if (!texts_[*cached])
+                texts_[*cached] = textsOf(block, title, titleWidth);
+            texts = &*texts_[*cached];
+        } else {
+            made = textsOf(block, title, titleWidth);
+            texts = &*made;
         }
+        const QStringList& titleLines = texts->title;
+        const QStringList& details = texts->details;
         const double contentHeight = static_cast<double>(std::max<qsizetype>(1, titleLines.size())) * titleMetrics.height() +
                                      static_cast<double>(details.size()) * (detailMetrics.height() + 1);
         double y = std::max(rect.top() + 2, rect.center().y() - contentHeight / 2);

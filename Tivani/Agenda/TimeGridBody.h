@@ -93,7 +93,13 @@ private:
     void makeLabels();
     void updateScrollRange();
     void scrollToWorkday();
-    void paintBlock(QPainter& painter, const Block& block) const;
+    // The wrapped title and detail lines of a block, made on its first paint after a layout.
+    struct Texts {
+        QStringList title;
+        QStringList details;
+    };
+    Texts textsOf(const Block& block, const QFont& title, double width) const;
+    void paintBlock(QPainter& painter, const Block& block, std::optional<std::size_t> cached) const;
     std::pair<platform::Date, platform::Date> dragResult(const Drag& drag) const;
     void updatePreview(const std::optional<Block>& old);
 
@@ -103,6 +109,7 @@ private:
     std::vector<std::int64_t> dayMinutes_;
     std::vector<std::vector<core::EventModel>> timed_;
     std::vector<Block> blocks_;
+    mutable std::vector<std::optional<Texts>> texts_;
     std::vector<std::pair<double, QString>> labels_;
     std::optional<platform::DateFormatter> time_;
     std::optional<std::size_t> pressBlock_;
