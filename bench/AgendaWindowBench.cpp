@@ -1,12 +1,24 @@
 // The agenda window's own work: preparing a load's events off the main thread, filtering
-// them for a search keystroke on the main thread, and stepping to the next period.
+// them for a search keystroke on the main thread, stepping to the next period, and the list,
+// month and year views making their content again and drawing it.
 #include "tests/Tivani/Agenda/AgendaTestFixture.h"
 
 #include "Tivani/Agenda/AgendaData.h"
+#include "Tivani/Agenda/AgendaListContent.h"
+#include "Tivani/Agenda/AgendaListView.h"
+#include "Tivani/Agenda/AgendaMonthView.h"
+#include "Tivani/Agenda/AgendaTimeGridView.h"
 #include "Tivani/Agenda/AgendaViewModel.h"
+#include "Tivani/Agenda/AgendaYearView.h"
+#include "Tivani/Agenda/TimeGridBody.h"
 
 #include "RoridoDizi/Layout/CalendarPeriod.h"
 #include "RoridoDizi/Layout/YearLayout.h"
+
+#include <QApplication>
+#include <QImage>
+#include <QMouseEvent>
+#include <QScrollBar>
 
 #include <benchmark/benchmark.h>
 
@@ -115,4 +127,181 @@ void periodStep(benchmark::State& state) {
 }
 BENCHMARK(periodStep)->Unit(benchmark::kMicrosecond);
 
+// The views draw at the size of the window's content pane.
+QImage paintOf(QWidget& widget) {
+    QImage image(widget.size(), QImage::Format_ARGB32_Premultiplied);
+    widget.render(&image);
+    return image;
+}
+
+void showInPane(QWidget& widget) {
+    widget.resize(930, 700);
+    widget.show();
+    QApplication::processEvents();
+}
+
+// The list's flat table of about 8,000 rows made again after a change, and drawn.
+void listRebuildAndPaint(benchmark::State& state) {
+    test::AgendaModelFixture f(prague, anchor);
+    f.storage->set(QStringLiteral("list"), app::AgendaViewModel::modeKey);
+    const platform::DateInterval days{prague.startOfDay(anchor),
+                                      *prague.dateByAdding(platform::CalendarComponent::day, 30, prague.startOfDay(anchor))};
+    f.service->entries = sampleEvents(days, 7'500);
+    f.model().load(false);
+    app::AgendaListView view(f.model(), nullptr, nullptr);
+    showInPane(view);
+    const QStringList typed{QStringLiteral("r"), QString()};
+    qsizetype next = 0;
+    for (auto _ : state) {
+        f.model().setSearchText(typed[next++ % typed.size()]);
+        benchmark::DoNotOptimize(paintOf(view));
+    }
+    state.counters["rows"] = static_cast<double>(view.entries().size());
+}
+BENCHMARK(listRebuildAndPaint)->Unit(benchmark::kMillisecond);
+
+// One scroll step of the list, drawn.
+void listScrollStep(benchmark::State& state) {
+    test::AgendaModelFixture f(prague, anchor);
+    f.storage->set(QStringLiteral("list"), app::AgendaViewModel::modeKey);
+    const platform::DateInterval days{prague.startOfDay(anchor),
+                                      *prague.dateByAdding(platform::CalendarComponent::day, 30, prague.startOfDay(anchor))};
+    f.service->entries = sampleEvents(days, 7'500);
+    f.model().load(false);
+    app::AgendaListView view(f.model(), nullptr, nullptr);
+    showInPane(view);
+    auto* bar = view.verticalScrollBar();
+    for (auto _ : state) {
+        bar->setValue(bar->value() + 3 * bar->singleStep() > bar->maximum() ? 0 : bar->value() + 3 * bar->singleStep());
+        benchmark::DoNotOptimize(paintOf(view));
+    }
+}
+BENCHMARK(listScrollStep)->Unit(benchmark::kMillisecond);
+
+// A month of 2,000 events: the cells' events read again after a change, and drawn.
+void monthRefreshAndPaint(benchmark::State& state) {
+    test::AgendaModelFixture f(prague, anchor);
+    f.storage->set(QStringLiteral("month"), app::AgendaViewModel::modeKey);
+    f.model();
+    f.service->entries = sampleEvents(f.model().visibleRange(), 2'000);
+    f.model().load(false);
+    app::AgendaMonthView view(f.model(), nullptr);
+    showInPane(view);
+    const QStringList typed{QStringLiteral("r"), QString()};
+    qsizetype next = 0;
+    for (auto _ : state) {
+        f.model().setSearchText(typed[next++ % typed.size()]);
+        benchmark::DoNotOptimize(paintOf(view));
+    }
+}
+BENCHMARK(monthRefreshAndPaint)->Unit(benchmark::kMillisecond);
+
+// A year of 20,000 events: the day summaries made again for a new search, and drawn.
+void yearRefreshAndPaint(benchmark::State& state) {
+    test::AgendaModelFixture f(prague, anchor);
+    f.storage->set(QStringLiteral("year"), app::AgendaViewModel::modeKey);
+    f.service->entries = sampleEvents(core::YearLayout::yearRange(anchor, prague), 20'000);
+    f.model().load(false);
+    app::AgendaYearView view(f.model());
+    showInPane(view);
+    const QStringList typed{QStringLiteral("s"), QString()};
+    qsizetype next = 0;
+    for (auto _ : state) {
+        f.model().setSearchText(typed[next++ % typed.size()]);
+        benchmark::DoNotOptimize(paintOf(view));
+    }
+}
+BENCHMARK(yearRefreshAndPaint)->Unit(benchmark::kMillisecond);
+
+// A repaint of the year without a change: the summaries are kept.
+void yearRepaint(benchmark::State& state) {
+    test::AgendaModelFixture f(prague, anchor);
+    f.storage->set(QStringLiteral("year"), app::AgendaViewModel::modeKey);
+    f.service->entries = sampleEvents(core::YearLayout::yearRange(anchor, prague), 20'000);
+    f.model().load(false);
+    app::AgendaYearView view(f.model());
+    showInPane(view);
+    for (auto _ : state)
+        benchmark::DoNotOptimize(paintOf(view));
+}
+BENCHMARK(yearRepaint)->Unit(benchmark::kMillisecond);
+
+// A week of 2,000 events: the columns laid out again after a change, and drawn.
+void weekRefreshAndPaint(benchmark::State& state) {
+    test::AgendaModelFixture f(prague, anchor);
+    f.storage->set(QStringLiteral("week"), app::AgendaViewModel::modeKey);
+    f.service->entries = sampleEvents(weekOf(anchor), 2'000);
+    f.model().load(false);
+    app::AgendaTimeGridView view(f.model(), nullptr);
+    showInPane(view);
+    const QStringList typed{QStringLiteral("r"), QString()};
+    qsizetype next = 0;
+    for (auto _ : state) {
+        f.model().setSearchText(typed[next++ % typed.size()]);
+        benchmark::DoNotOptimize(paintOf(view));
+    }
+}
+BENCHMARK(weekRefreshAndPaint)->Unit(benchmark::kMillisecond);
+
+// One scroll step of that week, drawn.
+void weekScrollStep(benchmark::State& state) {
+    test::AgendaModelFixture f(prague, anchor);
+    f.storage->set(QStringLiteral("week"), app::AgendaViewModel::modeKey);
+    f.service->entries = sampleEvents(weekOf(anchor), 2'000);
+    f.model().load(false);
+    app::AgendaTimeGridView view(f.model(), nullptr);
+    showInPane(view);
+    auto* bar = view.body()->verticalScrollBar();
+    for (auto _ : state) {
+        bar->setValue(bar->value() + bar->singleStep() > bar->maximum() ? 0 : bar->value() + bar->singleStep());
+        benchmark::DoNotOptimize(paintOf(*view.body()->viewport()));
+    }
+}
+BENCHMARK(weekScrollStep)->Unit(benchmark::kMillisecond);
+
+// One pointer move of a drag in that week: the preview computed and its area drawn.
+void weekDragMove(benchmark::State& state) {
+    test::AgendaModelFixture f(prague, anchor);
+    f.storage->set(QStringLiteral("week"), app::AgendaViewModel::modeKey);
+    f.service->entries = sampleEvents(weekOf(anchor), 2'000);
+    f.model().load(false);
+    app::AgendaTimeGridView view(f.model(), nullptr);
+    showInPane(view);
+    app::TimeGridBody& body = *view.body();
+    QWidget* viewport = body.viewport();
+    const auto& blocks = body.blocks();
+    const auto movable = std::find_if(blocks.begin(), blocks.end(), [](const auto& block) { return block.canDrag; });
+    if (movable == blocks.end()) {
+        state.SkipWithError("no movable block");
+        return;
+    }
+    body.verticalScrollBar()->setValue(static_cast<int>(movable->rect.top()) - 100);
+    const QPointF from = movable->rect.center() - QPointF(0, body.verticalScrollBar()->value());
+    QMouseEvent press(QEvent::MouseButtonPress, from, viewport->mapToGlobal(from), Qt::LeftButton, Qt::LeftButton,
+                      Qt::NoModifier);
+    QApplication::sendEvent(viewport, &press);
+    int step = 0;
+    for (auto _ : state) {
+        const QPointF to = from + QPointF(0, 10 + (step++ % 20));
+        QMouseEvent move(QEvent::MouseMove, to, viewport->mapToGlobal(to), Qt::NoButton, Qt::LeftButton,
+                         Qt::NoModifier);
+        QApplication::sendEvent(viewport, &move);
+        QApplication::processEvents();
+    }
+    body.cancelDrag();
+}
+BENCHMARK(weekDragMove)->Unit(benchmark::kMillisecond);
+
 } // namespace
+
+int main(int argc, char** argv) {
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    QApplication application(argc, argv);
+    benchmark::Initialize(&argc, argv);
+    if (benchmark::ReportUnrecognizedArguments(argc, argv))
+        return 1;
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    return 0;
+}

@@ -1,6 +1,9 @@
 #include "Tivani/Agenda/AgendaView.h"
 
 #include "Tivani/Agenda/AgendaModePlaceholder.h"
+#include "Tivani/Agenda/EventDetailCard.h"
+#include "Tivani/ClipboardProvider.h"
+#include "Tivani/Agenda/AgendaModeViews.h"
 #include "Tivani/Agenda/AgendaSidebar.h"
 #include "Tivani/Agenda/AgendaToolbar.h"
 #include "Tivani/Agenda/AgendaViewModel.h"
@@ -31,6 +34,8 @@ AgendaView::AgendaView(AgendaViewModel& model, Services services, QWidget* paren
     : QWidget(parent), model_(model), services_(std::move(services)) {
     // The window opens with the keyboard on itself, not in a text field, unless asked.
     setFocusPolicy(Qt::StrongFocus);
+    if (!services_.eventCard)
+        services_.eventCard = EventDetailCard::factory({services_.workspace, &ClipboardProvider::shared()});
     sidebar_ = new AgendaSidebar(model_, services_.storage, services_.workspace, services_.eventCard);
     toolbar_ = new AgendaToolbar(model_);
     content_ = new QStackedWidget;
@@ -65,7 +70,9 @@ void AgendaView::showMode() {
     const AgendaMode mode = model_.mode();
     auto found = modeViews_.find(mode);
     if (found == modeViews_.end()) {
-        QWidget* view = services_.modeViews ? services_.modeViews(mode, model_) : nullptr;
+        QWidget* view = services_.modeViews
+                            ? services_.modeViews(mode, model_)
+                            : makeAgendaModeView(mode, model_, services_.workspace, services_.eventCard);
         if (!view)
             view = new AgendaModePlaceholder(mode, model_);
         content_->addWidget(view);

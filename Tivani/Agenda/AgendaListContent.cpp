@@ -1,0 +1,137 @@
+#include "Tivani/Agenda/AgendaListContent.h"
+
+#include "Tivani/Agenda/AgendaData.h"
+#include "Tivani/Agenda/AgendaViewModel.h"
+#include "Tivani/EventDetails/MeetingLink.h"
+
+#include "RoridoDizi/Events/EventStatus.h"
+#include "RoridoDizi/L10n.h"
+#include "RoridoDizi/Layout/CalendarPeriod.h"
+#include "RoridoDizi/Meetings/MeetingService.h"
+#include "platform/foundation/DateFormatter.h"
+
+#include <algorithm>
+
+namespace orvo::app {
+namespace {
+
+using core::L10n;
+using platform::Date;
+using platform::DateFormatter;
+
+const QString dot = QStringLiteral(" \u00B7 ");
+
+DateFormatter templated(const platform::Calendar& calendar, const QString& pattern) {
+    DateFormatter formatter(calendar);
+    formatter.setLocalizedDateFormatFromTemplate(pattern);
+    return formatter;
+}
+
+QString capitalised(QString text) {
+    if (!text.isEmpty())
+        text[0] = text[0].toUpper();
+    return text;
+}
+
+// The formatters of one build, made once rather than per row.
+struct Formats {
+    explicit Formats(const platform::Calendar& calendar)
+        : weekday(templated(calendar, QStringLiteral("EEEE"))),
+          dayAndMonth(templated(calendar, QStringLiteral("MMMMd"))), time(calendar) {
+        time.setTimeStyle(platform::DateStyle::short_);
+    }
+    DateFormatter weekday;
+    DateFormatter dayAndMonth;
+    DateFormatter time;
+};
+
+AgendaListEntry header(Date day, const AgendaViewModel& model, const Formats& formats) {
+    const auto& calendar = model.calendar();
+    const Date today = calendar.startOfDay(model.now());
+    const Date tomorrow = core::CalendarPeriod::nextDayStart(today, calendar);
+    AgendaListEntry entry;
+    entry.kind = AgendaListEntry::Kind::header;
+    entry.day = day;
+    if (calendar.isDateInSameDay(day, today))
+        entry.label = L10n::text(QStringLiteral("Hoje"), QStringLiteral("Today"));
+    else if (calendar.isDateInSameDay(day, tomorrow))
+        entry.label = L10n::text(QStringLiteral("Amanhã"), QStringLiteral("Tomorrow"));
+    else
+        entry.label = capitalised(formats.weekday.string(day));
+    entry.dateText = formats.dayAndMonth.string(day);
+    return entry;
+}
+
+AgendaListEntry row(Date day, const core::EventModel& event, std::optional<QUrl> link, const Formats& formats) {
+    AgendaListEntry entry;
+    entry.kind = AgendaListEntry::Kind::row;
+    entry.day = day;
+    entry.event = event;
+    entry.link = std::move(link);
+    if (event.isAllDay) {
+        entry.startText = L10n::text(QStringLiteral("dia todo"), QStringLiteral("all-day"));
+    } else {
+        entry.startText = formats.time.string(event.start);
+        entry.endText = formats.time.string(event.end);
+    }
+    entry.teamsBadge = entry.link && core::MeetingService::name(*entry.link) == QStringLiteral("Teams");
+    entry.declined = event.type.eventStatus() == core::EventStatus::declined;
+    entry.summary = AgendaListContent::summary(event);
+    return entry;
+}
+
+} // namespace
+
+std::vector<AgendaListEntry> AgendaListContent::build(const AgendaViewModel& model) {
+    const Formats formats(model.calendar());
+    std::vector<AgendaListEntry> entries;
+    const auto& data = model.data();
+    if (!data)
+        return entries;
+    // The day index and the links found when the load was prepared, so no event is copied
+    // twice and no link searched for again.
+    const auto& matching = model.matchingIndexes();
+    for (Date day : model.visibleDays()) {
+        const auto* onDay = data->eventsOnDay(day);
+        if (!onDay) {
+            // Outside the loaded range the model filters its events itself.
+            const auto events = model.events(day);
+            if (!events.empty())
+                entries.push_back(header(day, model, formats));
+            for (const auto& event : events)
+                entries.push_back(row(day, event, MeetingLink::url(event), formats));
+            continue;
+        }
+        bool headed = false;
+        for (std::size_t index : *onDay) {
+            if (!std::binary_search(matching.begin(), matching.end(), index))
+                continue;
+            if (!headed) {
+                entries.push_back(header(day, model, formats));
+                headed = true;
+            }
+            entries.push_back(row(day, data->events()[index], data->meetingLink(index), formats));
+        }
+    }
+    return entries;
+}
+
+QString AgendaListContent::summary(const core::EventModel& event) {
+    QString text = event.calendar.title;
+    if (event.location && !event.location->isEmpty() && !event.location->startsWith(QStringLiteral("http")))
+        text += dot + event.location->simplified();
+    if (event.isMeeting()) {
+        const auto count = event.participants.size();
+        const QString people = count == 1 ? L10n::text(QStringLiteral(" pessoa"), QStringLiteral(" person"))
+                                          : L10n::text(QStringLiteral(" pessoas"), QStringLiteral(" people"));
+        text += dot + QString::number(count) + people;
+    }
+    return text;
+}
+
+QString AgendaListContent::emptyText() {
+    return L10n::text(QStringLiteral("Nada marcado nestes 30 dias."),
+                      QStringLiteral("Nothing scheduled in these 30 days."));
+}
+
+} // namespace orvo::app

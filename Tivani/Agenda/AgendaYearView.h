@@ -1,0 +1,93 @@
+#pragma once
+
+#include "RoridoDizi/Calendars/CalendarModel.h"
+#include "RoridoDizi/Layout/YearLayout.h"
+#include "platform/foundation/Date.h"
+
+#include <QAbstractScrollArea>
+
+#include <map>
+#include <optional>
+#include <vector>
+
+namespace orvo::app {
+
+class AgendaData;
+class AgendaViewModel;
+
+// The year mode: the anchor's twelve months as small painted grids, each day tinted by how
+// busy it is in its busiest calendar's colour, with up to three calendar dots and a tooltip.
+// A month's name opens it in month mode, a day opens it in day mode. The per-day facts are
+// read from the model's day index and matching positions, never from copies of the year's
+// events, and are kept until the events, the year or the search change.
+class AgendaYearView final : public QAbstractScrollArea {
+    Q_OBJECT
+public:
+    static constexpr int margin = 16;
+    static constexpr int spacing = 18;
+    static constexpr int minimumMonthHeight = 168;
+
+    // What a day cell draws: the counted events (declined invitations and reminders left
+    // out), their calendars busiest first (three at most) and the positions of the events.
+    struct Day {
+        std::size_t count = 0;
+        std::vector<core::CalendarModel> calendars;
+        std::vector<std::size_t> indexes;
+    };
+
+    explicit AgendaYearView(AgendaViewModel& model, QWidget* parent = nullptr);
+
+    int columns() const;
+    int monthHeight() const;
+    // In content coordinates (before scrolling).
+    QRect monthRect(int month) const;
+    QRect monthNameRect(int month) const;
+    QRect dayRect(platform::Date day) const;
+    std::optional<platform::Date> dayAt(QPoint contentPoint) const;
+    std::optional<int> monthNameAt(QPoint contentPoint) const;
+    const Day* day(platform::Date start) const;
+    // The tooltip as shown: rich text whose visible text is the day's summary as typed.
+    QString tooltipHtml(platform::Date day) const;
+    std::optional<platform::Date> hoveredDay() const { return hovered_; }
+
+protected:
+    void paintEvent(QPaintEvent* event) override;
+    void resizeEvent(QResizeEvent* event) override;
+    void mouseMoveEvent(QMouseEvent* event) override;
+    void mouseReleaseEvent(QMouseEvent* event) override;
+    void leaveEvent(QEvent* event) override;
+    bool viewportEvent(QEvent* event) override;
+
+private:
+    struct Month {
+        platform::Date start;
+        QString name;
+        std::vector<std::vector<std::optional<platform::Date>>> grid;
+    };
+
+    void refresh();
+    void summarise();
+    void updateScrollRange();
+    QRect daysArea(int month) const;
+    QRect cellRect(int month, int row, int column) const;
+    QPoint toContent(QPoint viewportPoint) const;
+    void paintMonth(QPainter& painter, int month);
+    void paintDay(QPainter& painter, QRect cell, platform::Date day);
+    void setHovered(std::optional<platform::Date> day);
+
+    AgendaViewModel& model_;
+    std::vector<Month> months_;
+    QStringList weekdays_;
+    std::map<platform::Date, Day> days_;
+    // What the per-day facts were made from.
+    struct Source {
+        const AgendaData* data = nullptr;
+        QString search;
+        platform::Date yearStart;
+        friend bool operator==(const Source&, const Source&) = default;
+    };
+    Source source_;
+    std::optional<platform::Date> hovered_;
+};
+
+} // namespace orvo::app

@@ -1,0 +1,33 @@
+#pragma once
+
+#include "RoridoDizi/Events/EventModel.h"
+
+#include <QFont>
+#include <QString>
+
+class QPainter;
+class QPalette;
+class QRect;
+
+namespace orvo::app {
+
+// Draws one event as a one-line chip: a tinted rounded rectangle with the title for an
+// all-day event ("filled"), else a dot in the calendar colour, the start time and the title.
+// Fonts are made once per painter object, not per chip.
+class EventChipPainter {
+public:
+    static constexpr int height = 16;
+
+    explicit EventChipPainter(const QFont& base);
+
+    // `time` is the start time text; it is ignored when filled.
+    void paint(QPainter& painter, const QPalette& palette, QRect rect, const core::EventModel& event, bool filled,
+               const QString& time) const;
+
+private:
+    QFont time_;
+    QFont title_;
+    QFont filledTitle_;
+};
+
+} // namespace orvo::app

@@ -1,0 +1,262 @@
+#include "Tivani/Agenda/EventDetailCard.h"
+
+#include "Tivani/Agenda/EventFormat.h"
+#include "Tivani/Agenda/OrvoBlue.h"
+#include "Tivani/CalendarService/WorkspaceServiceProviding.h"
+#include "Tivani/ClipboardProvider.h"
+#include "Tivani/EventDetails/MeetingLink.h"
+#include "Tivani/MonthGrid/GridColor.h"
+
+#include "RoridoDizi/L10n.h"
+
+#include <QFrame>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QMessageBox>
+#include <QPushButton>
+#include <QScrollArea>
+#include <QShortcut>
+#include <QVBoxLayout>
+
+namespace orvo::app {
+namespace {
+
+using core::L10n;
+
+constexpr int cardWidth = 320;
+
+QLabel* plainLabel(const QString& text, int pixelSize, QFont::Weight weight = QFont::Normal, bool secondary = false) {
+    auto* label = new QLabel(text);
+    label->setTextFormat(Qt::PlainText);
+    label->setWordWrap(true);
+    QFont font = label->font();
+    font.setPixelSize(pixelSize);
+    font.setWeight(weight);
+    label->setFont(font);
+    if (secondary) {
+        QPalette palette = label->palette();
+        QColor colour = palette.color(QPalette::WindowText);
+        colour.setAlphaF(0.6F);
+        palette.setColor(QPalette::WindowText, colour);
+        label->setPalette(palette);
+    }
+    return label;
+}
+
+QString answerMark(core::EventStatus status) {
+    switch (status) {
+    case core::EventStatus::accepted:
+        return QStringLiteral("\u2714");
+    case core::EventStatus::maybe:
+        return QStringLiteral("?");
+    case core::EventStatus::declined:
+        return QStringLiteral("\u2716");
+    case core::EventStatus::pending:
+    case core::EventStatus::unknown:
+        break;
+    }
+    return QStringLiteral("\u25CB");
+}
+
+QColor answerColour(core::EventStatus status, const QPalette& palette) {
+    switch (status) {
+    case core::EventStatus::accepted:
+        return QColor(0x34, 0xC7, 0x59);
+    case core::EventStatus::maybe:
+        return QColor(0xFF, 0x95, 0x00);
+    case core::EventStatus::declined:
+        return QColor(0xFF, 0x3B, 0x30);
+    case core::EventStatus::pending:
+    case core::EventStatus::unknown:
+        break;
+    }
+    return palette.color(QPalette::PlaceholderText);
+}
+
+} // namespace
+
+EventDetailCard::EventDetailCard(core::EventModel event, AgendaEventActions& actions, std::function<void()> close,
+                                 Services services, QWidget* parent)
+    : QWidget(parent), event_(std::move(event)), actions_(actions), close_(std::move(close)),
+      services_(std::move(services)), content_(EventDetailCardContent::of(event_)) {
+    setFixedWidth(cardWidth);
+    auto* layout = new QVBoxLayout(this);
+    layout->setContentsMargins(16, 16, 16, 16);
+    layout->setSpacing(12);
+    addHeader();
+    layout->addWidget(plainLabel(EventFormat::range(event_, actions_.calendar()), 13));
+    if (!content_.place.isEmpty())
+        layout->addWidget(plainLabel(content_.place, 13));
+    addMeeting();
+    addAnswers();
+    addParticipants();
+    if (!content_.notes.isEmpty()) {
+        auto* notes = plainLabel(content_.notes, 12, QFont::Normal, true);
+        notes->setTextInteractionFlags(Qt::TextSelectableByMouse);
+        notes->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+        auto* scroll = new QScrollArea;
+        scroll->setFrameShape(QFrame::NoFrame);
+        scroll->setWidgetResizable(true);
+        scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+        scroll->setWidget(notes);
+        scroll->setMaximumHeight(110);
+        layout->addWidget(scroll);
+    }
+    addActions();
+}
+
+void EventDetailCard::addHeader() {
+    auto* row = new QHBoxLayout;
+    row->setSpacing(8);
+    auto* bar = new QFrame;
+    bar->setFixedSize(4, 34);
+    bar->setStyleSheet(QStringLiteral("background: %1; border-radius: 2px;")
+                           .arg(GridColor::of(event_.calendar.colorValue).resolved(palette()).name()));
+    row->addWidget(bar, 0, Qt::AlignTop);
+    auto* texts = new QVBoxLayout;
+    texts->setSpacing(2);
+    texts->addWidget(plainLabel(content_.title, 15, QFont::Bold));
+    texts->addWidget(plainLabel(content_.calendarLine, 11, QFont::Normal, true));
+    row->addLayout(texts, 1);
+    static_cast<QVBoxLayout*>(layout())->addLayout(row);
+}
+
+void EventDetailCard::addMeeting() {
+    if (!content_.link)
+        return;
+    auto* row = new QHBoxLayout;
+    auto* join = new QPushButton(content_.joinTitle);
+    join->setObjectName(QStringLiteral("join"));
+    join->setDefault(true);
+    connect(join, &QPushButton::clicked, this, [this] {
+        finish([this] {
+            if (services_.workspace)
+                MeetingLink::open(*content_.link, *services_.workspace);
+        });
+    });
+    auto* copy = new QPushButton(L10n::text(QStringLiteral("Copiar link"), QStringLiteral("Copy link")));
+    copy->setObjectName(QStringLiteral("copyLink"));
+    copy->setToolTip(copy->text());
+    connect(copy, &QPushButton::clicked, this, [this] {
+        if (services_.clipboard)
+            services_.clipboard->setText(content_.link->toString(QUrl::FullyEncoded));
+    });
+    row->addWidget(join);
+    row->addWidget(copy);
+    row->addStretch(1);
+    static_cast<QVBoxLayout*>(layout())->addLayout(row);
+}
+
+void EventDetailCard::addAnswers() {
+    if (!content_.showsAnswers)
+        return;
+    auto* row = new QHBoxLayout;
+    row->setSpacing(6);
+    row->addWidget(plainLabel(L10n::text(QStringLiteral("Vai?"), QStringLiteral("Going?")), 13, QFont::Normal, true));
+    const std::pair<QString, core::EventStatus> answers[] = {
+        {L10n::text(QStringLiteral("Sim"), QStringLiteral("Yes")), core::EventStatus::accepted},
+        {L10n::text(QStringLiteral("Talvez"), QStringLiteral("Maybe")), core::EventStatus::maybe},
+        {L10n::text(QStringLiteral("Não"), QStringLiteral("No")), core::EventStatus::declined}};
+    for (const auto& [title, status] : answers) {
+        auto* button = new QPushButton(title);
+        button->setObjectName(QStringLiteral("answer"));
+        if (content_.answer == status)
+            button->setStyleSheet(QStringLiteral("QPushButton { color: %1; font-weight: 600; }").arg(orvoBlue().name()));
+        connect(button, &QPushButton::clicked, this, [this, status = status] {
+            finish([this, status] { actions_.respond(event_, status); });
+        });
+        row->addWidget(button);
+    }
+    row->addStretch(1);
+    static_cast<QVBoxLayout*>(layout())->addLayout(row);
+}
+
+void EventDetailCard::addParticipants() {
+    if (!content_.showsParticipants)
+        return;
+    auto* list = new QVBoxLayout;
+    list->setSpacing(3);
+    list->addWidget(plainLabel(L10n::text(QStringLiteral("Participantes"), QStringLiteral("Participants")), 11,
+                               QFont::DemiBold, true));
+    for (const auto& person : content_.participants) {
+        auto* row = new QHBoxLayout;
+        row->setSpacing(6);
+        auto* mark = plainLabel(answerMark(person.status), 10);
+        QPalette palette = mark->palette();
+        palette.setColor(QPalette::WindowText, answerColour(person.status, palette));
+        mark->setPalette(palette);
+        row->addWidget(mark);
+        auto* name = plainLabel(person.name, 12);
+        name->setWordWrap(false);
+        row->addWidget(name, 1);
+        if (person.isOrganizer)
+            row->addWidget(plainLabel(L10n::text(QStringLiteral("organizador"), QStringLiteral("organizer")), 10,
+                                      QFont::Normal, true));
+        list->addLayout(row);
+    }
+    if (!content_.moreParticipants.isEmpty())
+        list->addWidget(plainLabel(content_.moreParticipants, 11, QFont::Normal, true));
+    static_cast<QVBoxLayout*>(layout())->addLayout(list);
+}
+
+void EventDetailCard::addActions() {
+    if (!content_.showsActions)
+        return;
+    auto* divider = new QFrame;
+    divider->setFrameShape(QFrame::HLine);
+    divider->setFrameShadow(QFrame::Plain);
+    divider->setForegroundRole(QPalette::Mid);
+    auto* row = new QHBoxLayout;
+    if (content_.showsEdit) {
+        auto* edit = new QPushButton(L10n::text(QStringLiteral("Editar"), QStringLiteral("Edit")));
+        edit->setObjectName(QStringLiteral("edit"));
+        edit->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_E));
+        connect(edit, &QPushButton::clicked, this, [this] { finish([this] { actions_.openEditor(event_); }); });
+        row->addWidget(edit);
+    }
+    auto* duplicate = new QPushButton(L10n::text(QStringLiteral("Duplicar"), QStringLiteral("Duplicate")));
+    duplicate->setObjectName(QStringLiteral("duplicate"));
+    connect(duplicate, &QPushButton::clicked, this, [this] { finish([this] { actions_.openDuplicate(event_); }); });
+    row->addWidget(duplicate);
+    row->addStretch(1);
+    auto* remove = new QPushButton(L10n::text(QStringLiteral("Apagar"), QStringLiteral("Delete")));
+    remove->setObjectName(QStringLiteral("delete"));
+    connect(remove, &QPushButton::clicked, this, &EventDetailCard::confirmDelete);
+    row->addWidget(remove);
+    auto* column = static_cast<QVBoxLayout*>(layout());
+    column->addWidget(divider);
+    column->addLayout(row);
+}
+
+QMessageBox* EventDetailCard::confirmDelete() {
+    auto* dialog = new QMessageBox(QMessageBox::Warning, content_.deleteTitle, content_.deleteTitle,
+                                   QMessageBox::NoButton, this);
+    dialog->setTextFormat(Qt::PlainText);
+    dialog->setAttribute(Qt::WA_DeleteOnClose);
+    if (!content_.deleteMessage.isEmpty())
+        dialog->setInformativeText(content_.deleteMessage);
+    for (const auto& [title, scope] : content_.deleteChoices) {
+        QPushButton* button = dialog->addButton(title, QMessageBox::DestructiveRole);
+        connect(button, &QPushButton::clicked, this, [this, scope = scope] {
+            finish([this, scope] { actions_.remove(event_, scope); });
+        });
+    }
+    dialog->addButton(L10n::text(QStringLiteral("Cancelar"), QStringLiteral("Cancel")), QMessageBox::RejectRole);
+    dialog->open();
+    return dialog;
+}
+
+void EventDetailCard::finish(const std::function<void()>& action) {
+    // The action first, then the card closes: closing may delete this card.
+    action();
+    if (close_)
+        close_();
+}
+
+AgendaEventCardFactory EventDetailCard::factory(Services services) {
+    return [services](const core::EventModel& event, AgendaEventActions& actions, std::function<void()> close) {
+        return new EventDetailCard(event, actions, std::move(close), services);
+    };
+}
+
+} // namespace orvo::app

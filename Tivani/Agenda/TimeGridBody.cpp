@@ -1,0 +1,542 @@
+#include "Tivani/Agenda/TimeGridBody.h"
+
+#include "Tivani/Agenda/AgendaViewModel.h"
+#include "Tivani/EventDetails/MeetingLink.h"
+#include "Tivani/MonthGrid/GridColor.h"
+
+#include "RoridoDizi/Events/EventEditing.h"
+#include "RoridoDizi/Layout/CalendarPeriod.h"
+#include "RoridoDizi/Layout/TimeGridLayout.h"
+
+#include <QFontMetrics>
+#include <QKeyEvent>
+#include <QMouseEvent>
+#include <QPainter>
+#include <QPainterPath>
+#include <QScrollBar>
+#include <QTextLayout>
+
+#include <algorithm>
+#include <cmath>
+
+namespace orvo::app {
+namespace {
+
+using platform::Date;
+
+QFont pixelFont(QFont font, int size, QFont::Weight weight) {
+    font.setPixelSize(size);
+    font.setWeight(weight);
+    return font;
+}
+
+QColor withAlpha(QColor color, double alpha) {
+    color.setAlphaF(static_cast<float>(static_cast<double>(color.alphaF()) * alpha));
+    return color;
+}
+
+// The title in at most `lines` lines, the last one elided.
+QStringList wrapped(const QString& text, const QFont& font, double width, int lines) {
+    QStringList result;
+    QTextLayout layout(text, font);
+    layout.beginLayout();
+    int consumed = 0;
+    while (result.size() < lines) {
+        QTextLine line = layout.createLine();
+        if (!line.isValid())
+            break;
+        line.setLineWidth(width);
+        if (result.size() == lines - 1) {
+            result << QFontMetrics(font).elidedText(text.mid(consumed).simplified(), Qt::ElideRight,
+                                                   static_cast<int>(width));
+            break;
+        }
+        result << text.mid(line.textStart(), line.textLength()).trimmed();
+        consumed = line.textStart() + line.textLength();
+    }
+    layout.endLayout();
+    return result;
+}
+
+} // namespace
+
+TimeGridBody::TimeGridBody(AgendaViewModel& model, AgendaEventCardFactory eventCard, QWidget* parent)
+    : QAbstractScrollArea(parent), model_(model), details_(std::move(eventCard), model) {
+    setFrameShape(QFrame::NoFrame);
+    setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    viewport()->setBackgroundRole(QPalette::Base);
+    viewport()->setAutoFillBackground(true);
+    viewport()->setMouseTracking(true);
+    setFocusPolicy(Qt::ClickFocus);
+    for (auto signal : {&AgendaViewModel::eventsChanged, &AgendaViewModel::modeChanged,
+                        &AgendaViewModel::searchTextChanged, &AgendaViewModel::calendarChanged})
+        connect(&model_, signal, this, &TimeGridBody::refresh);
+    connect(&model_, &AgendaViewModel::anchorChanged, this, [this] {
+        refresh();
+        scrollPending_ = true;
+        scrollToWorkday();
+    });
+    // The minute tick repaints only the band of the now line, where it was and where it goes.
+    connect(&model_, &AgendaViewModel::nowChanged, this, [this] {
+        const int scroll = verticalScrollBar()->value();
+        for (const auto y : {shownNowY_, nowY()}) {
+            if (y)
+                viewport()->update(QRect(0, static_cast<int>(*y) - 5 - scroll, viewport()->width(), 11));
+        }
+    });
+    refresh();
+}
+
+void TimeGridBody::refresh() {
+    if (model_.mode() != AgendaMode::day && model_.mode() != AgendaMode::week) {
+        details_.close();
+        return;
+    }
+    const auto& calendar = model_.calendar();
+    auto days = model_.visibleDays();
+    if (days != days_) {
+        details_.close();
+        drag_.reset();
+    }
+    days_ = std::move(days);
+    // A reload may move or drop the dragged event; the drag then ends without a write.
+    std::optional<AgendaCardPresenter::Key> dragged;
+    if (drag_ && drag_->block < blocks_.size())
+        dragged = AgendaCardPresenter::Key::of(blocks_[drag_->block].event, days_[blocks_[drag_->block].column]);
+    dayMinutes_.clear();
+    timed_.clear();
+    for (Date day : days_) {
+        dayMinutes_.push_back(core::timegrid::minutesBetween(day, core::CalendarPeriod::nextDayStart(day, calendar)));
+        timed_.push_back(model_.timedEvents(day));
+    }
+    time_.emplace(calendar);
+    time_->setTimeStyle(platform::DateStyle::short_);
+    makeLabels();
+    layoutBlocks();
+    if (drag_) {
+        const Drag previous = *drag_;
+        drag_.reset();
+        for (std::size_t i = 0; dragged && i < blocks_.size(); ++i) {
+            const Block& block = blocks_[i];
+            if (AgendaCardPresenter::Key::of(block.event, days_[block.column]) == *dragged)
+                drag_ = Drag{i, previous.kind, previous.translation};
+        }
+    }
+    // A press refers to a block of the old layout.
+    pressBlock_ = drag_ ? std::optional(drag_->block) : std::nullopt;
+    if (const auto shown = details_.shown()) {
+        const bool kept = std::any_of(blocks_.begin(), blocks_.end(), [&](const Block& block) {
+            return AgendaCardPresenter::Key::of(block.event, days_[block.column]) == *shown;
+        });
+        if (!kept)
+            details_.close();
+    }
+    updateScrollRange();
+    viewport()->update();
+}
+
+void TimeGridBody::makeLabels() {
+    // The gutter labels one ordinary day of the shown ones (in day mode the shown day), so a
+    // week with a daylight-saving change keeps 24 labels.
+    labels_.clear();
+    if (days_.empty())
+        return;
+    std::size_t labelled = 0;
+    if (days_.size() > 1) {
+        const auto ordinary = std::find(dayMinutes_.begin(), dayMinutes_.end(), 1440);
+        if (ordinary != dayMinutes_.end())
+            labelled = static_cast<std::size_t>(ordinary - dayMinutes_.begin());
+    }
+    const auto hours = dayMinutes_[labelled] / 60;
+    for (std::int64_t hour = 1; hour < hours; ++hour)
+        labels_.emplace_back(yOf(static_cast<double>(hour * 60)),
+                             time_->string(days_[labelled].addingSeconds(static_cast<double>(hour) * 3600)));
+}
+
+double TimeGridBody::columnWidth() const {
+    return std::max(1.0, (viewport()->width() - gutter) / std::max<double>(1, static_cast<double>(days_.size())));
+}
+
+int TimeGridBody::contentHeight() const {
+    const auto longest = dayMinutes_.empty() ? 1440 : *std::max_element(dayMinutes_.begin(), dayMinutes_.end());
+    return static_cast<int>(std::ceil(yOf(static_cast<double>(longest))));
+}
+
+void TimeGridBody::layoutBlocks() {
+    blocks_.clear();
+    texts_.clear();
+    const double width = columnWidth();
+    for (std::size_t column = 0; column < days_.size(); ++column) {
+        const auto layouts = core::EventColumnLayout::layout(timed_[column], days_[column], model_.calendar());
+        for (const auto& layout : layouts) {
+            const double sub = (width - 4) / static_cast<double>(layout.columns);
+            const double top = yOf(static_cast<double>(layout.startMinute));
+            const double height = std::max(18.0, yOf(static_cast<double>(layout.endMinute - layout.startMinute)));
+            Block block;
+            block.event = layout.event;
+            block.column = column;
+            block.rect = QRectF(gutter + static_cast<double>(column) * width + sub * static_cast<double>(layout.column) + 2,
+                                top, std::max(10.0, sub - 2), height - 1);
+            block.compact = EventBlockLook::isCompact(height);
+            block.canDrag = core::EventEditing::canDrag(layout.event, model_.calendar());
+            block.look = EventBlockLook::of(layout.event, MeetingLink::url(layout.event));
+            blocks_.push_back(std::move(block));
+        }
+    }
+    texts_.resize(blocks_.size());
+}
+
+void TimeGridBody::updateScrollRange() {
+    verticalScrollBar()->setPageStep(viewport()->height());
+    verticalScrollBar()->setSingleStep(static_cast<int>(hourHeight / 2));
+    verticalScrollBar()->setRange(0, std::max(0, contentHeight() - viewport()->height()));
+}
+
+int TimeGridBody::scrollTarget() const {
+    const auto& calendar = model_.calendar();
+    for (std::size_t i = 0; i < days_.size(); ++i) {
+        if (calendar.isDateInSameDay(days_[i], model_.now())) {
+            const auto hour = core::timegrid::minutesBetween(days_[i], model_.now()) / 60;
+            return static_cast<int>(yOf(static_cast<double>(std::max<std::int64_t>(0, hour - 2) * 60)));
+        }
+    }
+    return static_cast<int>(yOf(7 * 60));
+}
+
+void TimeGridBody::scrollToWorkday() {
+    // As soon as the viewport has its size; before that the range is not known.
+    if (!scrollPending_ || viewport()->height() <= 1)
+        return;
+    scrollPending_ = false;
+    verticalScrollBar()->setValue(scrollTarget());
+}
+
+void TimeGridBody::resizeEvent(QResizeEvent* event) {
+    QAbstractScrollArea::resizeEvent(event);
+    layoutBlocks();
+    updateScrollRange();
+    scrollToWorkday();
+    Q_EMIT viewportWidthChanged(viewport()->width());
+}
+
+QPointF TimeGridBody::toContent(QPointF viewportPoint) const {
+    return viewportPoint + QPointF(0, verticalScrollBar()->value());
+}
+
+std::optional<std::size_t> TimeGridBody::columnAt(double x) const {
+    if (x < gutter || days_.empty())
+        return std::nullopt;
+    const auto column = static_cast<std::size_t>((x - gutter) / columnWidth());
+    return column < days_.size() ? std::optional(column) : std::nullopt;
+}
+
+std::optional<std::size_t> TimeGridBody::blockAt(QPointF point) const {
+    // Later blocks are drawn over earlier ones.
+    for (std::size_t i = blocks_.size(); i-- > 0;) {
+        if (blocks_[i].rect.contains(point))
+            return i;
+    }
+    return std::nullopt;
+}
+
+std::optional<Date> TimeGridBody::newEventStart(QPointF point) const {
+    const auto column = columnAt(point.x());
+    if (!column || point.y() < 0)
+        return std::nullopt;
+    auto minutes = static_cast<std::int64_t>(point.y() / hourHeight * 60);
+    minutes = minutes / 30 * 30;
+    if (minutes >= dayMinutes_[*column])
+        return std::nullopt;
+    return days_[*column].addingSeconds(static_cast<double>(minutes) * 60);
+}
+
+std::optional<double> TimeGridBody::nowY() const {
+    const auto& calendar = model_.calendar();
+    for (Date day : days_) {
+        if (calendar.isDateInSameDay(day, model_.now()))
+            return yOf(static_cast<double>(core::timegrid::minutesBetween(day, model_.now())));
+    }
+    return std::nullopt;
+}
+
+void TimeGridBody::paintEvent(QPaintEvent* event) {
+    QPainter painter(viewport());
+    const int scroll = verticalScrollBar()->value();
+    painter.translate(0, -scroll);
+    // Only what the repaint asks for: a drag move repaints two small areas.
+    const QRectF visible = QRectF(event->rect()).translated(0, scroll);
+    const double width = columnWidth();
+    const auto& calendar = model_.calendar();
+    const QColor separator = withAlpha(palette().color(QPalette::Mid), 0.6);
+
+    for (std::size_t column = 0; column < days_.size(); ++column) {
+        const QRectF area(gutter + static_cast<double>(column) * width, 0, width,
+                          yOf(static_cast<double>(dayMinutes_[column])));
+        if (calendar.isDateInWeekend(days_[column]))
+            painter.fillRect(area, withAlpha(GridColor::quaternaryLabel().resolved(palette()), 0.08));
+        painter.fillRect(QRectF(area.left(), area.top(), 1, area.height()), separator);
+    }
+    for (std::int64_t hour = 0; yOf(static_cast<double>(hour * 60)) < contentHeight(); ++hour)
+        painter.fillRect(QRectF(gutter, yOf(static_cast<double>(hour * 60)), viewport()->width() - gutter, 1), separator);
+    painter.setFont(pixelFont(font(), 10, QFont::Normal));
+    painter.setPen(withAlpha(palette().color(QPalette::WindowText), 0.55));
+    for (const auto& [y, text] : labels_)
+        painter.drawText(QRectF(0, y - 6, gutter - 8, 12), Qt::AlignRight | Qt::AlignVCenter, text);
+
+    painter.setRenderHint(QPainter::Antialiasing);
+    for (std::size_t i = 0; i < blocks_.size(); ++i) {
+        if (drag_ && drag_->block == i)
+            continue;
+        if (blocks_[i].rect.intersects(visible))
+            paintBlock(painter, blocks_[i], i);
+    }
+    if (const auto preview = dragPreview()) {
+        // Lifted above every column by a soft shadow.
+        QPainterPath shadow;
+        shadow.addRoundedRect(preview->rect.translated(0, 2).adjusted(-1, -1, 1, 1), 7, 7);
+        painter.fillPath(shadow, QColor(0, 0, 0, 40));
+        // An opaque base, so the blocks it passes over do not show through its tint.
+        QPainterPath base;
+        base.addRoundedRect(preview->rect, 6, 6);
+        painter.fillPath(base, palette().color(QPalette::Base));
+        paintBlock(painter, *preview, std::nullopt);
+    }
+    shownNowY_ = nowY();
+    if (const auto y = shownNowY_) {
+        for (std::size_t column = 0; column < days_.size(); ++column) {
+            if (!calendar.isDateInSameDay(days_[column], model_.now()))
+                continue;
+            const double left = gutter + static_cast<double>(column) * width;
+            painter.setPen(Qt::NoPen);
+            painter.setBrush(QColor(Qt::red));
+            painter.drawEllipse(QRectF(left - 4, *y - 4, 8, 8));
+            painter.fillRect(QRectF(left, *y - 0.75, width, 1.5), QColor(Qt::red));
+            painter.setBrush(Qt::NoBrush);
+        }
+    }
+    QAbstractScrollArea::paintEvent(event);
+}
+
+TimeGridBody::Texts TimeGridBody::textsOf(const Block& block, const QFont& title, double width) const {
+    Texts texts;
+    texts.title = wrapped(block.event.title, title, width, block.compact ? 1 : 2);
+    if (!block.compact) {
+        texts.details << time_->string(block.event.start) + QStringLiteral(" \u2013 ") + time_->string(block.event.end);
+        if (!block.look.place.isEmpty())
+            texts.details << block.look.place;
+    }
+    return texts;
+}
+
+void TimeGridBody::paintBlock(QPainter& painter, const Block& block, std::optional<std::size_t> cached) const {
+    const QColor colour = GridColor::of(block.event.calendar.colorValue).resolved(palette());
+    const QRectF rect = block.rect;
+    QPainterPath shape;
+    shape.addRoundedRect(rect, 6, 6);
+    painter.save();
+    // A clip rectangle, not the rounded path: clipping by a path costs too much with
+    // hundreds of blocks on screen.
+    painter.setClipRect(rect);
+    painter.fillPath(shape, withAlpha(colour, block.look.fillOpacity));
+    QPainterPath bar;
+    bar.addRoundedRect(QRectF(rect.left(), rect.top(), 3, rect.height()), 1.5, 1.5);
+    painter.fillPath(bar, colour);
+    if (block.look.dashedBorder) {
+        QPen dashed(colour, 1, Qt::CustomDashLine, Qt::FlatCap, Qt::MiterJoin);
+        dashed.setDashPattern({3, 2});
+        painter.setPen(dashed);
+        painter.drawRoundedRect(rect.adjusted(0.5, 0.5, -0.5, -0.5), 6, 6);
+    }
+    const QColor text = block.look.secondaryText ? withAlpha(palette().color(QPalette::WindowText), 0.55)
+                                                 : palette().color(QPalette::WindowText);
+    // Text only where it can be read.
+    if (rect.width() >= 24) {
+        double left = rect.left() + 3 + 4;
+        const double textWidth = std::max(0.0, rect.right() - 4 - left);
+        QFont title = pixelFont(font(), 11, QFont::DemiBold);
+        title.setStrikeOut(block.look.struckTitle);
+        const QFontMetricsF titleMetrics(title);
+        const QFontMetricsF detailMetrics(pixelFont(font(), 10, QFont::Normal));
+        const double titleWidth = textWidth - (block.look.teamsBadge ? 11 : 0);
+        std::optional<Texts> made;
+        const Texts* texts = nullptr;
+        if (cached && *cached < texts_.size()) {
+            if (!texts_[*cached])
+                texts_[*cached] = textsOf(block, title, titleWidth);
+            texts = &*texts_[*cached];
+        } else {
+            made = textsOf(block, title, titleWidth);
+            texts = &*made;
+        }
+        const QStringList& titleLines = texts->title;
+        const QStringList& details = texts->details;
+        const double contentHeight = static_cast<double>(std::max<qsizetype>(1, titleLines.size())) * titleMetrics.height() +
+                                     static_cast<double>(details.size()) * (detailMetrics.height() + 1);
+        double y = std::max(rect.top() + 2, rect.center().y() - contentHeight / 2);
+        if (block.look.teamsBadge) {
+            painter.setPen(Qt::NoPen);
+            painter.setBrush(text);
+            const QRectF body(left, y + titleMetrics.height() / 2 - 2.5, 5.5, 5);
+            painter.drawRoundedRect(body, 1, 1);
+            painter.drawPolygon(QPolygonF({QPointF(body.right(), body.center().y()), QPointF(body.right() + 2.5, body.top()),
+                                           QPointF(body.right() + 2.5, body.bottom())}));
+            painter.setBrush(Qt::NoBrush);
+            left += 11;
+        }
+        painter.setPen(text);
+        painter.setFont(title);
+        for (const QString& line : titleLines) {
+            painter.drawText(QRectF(left, y, textWidth, titleMetrics.height()), Qt::AlignLeft | Qt::AlignVCenter, line);
+            y += titleMetrics.height();
+        }
+        const QFont detailFont = pixelFont(font(), 10, QFont::Normal);
+        painter.setFont(detailFont);
+        const double detailLeft = rect.left() + 3 + 4;
+        const double detailWidth = std::max(0.0, rect.right() - 4 - detailLeft);
+        for (qsizetype i = 0; i < details.size(); ++i) {
+            painter.setPen(withAlpha(text, i == 0 ? 0.8 : 0.7));
+            painter.drawText(QRectF(detailLeft, y + 1, detailWidth, detailMetrics.height()), Qt::AlignLeft | Qt::AlignVCenter,
+                             detailMetrics.elidedText(details[i], Qt::ElideRight, detailWidth));
+            y += detailMetrics.height() + 1;
+        }
+    }
+    painter.restore();
+}
+
+void TimeGridBody::mousePressEvent(QMouseEvent* event) {
+    pressBlock_.reset();
+    drag_.reset();
+    if (event->button() != Qt::LeftButton)
+        return;
+    setFocus(Qt::MouseFocusReason);
+    pressPoint_ = toContent(event->position());
+    pressBlock_ = blockAt(pressPoint_);
+    if (pressBlock_) {
+        const QRectF rect = blocks_[*pressBlock_].rect;
+        pressKind_ = pressPoint_.y() >= rect.bottom() - resizeStrip ? core::EventDragKind::resize
+                                                                    : core::EventDragKind::move;
+    }
+}
+
+void TimeGridBody::mouseMoveEvent(QMouseEvent* event) {
+    const QPointF point = toContent(event->position());
+    if (!(event->buttons() & Qt::LeftButton) || !pressBlock_) {
+        const auto over = blockAt(point);
+        const bool onStrip = over && blocks_[*over].canDrag && point.y() >= blocks_[*over].rect.bottom() - resizeStrip;
+        viewport()->setCursor(onStrip ? Qt::SizeVerCursor : Qt::ArrowCursor);
+        return;
+    }
+    if (!blocks_[*pressBlock_].canDrag)
+        return;
+    const QPointF translation = point - pressPoint_;
+    if (!drag_ && std::hypot(translation.x(), translation.y()) < dragThreshold)
+        return;
+    const auto old = dragPreview();
+    drag_ = Drag{*pressBlock_, pressKind_, translation};
+    updatePreview(old);
+}
+
+void TimeGridBody::mouseReleaseEvent(QMouseEvent* event) {
+    if (event->button() != Qt::LeftButton || !pressBlock_)
+        return;
+    const std::size_t pressed = *pressBlock_;
+    pressBlock_.reset();
+    if (drag_) {
+        drag_->translation = toContent(event->position()) - pressPoint_;
+        const auto [start, end] = dragResult(*drag_);
+        const core::EventModel dragged = blocks_[drag_->block].event;
+        drag_.reset();
+        viewport()->update();
+        model_.reschedule(dragged, start, end);
+        return;
+    }
+    if (blockAt(toContent(event->position())) != pressed)
+        return;
+    const Block& block = blocks_[pressed];
+    const QRectF shown = block.rect.translated(0, -verticalScrollBar()->value());
+    details_.open(block.event, days_[block.column], QRectF(viewport()->mapToGlobal(shown.topLeft()), shown.size()));
+}
+
+std::pair<Date, Date> TimeGridBody::dragResult(const Drag& drag) const {
+    const Block& block = blocks_[drag.block];
+    return core::EventDragMath::result(drag.kind, block.event.start, block.event.end,
+                                       {drag.translation.x(), drag.translation.y()}, hourHeight, columnWidth(),
+                                       static_cast<std::int64_t>(block.column), static_cast<std::int64_t>(days_.size()),
+                                       model_.calendar());
+}
+
+std::optional<TimeGridBody::Block> TimeGridBody::dragPreview() const {
+    if (!drag_ || drag_->block >= blocks_.size())
+        return std::nullopt;
+    const auto& calendar = model_.calendar();
+    const Block& from = blocks_[drag_->block];
+    const auto [start, end] = dragResult(*drag_);
+    const Date landingDay = calendar.startOfDay(start);
+    const auto offset = calendar.dateComponents({platform::CalendarComponent::day}, days_[from.column], landingDay).day.value_or(0);
+    const double top = yOf(static_cast<double>(core::timegrid::minutesBetween(landingDay, start)));
+    const double minutes = std::max<double>(15, static_cast<double>(core::timegrid::minutesBetween(start, end)));
+    const double height = std::max(18.0, yOf(minutes));
+    Block preview = from;
+    preview.event = from.event.rescheduled(start, end);
+    preview.rect = QRectF(from.rect.left() + columnWidth() * offset, top, from.rect.width(), height - 1);
+    preview.compact = EventBlockLook::isCompact(height);
+    return preview;
+}
+
+void TimeGridBody::updatePreview(const std::optional<Block>& old) {
+    const int scroll = verticalScrollBar()->value();
+    const auto repaint = [&](const Block& block) {
+        // The shadow reaches a few points beyond the block.
+        viewport()->update(block.rect.adjusted(-6, -6, 6, 8).translated(0, -scroll).toAlignedRect());
+    };
+    if (old)
+        repaint(*old);
+    if (const auto now = dragPreview())
+        repaint(*now);
+    if (drag_ && !old)
+        repaint(blocks_[drag_->block]);
+}
+
+void TimeGridBody::cancelDrag() {
+    if (!drag_)
+        return;
+    drag_.reset();
+    pressBlock_.reset();
+    viewport()->update();
+}
+
+void TimeGridBody::keyPressEvent(QKeyEvent* event) {
+    if (event->key() == Qt::Key_Escape && drag_) {
+        cancelDrag();
+        return;
+    }
+    QAbstractScrollArea::keyPressEvent(event);
+}
+
+void TimeGridBody::focusOutEvent(QFocusEvent* event) {
+    cancelDrag();
+    QAbstractScrollArea::focusOutEvent(event);
+}
+
+bool TimeGridBody::viewportEvent(QEvent* event) {
+    if (event->type() == QEvent::UngrabMouse || event->type() == QEvent::Leave) {
+        if (event->type() == QEvent::UngrabMouse)
+            cancelDrag();
+    }
+    return QAbstractScrollArea::viewportEvent(event);
+}
+
+void TimeGridBody::mouseDoubleClickEvent(QMouseEvent* event) {
+    if (event->button() != Qt::LeftButton)
+        return;
+    const QPointF point = toContent(event->position());
+    if (const auto block = blockAt(point)) {
+        details_.close();
+        model_.openEditor(blocks_[*block].event);
+        return;
+    }
+    if (const auto start = newEventStart(point))
+        model_.newEvent(*start);
+}
+
+} // namespace orvo::app

@@ -1,0 +1,123 @@
+#pragma once
+
+#include "Tivani/Agenda/AgendaCardPresenter.h"
+#include "Tivani/Agenda/EventBlockLook.h"
+
+#include "RoridoDizi/Layout/EventDragMath.h"
+
+#include "platform/foundation/DateFormatter.h"
+
+#include <QAbstractScrollArea>
+
+#include <optional>
+#include <vector>
+
+namespace orvo::app {
+
+class AgendaViewModel;
+
+// The scrolled part of the day and week grids: hour lines and labels in the gutter, one
+// column per shown day with its timed events as blocks (overlapping ones side by side), and
+// the now line in today's column. A day is drawn by elapsed time, so a day with a
+// daylight-saving change is 23 or 25 hours tall. Block rectangles are laid out once per
+// change and hit-tested on press; only visible blocks are drawn.
+class TimeGridBody final : public QAbstractScrollArea {
+    Q_OBJECT
+public:
+    static constexpr double hourHeight = 52;
+    static constexpr int gutter = 56;
+    static constexpr int dragThreshold = 3;
+    static constexpr int resizeStrip = 6;
+
+    // A drag under way: which block, how, and how far in content coordinates.
+    struct Drag {
+        std::size_t block = 0;
+        core::EventDragKind kind = core::EventDragKind::move;
+        QPointF translation;
+    };
+
+    struct Block {
+        core::EventModel event;
+        std::size_t column = 0;
+        QRectF rect;  // content coordinates
+        bool compact = false;
+        bool canDrag = false;
+        EventBlockLook look;
+    };
+
+    TimeGridBody(AgendaViewModel& model, AgendaEventCardFactory eventCard, QWidget* parent = nullptr);
+
+    const std::vector<platform::Date>& days() const { return days_; }
+    const std::vector<Block>& blocks() const { return blocks_; }
+    double columnWidth() const;
+    int contentHeight() const;
+    // The minute of the column's day a content y stands for, and back.
+    static double yOf(double minutes) { return minutes / 60.0 * hourHeight; }
+    // Where a double click at a content point starts a new event: its column's day start
+    // plus the elapsed minutes under it, rounded down to the half hour.
+    std::optional<platform::Date> newEventStart(QPointF contentPoint) const;
+    std::optional<std::size_t> blockAt(QPointF contentPoint) const;
+    std::optional<std::size_t> columnAt(double contentX) const;
+    // The content y of the now line, when today is shown.
+    std::optional<double> nowY() const;
+    // The content y the grid scrolls to: two hours before now on today, else 07:00.
+    int scrollTarget() const;
+    // The hour labels of the gutter with their content y.
+    const std::vector<std::pair<double, QString>>& hourLabels() const { return labels_; }
+    QPointF toContent(QPointF viewportPoint) const;
+    std::optional<AgendaCardPresenter::Key> shownCard() const { return details_.shown(); }
+
+    const std::optional<Drag>& drag() const { return drag_; }
+    // Where the dragged block lands, with its new times; none without a drag.
+    std::optional<Block> dragPreview() const;
+    void cancelDrag();
+
+Q_SIGNALS:
+    // The columns' width changed; the header above lines its days up with them.
+    void viewportWidthChanged(int width);
+
+protected:
+    void paintEvent(QPaintEvent* event) override;
+    void resizeEvent(QResizeEvent* event) override;
+    void mousePressEvent(QMouseEvent* event) override;
+    void mouseReleaseEvent(QMouseEvent* event) override;
+    void mouseDoubleClickEvent(QMouseEvent* event) override;
+    void mouseMoveEvent(QMouseEvent* event) override;
+    void keyPressEvent(QKeyEvent* event) override;
+    void focusOutEvent(QFocusEvent* event) override;
+    bool viewportEvent(QEvent* event) override;
+
+private:
+    void refresh();
+    void layoutBlocks();
+    void makeLabels();
+    void updateScrollRange();
+    void scrollToWorkday();
+    // The wrapped title and detail lines of a block, made on its first paint after a layout.
+    struct Texts {
+        QStringList title;
+        QStringList details;
+    };
+    Texts textsOf(const Block& block, const QFont& title, double width) const;
+    void paintBlock(QPainter& painter, const Block& block, std::optional<std::size_t> cached) const;
+    std::pair<platform::Date, platform::Date> dragResult(const Drag& drag) const;
+    void updatePreview(const std::optional<Block>& old);
+
+    AgendaViewModel& model_;
+    AgendaCardPresenter details_;
+    std::vector<platform::Date> days_;
+    std::vector<std::int64_t> dayMinutes_;
+    std::vector<std::vector<core::EventModel>> timed_;
+    std::vector<Block> blocks_;
+    mutable std::vector<std::optional<Texts>> texts_;
+    std::vector<std::pair<double, QString>> labels_;
+    std::optional<platform::DateFormatter> time_;
+    std::optional<std::size_t> pressBlock_;
+    QPointF pressPoint_;
+    core::EventDragKind pressKind_ = core::EventDragKind::move;
+    std::optional<Drag> drag_;
+    std::optional<double> shownNowY_;
+    bool scrollPending_ = true;
+};
+
+} // namespace orvo::app
