@@ -1,6 +1,7 @@
 #include "Tivani/Settings/CalendarSettingsRow.h"
 
 #include "Tivani/Settings/CalendarsSettingsModel.h"
+#include "Tivani/Settings/ElidedLabel.h"
 
 #include "OrvoKit/Desktop/OrvoSymbols.h"
 #include "OrvoKit/Settings/OrvoSettingsMetrics.h"
@@ -56,11 +57,7 @@ CalendarSettingsRow::CalendarSettingsRow(CalendarsSettingsModel& model,
 
     dot_ = new QLabel(this);
     dot_->setFixedSize(dotSize, dotSize);
-    title_ = new QLabel(this);
-    title_->setTextFormat(Qt::PlainText);
-    title_->setText(calendar_.title);
-    title_->setMinimumWidth(0);
-    title_->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
+    title_ = new ElidedLabel(calendar_.title, this);
     setTitleSize(titleSize);
     subscribed_ = new QLabel(this);
     subscribed_->setToolTip(

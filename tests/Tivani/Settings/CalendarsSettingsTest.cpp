@@ -2,6 +2,7 @@
 // they show, and pictures of the page light and dark.
 #include "Tivani/Settings/CalendarListViewModel.h"
 #include "Tivani/Settings/CalendarSettingsRow.h"
+#include "Tivani/Settings/CalendarsMenu.h"
 #include "Tivani/Settings/CalendarsSettingsModel.h"
 #include "Tivani/Settings/CalendarsSettingsView.h"
 
@@ -18,6 +19,8 @@
 
 #include <QDir>
 #include <QLabel>
+#include <QScrollArea>
+#include <QScrollBar>
 #include <QSignalSpy>
 #include <QToolButton>
 
@@ -123,6 +126,29 @@ TEST_F(CalendarsSettingsTest, NoCalendarsShowTheNoteAndAGearWithoutPresenterDoes
     EXPECT_EQ(requested.count(), 0);
 }
 
+TEST_F(CalendarsSettingsTest, TheMenuIsAsTallAsItsListUpToItsLimitAndOpensAtTheTop) {
+    scaling.onNext(1.5);
+    CalendarsMenu menu(list(), scaling.asObservable());
+    const QList<CalendarSettingsRow*> rows =
+        menu.scrollArea()->findChildren<CalendarSettingsRow*>();
+    ASSERT_EQ(rows.size(), 4);
+    for (CalendarSettingsRow* row : rows) {
+        EXPECT_FALSE(row->settingsButton()->isVisibleTo(row));
+        EXPECT_DOUBLE_EQ(row->titleLabel()->font().pointSizeF(), 19.5);
+    }
+    EXPECT_LT(menu.scrollArea()->height(), CalendarsMenu::greatestHeight);
+    EXPECT_EQ(menu.scrollArea()->width(), CalendarsMenu::width);
+
+    for (int i = 0; i < 40; ++i)
+        service.calendarList.push_back(calendar(QStringLiteral("Extra %1").arg(i), "Home"));
+    service.announceDataChange();
+    EXPECT_EQ(menu.scrollArea()->height(), CalendarsMenu::greatestHeight);
+
+    menu.scrollArea()->verticalScrollBar()->setValue(200);
+    Q_EMIT menu.aboutToShow();
+    EXPECT_EQ(menu.scrollArea()->verticalScrollBar()->value(), 0);
+}
+
 struct Look {
     const char* name;
     kit::OrvoColorScheme scheme;
@@ -166,6 +192,18 @@ TEST_P(CalendarsScreenshots, CalendarsPageEmpty) {
     CalendarsSettingsView page(model());
     page.resize(560, 200);
     test::saveScreenshot(&page, directory(), name("calendars-empty"));
+}
+
+TEST_P(CalendarsScreenshots, CalendarsMenu) {
+    store.showEventStatusItem.set(true);
+    store.disabledCalendars.set({"Personal"});
+    CalendarsMenu menu(list(), scaling.asObservable());
+    Q_EMIT menu.aboutToShow();
+    // Titles wider than the column are cut with an ellipsis here, so the picture is taken
+    // without the check for cut texts.
+    test::settleLayout(menu.scrollArea());
+    EXPECT_TRUE(menu.scrollArea()->grab().save(
+        directory().filePath(name("calendars-menu") + QStringLiteral(".png")), "PNG"));
 }
 
 INSTANTIATE_TEST_SUITE_P(Looks, CalendarsScreenshots,
