@@ -2,6 +2,7 @@
 
 #include "Tivani/CalendarService/CalendarServiceProviding.h"
 #include "Tivani/Preferences/LocalStorageProvider.h"
+#include "Tivani/Settings/CalendarSettingsViewModel.h"
 
 #include "RoridoDizi/Sources/CalendarSourceKind.h"
 #include "platform/rx/Catch.h"
@@ -136,6 +137,11 @@ rx::Observable<QStringList> CalendarListViewModel::idsNotIn(rx::Observable<QStri
                return kept;
            }) |
            rx::share(rx::ShareReplay::latest);
+}
+
+std::unique_ptr<CalendarSettingsViewModel>
+CalendarListViewModel::calendarSettingsViewModel(const core::CalendarModel& calendar) const {
+    return std::make_unique<CalendarSettingsViewModel>(calendar, workspace_, localStorage_);
 }
 
 void CalendarListViewModel::toggle(const QString& id, bool nextEvent) {

@@ -10,12 +10,14 @@
 #include <QString>
 #include <QStringList>
 
+#include <memory>
 #include <optional>
 #include <vector>
 
 namespace orvo::app {
 
 class CalendarServiceProviding;
+class CalendarSettingsViewModel;
 class LocalStorageProvider;
 class WorkspaceServiceProviding;
 
@@ -54,6 +56,9 @@ public:
 
     WorkspaceServiceProviding& workspace() const { return workspace_; }
     LocalStorageProvider& localStorage() const { return localStorage_; }
+    // A new model of one calendar's own options on every call.
+    std::unique_ptr<CalendarSettingsViewModel>
+    calendarSettingsViewModel(const core::CalendarModel& calendar) const;
 
 private:
     platform::rx::Observable<QStringList> idsNotIn(platform::rx::Observable<QStringList> stored);

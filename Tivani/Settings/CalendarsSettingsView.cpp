@@ -1,5 +1,7 @@
 #include "Tivani/Settings/CalendarsSettingsView.h"
 
+#include "Tivani/Settings/CalendarListViewModel.h"
+#include "Tivani/Settings/CalendarSettingsDialog.h"
 #include "Tivani/Settings/CalendarSettingsRow.h"
 #include "Tivani/Settings/CalendarsSettingsModel.h"
 
@@ -31,6 +33,11 @@ CalendarsSettingsView::CalendarsSettingsView(CalendarsSettingsModel& model, QWid
     addBlock(content_);
     connect(&model_, &CalendarsSettingsModel::sectionsChanged, this,
             &CalendarsSettingsView::showSections);
+    connect(&model_, &CalendarsSettingsModel::settingsRequested, this,
+            [this](const core::CalendarModel& calendar, QWidget* presenter) {
+                CalendarSettingsDialog::present(
+                    model_.viewModel().calendarSettingsViewModel(calendar), presenter);
+            });
     showSections();
 }
 
