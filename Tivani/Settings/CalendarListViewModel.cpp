@@ -83,8 +83,10 @@ void pruneMap(const Preference<StringDictionary>& preference, const LiveIds& liv
 
 CalendarListViewModel::CalendarListViewModel(CalendarServiceProviding& calendarService,
                                              WorkspaceServiceProviding& workspace,
-                                             LocalStorageProvider& localStorage)
-    : calendarService_(calendarService), workspace_(workspace), localStorage_(localStorage) {
+                                             LocalStorageProvider& localStorage,
+                                             const BrowserRegistry* browsers)
+    : calendarService_(calendarService), workspace_(workspace), localStorage_(localStorage),
+      browsers_(browsers) {
     CalendarServiceProviding* service = &calendarService_;
     calendars_ = calendarService_.changeObservable() | rx::startWith(rx::Unit{}) |
                  rx::flatMapLatest([service](const rx::Unit&) {
@@ -141,7 +143,8 @@ rx::Observable<QStringList> CalendarListViewModel::idsNotIn(rx::Observable<QStri
 
 std::unique_ptr<CalendarSettingsViewModel>
 CalendarListViewModel::calendarSettingsViewModel(const core::CalendarModel& calendar) const {
-    return std::make_unique<CalendarSettingsViewModel>(calendar, workspace_, localStorage_);
+    return std::make_unique<CalendarSettingsViewModel>(calendar, workspace_, localStorage_,
+                                                       browsers_);
 }
 
 void CalendarListViewModel::toggle(const QString& id, bool nextEvent) {

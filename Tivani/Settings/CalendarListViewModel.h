@@ -16,6 +16,7 @@
 
 namespace orvo::app {
 
+class BrowserRegistry;
 class CalendarServiceProviding;
 class CalendarSettingsViewModel;
 class LocalStorageProvider;
@@ -31,7 +32,8 @@ class WorkspaceServiceProviding;
 class CalendarListViewModel {
 public:
     CalendarListViewModel(CalendarServiceProviding& calendarService,
-                          WorkspaceServiceProviding& workspace, LocalStorageProvider& localStorage);
+                          WorkspaceServiceProviding& workspace, LocalStorageProvider& localStorage,
+                          const BrowserRegistry* browsers = nullptr);
     CalendarListViewModel(const CalendarListViewModel&) = delete;
     CalendarListViewModel& operator=(const CalendarListViewModel&) = delete;
 
@@ -68,6 +70,7 @@ private:
     CalendarServiceProviding& calendarService_;
     WorkspaceServiceProviding& workspace_;
     LocalStorageProvider& localStorage_;
+    const BrowserRegistry* browsers_;
     platform::rx::PublishSubject<QString> toggleCalendar_;
     platform::rx::PublishSubject<QString> toggleNextEvent_;
     platform::rx::Observable<std::vector<core::CalendarModel>> calendars_;

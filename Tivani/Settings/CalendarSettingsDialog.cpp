@@ -1,6 +1,7 @@
 #include "Tivani/Settings/CalendarSettingsDialog.h"
 
 #include "Tivani/Controls/Scaling.h"
+#include "Tivani/Settings/BrowserPicker.h"
 #include "Tivani/Settings/Checkbox.h"
 #include "Tivani/Settings/ElidedLabel.h"
 #include "Tivani/Strings/Strings.h"
@@ -9,6 +10,8 @@
 #include "OrvoKit/Settings/OrvoSettingsMetrics.h"
 
 #include <QGridLayout>
+#include <QHBoxLayout>
+#include <QLabel>
 #include <QPointer>
 #include <QSignalBlocker>
 #include <QToolButton>
@@ -55,6 +58,15 @@ CalendarSettingsDialog::CalendarSettingsDialog(std::unique_ptr<CalendarSettingsV
     content->setSpacing(24);
     content->addWidget(holiday_);
     content->addLayout(nextEvent);
+    if (const auto browsers = viewModel_->browserPickerViewModel()) {
+        auto* browser = new QHBoxLayout;
+        auto* label = new QLabel(Strings::Settings::Calendar::preferredBrowser(), this);
+        label->setTextFormat(Qt::PlainText);
+        browserPicker_ = new BrowserPicker(browsers, this);
+        browser->addWidget(label, 1);
+        browser->addWidget(browserPicker_);
+        content->addLayout(browser);
+    }
 
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 16, 16, 0);

@@ -13,6 +13,7 @@ class QToolButton;
 
 namespace orvo::app {
 
+class BrowserPicker;
 class Checkbox;
 
 // The sheet of one calendar's options, over the settings window: holiday calendar, next
@@ -34,6 +35,7 @@ public:
     Checkbox* showNextEventCheckbox() const { return showNextEvent_; }
     Checkbox* showNextEventTitleCheckbox() const { return showNextEventTitle_; }
     QToolButton* closeButton() const { return close_; }
+    BrowserPicker* browserPicker() const { return browserPicker_; }
 
 private:
     void bind(Checkbox* checkbox, const platform::rx::Observable<bool>& state,
@@ -44,6 +46,7 @@ private:
     Checkbox* showNextEvent_ = nullptr;
     Checkbox* showNextEventTitle_ = nullptr;
     QToolButton* close_ = nullptr;
+    BrowserPicker* browserPicker_ = nullptr;
     platform::rx::DisposeBag disposeBag_;
 };
 

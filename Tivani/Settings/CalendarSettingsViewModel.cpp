@@ -9,9 +9,15 @@ namespace rx = platform::rx;
 
 CalendarSettingsViewModel::CalendarSettingsViewModel(const core::CalendarModel& calendar,
                                                      WorkspaceServiceProviding& workspace,
-                                                     LocalStorageProvider& localStorage)
+                                                     LocalStorageProvider& localStorage,
+                                                     const BrowserRegistry* browsers)
     : title_(calendar.title), calendarId_(calendar.id), workspace_(workspace),
-      localStorage_(localStorage) {}
+      localStorage_(localStorage) {
+    if (browsers) {
+        browserPicker_ = std::make_shared<BrowserPickerViewModel>(
+            calendar.id, *browsers, localStorage, BrowserPickerSource::settings);
+    }
+}
 
 QStringList CalendarSettingsViewModel::updating(QStringList list, const QString& identifier,
                                                 bool included) {

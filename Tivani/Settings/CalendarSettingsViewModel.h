@@ -1,5 +1,7 @@
 #pragma once
 
+#include "Tivani/Settings/BrowserPickerViewModel.h"
+
 #include "RoridoDizi/Calendars/CalendarModel.h"
 
 #include "platform/rx/Observable.h"
@@ -7,6 +9,8 @@
 
 #include <QString>
 #include <QStringList>
+
+#include <memory>
 
 namespace orvo::app {
 
@@ -23,7 +27,8 @@ class CalendarSettingsViewModel {
 public:
     CalendarSettingsViewModel(const core::CalendarModel& calendar,
                               WorkspaceServiceProviding& workspace,
-                              LocalStorageProvider& localStorage);
+                              LocalStorageProvider& localStorage,
+                              const BrowserRegistry* browsers = nullptr);
 
     const QString& title() const { return title_; }
     const QString& calendarId() const { return calendarId_; }
@@ -35,6 +40,10 @@ public:
     platform::rx::Observer<bool> showNextEventTitleObserver() const;
     platform::rx::Observer<bool> isHolidayCalendarObserver() const;
 
+    // The calendar's browser choice; none without a registry of browsers.
+    std::shared_ptr<BrowserPickerViewModel> browserPickerViewModel() const {
+        return browserPicker_;
+    }
     WorkspaceServiceProviding& workspace() const { return workspace_; }
     LocalStorageProvider& localStorage() const { return localStorage_; }
 
@@ -51,6 +60,7 @@ private:
     QString calendarId_;
     WorkspaceServiceProviding& workspace_;
     LocalStorageProvider& localStorage_;
+    std::shared_ptr<BrowserPickerViewModel> browserPicker_;
 };
 
 } // namespace orvo::app

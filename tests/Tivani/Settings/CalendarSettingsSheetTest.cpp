@@ -4,6 +4,7 @@
 #include "Tivani/Settings/Checkbox.h"
 
 #include "Tivani/Preferences/LocalStorageProvider.h"
+#include "tests/Tivani/Settings/FakeBrowserRegistry.h"
 #include "tests/fakes/FakeWorkspace.h"
 
 #include "OrvoKit/Appearance/OrvoApplicationAppearance.h"
@@ -29,11 +30,11 @@ public:
 
 class CalendarSettingsSheetTest : public testing::Test {
 protected:
-    std::unique_ptr<CalendarSettingsViewModel> model() {
+    std::unique_ptr<CalendarSettingsViewModel> model(const BrowserRegistry* browsers = nullptr) {
         core::CalendarModel calendar;
         calendar.id = QStringLiteral("work");
         calendar.title = QStringLiteral("Work");
-        return std::make_unique<CalendarSettingsViewModel>(calendar, workspace, store);
+        return std::make_unique<CalendarSettingsViewModel>(calendar, workspace, store, browsers);
     }
 
     std::shared_ptr<CountingDefaults> defaults = std::make_shared<CountingDefaults>();
@@ -104,7 +105,12 @@ class CalendarSettingsSheetLooks : public CalendarSettingsSheetTest,
 TEST_P(CalendarSettingsSheetLooks, Sheet) {
     kit::OrvoApplicationAppearance::instance().setForcedScheme(GetParam());
     store.holidayCalendars.set({"work"});
-    CalendarSettingsDialog sheet(model());
+    test::FakeBrowserRegistry browsers;
+    browsers.installed = {{"main.desktop", "Main Browser", "web-browser"},
+                          {"other.desktop", "Other Browser", "web-browser"}};
+    browsers.defaultId = QStringLiteral("main.desktop");
+    CalendarSettingsDialog sheet(model(&browsers));
+    ASSERT_NE(sheet.browserPicker(), nullptr);
     sheet.show();
     QDir directory(QStringLiteral(ORVO_SETTINGS_TEST_OUTPUT_DIR));
     directory.mkpath(QStringLiteral("."));
