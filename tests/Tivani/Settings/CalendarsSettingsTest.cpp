@@ -5,6 +5,9 @@
 #include "Tivani/Settings/CalendarsMenu.h"
 #include "Tivani/Settings/CalendarsSettingsModel.h"
 #include "Tivani/Settings/CalendarsSettingsView.h"
+#include "Tivani/Settings/SettingsWindowController.h"
+#include "tests/OrvoKit/fakes/InMemoryPreferences.h"
+#include "tests/Tivani/Settings/SettingsFixture.h"
 
 #include "Tivani/Preferences/LocalStorageProvider.h"
 #include "tests/fakes/FakeCalendarService.h"
@@ -17,6 +20,7 @@
 #include "platform/rx/BehaviorSubject.h"
 #include "platform/userdefaults/InMemoryUserDefaults.h"
 
+#include <QDialog>
 #include <QDir>
 #include <QLabel>
 #include <QScrollArea>
@@ -147,6 +151,20 @@ TEST_F(CalendarsSettingsTest, TheMenuIsAsTallAsItsListUpToItsLimitAndOpensAtTheT
     menu.scrollArea()->verticalScrollBar()->setValue(200);
     Q_EMIT menu.aboutToShow();
     EXPECT_EQ(menu.scrollArea()->verticalScrollBar()->value(), 0);
+}
+
+TEST_F(CalendarsSettingsTest, TheWindowOpensTheCalendarsPaneAndItsGearOpensTheSheet) {
+    test::SettingsFixture settings;
+    test::InMemoryPreferences kitPreferences;
+    SettingsWindowController window(settings.model(), kitPreferences, {}, nullptr, &list());
+    window.open(SettingsTab::calendars);
+    ASSERT_EQ(window.selectedTab(), SettingsTab::calendars);
+    auto* page = window.window()->findChild<CalendarsSettingsView*>();
+    ASSERT_NE(page, nullptr);
+    ASSERT_FALSE(page->rows().isEmpty());
+    page->rows().front()->settingsButton()->click();
+    EXPECT_NE(window.window()->findChild<QDialog*>(), nullptr);
+    window.window()->close();
 }
 
 struct Look {
