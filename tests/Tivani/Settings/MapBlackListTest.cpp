@@ -1,0 +1,113 @@
+// The map black-list: what loads, what is stored when, and the expression's delayed save.
+#include "Tivani/Settings/MapBlackListViewModel.h"
+
+#include "Tivani/Preferences/LocalStorageProvider.h"
+
+#include "platform/rx/TestScheduler.h"
+#include "platform/userdefaults/InMemoryUserDefaults.h"
+
+#include <gtest/gtest.h>
+
+#include <chrono>
+
+namespace orvo::app {
+namespace {
+
+using namespace std::chrono_literals;
+
+class CountingIds final : public IDProviding<QUuid> {
+public:
+    QUuid next() override { return QUuid(++count, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0); }
+    uint count = 0;
+};
+
+class MapBlackListTest : public testing::Test {
+protected:
+    MapBlackListViewModel& model() {
+        if (!model_)
+            model_ = std::make_unique<MapBlackListViewModel>(store, ids, scheduler);
+        return *model_;
+    }
+    QStringList texts() {
+        QStringList shown;
+        for (const auto& item : model().items())
+            shown.append(item.text);
+        return shown;
+    }
+
+    LocalStorageProvider store{std::make_shared<platform::InMemoryUserDefaults>()};
+    CountingIds ids;
+    std::shared_ptr<platform::rx::TestScheduler> scheduler =
+        std::make_shared<platform::rx::TestScheduler>();
+    std::unique_ptr<MapBlackListViewModel> model_;
+};
+
+TEST_F(MapBlackListTest, BlankStoredWordsDoNotLoadAndTheRegexRowFollowsTheStoredExpression) {
+    store.showMapBlacklistItems.set({"Zoom", "  ", ""});
+    EXPECT_EQ(texts(), QStringList{"Zoom"});
+    EXPECT_FALSE(model().isRegexVisible());
+
+    store.showMapBlacklistRegex.set(QStringLiteral("^Room"));
+    MapBlackListViewModel second(store, ids, scheduler);
+    EXPECT_TRUE(second.isRegexVisible());
+    EXPECT_EQ(second.regexText(), QStringLiteral("^Room"));
+}
+
+TEST_F(MapBlackListTest, WordsAreStoredAsTypedOnSaveWithoutBlankRows) {
+    store.showMapBlacklistItems.set({"Zoom"});
+    const QUuid first = model().newItem();
+    model().newItem();
+    EXPECT_EQ(model().selection().size(), 1);
+    EXPECT_EQ(store.showMapBlacklistItems.value(), QStringList{"Zoom"}); // nothing yet
+    model().setItemText(first, QStringLiteral("  Hall  "));
+    model().setItemText(model().items().front().id, QString());
+    model().save();
+    EXPECT_EQ(store.showMapBlacklistItems.value(), (QStringList{"  Hall  ", "New Item"}));
+    EXPECT_EQ(texts().size(), 3); // the cleared row stays on screen
+}
+
+TEST_F(MapBlackListTest, RemovingKeepsTheOthersInOrderAndStoresAtOnce) {
+    store.showMapBlacklistItems.set({"a", "b", "c", "d"});
+    const auto items = model().items();
+    EXPECT_FALSE(model().canRemove());
+    model().setSelection({items[0].id, items[2].id});
+    model().removeSelected();
+    EXPECT_EQ(texts(), (QStringList{"b", "d"}));
+    EXPECT_TRUE(model().selection().isEmpty());
+    EXPECT_EQ(store.showMapBlacklistItems.value(), (QStringList{"b", "d"}));
+}
+
+TEST_F(MapBlackListTest, TheExpressionIsStored300MillisecondsAfterTheLastValidChange) {
+    store.showMapBlacklistRegex.set(QStringLiteral("old"));
+    model().setRegexText(QStringLiteral("(Room"));
+    scheduler->advanceBy(300ms);
+    EXPECT_TRUE(model().isRegexInvalid());
+    EXPECT_EQ(store.showMapBlacklistRegex.value(), QStringLiteral("old"));
+
+    model().setRegexText(QStringLiteral("(Room)"));
+    scheduler->advanceBy(200ms);
+    model().setRegexText(QStringLiteral("(Room)+"));
+    scheduler->advanceBy(299ms);
+    EXPECT_EQ(store.showMapBlacklistRegex.value(), QStringLiteral("old"));
+    scheduler->advanceBy(1ms);
+    EXPECT_FALSE(model().isRegexInvalid());
+    EXPECT_EQ(store.showMapBlacklistRegex.value(), QStringLiteral("(Room)+"));
+
+    model().setRegexText(QStringLiteral("   "));
+    model().save();
+    EXPECT_EQ(store.showMapBlacklistRegex.value(), std::nullopt);
+}
+
+TEST(MapBlackListRegex, ValidityTable) {
+    struct Case {
+        const char* text;
+        bool valid;
+    };
+    const Case cases[] = {
+        {"", true}, {"   ", true}, {"^Sala \\d+$", true}, {"(unbalanced", false}, {"[a-", false}};
+    for (const Case& c : cases)
+        EXPECT_EQ(isValidRegex(QString::fromUtf8(c.text)), c.valid) << c.text;
+}
+
+} // namespace
+} // namespace orvo::app
