@@ -1,5 +1,10 @@
 // The map black-list: what loads, what is stored when, and the expression's delayed save.
+#include "Tivani/Settings/MapBlackListDialog.h"
 #include "Tivani/Settings/MapBlackListViewModel.h"
+
+#include "Tivani/Controls/TextInput.h"
+#include "OrvoKit/Appearance/OrvoApplicationAppearance.h"
+#include "RoridoDizi/L10n.h"
 
 #include "Tivani/Preferences/LocalStorageProvider.h"
 
@@ -7,6 +12,11 @@
 #include "platform/userdefaults/InMemoryUserDefaults.h"
 
 #include <gtest/gtest.h>
+
+#include <QDir>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QPushButton>
 
 #include <chrono>
 
@@ -97,6 +107,46 @@ TEST_F(MapBlackListTest, TheExpressionIsStored300MillisecondsAfterTheLastValidCh
     model().save();
     EXPECT_EQ(store.showMapBlacklistRegex.value(), std::nullopt);
 }
+
+TEST_F(MapBlackListTest, ClosingTheWindowKeepsARowStillBeingEdited) {
+    store.showMapBlacklistItems.set({"Zoom"});
+    MapBlackListDialog dialog(std::make_unique<MapBlackListViewModel>(store, ids, scheduler));
+    dialog.show();
+    EXPECT_FALSE(dialog.removeButton()->isEnabled());
+    dialog.addButton()->click();
+    auto* editor = dialog.list()->viewport()->findChild<QLineEdit*>();
+    ASSERT_NE(editor, nullptr);
+    editor->setText(QStringLiteral("Lobby"));
+    dialog.reject();
+    EXPECT_EQ(store.showMapBlacklistItems.value(), (QStringList{"Zoom", "Lobby"}));
+}
+
+class MapBlackListLooks : public MapBlackListTest,
+                          public testing::WithParamInterface<kit::OrvoColorScheme> {};
+
+TEST_P(MapBlackListLooks, WithABadExpression) {
+    kit::OrvoApplicationAppearance::instance().setForcedScheme(GetParam());
+    store.showMapBlacklistItems.set({"Microsoft Teams", "Google Meet", "Zoom"});
+    store.showMapBlacklistRegex.set(QStringLiteral("^Sala"));
+    MapBlackListDialog dialog(std::make_unique<MapBlackListViewModel>(store, ids, scheduler));
+    dialog.model().setRegexText(QStringLiteral("(Sala"));
+    dialog.regexInput()->field()->setText(QStringLiteral("(Sala"));
+    dialog.model().save();
+    dialog.resize(420, 320);
+    dialog.show();
+    QDir directory(QStringLiteral(ORVO_SETTINGS_TEST_OUTPUT_DIR));
+    directory.mkpath(QStringLiteral("."));
+    const QString name =
+        QStringLiteral("map-black-list-%1-%2")
+            .arg(GetParam() == kit::OrvoColorScheme::dark ? QStringLiteral("dark")
+                                                          : QStringLiteral("light"),
+                 core::L10n::isPortuguese() ? QStringLiteral("pt") : QStringLiteral("en"));
+    EXPECT_TRUE(dialog.grab().save(directory.filePath(name + QStringLiteral(".png")), "PNG"));
+    kit::OrvoApplicationAppearance::instance().setForcedScheme(std::nullopt);
+}
+
+INSTANTIATE_TEST_SUITE_P(Looks, MapBlackListLooks,
+                         testing::Values(kit::OrvoColorScheme::light, kit::OrvoColorScheme::dark));
 
 TEST(MapBlackListRegex, ValidityTable) {
     struct Case {
