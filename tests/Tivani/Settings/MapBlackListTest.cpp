@@ -1,6 +1,9 @@
 // The map black-list: what loads, what is stored when, and the expression's delayed save.
 #include "Tivani/Settings/MapBlackListDialog.h"
 #include "Tivani/Settings/MapBlackListViewModel.h"
+#include "Tivani/Settings/SettingsWindowController.h"
+#include "tests/OrvoKit/fakes/InMemoryPreferences.h"
+#include "tests/Tivani/Settings/SettingsFixture.h"
 
 #include "Tivani/Controls/TextInput.h"
 #include "OrvoKit/Appearance/OrvoApplicationAppearance.h"
@@ -147,6 +150,28 @@ TEST_P(MapBlackListLooks, WithABadExpression) {
 
 INSTANTIATE_TEST_SUITE_P(Looks, MapBlackListLooks,
                          testing::Values(kit::OrvoColorScheme::light, kit::OrvoColorScheme::dark));
+
+TEST(MapBlackListOpening, TheGeneralPagesButtonOpensTheWindowOverTheStoredList) {
+    test::SettingsFixture settings;
+    settings.store.showMapBlacklistItems.set({"Zoom"});
+    test::InMemoryPreferences kitPreferences;
+    SettingsWindowController window(settings.model(), kitPreferences, {});
+    window.open(SettingsTab::general);
+    QPushButton* opener = nullptr;
+    for (auto* button : window.window()->findChildren<QPushButton*>()) {
+        if (button->text().startsWith(QStringLiteral("Places without map")) ||
+            button->text().startsWith(QStringLiteral("Lugares sem mapa")))
+            opener = button;
+    }
+    ASSERT_NE(opener, nullptr);
+    opener->click();
+    auto* dialog = window.window()->findChild<MapBlackListDialog*>();
+    ASSERT_NE(dialog, nullptr);
+    ASSERT_EQ(dialog->list()->count(), 1);
+    EXPECT_EQ(dialog->list()->item(0)->text(), QStringLiteral("Zoom"));
+    dialog->reject();
+    window.window()->close();
+}
 
 TEST(MapBlackListRegex, ValidityTable) {
     struct Case {
