@@ -2,45 +2,77 @@
 
 #include "Tivani/Strings/Strings.h"
 
-#include <QLocale>
+#include "platform/foundation/TextCase.h"
+
+#include <QList>
 
 #include <algorithm>
+#include <unordered_map>
 
 namespace orvo::app {
-
 namespace {
 
-// Plain code-point order after lower-casing for the user's locale, not a collation.
-QString sortKey(const QString& title) {
-    return QLocale().toLower(title).normalized(QString::NormalizationForm_C);
+// Lower case for the locale, then compared by code point after canonical composition, so
+// that "é" typed either way sorts alike and no collation of any locale decides the order.
+QList<uint> sortKey(const QString& title, const platform::Locale& locale) {
+    return platform::lowercased(title, locale).normalized(QString::NormalizationForm_C).toUcs4();
+}
+
+struct KeyedCalendar {
+    QList<uint> key;
+    core::CalendarModel calendar;
+};
+
+struct KeyedSection {
+    QList<uint> key;
+    bool isOthers = false;
+    core::CalendarAccount account;
+    std::vector<KeyedCalendar> calendars;
+};
+
+bool comesBefore(const KeyedSection& a, const KeyedSection& b) {
+    if (a.isOthers != b.isOthers)
+        return b.isOthers;
+    return a.key < b.key;
 }
 
 } // namespace
 
-std::vector<CalendarSection> groupedByAccount(const std::vector<core::CalendarModel>& calendars) {
-    std::vector<CalendarSection> sections;
+std::vector<CalendarSection> groupedByAccount(const std::vector<core::CalendarModel>& calendars,
+                                              const QString& othersTitle,
+                                              const platform::Locale& locale) {
+    std::vector<KeyedSection> sections;
+    std::unordered_map<core::CalendarAccount, std::size_t> indexByAccount;
     for (const core::CalendarModel& calendar : calendars) {
-        auto section = std::find_if(sections.begin(), sections.end(),
-                                    [&](const auto& s) { return s.account == calendar.account; });
-        if (section == sections.end()) {
-            sections.push_back({calendar.account, {}});
-            section = sections.end() - 1;
+        auto [found, added] = indexByAccount.try_emplace(calendar.account, sections.size());
+        if (added) {
+            sections.push_back({sortKey(calendar.account.title, locale),
+                                calendar.account.title == othersTitle,
+                                calendar.account,
+                                {}});
         }
-        section->calendars.push_back(calendar);
+        sections[found->second].calendars.push_back({sortKey(calendar.title, locale), calendar});
     }
-    const QString& others = Strings::Calendars::Source::others();
-    std::stable_sort(sections.begin(), sections.end(), [&](const auto& a, const auto& b) {
-        const bool aIsOthers = a.account.title == others;
-        const bool bIsOthers = b.account.title == others;
-        if (aIsOthers != bIsOthers)
-            return bIsOthers;
-        return sortKey(a.account.title) < sortKey(b.account.title);
-    });
-    for (CalendarSection& section : sections)
+    std::stable_sort(sections.begin(), sections.end(), comesBefore);
+
+    std::vector<CalendarSection> grouped;
+    grouped.reserve(sections.size());
+    for (KeyedSection& section : sections) {
         std::stable_sort(
             section.calendars.begin(), section.calendars.end(),
-            [](const auto& a, const auto& b) { return sortKey(a.title) < sortKey(b.title); });
-    return sections;
+            [](const KeyedCalendar& a, const KeyedCalendar& b) { return a.key < b.key; });
+        CalendarSection result{std::move(section.account), {}};
+        result.calendars.reserve(section.calendars.size());
+        for (KeyedCalendar& keyed : section.calendars)
+            result.calendars.push_back(std::move(keyed.calendar));
+        grouped.push_back(std::move(result));
+    }
+    return grouped;
+}
+
+std::vector<CalendarSection> groupedByAccount(const std::vector<core::CalendarModel>& calendars) {
+    return groupedByAccount(calendars, Strings::Calendars::Source::others(),
+                            platform::Locale::current());
 }
 
 } // namespace orvo::app

@@ -2,6 +2,8 @@
 
 #include "Tivani/Settings/CalendarAccessControl.h"
 #include "Tivani/Settings/GeneralSettingsModel.h"
+#include "Tivani/Settings/MapBlackListDialog.h"
+#include "Tivani/Settings/MapBlackListViewModel.h"
 #include "Tivani/Settings/RxSettingBindings.h"
 #include "Tivani/Settings/SettingsStepper.h"
 #include "Tivani/Settings/WeekdayChips.h"
@@ -232,6 +234,20 @@ kit::OrvoSection* GeneralSettingsView::eventsSection() {
     section->addRow(controlRow(L10n::text(QStringLiteral("Idioma"), QStringLiteral("Language")),
                                bindings::picker(languages, model_.naturalLanguageLanguage)));
     section->addRow(toggleRow(S::Events::showMap(), model_.showMap));
+    auto* placesWithoutMap = smallButton(
+        L10n::text(QStringLiteral("Lugares sem mapa…"), QStringLiteral("Places without map…")));
+    connect(placesWithoutMap, &QPushButton::clicked, this, [this] {
+        // Every opening starts from what is stored.
+        static UUIDProvider identities;
+        auto* window = new MapBlackListDialog(
+            std::make_unique<MapBlackListViewModel>(model_.viewModel.localStorage(), identities,
+                                                    model_.viewModel.scheduler()),
+            this);
+        window->setAttribute(Qt::WA_DeleteOnClose);
+        window->setWindowModality(Qt::WindowModal);
+        window->open();
+    });
+    section->addRow(controlRow(QString(), placesWithoutMap));
     section->addRow(toggleRow(S::Events::showFinishedEvents(), model_.showPastEvents));
     section->addRow(toggleRow(S::Calendar::showDeclinedEvents(), model_.showDeclinedEvents));
     section->addRow(toggleRow(S::Events::showOverdueReminders(), model_.showOverdueReminders));

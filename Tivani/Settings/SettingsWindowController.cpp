@@ -3,6 +3,8 @@
 #include "Tivani/Services/AutoLaunching.h"
 #include "Tivani/Settings/AppearanceSettingsModel.h"
 #include "Tivani/Settings/AppearanceSettingsView.h"
+#include "Tivani/Settings/CalendarsSettingsModel.h"
+#include "Tivani/Settings/CalendarsSettingsView.h"
 #include "Tivani/Settings/GeneralSettingsView.h"
 #include "Tivani/Settings/SettingsViewModel.h"
 #include "Tivani/Strings/Strings.h"
@@ -10,6 +12,7 @@
 #include "OrvoKit/Settings/OrvoPaneMemory.h"
 #include "OrvoKit/Settings/OrvoSettingsTabsController.h"
 #include "OrvoKit/Settings/OrvoSettingsWindowController.h"
+#include "platform/rx/Just.h"
 
 #include <QEvent>
 #include <QShortcut>
@@ -29,7 +32,8 @@ QString applicationName() {
 
 SettingsWindowController::SettingsWindowController(SettingsViewModel& viewModel,
                                                    kit::OrvoPreferences& kitPreferences,
-                                                   GeneralSettingsActions actions, QObject* parent)
+                                                   GeneralSettingsActions actions, QObject* parent,
+                                                   CalendarListViewModel* calendarList)
     : QObject(parent), viewModel_(viewModel), kitPreferences_(kitPreferences) {
     // The introduction takes the screen only once this window has gone.
     if (auto review = std::move(actions.onReviewIntroduction)) {
@@ -55,6 +59,17 @@ SettingsWindowController::SettingsWindowController(SettingsViewModel& viewModel,
          QStringLiteral("paintbrush"), appearanceSize,
          [this] { return new AppearanceSettingsView(*appearance_, kitPreferences_); }},
     };
+    if (calendarList) {
+        // The page's rows keep their size whatever the text scaling.
+        calendars_ =
+            std::make_unique<CalendarsSettingsModel>(*calendarList, platform::rx::just(1.0));
+        panes.push_back({paneID(SettingsTab::calendars), Strings::Settings::Tab::calendars(),
+                         QStringLiteral("calendar"), calendarsSize, [this] {
+                             auto* page = new CalendarsSettingsView(*calendars_);
+                             calendars_->presenter = page;
+                             return page;
+                         }});
+    }
     window_ = std::make_unique<kit::OrvoSettingsWindowController>(
         applicationName(), std::move(panes), kit::OrvoPaneMemory(kitPreferences_));
     window_->window()->installEventFilter(this);

@@ -15,6 +15,8 @@ class OrvoSettingsWindowController;
 namespace orvo::app {
 
 class AppearanceSettingsModel;
+class CalendarListViewModel;
+class CalendarsSettingsModel;
 class SettingsViewModel;
 
 // The settings window: its panes as toolbar tabs, opening on the pane used last. An ordinary
@@ -25,10 +27,12 @@ class SettingsViewModel;
 class SettingsWindowController : public QObject {
     Q_OBJECT
 public:
-    // The view model and the kit's preferences outlive the window. The introduction action
-    // runs after the window has closed.
+    // The view model, the kit's preferences and the calendar list outlive the window. The
+    // introduction action runs after the window has closed. Without a calendar list the
+    // window has no calendars pane.
     SettingsWindowController(SettingsViewModel& viewModel, kit::OrvoPreferences& kitPreferences,
-                             GeneralSettingsActions actions, QObject* parent = nullptr);
+                             GeneralSettingsActions actions, QObject* parent = nullptr,
+                             CalendarListViewModel* calendarList = nullptr);
     ~SettingsWindowController() override;
 
     // Asking for the general pane means the pane used last; another pane is shown as asked.
@@ -45,6 +49,7 @@ public:
 
     static constexpr QSize generalSize{520, 640};
     static constexpr QSize appearanceSize{520, 620};
+    static constexpr QSize calendarsSize{520, 560};
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
@@ -54,6 +59,7 @@ private:
     kit::OrvoPreferences& kitPreferences_;
     std::unique_ptr<GeneralSettingsModel> general_;
     std::unique_ptr<AppearanceSettingsModel> appearance_;
+    std::unique_ptr<CalendarsSettingsModel> calendars_;
     std::unique_ptr<kit::OrvoSettingsWindowController> window_;
 };
 

@@ -41,11 +41,13 @@ QDir outputDirectory() {
     return directory;
 }
 
-// As the shared helper saves, with the folder buttons' own ellipsis allowed.
+// As the shared helper saves, with the ellipsis of the buttons that open a window allowed.
 void save(QWidget* window, const QString& name) {
     orvo::test::settleLayout(window);
     const QStringList clipped = orvo::test::clippedContent(
-        window, {QStringLiteral("Choose\u2026"), QStringLiteral("Escolher\u2026")});
+        window, {QStringLiteral("Choose\u2026"), QStringLiteral("Escolher\u2026"),
+                 QStringLiteral("Places without map\u2026"),
+                 QStringLiteral("Lugares sem mapa\u2026")});
     EXPECT_TRUE(clipped.isEmpty())
         << name.toStdString() << ":\n  " << clipped.join(QStringLiteral("\n  ")).toStdString();
     const QPixmap shot = window->grab();

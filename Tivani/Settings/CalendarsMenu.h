@@ -1,0 +1,44 @@
+#pragma once
+
+#include "platform/rx/Observable.h"
+
+#include <QMenu>
+
+class QScrollArea;
+class QVBoxLayout;
+
+namespace orvo::app {
+
+class CalendarListViewModel;
+class CalendarsSettingsModel;
+
+// The calendars submenu of the popover's settings menu: the calendars page's sections and
+// rows in a 280-pixel column, without settings buttons, with titles that follow the text
+// scaling. The menu is as tall as the list up to 500 pixels, then the list scrolls; every
+// opening starts at the top.
+class CalendarsMenu : public QMenu {
+    Q_OBJECT
+public:
+    static constexpr int width = 280;
+    static constexpr int greatestHeight = 500;
+
+    // The calendar list model outlives the menu.
+    CalendarsMenu(CalendarListViewModel& viewModel, platform::rx::Observable<double> textScaling,
+                  QWidget* parent = nullptr);
+    ~CalendarsMenu() override;
+
+    CalendarsSettingsModel& model() const { return *model_; }
+    QScrollArea* scrollArea() const { return scrollArea_; }
+
+private:
+    void showSections();
+    void showTextScale();
+    void fitHeight();
+
+    std::unique_ptr<CalendarsSettingsModel> model_;
+    QScrollArea* scrollArea_ = nullptr;
+    QWidget* list_ = nullptr;
+    QVBoxLayout* listLayout_ = nullptr;
+};
+
+} // namespace orvo::app
