@@ -39,7 +39,10 @@
 #include "Tivani/Services/ScreenProvider.h"
 #include "Tivani/Services/SleepWakeMonitor.h"
 #include "Tivani/Services/WeatherServiceProvider.h"
+#include "Tivani/Settings/CalendarListViewModel.h"
 #include "Tivani/Settings/CalendarStoreAccessControl.h"
+#include "Tivani/Settings/CalendarsMenu.h"
+#include "Tivani/Settings/GioBrowserRegistry.h"
 #include "Tivani/Settings/GeneralSettingsModel.h"
 #include "Tivani/Settings/SettingsViewModel.h"
 #include "Tivani/Settings/SettingsWindowController.h"
@@ -332,6 +335,9 @@ void LiveStartupSteps::makeMainViewController(bool introductionAsksForAccess) {
     settings_ = std::make_unique<SettingsViewModel>(std::move(settingsDependencies));
     if (const auto store = environment_->calendarStore())
         calendarAccess_ = std::make_unique<CalendarStoreAccessControl>(*store);
+    browsers_ = std::make_unique<GioBrowserRegistry>();
+    calendarList_ = std::make_unique<CalendarListViewModel>(*environment_->calendarService(),
+                                                            *workspace_, storage_, browsers_.get());
 
     applicationActive_.onNext(QGuiApplication::applicationState() == Qt::ApplicationActive);
     QObject::connect(qApp, &QGuiApplication::applicationStateChanged, qApp,
@@ -369,6 +375,9 @@ void LiveStartupSteps::makeMainViewController(bool introductionAsksForAccess) {
         AgendaWindowController::shared().show(focusQuickEntry, date, agendaMode);
     };
     hooks.showSettings = [this](SettingsTab tab, bool present) { openSettings(tab, present); };
+    hooks.makeCalendarList = [this]() -> QWidget* {
+        return new CalendarsMenu(*calendarList_, Scaling::observable());
+    };
     hooks.openEventEditor = [](platform::Date, std::optional<QString>) {
         StartupHooks::notBuiltYet("event editor");
     };
@@ -521,8 +530,8 @@ void LiveStartupSteps::openSettings(SettingsTab tab, bool present) {
         actions.agendaWindowVisible = [this] { return isAgendaWindowVisible(); };
         actions.applyPolicy = [this](bool showInTaskbar) { applyPresence(showInTaskbar); };
         actions.calendarAccess = calendarAccess_.get();
-        settingsWindow_ = std::make_unique<SettingsWindowController>(*settings_, *kitPreferences_,
-                                                                     std::move(actions));
+        settingsWindow_ = std::make_unique<SettingsWindowController>(
+            *settings_, *kitPreferences_, std::move(actions), nullptr, calendarList_.get());
     }
     settingsWindow_->open(tab, present);
 }

@@ -35,7 +35,9 @@ class LaunchServiceProvider;
 class LocalNotificationProvider;
 class LocalStorageProvider;
 class MainViewController;
+class CalendarListViewModel;
 class CalendarStoreAccessControl;
+class GioBrowserRegistry;
 class SettingsViewModel;
 class SettingsWindowController;
 class NetworkServiceProvider;
@@ -128,6 +130,8 @@ private:
     std::unique_ptr<platform::StatusItemLayer> statusItems_;
     std::unique_ptr<SettingsViewModel> settings_;
     std::unique_ptr<CalendarStoreAccessControl> calendarAccess_;
+    std::unique_ptr<GioBrowserRegistry> browsers_;
+    std::unique_ptr<CalendarListViewModel> calendarList_;
     std::unique_ptr<SettingsWindowController> settingsWindow_;
     platform::rx::BehaviorSubject<bool> applicationActive_{false};
     platform::rx::PublishSubject<platform::rx::Unit> didWake_;
