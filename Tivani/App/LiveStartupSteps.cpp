@@ -16,6 +16,7 @@
 #include "Tivani/Agenda/AgendaWindowController.h"
 #include "Tivani/Dates/DateProvider.h"
 #include "Tivani/Dates/SystemChangeNotifications.h"
+#include "Tivani/EventDetails/MapTileProvider.h"
 #include "Tivani/Main/GlobalShortcutDefinitions.h"
 #include "Tivani/Main/MainViewAreas.h"
 #include "Tivani/Main/MainViewController.h"
@@ -37,6 +38,7 @@
 #include "Tivani/Services/NetworkServiceProvider.h"
 #include "Tivani/Services/ScreenLockMonitor.h"
 #include "Tivani/Services/ScreenProvider.h"
+#include "Tivani/Services/ServiceUserAgent.h"
 #include "Tivani/Services/SleepWakeMonitor.h"
 #include "Tivani/Services/WeatherServiceProvider.h"
 #include "Tivani/Settings/CalendarListViewModel.h"
@@ -65,6 +67,7 @@
 #include "platform/rx/Map.h"
 #include "platform/rx/MainThreadScheduler.h"
 #include "platform/shortcuts/GlobalShortcuts.h"
+#include "platform/sounds/SoundProvider.h"
 #include "platform/statusitems/StatusItem.h"
 #include "platform/statusitems/StatusItemLayer.h"
 #include "platform/timers/WallClockTimer.h"
@@ -384,9 +387,6 @@ void LiveStartupSteps::makeMainViewController(bool introductionAsksForAccess) {
     hooks.openReminderEditor = [](platform::Date) {
         StartupHooks::notBuiltYet("reminder editor");
     };
-    hooks.nextEventItemAction = [](const QString&) {
-        StartupHooks::notBuiltYet("next-event items");
-    };
     MainViewAreas areas;
     areas.calendarService = environment_->calendarService();
     areas.dateProvider = dateProvider_;
@@ -403,6 +403,10 @@ void LiveStartupSteps::makeMainViewController(bool introductionAsksForAccess) {
     areas.detailsServices.geocoder = geocoder_.get();
     areas.detailsServices.weatherService = weather_.get();
     areas.detailsServices.clipboard = &ClipboardProvider::shared();
+    // One map cache for every details popover of the run.
+    areas.tiles = std::make_shared<WebMapTileProvider>(
+        platform::WebServiceOptions{WebMapTileProvider::server(&storage_), serviceUserAgent()},
+        WebMapTileProvider::defaultCacheFolder());
     areas.textScaling = Scaling::observable();
     areas.mainScheduler = platform::rx::MainThreadScheduler::instance();
     areas.wallScheduler = WallTimeScheduler::instance();
@@ -410,6 +414,23 @@ void LiveStartupSteps::makeMainViewController(bool introductionAsksForAccess) {
         return areas.make(inputs);
     };
     services.textScaling = Scaling::observable();
+    auto sounds = std::make_shared<platform::SoundProvider>();
+    NextEventItem::Services items;
+    items.preferences = &storage_;
+    items.sounds = sounds.get();
+    items.settings = settings_.get();
+    items.nextEventCalendars =
+        MainViewAreas::enabledCalendars(environment_->calendarService(), storage_);
+    items.dateProvider = dateProvider_;
+    items.calendarService = environment_->calendarService().get();
+    items.workspace = workspace_.get();
+    items.screenProvider = screen_.get();
+    items.details = areas.detailsServices;
+    items.tiles = areas.tiles.get();
+    items.textScaling = Scaling::observable();
+    items.scheduler = platform::rx::MainThreadScheduler::instance();
+    services.nextEventItems = std::move(items);
+    services.sounds = std::move(sounds);
     hooks.makeDateItemLook = [this](MainViewModel& mainViewModel) {
         auto model = std::make_shared<StatusItemViewModel>(
             mainViewModel.refreshDate,
@@ -427,7 +448,6 @@ void LiveStartupSteps::makeMainViewController(bool introductionAsksForAccess) {
     };
     mainViewController_ =
         std::make_unique<MainViewController>(std::move(services), std::move(hooks));
-    StartupHooks::notBuiltYet("event details from the popover's list, and next-event items");
     registerGlobalShortcuts();
     // The controller asks for access as it is built, unless the introduction will.
     if (!introductionAsksForAccess)

@@ -1,9 +1,11 @@
 #include "Tivani/Main/MainViewAreas.h"
 
 #include "Tivani/CalendarService/CalendarServiceProviding.h"
+#include "Tivani/EventList/EventListArea.h"
 #include "Tivani/EventList/EventListSummaryView.h"
 #include "Tivani/EventList/EventListView.h"
-#include "Tivani/EventList/EventListViewModel.h"
+#include "Tivani/EventList/EventViewModel.h"
+#include "Tivani/Main/EventDetailsPopover.h"
 #include "Tivani/MonthGrid/CalendarView.h"
 #include "Tivani/MonthGrid/CalendarViewModel.h"
 #include "Tivani/Preferences/LocalStorageProvider.h"
@@ -18,6 +20,10 @@
 #include "platform/rx/Map.h"
 #include "platform/rx/Share.h"
 #include "platform/rx/StartWith.h"
+
+#include <QScrollArea>
+
+#include <utility>
 
 namespace orvo::app {
 
@@ -71,23 +77,39 @@ MainViewController::Areas MainViewAreas::make(const MainViewController::AreaInpu
     const auto dayEvents = grid->eventListObservable() |
                            rx::debounce(listDebounce, mainScheduler) |
                            rx::share(rx::ShareReplay::latest);
-    auto list = std::make_shared<EventListViewModel>(
-        EventDetailsSource::calendar, dayEvents, main.isShowingDetailsModal,
-        rx::Observer<ContextCallbackAction>::dummy(), detailsServices, *listSettings,
-        inputs.viewDidAppear,
-        EventListViewModel::Schedulers{mainScheduler, wallScheduler, wallScheduler});
-    auto* listView = new EventListView(list, QMargins(4, 0, 4, 4), textScaling);
+    EventListArea::Inputs listInputs;
+    listInputs.events = dayEvents;
+    listInputs.isShowingDetailsModal = main.isShowingDetailsModal;
+    listInputs.callback = rx::Observer<ContextCallbackAction>::dummy();
+    listInputs.services = detailsServices;
+    listInputs.settings = listSettings;
+    listInputs.showSummary = preferences->showEventListSummary.observable();
+    listInputs.scaling = textScaling;
+    listInputs.viewDidAppear = inputs.viewDidAppear;
+    listInputs.schedulers = EventListViewModel::Schedulers{mainScheduler, wallScheduler,
+                                                           wallScheduler};
+    listInputs.openDetails = [tiles = tiles](const std::shared_ptr<EventViewModel>& row,
+                                             QWidget* anchor) {
+        const QRectF frame(QPointF(anchor->mapToGlobal(QPoint(0, 0))), QSizeF(anchor->size()));
+        showEventDetailsPopover(row->makeDetailsViewModel(), tiles.get(), frame, true);
+    };
+    auto list = std::make_shared<EventListArea>(std::move(listInputs));
+    // The main screen scrolls the list in its own scroll area; the area's stays unplaced.
+    std::shared_ptr<QScrollArea> unplacedScroll(list->list());
+    EventListView* listView = list->listView();
+    unplacedScroll->takeWidget();
     areas.list = listView;
-    areas.summary = new EventListSummaryView(
-        list->summary(), preferences->showEventListSummary.observable(), textScaling);
-    areas.listIsEmpty = list->items() | rx::map([](const std::vector<EventListItem>& items) {
-                            return items.empty();
-                        });
-    areas.indexToScroll = list->indexToScroll();
+    areas.summary = list->summary();
+    areas.listIsEmpty = list->isEmpty();
+    areas.indexToScroll = list->viewModel()->indexToScroll();
     QPointer<EventListView> rows(listView);
     areas.rowRect = [rows](int index) -> std::optional<QRect> {
         return rows ? rows->childRect(index) : std::nullopt;
     };
+    // The area before its scroll area: the area scrolls it until it goes.
+    areas.owner = std::make_shared<std::pair<std::shared_ptr<QScrollArea>,
+                                             std::shared_ptr<EventListArea>>>(
+        std::move(unplacedScroll), std::move(list));
     return areas;
 }
 

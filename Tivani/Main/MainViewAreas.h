@@ -16,9 +16,10 @@ class CalendarServiceProviding;
 class CalendarSettings;
 class EventListSettings;
 class LocalStorageProvider;
+class MapTileProviding;
 
 // The month grid, the day's event list and its summary, made for the popover's content over
-// the application's services.
+// the application's services. A click on a row opens its details beside it.
 struct MainViewAreas {
     std::shared_ptr<CalendarServiceProviding> calendarService;
     std::shared_ptr<const ObservableDateProviding> dateProvider;
@@ -26,6 +27,8 @@ struct MainViewAreas {
     const EventListSettings* listSettings = nullptr;
     LocalStorageProvider* preferences = nullptr;
     EventDetailsServices detailsServices;
+    // The map of the details a row click opens; none shows no map.
+    std::shared_ptr<MapTileProviding> tiles;
     platform::rx::Observable<double> textScaling;
     platform::rx::SchedulerPtr mainScheduler;
     // Counts wall-clock time through sleep: the list's timed refreshes.

@@ -2,6 +2,7 @@
 
 #include "Tivani/Controls/TrackedMenu.h"
 #include "Tivani/Dates/DateExtensions.h"
+#include "Tivani/NextEvent/NextEventViewModel.h"
 #include "Tivani/Popover/Popover.h"
 #include "Tivani/Services/LaunchServiceProviding.h"
 #include "Tivani/StatusItems/StatusItemClickHandler.h"
@@ -63,6 +64,7 @@ MainViewController::MainViewController(Services services, Hooks hooks)
 
     buildView();
     makeStatusItems();
+    makeNextEventItems();
     setUpMainStatusItem();
     setUpKeys();
     setUpDeepLinks();
@@ -84,6 +86,19 @@ void MainViewController::makeStatusItems() {
     // The next-event items stay hidden until their models report an event.
     eventStatusItem_ = services_.makeStatusItem(eventItemName);
     reminderStatusItem_ = services_.makeStatusItem(reminderItemName);
+}
+
+void MainViewController::makeNextEventItems() {
+    if (!services_.nextEventItems)
+        return;
+    if (eventStatusItem_)
+        eventItem_ = std::make_unique<NextEventItem>(NextEventType::event, *eventStatusItem_,
+                                                     *services_.nextEventItems,
+                                                     mainViewModel_->isShowingDetailsModal);
+    if (reminderStatusItem_)
+        reminderItem_ = std::make_unique<NextEventItem>(
+            NextEventType::reminder, *reminderStatusItem_, *services_.nextEventItems,
+            mainViewModel_->isShowingDetailsModal);
 }
 
 void MainViewController::setUpMainStatusItem() {
@@ -249,18 +264,30 @@ bool MainViewController::perform(const QString& actionName) {
         if (hooks_.openReminderEditor)
             hooks_.openReminderEditor(nextHour());
     } else if (actionName == QLatin1String("joinNextEvent")) {
-        if (hooks_.joinNextEvent)
+        if (eventItem_)
+            eventItem_->viewModel().openNextEventLink();
+        else if (hooks_.joinNextEvent)
             hooks_.joinNextEvent();
     } else if (actionNames().contains(actionName)) {
-        // The next-event items' clicks; they come with those items.
-        closeModalsThen([this, actionName] {
-            if (hooks_.nextEventItemAction)
-                hooks_.nextEventItemAction(actionName);
-        });
+        closeModalsThen([this, actionName] { performItemAction(actionName); });
     } else {
         return false;
     }
     return true;
+}
+
+void MainViewController::performItemAction(const QString& actionName) {
+    const bool reminder = actionName.contains(QLatin1String("Reminder"));
+    NextEventItem* item = nextEventItem(reminder ? NextEventType::reminder : NextEventType::event);
+    if (!item) {
+        if (hooks_.nextEventItemAction)
+            hooks_.nextEventItemAction(actionName);
+        return;
+    }
+    if (actionName.endsWith(QLatin1String("Options")))
+        item->openOptions(popoverPoint());
+    else
+        item->openPopover(popoverPoint());
 }
 
 void MainViewController::closeModalsThen(std::function<void()> action) {

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "Tivani/Main/MainViewModel.h"
+#include "Tivani/Main/NextEventItem.h"
 #include "Tivani/Popover/PopoverDelegate.h"
 #include "Tivani/Windows/Keyboard.h"
 
@@ -74,6 +75,8 @@ public:
         // the list.
         std::optional<platform::rx::Observable<int>> indexToScroll;
         std::function<std::optional<QRect>(int)> rowRect;
+        // Whatever the parts need beyond their widgets, kept as long as the controller.
+        std::shared_ptr<void> owner;
     };
 
     struct DateItemLook {
@@ -101,6 +104,10 @@ public:
         std::function<std::unique_ptr<platform::StatusItem>(const QString& id)> makeStatusItem;
         // The image of the date item until its own look is drawn.
         QImage dateItemImage;
+        // What the next-event and next-reminder items need; without it they stay hidden.
+        std::optional<NextEventItem::Services> nextEventItems;
+        // Chimes for both items, kept as long as the controller.
+        std::shared_ptr<platform::SoundProviding> sounds;
         platform::rx::ImmediateSchedulerPtr mainScheduler;
         platform::rx::SchedulerPtr timeScheduler;
     };
@@ -115,8 +122,9 @@ public:
         std::function<void()> openReminders;
         std::function<void(platform::Date start, std::optional<QString> title)> openEventEditor;
         std::function<void(platform::Date due)> openReminderEditor;
+        // Without the next-event items: the join shortcut and the clicks the next-event
+        // shortcuts make on those items.
         std::function<void()> joinNextEvent;
-        // The clicks the next-event shortcuts make on the next-event and next-reminder items.
         std::function<void(const QString& actionName)> nextEventItemAction;
         // The calendar list shown as the settings menu's submenu.
         std::function<QWidget*()> makeCalendarList;
@@ -133,6 +141,10 @@ public:
     // The popover's content, built on first use and kept.
     QWidget* view();
     platform::StatusItem* mainStatusItem() const { return mainStatusItem_.get(); }
+    // The next-event and next-reminder items; null without a tray or their services.
+    NextEventItem* nextEventItem(NextEventType type) const {
+        return type == NextEventType::event ? eventItem_.get() : reminderItem_.get();
+    }
     std::shared_ptr<Popover> popover() const { return popover_.lock(); }
     // Whether deep links are read: the date item exists and has stood still for a moment.
     bool isReadyForDeepLinks() const { return readyForDeepLinks_; }
@@ -173,6 +185,8 @@ public:
 
 private:
     void makeStatusItems();
+    void makeNextEventItems();
+    void performItemAction(const QString& actionName);
     void setUpMainStatusItem();
     void setUpKeys();
     void setUpGlobalActions();
@@ -199,6 +213,8 @@ private:
     std::unique_ptr<platform::StatusItem> reminderStatusItem_;
     std::unique_ptr<StatusItemClickHandler> mainClickHandler_;
     std::unique_ptr<MainViewModel> mainViewModel_;
+    std::unique_ptr<NextEventItem> eventItem_;
+    std::unique_ptr<NextEventItem> reminderItem_;
     platform::rx::BehaviorSubject<bool> hasPendingInvites_{false};
     platform::rx::BehaviorSubject<std::optional<platform::Date>> hoveredDate_{std::nullopt};
     platform::rx::PublishSubject<platform::rx::Unit> viewDidAppear_;

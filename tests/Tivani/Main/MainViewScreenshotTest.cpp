@@ -9,7 +9,7 @@
 #include "Tivani/Popover/PopoverWindow.h"
 #include "Tivani/Preferences/LocalStorageProvider.h"
 #include "Tivani/Preferences/PreferenceDefaults.h"
-#include "Tivani/Settings/PreferenceSettings.h"
+#include "tests/Tivani/Settings/TestSettingsViewModel.h"
 
 #include "OrvoKit/Appearance/OrvoApplicationAppearance.h"
 #include "platform/rx/TestScheduler.h"
@@ -167,7 +167,7 @@ protected:
     std::shared_ptr<orvo::test::FakeCalendarService> calendarService_ =
         std::make_shared<orvo::test::FakeCalendarService>();
     LocalStorageProvider preferences_{std::make_shared<orvo::platform::InMemoryUserDefaults>()};
-    PreferenceSettings preferenceSettings_{preferences_};
+    orvo::test::TestSettingsViewModel preferenceSettings_{preferences_};
     orvo::test::FakeMainViewSettings settings_;
     orvo::test::CountingLaunchServices launchServices_;
     rx::BehaviorSubject<bool> active_{true};

@@ -1,0 +1,83 @@
+#include "Tivani/Main/NextEventItem.h"
+
+#include "Tivani/Controls/ViewBindings.h"
+#include "Tivani/EventDetails/ContextMenu.h"
+#include "Tivani/EventList/EventListView.h"
+#include "Tivani/EventList/EventListViewModel.h"
+#include "Tivani/Main/EventDetailsPopover.h"
+#include "Tivani/NextEvent/NextEventView.h"
+#include "Tivani/NextEvent/NextEventViewModel.h"
+#include "Tivani/Popover/Popover.h"
+#include "Tivani/Preferences/LocalStorageProvider.h"
+#include "Tivani/StatusItems/StatusItemPreferredPosition.h"
+
+#include "platform/rx/DistinctUntilChanged.h"
+#include "platform/statusitems/StatusItem.h"
+
+namespace orvo::app {
+
+namespace rx = platform::rx;
+
+NextEventItem::NextEventItem(NextEventType type, platform::StatusItem& item,
+                             const Services& services,
+                             rx::BehaviorSubject<bool> isShowingDetailsModal)
+    : type_(type), item_(item), tiles_(services.tiles), textScaling_(services.textScaling) {
+    model_ = std::make_unique<NextEventViewModel>(
+        type, NextEventViewModel::Services{*services.preferences, *services.sounds,
+                                           *services.settings, services.nextEventCalendars,
+                                           services.dateProvider, *services.calendarService,
+                                           *services.workspace, *services.screenProvider,
+                                           std::move(isShowingDetailsModal), services.scheduler,
+                                           services.details});
+    view_ = std::make_unique<NextEventView>(*model_);
+    bindItem(*services.preferences);
+}
+
+NextEventItem::~NextEventItem() {
+    disposeBag_ = rx::DisposeBag();
+    view_.reset();
+}
+
+void NextEventItem::bindItem(LocalStorageProvider& preferences) {
+    platform::StatusItem* item = &item_;
+    const QString name = NextEventViewModel::itemName(type_);
+    disposeBag_.insert((model_->hasEvent() | rx::distinctUntilChanged())
+                           .subscribe([item, name, &preferences](bool hasEvent) {
+                               if (hasEvent)
+                                   restoreStatusItemPreferredPosition(name, preferences);
+                               item->setVisible(hasEvent);
+                           }));
+    NextEventView* view = view_.get();
+    disposeBag_.insert(view_->viewUpdated().subscribe(
+        [item, view](rx::Unit) { item->setImage(ViewBindings::asImage(view)); }));
+    clicks_.add(item_);
+    disposeBag_.insert(clicks_.leftClick().subscribe([this](QPoint point) { openPopover(point); }));
+    disposeBag_.insert(clicks_.rightClick().subscribe([this](QPoint point) { openOptions(point); }));
+}
+
+void NextEventItem::openPopover(QPoint point) {
+    if (auto list = model_->makeEventListViewModel()) {
+        auto popover = Popover::make();
+        auto* view = new EventListView(std::move(list), QMargins(4, 0, 4, 0), textScaling_);
+        popover->setBehavior(Popover::Behavior::transient);
+        popover->setContent(view);
+        // The popover hands its content back when it goes; the list has no other owner.
+        QObject::connect(popover.get(), &QObject::destroyed, view, &QObject::deleteLater);
+        popover->show(QPointF(point));
+        return;
+    }
+    showEventDetailsPopover(model_->makeDetailsViewModel(), tiles_, QRectF(point, QSizeF(1, 1)),
+                            false);
+}
+
+void NextEventItem::openOptions(QPoint point) {
+    auto model = model_->makeContextMenuViewModel();
+    if (!model)
+        return;
+    auto* menu = new ContextMenu(std::move(model));
+    // Gone after this turn: the chosen action runs before the deferred deletion.
+    QObject::connect(menu, &QMenu::aboutToHide, menu, &QObject::deleteLater);
+    menu->popup(point);
+}
+
+} // namespace orvo::app
