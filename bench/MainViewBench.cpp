@@ -8,7 +8,8 @@
 #include "Tivani/Popover/Popover.h"
 #include "Tivani/Preferences/LocalStorageProvider.h"
 #include "Tivani/Preferences/PreferenceDefaults.h"
-#include "Tivani/Settings/PreferenceSettings.h"
+#include "tests/Tivani/Settings/TestSettingsViewModel.h"
+#include "platform/rx/Just.h"
 
 #include "platform/rx/BehaviorSubject.h"
 #include "platform/rx/ImmediateScheduler.h"
@@ -55,7 +56,8 @@ protected:
 };
 
 // 2,000 events of 45 minutes spread over January 2026, about 65 a day.
-std::shared_ptr<orvo::test::FakeCalendarService> busyMonth(const orvo::platform::Calendar& calendar) {
+std::shared_ptr<orvo::test::FakeCalendarService>
+busyMonth(const orvo::platform::Calendar& calendar) {
     auto service = std::make_shared<orvo::test::FakeCalendarService>();
     orvo::core::CalendarModel work;
     work.id = QStringLiteral("work");
@@ -81,7 +83,7 @@ void BM_MainPopoverClickToFirstPaint(benchmark::State& state) {
         calendar, orvo::test::wallTime(calendar, 2026, 1, 14, 10));
     LocalStorageProvider preferences(std::make_shared<orvo::platform::InMemoryUserDefaults>());
     registerDefaultPrefs(preferences, calendar, {QStringLiteral("en")});
-    PreferenceSettings preferenceSettings(preferences);
+    orvo::test::TestSettingsViewModel preferenceSettings(preferences);
     rx::BehaviorSubject<double> scaling(1.0);
     orvo::test::FakeMainViewSettings settings;
     orvo::test::CountingLaunchServices launchServices;
@@ -107,6 +109,7 @@ void BM_MainPopoverClickToFirstPaint(benchmark::State& state) {
     areas.detailsServices.actions.dateProvider = dates;
     areas.detailsServices.actions.calendarService = areas.calendarService.get();
     areas.textScaling = scaling.asObservable();
+    areas.enabledCalendars = rx::just(QStringList{QStringLiteral("work")});
     areas.mainScheduler = scheduler;
     areas.wallScheduler = scheduler;
     MainViewController::Hooks hooks;

@@ -64,6 +64,7 @@
 #include "platform/calendarstore/AccessConsent.h"
 #include "platform/calendarstore/CalendarStore.h"
 #include "platform/notifications/DesktopNotificationCenter.h"
+#include "platform/rx/CombineLatest.h"
 #include "platform/rx/Map.h"
 #include "platform/rx/MainThreadScheduler.h"
 #include "platform/shortcuts/GlobalShortcuts.h"
@@ -256,9 +257,9 @@ void LiveStartupSteps::makeEnvironment(bool demo) {
     inputs.accessAlert = std::make_shared<AccessAlertPresenter>([] { Popover::closeAll(); });
     if (!demo) {
         const QString named = storage_.localStorePath.value();
-        const StoreLocation location = StoreLocation::choose(
-            named.isEmpty() ? std::nullopt : std::optional<QString>(named),
-            platform::calendarstore::CalendarStore::defaultRootPath());
+        const StoreLocation location =
+            StoreLocation::choose(named.isEmpty() ? std::nullopt : std::optional<QString>(named),
+                                  platform::calendarstore::CalendarStore::defaultRootPath());
         if (location.notice)
             qCWarning(liveStartupLog).noquote() << *location.notice;
         inputs.storeRoot = location.rootPath;
@@ -384,9 +385,7 @@ void LiveStartupSteps::makeMainViewController(bool introductionAsksForAccess) {
     hooks.openEventEditor = [](platform::Date, std::optional<QString>) {
         StartupHooks::notBuiltYet("event editor");
     };
-    hooks.openReminderEditor = [](platform::Date) {
-        StartupHooks::notBuiltYet("reminder editor");
-    };
+    hooks.openReminderEditor = [](platform::Date) { StartupHooks::notBuiltYet("reminder editor"); };
     MainViewAreas areas;
     areas.calendarService = environment_->calendarService();
     areas.dateProvider = dateProvider_;
@@ -397,9 +396,8 @@ void LiveStartupSteps::makeMainViewController(bool introductionAsksForAccess) {
     areas.detailsServices.actions.calendarService = environment_->calendarService().get();
     areas.detailsServices.actions.workspace = workspace_.get();
     areas.detailsServices.actions.preferences = &storage_;
-    areas.detailsServices.actions.openEvent = [workspace = workspace_](const core::EventModel& event) {
-        workspace->openEvent(event);
-    };
+    areas.detailsServices.actions.openEvent =
+        [workspace = workspace_](const core::EventModel& event) { workspace->openEvent(event); };
     areas.detailsServices.geocoder = geocoder_.get();
     areas.detailsServices.weatherService = weather_.get();
     areas.detailsServices.clipboard = &ClipboardProvider::shared();
@@ -408,6 +406,7 @@ void LiveStartupSteps::makeMainViewController(bool introductionAsksForAccess) {
         platform::WebServiceOptions{WebMapTileProvider::server(&storage_), serviceUserAgent()},
         WebMapTileProvider::defaultCacheFolder());
     areas.textScaling = Scaling::observable();
+    areas.enabledCalendars = calendarList_->enabledCalendars();
     areas.mainScheduler = platform::rx::MainThreadScheduler::instance();
     areas.wallScheduler = WallTimeScheduler::instance();
     hooks.makeAreas = [areas](const MainViewController::AreaInputs& inputs) {
@@ -419,8 +418,7 @@ void LiveStartupSteps::makeMainViewController(bool introductionAsksForAccess) {
     items.preferences = &storage_;
     items.sounds = sounds.get();
     items.settings = settings_.get();
-    items.nextEventCalendars =
-        MainViewAreas::enabledCalendars(environment_->calendarService(), storage_);
+    items.nextEventCalendars = nextEventCalendars();
     items.dateProvider = dateProvider_;
     items.calendarService = environment_->calendarService().get();
     items.workspace = workspace_.get();
@@ -433,9 +431,8 @@ void LiveStartupSteps::makeMainViewController(bool introductionAsksForAccess) {
     services.sounds = std::move(sounds);
     hooks.makeDateItemLook = [this](MainViewModel& mainViewModel) {
         auto model = std::make_shared<StatusItemViewModel>(
-            mainViewModel.refreshDate,
-            MainViewAreas::enabledCalendars(environment_->calendarService(), storage_), *settings_,
-            dateProvider_, *environment_->calendarService(), storage_,
+            mainViewModel.refreshDate, nextEventCalendars(), *settings_, dateProvider_,
+            *environment_->calendarService(), storage_,
             platform::rx::MainThreadScheduler::instance(),
             StatusItemMetrics{22, qApp->devicePixelRatio()});
         MainViewController::DateItemLook look;
@@ -454,6 +451,20 @@ void LiveStartupSteps::makeMainViewController(bool introductionAsksForAccess) {
         requestCalendarAccess();
 }
 
+platform::rx::Observable<QStringList> LiveStartupSteps::nextEventCalendars() {
+    using Lists = std::tuple<QStringList, QStringList>;
+    return platform::rx::combineLatest(calendarList_->enabledCalendars(),
+                                       calendarList_->nextEventCalendars()) |
+           platform::rx::map([](const Lists& lists) {
+               const auto& [enabled, counted] = lists;
+               QStringList both;
+               for (const QString& id : enabled)
+                   if (counted.contains(id))
+                       both.append(id);
+               return both;
+           });
+}
+
 void LiveStartupSteps::registerGlobalShortcuts() {
     shortcuts_ = std::make_unique<platform::GlobalShortcuts>(
         storage_,
@@ -467,6 +478,9 @@ void LiveStartupSteps::registerGlobalShortcuts() {
     });
     shortcuts_->registerAll();
     StartupHooks::sayOnce(shortcuts_->backend().describe());
+    // Without a back-end every shortcut reads as refused; the line above already says why.
+    if (!shortcuts_->backend().isAvailable())
+        return;
     for (const QString& name : shortcuts_->refused())
         qCWarning(liveStartupLog).noquote()
             << "the keys of the shortcut" << name << "are held by another program";
@@ -482,7 +496,9 @@ void LiveStartupSteps::installMainMenu() {
         if (mainViewController_)
             mainViewController_->mainViewModel().openSettingsObserver.onNext(tab);
     };
-    actions.checkForUpdates = [] { StartupHooks::notBuiltYet("updater (no feed and key configured)"); };
+    actions.checkForUpdates = [] {
+        StartupHooks::notBuiltYet("updater (no feed and key configured)");
+    };
     actions.quit = [this] { launchServices_->terminate(); };
     actions.showInTaskbar = [this] { return AppPresence::showInDock(storage_); };
     actions.setShowInTaskbar = [this](bool show) {

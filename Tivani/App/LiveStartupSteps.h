@@ -6,6 +6,7 @@
 
 #include "platform/rx/BehaviorSubject.h"
 #include "platform/rx/DisposeBag.h"
+#include "platform/rx/Observable.h"
 #include "platform/rx/PublishSubject.h"
 #include "platform/rx/Unit.h"
 
@@ -20,7 +21,7 @@ namespace orvo::platform {
 class GlobalShortcuts;
 class StatusItemLayer;
 class UserNotificationCenter;
-}
+} // namespace orvo::platform
 
 namespace orvo::app {
 
@@ -105,6 +106,8 @@ private:
     void requestCalendarAccess();
     void registerGlobalShortcuts();
     void makeAgendaWindow();
+    // The calendars the next-event items count: enabled, and not silenced for them.
+    platform::rx::Observable<QStringList> nextEventCalendars();
     void openSettings(SettingsTab tab, bool present);
 
     QProcessEnvironment processEnvironment_;

@@ -37,35 +37,11 @@ constexpr std::chrono::milliseconds listDebounce{50};
 
 } // namespace
 
-rx::Observable<QStringList>
-MainViewAreas::enabledCalendars(std::shared_ptr<CalendarServiceProviding> calendarService,
-                                const LocalStorageProvider& preferences) {
-    const auto calendars =
-        calendarService->dataChangeObservable() | rx::startWith(rx::Unit{}) |
-        rx::flatMapLatest([calendarService](rx::Unit) {
-            return calendarService->calendars().asObservable() |
-                   rx::catchError([](std::exception_ptr) {
-                       return rx::empty<std::vector<core::CalendarModel>>();
-                   });
-        });
-    return rx::combineLatest(calendars, preferences.disabledCalendars.observable()) |
-           rx::map([](const std::tuple<std::vector<core::CalendarModel>, QStringList>& value) {
-               const auto& [all, disabled] = value;
-               QStringList enabled;
-               for (const core::CalendarModel& calendar : all)
-                   if (!disabled.contains(calendar.id))
-                       enabled.append(calendar.id);
-               return enabled;
-           }) |
-           rx::share(rx::ShareReplay::latest);
-}
-
 MainViewController::Areas MainViewAreas::make(const MainViewController::AreaInputs& inputs) const {
     MainViewModel& main = inputs.mainViewModel;
-    CalendarViewModel::Inputs gridInputs{
-        main.showInvites,       main.searchInputText,
-        main.selectedDate,      inputs.hoveredDate.asObservable(),
-        main.keyboardModifiers, enabledCalendars(calendarService, *preferences)};
+    CalendarViewModel::Inputs gridInputs{main.showInvites,       main.searchInputText,
+                                         main.selectedDate,      inputs.hoveredDate.asObservable(),
+                                         main.keyboardModifiers, enabledCalendars};
     auto grid = std::make_shared<CalendarViewModel>(std::move(gridInputs), calendarService,
                                                     dateProvider, *calendarSettings, mainScheduler);
     MainViewController::Areas areas;
@@ -74,8 +50,7 @@ MainViewController::Areas MainViewAreas::make(const MainViewController::AreaInpu
     areas.title = grid->title();
     areas.hasPendingInvites = grid->hasPendingInvites();
 
-    const auto dayEvents = grid->eventListObservable() |
-                           rx::debounce(listDebounce, mainScheduler) |
+    const auto dayEvents = grid->eventListObservable() | rx::debounce(listDebounce, mainScheduler) |
                            rx::share(rx::ShareReplay::latest);
     EventListArea::Inputs listInputs;
     listInputs.events = dayEvents;
@@ -86,8 +61,8 @@ MainViewController::Areas MainViewAreas::make(const MainViewController::AreaInpu
     listInputs.showSummary = preferences->showEventListSummary.observable();
     listInputs.scaling = textScaling;
     listInputs.viewDidAppear = inputs.viewDidAppear;
-    listInputs.schedulers = EventListViewModel::Schedulers{mainScheduler, wallScheduler,
-                                                           wallScheduler};
+    listInputs.schedulers =
+        EventListViewModel::Schedulers{mainScheduler, wallScheduler, wallScheduler};
     listInputs.openDetails = [tiles = tiles](const std::shared_ptr<EventViewModel>& row,
                                              QWidget* anchor) {
         const QRectF frame(QPointF(anchor->mapToGlobal(QPoint(0, 0))), QSizeF(anchor->size()));
@@ -107,9 +82,9 @@ MainViewController::Areas MainViewAreas::make(const MainViewController::AreaInpu
         return rows ? rows->childRect(index) : std::nullopt;
     };
     // The area before its scroll area: the area scrolls it until it goes.
-    areas.owner = std::make_shared<std::pair<std::shared_ptr<QScrollArea>,
-                                             std::shared_ptr<EventListArea>>>(
-        std::move(unplacedScroll), std::move(list));
+    areas.owner =
+        std::make_shared<std::pair<std::shared_ptr<QScrollArea>, std::shared_ptr<EventListArea>>>(
+            std::move(unplacedScroll), std::move(list));
     return areas;
 }
 

@@ -30,17 +30,13 @@ struct MainViewAreas {
     // The map of the details a row click opens; none shows no map.
     std::shared_ptr<MapTileProviding> tiles;
     platform::rx::Observable<double> textScaling;
+    // The ids of the calendars the user has not switched off, after every change.
+    platform::rx::Observable<QStringList> enabledCalendars;
     platform::rx::SchedulerPtr mainScheduler;
     // Counts wall-clock time through sleep: the list's timed refreshes.
     platform::rx::SchedulerPtr wallScheduler;
 
     MainViewController::Areas make(const MainViewController::AreaInputs& inputs) const;
-
-    // The ids of the calendars the user has not switched off: after every change of the
-    // store's data and of that choice.
-    static platform::rx::Observable<QStringList>
-    enabledCalendars(std::shared_ptr<CalendarServiceProviding> calendarService,
-                     const LocalStorageProvider& preferences);
 };
 
 } // namespace orvo::app

@@ -84,7 +84,7 @@ TEST(OrvoSymbols, KnownNamesDrawAndUnknownOnesGiveNoImage) {
                         qGreen(image.pixel(x, y)) < 40;
         EXPECT_TRUE(drawn) << name;
     }
-    EXPECT_TRUE(OrvoSymbols::pixmap(QStringLiteral("sparkles"), QSize(24, 24), Qt::red).isNull());
+    EXPECT_TRUE(OrvoSymbols::pixmap(QStringLiteral("no.such.symbol"), QSize(24, 24), Qt::red).isNull());
     EXPECT_TRUE(OrvoSymbols::icon(QStringLiteral("../symbols/globe"), Qt::red).isNull());
     EXPECT_FALSE(OrvoSymbols::contains(QString()));
 }

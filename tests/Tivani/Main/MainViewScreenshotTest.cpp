@@ -2,6 +2,7 @@
 // written as PNG files for a person to look at. Run one case per process: the application's
 // texts are read once per process.
 #include "Tivani/Main/MainViewAreas.h"
+#include "platform/rx/Just.h"
 #include "Tivani/Main/MainViewController.h"
 
 #include "Tivani/Controls/TrackedMenu.h"
@@ -81,6 +82,10 @@ protected:
         areas.detailsServices.actions.dateProvider = dates_;
         areas.detailsServices.actions.calendarService = calendarService_.get();
         areas.textScaling = scaling_.asObservable();
+        QStringList calendars;
+        for (const auto& calendar : calendarService_->calendarList)
+            calendars.append(calendar.id);
+        areas.enabledCalendars = orvo::platform::rx::just(calendars);
         areas.mainScheduler = scheduler_;
         areas.wallScheduler = scheduler_;
         hooks.makeAreas = [this, areas](const MainViewController::AreaInputs& inputs) {
@@ -122,8 +127,8 @@ protected:
             orvo::core::EventModel event;
             event.id = QString::fromLatin1(sample.title);
             event.title = event.id;
-            event.start = orvo::test::wallTime(calendar, 2026, 1, sample.day, sample.hour,
-                                               sample.minute);
+            event.start =
+                orvo::test::wallTime(calendar, 2026, 1, sample.day, sample.hour, sample.minute);
             event.end = event.start.addingSeconds(sample.minutes * 60.0);
             event.calendar = work;
             event.type = orvo::core::EventType::event(orvo::core::EventStatus::accepted);
@@ -149,12 +154,11 @@ protected:
         QApplication::processEvents();
         const QImage shot = widget->grab().toImage();
         ASSERT_FALSE(shot.isNull()) << screen;
-        const QString name =
-            QStringLiteral("%1-%2-%3.png")
-                .arg(QString::fromLatin1(screen),
-                     portuguese_ ? QStringLiteral("pt") : QStringLiteral("en"),
-                     scheme_ == OrvoColorScheme::dark ? QStringLiteral("dark")
-                                                      : QStringLiteral("light"));
+        const QString name = QStringLiteral("%1-%2-%3.png")
+                                 .arg(QString::fromLatin1(screen),
+                                      portuguese_ ? QStringLiteral("pt") : QStringLiteral("en"),
+                                      scheme_ == OrvoColorScheme::dark ? QStringLiteral("dark")
+                                                                       : QStringLiteral("light"));
         EXPECT_TRUE(shot.save(orvo::test::kitTestOutputDirectory().filePath(name)));
     }
 
