@@ -113,11 +113,3 @@ void BM_OneTickOfBothModels(benchmark::State& state) {
 BENCHMARK(BM_OneTickOfBothModels)->Unit(benchmark::kMicrosecond)->Iterations(3000);
 
 } // namespace
-
-int main(int argc, char** argv) {
-    QApplication application(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
-}
