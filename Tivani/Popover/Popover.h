@@ -5,6 +5,7 @@
 #include <QObject>
 #include <QPointer>
 #include <QRectF>
+#include <QWidget>
 
 #include <chrono>
 #include <functional>
@@ -12,7 +13,6 @@
 #include <optional>
 #include <vector>
 
-class QWidget;
 
 namespace orvo::app {
 
