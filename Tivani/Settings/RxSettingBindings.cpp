@@ -8,6 +8,7 @@
 #include "OrvoKit/Settings/OrvoToggle.h"
 #include "OrvoKit/Settings/OrvoToggleRow.h"
 
+#include <QLayout>
 #include <QGraphicsOpacityEffect>
 #include <QLabel>
 #include <QLineEdit>
