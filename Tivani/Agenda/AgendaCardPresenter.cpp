@@ -8,7 +8,8 @@
 
 namespace orvo::app {
 
-AgendaCardPresenter::AgendaCardPresenter(AgendaEventCardFactory factory, AgendaEventActions& actions)
+AgendaCardPresenter::AgendaCardPresenter(AgendaEventCardFactory factory,
+                                         AgendaEventActions& actions)
     : factory_(std::move(factory)), actions_(actions) {}
 
 AgendaCardPresenter::~AgendaCardPresenter() {

@@ -12,7 +12,8 @@ namespace orvo::app {
 namespace {
 
 QString folded(const QString& text, const platform::Locale& locale) {
-    return platform::folding(text, {.caseInsensitive = true, .diacriticInsensitive = false}, locale);
+    return platform::folding(text, {.caseInsensitive = true, .diacriticInsensitive = false},
+                             locale);
 }
 
 QString trimmedOfSpacesAndTabs(const QString& text) {

@@ -62,7 +62,8 @@ AgendaListEntry header(Date day, const AgendaViewModel& model, const Formats& fo
     return entry;
 }
 
-AgendaListEntry row(Date day, const core::EventModel& event, std::optional<QUrl> link, const Formats& formats) {
+AgendaListEntry row(Date day, const core::EventModel& event, std::optional<QUrl> link,
+                    const Formats& formats) {
     AgendaListEntry entry;
     entry.kind = AgendaListEntry::Kind::row;
     entry.day = day;
@@ -74,7 +75,8 @@ AgendaListEntry row(Date day, const core::EventModel& event, std::optional<QUrl>
         entry.startText = formats.time.string(event.start);
         entry.endText = formats.time.string(event.end);
     }
-    entry.teamsBadge = entry.link && core::MeetingService::name(*entry.link) == QStringLiteral("Teams");
+    entry.teamsBadge =
+        entry.link && core::MeetingService::name(*entry.link) == QStringLiteral("Teams");
     entry.declined = event.type.eventStatus() == core::EventStatus::declined;
     entry.summary = AgendaListContent::summary(event);
     return entry;
@@ -118,12 +120,14 @@ std::vector<AgendaListEntry> AgendaListContent::build(const AgendaViewModel& mod
 
 QString AgendaListContent::summary(const core::EventModel& event) {
     QString text = event.calendar.title;
-    if (event.location && !event.location->isEmpty() && !event.location->startsWith(QStringLiteral("http")))
+    if (event.location && !event.location->isEmpty() &&
+        !event.location->startsWith(QStringLiteral("http")))
         text += dot + event.location->simplified();
     if (event.isMeeting()) {
         const auto count = event.participants.size();
-        const QString people = count == 1 ? L10n::text(QStringLiteral(" pessoa"), QStringLiteral(" person"))
-                                          : L10n::text(QStringLiteral(" pessoas"), QStringLiteral(" people"));
+        const QString people =
+            count == 1 ? L10n::text(QStringLiteral(" pessoa"), QStringLiteral(" person"))
+                       : L10n::text(QStringLiteral(" pessoas"), QStringLiteral(" people"));
         text += dot + QString::number(count) + people;
     }
     return text;

@@ -1,5 +1,6 @@
 #include "Tivani/Agenda/AgendaListView.h"
 
+#include "Tivani/Agenda/AgendaPainting.h"
 #include "Tivani/Agenda/AgendaViewModel.h"
 #include "Tivani/Agenda/OrvoBlue.h"
 #include "Tivani/CalendarService/WorkspaceServiceProviding.h"
@@ -18,6 +19,9 @@
 #include <algorithm>
 
 namespace orvo::app {
+
+using AgendaPainting::pixelFont;
+
 namespace {
 
 constexpr int padding = 16;
@@ -26,12 +30,6 @@ constexpr int rowPadding = 8;
 constexpr int barWidth = 4;
 constexpr int timeWidth = 64;
 constexpr int gap = 12;
-
-QFont pixelFont(QFont font, int size, QFont::Weight weight) {
-    font.setPixelSize(size);
-    font.setWeight(weight);
-    return font;
-}
 
 QColor secondary(const QPalette& palette) {
     QColor color = palette.color(QPalette::WindowText);
@@ -45,7 +43,8 @@ QString joinTitle() {
 
 } // namespace
 
-AgendaListView::AgendaListView(AgendaViewModel& model, std::shared_ptr<WorkspaceServiceProviding> workspace,
+AgendaListView::AgendaListView(AgendaViewModel& model,
+                               std::shared_ptr<WorkspaceServiceProviding> workspace,
                                AgendaEventCardFactory eventCard, QWidget* parent)
     : QAbstractScrollArea(parent), model_(model), workspace_(std::move(workspace)),
       details_(std::move(eventCard), model) {
@@ -53,9 +52,10 @@ AgendaListView::AgendaListView(AgendaViewModel& model, std::shared_ptr<Workspace
     setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     viewport()->setBackgroundRole(QPalette::Base);
     viewport()->setAutoFillBackground(true);
-    for (auto signal : {&AgendaViewModel::eventsChanged, &AgendaViewModel::anchorChanged,
-                        &AgendaViewModel::modeChanged, &AgendaViewModel::searchTextChanged,
-                        &AgendaViewModel::calendarChanged, &AgendaViewModel::disabledCalendarsChanged})
+    for (auto signal :
+         {&AgendaViewModel::eventsChanged, &AgendaViewModel::anchorChanged,
+          &AgendaViewModel::modeChanged, &AgendaViewModel::searchTextChanged,
+          &AgendaViewModel::calendarChanged, &AgendaViewModel::disabledCalendarsChanged})
         connect(&model_, signal, this, &AgendaListView::reload);
     // Today and tomorrow move with the clock.
     connect(&model_, &AgendaViewModel::nowChanged, this, [this] {
@@ -84,13 +84,16 @@ void AgendaListView::relayout() {
     const QFontMetrics small(pixelFont(font(), 11, QFont::Normal));
     const QFontMetrics start(pixelFont(font(), 12, QFont::Medium));
     headerHeight_ = label.height() + 8;
-    rowHeight_ = std::max(title.height() + 2 + small.height(), start.height() + 2 + small.height()) + 2 * rowPadding;
+    rowHeight_ =
+        std::max(title.height() + 2 + small.height(), start.height() + 2 + small.height()) +
+        2 * rowPadding;
     tops_.assign(entries_.size(), 0);
     heights_.assign(entries_.size(), 0);
     int y = padding;
     for (std::size_t i = 0; i < entries_.size(); ++i) {
         tops_[i] = y;
-        heights_[i] = entries_[i].kind == AgendaListEntry::Kind::header ? headerHeight_ : rowHeight_;
+        heights_[i] =
+            entries_[i].kind == AgendaListEntry::Kind::header ? headerHeight_ : rowHeight_;
         y += heights_[i] + (i + 1 < entries_.size() ? spacing : 0);
     }
     contentHeight_ = entries_.empty() ? 0 : y + padding;
@@ -151,7 +154,8 @@ std::optional<std::size_t> AgendaListView::detailsRow() const {
         return std::nullopt;
     for (std::size_t i = 0; i < entries_.size(); ++i) {
         const auto& entry = entries_[i];
-        if (entry.kind == AgendaListEntry::Kind::row && AgendaCardPresenter::Key::of(entry.event, entry.day) == *shown)
+        if (entry.kind == AgendaListEntry::Kind::row &&
+            AgendaCardPresenter::Key::of(entry.event, entry.day) == *shown)
             return i;
     }
     return std::nullopt;
@@ -178,7 +182,8 @@ void AgendaListView::paintEvent(QPaintEvent*) {
     const int scroll = verticalScrollBar()->value();
     const int bottom = scroll + viewport()->height();
     auto first = std::upper_bound(tops_.begin(), tops_.end(), scroll);
-    std::size_t index = first == tops_.begin() ? 0 : static_cast<std::size_t>(first - tops_.begin() - 1);
+    std::size_t index =
+        first == tops_.begin() ? 0 : static_cast<std::size_t>(first - tops_.begin() - 1);
     painter.translate(0, -scroll);
     for (; index < entries_.size() && tops_[index] < bottom; ++index) {
         const QRect rect = entryRect(index);
@@ -199,7 +204,8 @@ void AgendaListView::paintEvent(QPaintEvent*) {
         }
         const QRect band(0, y, viewport()->width(), headerHeight_);
         painter.fillRect(band, palette().color(QPalette::Base));
-        paintHeader(painter, entries_[*pinned], QRect(padding, y, band.width() - 2 * padding, headerHeight_));
+        paintHeader(painter, entries_[*pinned],
+                    QRect(padding, y, band.width() - 2 * padding, headerHeight_));
     }
 }
 
@@ -214,17 +220,20 @@ void AgendaListView::paintEmpty(QPainter& painter) {
     painter.setFont(symbol);
     // A calendar page with a tick, drawn rather than taken from an icon font.
     const int side = symbolMetrics.height() * 3 / 4;
-    const QRectF page((viewport()->width() - side) / 2.0, top + (symbolMetrics.height() - side) / 2.0, side, side);
+    const QRectF page((viewport()->width() - side) / 2.0,
+                      top + (symbolMetrics.height() - side) / 2.0, side, side);
     QPen pen(secondary(palette()), 2);
     painter.setPen(pen);
     painter.drawRoundedRect(page, 4, 4);
-    painter.drawLine(QPointF(page.left(), page.top() + side / 4.0), QPointF(page.right(), page.top() + side / 4.0));
+    painter.drawLine(QPointF(page.left(), page.top() + side / 4.0),
+                     QPointF(page.right(), page.top() + side / 4.0));
     painter.drawPolyline(QPolygonF({QPointF(page.left() + side * 0.3, page.top() + side * 0.62),
                                     QPointF(page.left() + side * 0.45, page.top() + side * 0.77),
                                     QPointF(page.left() + side * 0.72, page.top() + side * 0.45)}));
     painter.setFont(text);
-    painter.drawText(QRect(0, top + symbolMetrics.height() + 8, viewport()->width(), textMetrics.height()),
-                     Qt::AlignCenter, AgendaListContent::emptyText());
+    painter.drawText(
+        QRect(0, top + symbolMetrics.height() + 8, viewport()->width(), textMetrics.height()),
+        Qt::AlignCenter, AgendaListContent::emptyText());
 }
 
 void AgendaListView::paintHeader(QPainter& painter, const AgendaListEntry& entry, QRect rect) {
@@ -240,18 +249,20 @@ void AgendaListView::paintHeader(QPainter& painter, const AgendaListEntry& entry
     painter.setFont(font());
     painter.setPen(secondary(palette()));
     painter.drawText(dateLeft, baseline,
-                     dateMetrics.elidedText(entry.dateText, Qt::ElideRight, std::max(0, rect.right() - dateLeft)));
+                     dateMetrics.elidedText(entry.dateText, Qt::ElideRight,
+                                            std::max(0, rect.right() - dateLeft)));
 }
 
-void AgendaListView::paintRow(QPainter& painter, const AgendaListEntry& entry, QRect rect, QRect join) {
+void AgendaListView::paintRow(QPainter& painter, const AgendaListEntry& entry, QRect rect,
+                              QRect join) {
     QPainterPath background;
     background.addRoundedRect(QRectF(rect), 10, 10);
     painter.fillPath(background, palette().color(QPalette::AlternateBase));
     const QRect content = rect.adjusted(rowPadding, rowPadding, -rowPadding, -rowPadding);
 
     QPainterPath bar;
-    bar.addRoundedRect(QRectF(content.left(), content.top(), barWidth, content.height()), barWidth / 2.0,
-                       barWidth / 2.0);
+    bar.addRoundedRect(QRectF(content.left(), content.top(), barWidth, content.height()),
+                       barWidth / 2.0, barWidth / 2.0);
     painter.fillPath(bar, GridColor::of(entry.event.calendar.colorValue).resolved(palette()));
 
     const QFont startFont = pixelFont(font(), 12, QFont::Medium);
@@ -259,26 +270,30 @@ void AgendaListView::paintRow(QPainter& painter, const AgendaListEntry& entry, Q
     const QFontMetrics startMetrics(startFont);
     const QFontMetrics smallMetrics(smallFont);
     const int timeLeft = content.left() + barWidth + gap;
-    const int timesHeight = entry.endText.isEmpty() ? startMetrics.height()
-                                                    : startMetrics.height() + 2 + smallMetrics.height();
+    const int timesHeight = entry.endText.isEmpty()
+                                ? startMetrics.height()
+                                : startMetrics.height() + 2 + smallMetrics.height();
     const int timesTop = content.center().y() - timesHeight / 2;
     painter.setFont(startFont);
     painter.setPen(palette().color(QPalette::WindowText));
-    painter.drawText(QRect(timeLeft, timesTop, timeWidth, startMetrics.height()), Qt::AlignLeft | Qt::AlignVCenter,
+    painter.drawText(QRect(timeLeft, timesTop, timeWidth, startMetrics.height()),
+                     Qt::AlignLeft | Qt::AlignVCenter,
                      startMetrics.elidedText(entry.startText, Qt::ElideRight, timeWidth));
     if (!entry.endText.isEmpty()) {
         painter.setFont(smallFont);
         painter.setPen(secondary(palette()));
-        painter.drawText(QRect(timeLeft, timesTop + startMetrics.height() + 2, timeWidth, smallMetrics.height()),
-                         Qt::AlignLeft | Qt::AlignVCenter,
-                         smallMetrics.elidedText(entry.endText, Qt::ElideRight, timeWidth));
+        painter.drawText(
+            QRect(timeLeft, timesTop + startMetrics.height() + 2, timeWidth, smallMetrics.height()),
+            Qt::AlignLeft | Qt::AlignVCenter,
+            smallMetrics.elidedText(entry.endText, Qt::ElideRight, timeWidth));
     }
 
     const QFont titleFont = pixelFont(font(), 13, QFont::DemiBold);
     const QFontMetrics titleMetrics(titleFont);
     int left = timeLeft + timeWidth + gap;
     const int right = join.isNull() ? content.right() : join.left() - gap;
-    const int titleTop = content.center().y() - (titleMetrics.height() + 2 + smallMetrics.height()) / 2;
+    const int titleTop =
+        content.center().y() - (titleMetrics.height() + 2 + smallMetrics.height()) / 2;
     if (entry.teamsBadge) {
         // A small camera: the meeting runs in the Teams application.
         const QRectF body(left, titleTop + titleMetrics.height() / 2.0 - 3.5, 8, 7);
@@ -286,7 +301,8 @@ void AgendaListView::paintRow(QPainter& painter, const AgendaListEntry& entry, Q
         painter.setBrush(orvoBlue());
         painter.drawRoundedRect(body, 1.5, 1.5);
         painter.drawPolygon(QPolygonF({QPointF(body.right(), body.center().y()),
-                                       QPointF(body.right() + 4, body.top()), QPointF(body.right() + 4, body.bottom())}));
+                                       QPointF(body.right() + 4, body.top()),
+                                       QPointF(body.right() + 4, body.bottom())}));
         painter.setBrush(Qt::NoBrush);
         left += 16;
     }
@@ -294,16 +310,18 @@ void AgendaListView::paintRow(QPainter& painter, const AgendaListEntry& entry, Q
     title.setStrikeOut(entry.declined);
     painter.setFont(title);
     painter.setPen(palette().color(QPalette::WindowText));
-    painter.drawText(QRect(left, titleTop, std::max(0, right - left), titleMetrics.height()),
-                     Qt::AlignLeft | Qt::AlignVCenter,
-                     titleMetrics.elidedText(entry.event.title, Qt::ElideRight, std::max(0, right - left)));
+    painter.drawText(
+        QRect(left, titleTop, std::max(0, right - left), titleMetrics.height()),
+        Qt::AlignLeft | Qt::AlignVCenter,
+        titleMetrics.elidedText(entry.event.title, Qt::ElideRight, std::max(0, right - left)));
     const int summaryLeft = timeLeft + timeWidth + gap;
     painter.setFont(smallFont);
     painter.setPen(secondary(palette()));
-    painter.drawText(QRect(summaryLeft, titleTop + titleMetrics.height() + 2, std::max(0, right - summaryLeft),
-                           smallMetrics.height()),
-                     Qt::AlignLeft | Qt::AlignVCenter,
-                     smallMetrics.elidedText(entry.summary, Qt::ElideRight, std::max(0, right - summaryLeft)));
+    painter.drawText(
+        QRect(summaryLeft, titleTop + titleMetrics.height() + 2, std::max(0, right - summaryLeft),
+              smallMetrics.height()),
+        Qt::AlignLeft | Qt::AlignVCenter,
+        smallMetrics.elidedText(entry.summary, Qt::ElideRight, std::max(0, right - summaryLeft)));
 
     if (!join.isNull()) {
         painter.setPen(QPen(palette().color(QPalette::Mid), 1));
@@ -334,7 +352,8 @@ void AgendaListView::mouseReleaseEvent(QMouseEvent* event) {
 
 void AgendaListView::openDetails(std::size_t index) {
     const QRect row = entryRect(index).translated(0, -verticalScrollBar()->value());
-    details_.open(entries_[index].event, entries_[index].day, QRectF(viewport()->mapToGlobal(row.topLeft()), row.size()));
+    details_.open(entries_[index].event, entries_[index].day,
+                  QRectF(viewport()->mapToGlobal(row.topLeft()), row.size()));
 }
 
 } // namespace orvo::app

@@ -8,7 +8,8 @@
 
 namespace orvo::app {
 
-AgendaModePlaceholder::AgendaModePlaceholder(AgendaMode mode, AgendaViewModel& model, QWidget* parent)
+AgendaModePlaceholder::AgendaModePlaceholder(AgendaMode mode, AgendaViewModel& model,
+                                             QWidget* parent)
     : QWidget(parent), mode_(mode), model_(model) {
     connect(&model_, &AgendaViewModel::eventsChanged, this, qOverload<>(&QWidget::update));
 }

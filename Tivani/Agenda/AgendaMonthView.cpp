@@ -1,5 +1,6 @@
 #include "Tivani/Agenda/AgendaMonthView.h"
 
+#include "Tivani/Agenda/AgendaPainting.h"
 #include "Tivani/Agenda/AgendaViewModel.h"
 #include "Tivani/Agenda/OrvoBlue.h"
 #include "Tivani/MonthGrid/GridColor.h"
@@ -11,22 +12,12 @@
 #include <algorithm>
 
 namespace orvo::app {
-namespace {
 
-QFont pixelFont(QFont font, int size, QFont::Weight weight) {
-    font.setPixelSize(size);
-    font.setWeight(weight);
-    return font;
-}
+using AgendaPainting::pixelFont;
+using AgendaPainting::withAlpha;
 
-QColor withAlpha(QColor color, float alpha) {
-    color.setAlphaF(color.alphaF() * alpha);
-    return color;
-}
-
-} // namespace
-
-AgendaMonthView::AgendaMonthView(AgendaViewModel& model, AgendaEventCardFactory eventCard, QWidget* parent)
+AgendaMonthView::AgendaMonthView(AgendaViewModel& model, AgendaEventCardFactory eventCard,
+                                 QWidget* parent)
     : QWidget(parent), model_(model), details_(std::move(eventCard), model), chips_(font()) {
     setBackgroundRole(QPalette::Base);
     setAutoFillBackground(true);
@@ -85,15 +76,17 @@ double AgendaMonthView::rowHeight() const {
 QRectF AgendaMonthView::cellRect(std::size_t index) const {
     const double cellWidth = std::max(1.0, width() / 7.0);
     const double h = rowHeight();
-    return {static_cast<double>(index % 7) * cellWidth, weekdayRowHeight() + 1 + static_cast<double>(index / 7) * h,
-            cellWidth, h};
+    return {static_cast<double>(index % 7) * cellWidth,
+            weekdayRowHeight() + 1 + static_cast<double>(index / 7) * h, cellWidth, h};
 }
 
 QRectF AgendaMonthView::chipRect(std::size_t index, std::size_t chip) const {
     const QRectF cell = cellRect(index);
     return {cell.left() + cellPadding,
-            cell.top() + MonthCellCapacity::headerHeight + static_cast<double>(chip) * MonthCellCapacity::chipHeight,
-            std::max(1.0, cell.width() - 2 * cellPadding), static_cast<double>(EventChipPainter::height)};
+            cell.top() + MonthCellCapacity::headerHeight +
+                static_cast<double>(chip) * MonthCellCapacity::chipHeight,
+            std::max(1.0, cell.width() - 2 * cellPadding),
+            static_cast<double>(EventChipPainter::height)};
 }
 
 QRectF AgendaMonthView::overflowRect(std::size_t index) const {
@@ -127,7 +120,8 @@ void AgendaMonthView::paintEvent(QPaintEvent*) {
     painter.setPen(secondary);
     const double width = std::max(1.0, this->width() / 7.0);
     for (int i = 0; i < weekdays_.size(); ++i)
-        painter.drawText(QRectF(i * width, 0, width, weekdayRowHeight()), Qt::AlignCenter, weekdays_[i]);
+        painter.drawText(QRectF(i * width, 0, width, weekdayRowHeight()), Qt::AlignCenter,
+                         weekdays_[i]);
     const QColor separator = withAlpha(palette().color(QPalette::Mid), 0.6F);
     painter.fillRect(QRectF(0, weekdayRowHeight(), this->width(), 1), separator);
     for (std::size_t i = 0; i < days_.size() && i < 42; ++i)
@@ -150,8 +144,8 @@ void AgendaMonthView::paintCell(QPainter& painter, std::size_t index) {
 
     const bool today = calendar.isDateInSameDay(day, model_.now());
     const bool inMonth = calendar.isDate(day, model_.anchor(), platform::CalendarComponent::month);
-    const QRectF number(cell.right() - cellPadding - dayNumberSize, cell.top() + cellPadding, dayNumberSize,
-                        dayNumberSize);
+    const QRectF number(cell.right() - cellPadding - dayNumberSize, cell.top() + cellPadding,
+                        dayNumberSize, dayNumberSize);
     painter.setRenderHint(QPainter::Antialiasing);
     if (today) {
         painter.setPen(Qt::NoPen);
@@ -161,7 +155,8 @@ void AgendaMonthView::paintCell(QPainter& painter, std::size_t index) {
     }
     painter.setFont(pixelFont(font(), 12, today ? QFont::Bold : QFont::Normal));
     painter.setPen(today ? QColor(Qt::white) : inMonth ? text : withAlpha(text, 0.55F * 0.5F));
-    painter.drawText(number, Qt::AlignCenter, QString::number(calendar.component(platform::CalendarComponent::day, day)));
+    painter.drawText(number, Qt::AlignCenter,
+                     QString::number(calendar.component(platform::CalendarComponent::day, day)));
 
     const MonthCellCapacity fits = capacity(index);
     for (std::size_t k = 0; k < fits.chips; ++k) {
@@ -172,7 +167,8 @@ void AgendaMonthView::paintCell(QPainter& painter, std::size_t index) {
     if (fits.hidden > 0) {
         painter.setFont(pixelFont(font(), 10, QFont::Medium));
         painter.setPen(withAlpha(text, 0.55F));
-        painter.drawText(overflowRect(index), Qt::AlignLeft | Qt::AlignVCenter, fits.overflowText());
+        painter.drawText(overflowRect(index), Qt::AlignLeft | Qt::AlignVCenter,
+                         fits.overflowText());
     }
 }
 

@@ -66,24 +66,29 @@ AgendaSidebar::AgendaSidebar(AgendaViewModel& model, LocalStorage& storage,
 
     upcomingSection_ = new QWidget;
     upcomingLayout_ = stack(upcomingSection_, 6);
-    upcomingLayout_->addWidget(new SectionTitle(L10n::text(QStringLiteral("Próximos"), QStringLiteral("Up next"))));
+    upcomingLayout_->addWidget(
+        new SectionTitle(L10n::text(QStringLiteral("Próximos"), QStringLiteral("Up next"))));
     layout->addWidget(upcomingSection_);
 
     calendarsSection_ = new QWidget;
     auto* calendars = stack(calendarsSection_, 10);
     calendarsHeader_ = new CollapsibleHeader(
-        L10n::text(QStringLiteral("Calendários"), QStringLiteral("Calendars")), calendarsExpanded());
+        L10n::text(QStringLiteral("Calendários"), QStringLiteral("Calendars")),
+        calendarsExpanded());
     calendars->addWidget(calendarsHeader_);
     layout->addWidget(calendarsSection_);
 
     microsoftNote_ = new QWidget;
     auto* note = stack(microsoftNote_, 6);
     note->addWidget(new SectionTitle(QStringLiteral("Microsoft 365")));
-    note->addWidget(caption(L10n::text(QStringLiteral("Conecte para ver a agenda do trabalho e criar reuniões do Teams."),
-                                       QStringLiteral("Connect to see your work calendar and create Teams meetings.")),
-                            QFont::Normal, true));
-    note->addWidget(caption(L10n::text(QStringLiteral("Ajustes › Contas"), QStringLiteral("Settings › Accounts")),
-                            QFont::DemiBold, false));
+    note->addWidget(caption(
+        L10n::text(
+            QStringLiteral("Conecte para ver a agenda do trabalho e criar reuniões do Teams."),
+            QStringLiteral("Connect to see your work calendar and create Teams meetings.")),
+        QFont::Normal, true));
+    note->addWidget(caption(
+        L10n::text(QStringLiteral("Ajustes › Contas"), QStringLiteral("Settings › Accounts")),
+        QFont::DemiBold, false));
     layout->addWidget(microsoftNote_);
     layout->addStretch(1);
     setWidget(column);

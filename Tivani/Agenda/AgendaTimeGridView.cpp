@@ -8,8 +8,10 @@
 
 namespace orvo::app {
 
-AgendaTimeGridView::AgendaTimeGridView(AgendaViewModel& model, AgendaEventCardFactory eventCard, QWidget* parent)
-    : QWidget(parent), header_(new TimeGridHeader(model, eventCard)), body_(new TimeGridBody(model, eventCard)) {
+AgendaTimeGridView::AgendaTimeGridView(AgendaViewModel& model, AgendaEventCardFactory eventCard,
+                                       QWidget* parent)
+    : QWidget(parent), header_(new TimeGridHeader(model, eventCard)),
+      body_(new TimeGridBody(model, eventCard)) {
     auto* divider = new QFrame;
     divider->setFrameShape(QFrame::HLine);
     divider->setFrameShadow(QFrame::Plain);

@@ -32,8 +32,9 @@ QToolButton* symbolButton(const QString& symbol, const QString& name, const QCol
 }
 
 QString modeTooltip() {
-    return L10n::text(QStringLiteral("Dia Ctrl+1 · Semana Ctrl+2 · Mês Ctrl+3 · Ano Ctrl+4 · Lista Ctrl+5"),
-                      QStringLiteral("Day Ctrl+1 · Week Ctrl+2 · Month Ctrl+3 · Year Ctrl+4 · List Ctrl+5"));
+    return L10n::text(
+        QStringLiteral("Dia Ctrl+1 · Semana Ctrl+2 · Mês Ctrl+3 · Ano Ctrl+4 · Lista Ctrl+5"),
+        QStringLiteral("Day Ctrl+1 · Week Ctrl+2 · Month Ctrl+3 · Year Ctrl+4 · List Ctrl+5"));
 }
 
 } // namespace
@@ -67,8 +68,9 @@ QWidget* AgendaToolbar::makeMainRow() {
     const QColor text = palette().color(QPalette::ButtonText);
     auto* navigation = new QHBoxLayout;
     navigation->setSpacing(2);
-    previous_ = symbolButton(QStringLiteral("chevron.backward"),
-                             L10n::text(QStringLiteral("Anterior"), QStringLiteral("Previous")), text);
+    previous_ =
+        symbolButton(QStringLiteral("chevron.backward"),
+                     L10n::text(QStringLiteral("Anterior"), QStringLiteral("Previous")), text);
     today_ = new QToolButton;
     today_->setText(L10n::text(QStringLiteral("Hoje"), QStringLiteral("Today")));
     today_->setToolTip(QStringLiteral("Ctrl+T"));
@@ -94,8 +96,9 @@ QWidget* AgendaToolbar::makeMainRow() {
     const QString newEvent = L10n::text(QStringLiteral("Novo evento"), QStringLiteral("New event"));
     newEvent_ = symbolButton(QStringLiteral("plus"), newEvent, Qt::white);
     newEvent_->setToolTip(newEvent + QStringLiteral(" (Ctrl+N)"));
-    newEvent_->setStyleSheet(QStringLiteral("QToolButton { background: %1; border-radius: 5px; padding: 4px 8px; }")
-                                 .arg(orvoBlue().name()));
+    newEvent_->setStyleSheet(
+        QStringLiteral("QToolButton { background: %1; border-radius: 5px; padding: 4px 8px; }")
+            .arg(orvoBlue().name()));
     layout->addWidget(newEvent_);
     return row;
 }
@@ -107,11 +110,12 @@ QWidget* AgendaToolbar::makeModePicker() {
     layout->setContentsMargins(0, 0, 0, 0);
     layout->setSpacing(0);
     // One segmented control: the chosen mode filled with the accent, in light and dark alike.
-    picker->setStyleSheet(QStringLiteral(
-        "QPushButton { border: 1px solid palette(mid); border-radius: 0; padding: 3px 12px;"
-        " background: palette(button); color: palette(button-text); }"
-        "QPushButton:checked { background: %1; border-color: %1; color: white; }")
-                              .arg(orvoBlue().name()));
+    picker->setStyleSheet(
+        QStringLiteral(
+            "QPushButton { border: 1px solid palette(mid); border-radius: 0; padding: 3px 12px;"
+            " background: palette(button); color: palette(button-text); }"
+            "QPushButton:checked { background: %1; border-color: %1; color: white; }")
+            .arg(orvoBlue().name()));
     modes_ = new QButtonGroup(picker);
     modes_->setExclusive(true);
     for (AgendaMode mode : allAgendaModes) {
@@ -135,7 +139,8 @@ void AgendaToolbar::bindModel() {
     connect(search_, &QLineEdit::textChanged, &model_, &AgendaViewModel::setSearchText);
     connect(previous_, &QToolButton::clicked, &model_, [this] { model_.step(-1); });
     connect(next_, &QToolButton::clicked, &model_, [this] { model_.step(1); });
-    connect(today_, &QToolButton::clicked, &model_, [this] { model_.setAnchor(model_.clockNow()); });
+    connect(today_, &QToolButton::clicked, &model_,
+            [this] { model_.setAnchor(model_.clockNow()); });
     connect(newEvent_, &QToolButton::clicked, &model_, [this] { model_.newEvent(); });
     connect(modes_, &QButtonGroup::idClicked, &model_,
             [this](int id) { model_.setMode(static_cast<AgendaMode>(id)); });

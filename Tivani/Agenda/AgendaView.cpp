@@ -35,8 +35,10 @@ AgendaView::AgendaView(AgendaViewModel& model, Services services, QWidget* paren
     // The window opens with the keyboard on itself, not in a text field, unless asked.
     setFocusPolicy(Qt::StrongFocus);
     if (!services_.eventCard)
-        services_.eventCard = EventDetailCard::factory({services_.workspace, &ClipboardProvider::shared()});
-    sidebar_ = new AgendaSidebar(model_, services_.storage, services_.workspace, services_.eventCard);
+        services_.eventCard =
+            EventDetailCard::factory({services_.workspace, &ClipboardProvider::shared()});
+    sidebar_ =
+        new AgendaSidebar(model_, services_.storage, services_.workspace, services_.eventCard);
     toolbar_ = new AgendaToolbar(model_);
     content_ = new QStackedWidget;
 
@@ -70,9 +72,9 @@ void AgendaView::showMode() {
     const AgendaMode mode = model_.mode();
     auto found = modeViews_.find(mode);
     if (found == modeViews_.end()) {
-        QWidget* view = services_.modeViews
-                            ? services_.modeViews(mode, model_)
-                            : makeAgendaModeView(mode, model_, services_.workspace, services_.eventCard);
+        QWidget* view = services_.modeViews ? services_.modeViews(mode, model_)
+                                            : makeAgendaModeView(mode, model_, services_.workspace,
+                                                                 services_.eventCard);
         if (!view)
             view = new AgendaModePlaceholder(mode, model_);
         content_->addWidget(view);
@@ -110,7 +112,8 @@ void AgendaView::showError() {
     }
     // The message may carry a server's words: shown as they are, never as markup.
     alert_->setInformativeText(*message);
-    if (auto* informative = alert_->findChild<QLabel*>(QStringLiteral("qt_msgbox_informativelabel")))
+    if (auto* informative =
+            alert_->findChild<QLabel*>(QStringLiteral("qt_msgbox_informativelabel")))
         informative->setTextFormat(Qt::PlainText);
     alert_->open();
 }

@@ -73,8 +73,8 @@ QString titleOf(AgendaMode mode, Date anchor, const std::vector<Date>& days,
             formatted(QStringLiteral("EEEEdMMMMyyyy"), anchor, calendar), locale);
     case AgendaMode::week:
         return platform::uppercasingFirstCharacter(
-            formatted(QStringLiteral("MMMMyyyy"), days.at(std::min<std::size_t>(3, days.size() - 1)),
-                      calendar),
+            formatted(QStringLiteral("MMMMyyyy"),
+                      days.at(std::min<std::size_t>(3, days.size() - 1)), calendar),
             locale);
     case AgendaMode::month:
         return platform::uppercasingFirstCharacter(
@@ -82,7 +82,8 @@ QString titleOf(AgendaMode mode, Date anchor, const std::vector<Date>& days,
     case AgendaMode::year:
         return formatted(QStringLiteral("yyyy"), anchor, calendar);
     case AgendaMode::list: {
-        const auto formatter = platform::DateFormatter::fromTemplate(QStringLiteral("dMMM"), calendar);
+        const auto formatter =
+            platform::DateFormatter::fromTemplate(QStringLiteral("dMMM"), calendar);
         return formatter.string(days.front()) + QStringLiteral(" \u2013 ") +
                formatter.string(days.back());
     }
@@ -102,25 +103,24 @@ AgendaViewModel::AgendaViewModel(Dependencies dependencies, QObject* parent)
     QPointer<AgendaViewModel> self(this);
     // Store changes arrive in bursts; the clock's minute tick is handled by the model's own
     // timer, so it never re-reads the period.
-    disposeBag_.insert(
-        (deps_.service->dataChangeObservable() |
-         platform::rx::debounce(std::chrono::milliseconds(400), deps_.scheduler))
-            .subscribe([self](const platform::rx::Unit&) {
-                if (self && self->isActive_)
-                    self->load(true);
-            }));
+    disposeBag_.insert((deps_.service->dataChangeObservable() |
+                        platform::rx::debounce(std::chrono::milliseconds(400), deps_.scheduler))
+                           .subscribe([self](const platform::rx::Unit&) {
+                               if (self && self->isActive_)
+                                   self->load(true);
+                           }));
     disposeBag_.insert(platform::rx::interval(std::chrono::seconds(60), deps_.scheduler)
                            .subscribe([self](const std::int64_t&) {
                                if (self && self->isActive_)
                                    self->tickMinute();
                            }));
-    disposeBag_.insert(deps_.dateProvider->calendarUpdated().subscribe(
-        [self](const Calendar& calendar) {
+    disposeBag_.insert(
+        deps_.dateProvider->calendarUpdated().subscribe([self](const Calendar& calendar) {
             if (self)
                 self->rebuildCalendar(calendar);
         }));
-    disposeBag_.insert(deps_.localStorage->disabledCalendars.observable().subscribe(
-        [self](const QStringList&) {
+    disposeBag_.insert(
+        deps_.localStorage->disabledCalendars.observable().subscribe([self](const QStringList&) {
             if (self)
                 Q_EMIT self->disabledCalendarsChanged();
         }));

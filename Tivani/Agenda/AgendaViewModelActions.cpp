@@ -45,7 +45,8 @@ Date AgendaViewModel::defaultNewEventDate() const {
     const int minute = calendar_.component(CalendarComponent::minute, base);
     Date rounded = base;
     if (minute != 0)
-        rounded = calendar_.dateByAdding(CalendarComponent::minute, 60 - minute, base).value_or(base);
+        rounded =
+            calendar_.dateByAdding(CalendarComponent::minute, 60 - minute, base).value_or(base);
     const int hour = calendar_.component(CalendarComponent::hour, rounded);
     const int wholeMinute = calendar_.component(CalendarComponent::minute, rounded);
     return calendar_.dateBySettingTime(hour, wholeMinute, 0, rounded).value_or(rounded);
@@ -77,33 +78,31 @@ platform::rx::Disposable whenDone(const platform::rx::Completable& request,
                                   const platform::rx::ImmediateSchedulerPtr& delivery,
                                   QPointer<AgendaViewModel> self, OnFailure onFailure) {
     return (request.asObservable() | platform::rx::observeOn(delivery))
-        .subscribe(nullptr,
-                   [self, onFailure](std::exception_ptr error) {
-                       if (self)
-                           onFailure(*self, error);
-                   },
-                   [self] {
-                       if (self)
-                           self->load(false);
-                   });
+        .subscribe(
+            nullptr,
+            [self, onFailure](std::exception_ptr error) {
+                if (self)
+                    onFailure(*self, error);
+            },
+            [self] {
+                if (self)
+                    self->load(false);
+            });
 }
 
 } // namespace
 
 void AgendaViewModel::respond(const core::EventModel& event, core::EventStatus status) {
-    disposeBag_.insert(whenDone(deps_.service->changeEventStatus(event.id, event.start, status),
-                                deps_.deliveryScheduler, this,
-                                [](AgendaViewModel& model, std::exception_ptr error) {
-                                    model.failed(error, false);
-                                }));
+    disposeBag_.insert(whenDone(
+        deps_.service->changeEventStatus(event.id, event.start, status), deps_.deliveryScheduler,
+        this,
+        [](AgendaViewModel& model, std::exception_ptr error) { model.failed(error, false); }));
 }
 
 void AgendaViewModel::remove(const core::EventModel& event, core::EventDeletionScope scope) {
-    disposeBag_.insert(whenDone(deps_.service->deleteEvent(event.id, event.start, scope),
-                                deps_.deliveryScheduler, this,
-                                [](AgendaViewModel& model, std::exception_ptr error) {
-                                    model.failed(error, false);
-                                }));
+    disposeBag_.insert(whenDone(
+        deps_.service->deleteEvent(event.id, event.start, scope), deps_.deliveryScheduler, this,
+        [](AgendaViewModel& model, std::exception_ptr error) { model.failed(error, false); }));
 }
 
 void AgendaViewModel::reschedule(const core::EventModel& event, Date start, Date end) {
@@ -117,13 +116,13 @@ void AgendaViewModel::reschedule(const core::EventModel& event, Date start, Date
     update.start = start;
     update.end = end;
     update.isAllDay = false;
-    disposeBag_.insert(whenDone(
-        deps_.service->updateEvent(event.id, event.start, update, core::EventDeletionScope::thisEvent),
-        deps_.deliveryScheduler, this,
-        [event, moved](AgendaViewModel& model, std::exception_ptr error) {
-            model.replace(moved, event);
-            model.failed(error, false);
-        }));
+    disposeBag_.insert(whenDone(deps_.service->updateEvent(event.id, event.start, update,
+                                                           core::EventDeletionScope::thisEvent),
+                                deps_.deliveryScheduler, this,
+                                [event, moved](AgendaViewModel& model, std::exception_ptr error) {
+                                    model.replace(moved, event);
+                                    model.failed(error, false);
+                                }));
 }
 
 void AgendaViewModel::replace(const core::EventModel& old, const core::EventModel& with) {

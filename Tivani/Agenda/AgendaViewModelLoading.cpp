@@ -83,29 +83,31 @@ void AgendaViewModel::load(bool quiet) {
     loadDisposable_.set(platform::rx::Disposable());
     auto pipeline =
         service->calendars().asObservable() |
-        platform::rx::flatMap([service, range, disabled](
-                                  const std::vector<core::CalendarModel>& calendars) {
-            return service
-                       ->eventsReportingGaps(range.start, range.end, enabledIds(calendars, disabled))
-                       .asObservable() |
-                   platform::rx::map([calendars](const EventsReport& report) {
-                       return std::make_pair(calendars, report);
-                   });
-        }) |
+        platform::rx::flatMap(
+            [service, range, disabled](const std::vector<core::CalendarModel>& calendars) {
+                return service
+                           ->eventsReportingGaps(range.start, range.end,
+                                                 enabledIds(calendars, disabled))
+                           .asObservable() |
+                       platform::rx::map([calendars](const EventsReport& report) {
+                           return std::make_pair(calendars, report);
+                       });
+            }) |
         platform::rx::observeOn(deps_.workScheduler) |
-        platform::rx::map([range, calendar](
-                              const std::pair<std::vector<core::CalendarModel>, EventsReport>& got) {
-            return Loaded{got.first, AgendaData::prepare(got.second.events, range, calendar),
-                          got.second.missing};
-        }) |
+        platform::rx::map(
+            [range,
+             calendar](const std::pair<std::vector<core::CalendarModel>, EventsReport>& got) {
+                return Loaded{got.first, AgendaData::prepare(got.second.events, range, calendar),
+                              got.second.missing};
+            }) |
         platform::rx::observeOn(deps_.deliveryScheduler);
     loadDisposable_.set(pipeline.subscribe(
         [self](const Loaded& loaded) {
             if (!self)
                 return;
             if (!loaded.missing.isEmpty())
-                qCWarning(agendaWindowLog) << loaded.missing.size()
-                                           << "calendars were cut short at the read limit";
+                qCWarning(agendaWindowLog)
+                    << loaded.missing.size() << "calendars were cut short at the read limit";
             self->setCalendars(loaded.calendars);
             self->setData(loaded.data);
             self->setLoading(false);
@@ -144,10 +146,9 @@ void AgendaViewModel::loadUpcoming() {
                     if (!self)
                         return;
                     std::vector<core::EventModel> next;
-                    std::copy_if(events.begin(), events.end(), std::back_inserter(next),
-                                 [from](const core::EventModel& e) {
-                                     return isUpcomingCandidate(e, from);
-                                 });
+                    std::copy_if(
+                        events.begin(), events.end(), std::back_inserter(next),
+                        [from](const core::EventModel& e) { return isUpcomingCandidate(e, from); });
                     std::stable_sort(next.begin(), next.end(),
                                      [](const core::EventModel& a, const core::EventModel& b) {
                                          return a.start < b.start;
@@ -157,7 +158,8 @@ void AgendaViewModel::loadUpcoming() {
                     self->setUpcoming(std::move(next));
                 },
                 [](std::exception_ptr error) {
-                    qCInfo(agendaWindowLog) << "up next could not be read:" << describe(error).left(200);
+                    qCInfo(agendaWindowLog)
+                        << "up next could not be read:" << describe(error).left(200);
                 }));
 }
 

@@ -149,7 +149,8 @@ void AgendaWindowController::windowWillClose() {
         return;
     window_->saveFrame(*environment_->localStorage);
     if (environment_->setPolicy)
-        environment_->setPolicy(AppPresence::plainPolicy(AppPresence::showInDock(*environment_->localStorage)));
+        environment_->setPolicy(
+            AppPresence::plainPolicy(AppPresence::showInDock(*environment_->localStorage)));
     Q_EMIT visibilityChanged(false);
 }
 

@@ -1,5 +1,6 @@
 #include "Tivani/Agenda/AgendaYearView.h"
 
+#include "Tivani/Agenda/AgendaPainting.h"
 #include "Tivani/Agenda/AgendaData.h"
 #include "Tivani/Agenda/AgendaViewModel.h"
 #include "Tivani/Agenda/OrvoBlue.h"
@@ -21,23 +22,16 @@
 #include <algorithm>
 
 namespace orvo::app {
+
+using AgendaPainting::pixelFont;
+using AgendaPainting::withAlpha;
+
 namespace {
 
 using platform::Date;
 
 constexpr int monthPadding = 8;
 constexpr float fill[] = {0, 0.14F, 0.28F, 0.45F};
-
-QFont pixelFont(QFont font, int size, QFont::Weight weight) {
-    font.setPixelSize(size);
-    font.setWeight(weight);
-    return font;
-}
-
-QColor withAlpha(QColor color, float alpha) {
-    color.setAlphaF(color.alphaF() * alpha);
-    return color;
-}
 
 QString capitalised(QString text) {
     if (!text.isEmpty())
@@ -68,7 +62,8 @@ std::vector<core::CalendarModel> busiestCalendars(const std::vector<core::EventM
 
 } // namespace
 
-AgendaYearView::AgendaYearView(AgendaViewModel& model, QWidget* parent) : QAbstractScrollArea(parent), model_(model) {
+AgendaYearView::AgendaYearView(AgendaViewModel& model, QWidget* parent)
+    : QAbstractScrollArea(parent), model_(model) {
     setFrameShape(QFrame::NoFrame);
     setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     viewport()->setBackgroundRole(QPalette::Base);
@@ -90,7 +85,8 @@ void AgendaYearView::refresh() {
         const auto names = platform::DateFormatter::fromTemplate(QStringLiteral("MMMM"), calendar);
         months_.clear();
         for (Date start : starts)
-            months_.push_back({start, capitalised(names.string(start)), core::YearLayout::monthGrid(start, calendar)});
+            months_.push_back({start, capitalised(names.string(start)),
+                               core::YearLayout::monthGrid(start, calendar)});
         weekdays_ = core::YearLayout::weekdaySymbols(calendar);
         hovered_.reset();
     }
@@ -112,13 +108,15 @@ void AgendaYearView::summarise() {
     const auto& events = loaded->events();
     const auto& calendar = model_.calendar();
     const auto range = core::YearLayout::yearRange(months_.front().start, calendar);
-    for (Date day = range.start; day < range.end; day = core::CalendarPeriod::nextDayStart(day, calendar)) {
+    for (Date day = range.start; day < range.end;
+         day = core::CalendarPeriod::nextDayStart(day, calendar)) {
         const auto* onDay = loaded->eventsOnDay(day);
         if (!onDay)
             continue;
         Day facts;
         for (std::size_t index : *onDay) {
-            if (counted(events[index]) && std::binary_search(matching.begin(), matching.end(), index))
+            if (counted(events[index]) &&
+                std::binary_search(matching.begin(), matching.end(), index))
                 facts.indexes.push_back(index);
         }
         if (facts.indexes.empty())
@@ -143,7 +141,8 @@ QString AgendaYearView::tooltipHtml(Date start) const {
             summary->events.push_back(model_.data()->events()[facts->indexes[i]]);
         summary->events.resize(facts->count);
     }
-    const QString text = core::YearLayout::tooltip(start, summary ? &*summary : nullptr, model_.calendar());
+    const QString text =
+        core::YearLayout::tooltip(start, summary ? &*summary : nullptr, model_.calendar());
     // Tooltips read rich text; the titles come from outside and must show as typed.
     return Qt::convertFromPlainText(text, Qt::WhiteSpaceNormal);
 }
@@ -154,24 +153,31 @@ int AgendaYearView::columns() const {
 
 int AgendaYearView::monthHeight() const {
     const int rows = 12 / columns();
-    return std::max(minimumMonthHeight, (viewport()->height() - 2 * margin - spacing * (rows - 1)) / rows);
+    return std::max(minimumMonthHeight,
+                    (viewport()->height() - 2 * margin - spacing * (rows - 1)) / rows);
 }
 
 QRect AgendaYearView::monthRect(int month) const {
     const int count = columns();
-    const int width = std::max(10, (viewport()->width() - 2 * margin - spacing * (count - 1)) / count);
+    const int width =
+        std::max(10, (viewport()->width() - 2 * margin - spacing * (count - 1)) / count);
     const int height = monthHeight();
-    return {margin + (month % count) * (width + spacing), margin + (month / count) * (height + spacing), width, height};
+    return {margin + (month % count) * (width + spacing),
+            margin + (month / count) * (height + spacing), width, height};
 }
 
 QRect AgendaYearView::monthNameRect(int month) const {
-    const QRect area = monthRect(month).adjusted(monthPadding, monthPadding, -monthPadding, -monthPadding);
-    return {area.left(), area.top(), area.width(), QFontMetrics(pixelFont(font(), 14, QFont::DemiBold)).height()};
+    const QRect area =
+        monthRect(month).adjusted(monthPadding, monthPadding, -monthPadding, -monthPadding);
+    return {area.left(), area.top(), area.width(),
+            QFontMetrics(pixelFont(font(), 14, QFont::DemiBold)).height()};
 }
 
 QRect AgendaYearView::daysArea(int month) const {
-    const QRect area = monthRect(month).adjusted(monthPadding, monthPadding, -monthPadding, -monthPadding);
-    const int top = monthNameRect(month).bottom() + 1 + 4 + QFontMetrics(pixelFont(font(), 10, QFont::Medium)).height() + 4;
+    const QRect area =
+        monthRect(month).adjusted(monthPadding, monthPadding, -monthPadding, -monthPadding);
+    const int top = monthNameRect(month).bottom() + 1 + 4 +
+                    QFontMetrics(pixelFont(font(), 10, QFont::Medium)).height() + 4;
     return {area.left(), top, area.width(), std::max(6, area.bottom() + 1 - top)};
 }
 
@@ -254,7 +260,8 @@ void AgendaYearView::paintEvent(QPaintEvent*) {
 void AgendaYearView::paintMonth(QPainter& painter, int month) {
     const Month& shown = months_[static_cast<std::size_t>(month)];
     const auto& calendar = model_.calendar();
-    const bool current = calendar.isDate(shown.start, model_.now(), platform::CalendarComponent::month);
+    const bool current =
+        calendar.isDate(shown.start, model_.now(), platform::CalendarComponent::month);
     const QRect name = monthNameRect(month);
     painter.setFont(pixelFont(font(), 14, QFont::DemiBold));
     painter.setPen(current ? orvoBlue() : palette().color(QPalette::WindowText));
@@ -269,11 +276,13 @@ void AgendaYearView::paintMonth(QPainter& painter, int month) {
     const int headerTop = name.bottom() + 1 + 4;
     const double share = days.width() / 7.0;
     for (int i = 0; i < weekdays_.size(); ++i)
-        painter.drawText(QRectF(days.left() + i * share, headerTop, share, QFontMetrics(weekdayFont).height()),
-                         Qt::AlignCenter, weekdays_[i]);
+        painter.drawText(
+            QRectF(days.left() + i * share, headerTop, share, QFontMetrics(weekdayFont).height()),
+            Qt::AlignCenter, weekdays_[i]);
     for (int row = 0; row < 6; ++row) {
         for (int column = 0; column < 7; ++column) {
-            if (const auto day = shown.grid[static_cast<std::size_t>(row)][static_cast<std::size_t>(column)])
+            if (const auto day =
+                    shown.grid[static_cast<std::size_t>(row)][static_cast<std::size_t>(column)])
                 paintDay(painter, cellRect(month, row, column), *day);
         }
     }
@@ -288,12 +297,14 @@ void AgendaYearView::paintDay(QPainter& painter, QRect cell, Date start) {
     QPainterPath background;
     background.addRoundedRect(QRectF(cell), 6, 6);
     if (level > 0) {
-        const QColor tint = facts->calendars.empty()
-                                ? orvoBlue()
-                                : GridColor::of(facts->calendars.front().colorValue).resolved(palette());
+        const QColor tint =
+            facts->calendars.empty()
+                ? orvoBlue()
+                : GridColor::of(facts->calendars.front().colorValue).resolved(palette());
         painter.fillPath(background, withAlpha(tint, fill[level]));
     } else if (weekend) {
-        painter.fillPath(background, withAlpha(GridColor::quaternaryLabel().resolved(palette()), 0.1F));
+        painter.fillPath(background,
+                         withAlpha(GridColor::quaternaryLabel().resolved(palette()), 0.1F));
     }
     if (hovered_ == start) {
         painter.setPen(QPen(withAlpha(orvoBlue(), 0.7F), 1));
@@ -309,7 +320,8 @@ void AgendaYearView::paintDay(QPainter& painter, QRect cell, Date start) {
         painter.setPen(Qt::NoPen);
         painter.setBrush(orvoBlue());
         const double side = std::min(numberRect.width(), numberRect.height());
-        painter.drawEllipse(QRectF(numberRect.center().x() - side / 2, numberRect.center().y() - side / 2, side, side));
+        painter.drawEllipse(QRectF(numberRect.center().x() - side / 2,
+                                   numberRect.center().y() - side / 2, side, side));
         painter.setBrush(Qt::NoBrush);
     }
     const QColor text = palette().color(QPalette::WindowText);
@@ -369,7 +381,8 @@ bool AgendaYearView::viewportEvent(QEvent* event) {
             QToolTip::showText(help->globalPos(), tooltipHtml(*day), viewport(), cell);
         } else if (monthNameAt(point)) {
             QToolTip::showText(help->globalPos(),
-                               core::L10n::text(QStringLiteral("Abrir na visão Mês"), QStringLiteral("Open in Month view")),
+                               core::L10n::text(QStringLiteral("Abrir na visão Mês"),
+                                                QStringLiteral("Open in Month view")),
                                viewport());
         } else {
             QToolTip::hideText();

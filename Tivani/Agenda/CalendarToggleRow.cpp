@@ -29,7 +29,8 @@ CalendarToggleRow::CalendarToggleRow(core::CalendarModel calendar, bool isOn,
 }
 
 QSize CalendarToggleRow::sizeHint() const {
-    return {13 + 8 + QFontMetrics(font()).horizontalAdvance(text()), std::max(18, QFontMetrics(font()).height() + 2)};
+    return {13 + 8 + QFontMetrics(font()).horizontalAdvance(text()),
+            std::max(18, QFontMetrics(font()).height() + 2)};
 }
 
 void CalendarToggleRow::paintEvent(QPaintEvent*) {

@@ -49,8 +49,10 @@ void CollapsibleHeader::setExpanded(bool expanded) {
 
 void CollapsibleHeader::updateTooltip() {
     using core::L10n;
-    setToolTip(isExpanded_ ? L10n::text(QStringLiteral("Recolher calendários"), QStringLiteral("Collapse calendars"))
-                           : L10n::text(QStringLiteral("Mostrar calendários"), QStringLiteral("Show calendars")));
+    setToolTip(isExpanded_ ? L10n::text(QStringLiteral("Recolher calendários"),
+                                        QStringLiteral("Collapse calendars"))
+                           : L10n::text(QStringLiteral("Mostrar calendários"),
+                                        QStringLiteral("Show calendars")));
 }
 
 QSize CollapsibleHeader::sizeHint() const {
@@ -65,8 +67,8 @@ void CollapsibleHeader::paintEvent(QPaintEvent*) {
                      QFontMetrics(font()).elidedText(text(), Qt::ElideRight, width() - 16));
     QColor chevronColor = palette().color(QPalette::WindowText);
     chevronColor.setAlphaF(0.55F);
-    const QPixmap chevron = kit::OrvoSymbols::pixmap(
-        QStringLiteral("chevron.forward"), QSize(9, 9), chevronColor, devicePixelRatioF());
+    const QPixmap chevron = kit::OrvoSymbols::pixmap(QStringLiteral("chevron.forward"), QSize(9, 9),
+                                                     chevronColor, devicePixelRatioF());
     painter.translate(width() - 6.5, height() / 2.0);
     painter.rotate(angle_);
     painter.drawPixmap(QPointF(-4.5, -4.5), chevron);

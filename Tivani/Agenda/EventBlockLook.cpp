@@ -15,7 +15,8 @@ EventBlockLook EventBlockLook::of(const core::EventModel& event, const std::opti
     }
     look.dashedBorder = status == core::EventStatus::pending;
     look.teamsBadge = link && core::MeetingService::name(*link) == QStringLiteral("Teams");
-    if (event.location && !event.location->isEmpty() && !event.location->startsWith(QStringLiteral("http")))
+    if (event.location && !event.location->isEmpty() &&
+        !event.location->startsWith(QStringLiteral("http")))
         look.place = *event.location;
     return look;
 }

@@ -1,5 +1,6 @@
 #include "Tivani/Agenda/EventChipPainter.h"
 
+#include "Tivani/Agenda/AgendaPainting.h"
 #include "Tivani/MonthGrid/GridColor.h"
 
 #include <QFontMetrics>
@@ -8,22 +9,16 @@
 #include <QPalette>
 
 namespace orvo::app {
-namespace {
 
-QFont pixelFont(QFont font, int size, QFont::Weight weight) {
-    font.setPixelSize(size);
-    font.setWeight(weight);
-    return font;
-}
-
-} // namespace
+using AgendaPainting::pixelFont;
 
 EventChipPainter::EventChipPainter(const QFont& base)
     : time_(pixelFont(base, 10, QFont::Normal)), title_(pixelFont(base, 11, QFont::Normal)),
       filledTitle_(pixelFont(base, 11, QFont::Medium)) {}
 
-void EventChipPainter::paint(QPainter& painter, const QPalette& palette, QRect rect, const core::EventModel& event,
-                             bool filled, const QString& time) const {
+void EventChipPainter::paint(QPainter& painter, const QPalette& palette, QRect rect,
+                             const core::EventModel& event, bool filled,
+                             const QString& time) const {
     const QColor colour = GridColor::of(event.calendar.colorValue).resolved(palette);
     painter.save();
     painter.setClipRect(rect);
@@ -46,14 +41,16 @@ void EventChipPainter::paint(QPainter& painter, const QPalette& palette, QRect r
         painter.setPen(secondary);
         painter.setFont(time_);
         const int width = QFontMetrics(time_).horizontalAdvance(time);
-        painter.drawText(QRect(left, rect.top(), width, rect.height()), Qt::AlignLeft | Qt::AlignVCenter, time);
+        painter.drawText(QRect(left, rect.top(), width, rect.height()),
+                         Qt::AlignLeft | Qt::AlignVCenter, time);
         left += width + 4;
     }
     const QFont& font = filled ? filledTitle_ : title_;
     painter.setFont(font);
     painter.setPen(palette.color(QPalette::WindowText));
     const int width = std::max(0, right - left + 1);
-    painter.drawText(QRect(left, rect.top(), width, rect.height()), Qt::AlignLeft | Qt::AlignVCenter,
+    painter.drawText(QRect(left, rect.top(), width, rect.height()),
+                     Qt::AlignLeft | Qt::AlignVCenter,
                      QFontMetrics(font).elidedText(event.title, Qt::ElideRight, width));
     painter.restore();
 }

@@ -25,7 +25,8 @@ using core::L10n;
 
 constexpr int cardWidth = 320;
 
-QLabel* plainLabel(const QString& text, int pixelSize, QFont::Weight weight = QFont::Normal, bool secondary = false) {
+QLabel* plainLabel(const QString& text, int pixelSize, QFont::Weight weight = QFont::Normal,
+                   bool secondary = false) {
     auto* label = new QLabel(text);
     label->setTextFormat(Qt::PlainText);
     label->setWordWrap(true);
@@ -75,8 +76,8 @@ QColor answerColour(core::EventStatus status, const QPalette& palette) {
 
 } // namespace
 
-EventDetailCard::EventDetailCard(core::EventModel event, AgendaEventActions& actions, std::function<void()> close,
-                                 Services services, QWidget* parent)
+EventDetailCard::EventDetailCard(core::EventModel event, AgendaEventActions& actions,
+                                 std::function<void()> close, Services services, QWidget* parent)
     : QWidget(parent), event_(std::move(event)), actions_(actions), close_(std::move(close)),
       services_(std::move(services)), content_(EventDetailCardContent::of(event_)) {
     setFixedWidth(cardWidth);
@@ -110,8 +111,9 @@ void EventDetailCard::addHeader() {
     row->setSpacing(8);
     auto* bar = new QFrame;
     bar->setFixedSize(4, 34);
-    bar->setStyleSheet(QStringLiteral("background: %1; border-radius: 2px;")
-                           .arg(GridColor::of(event_.calendar.colorValue).resolved(palette()).name()));
+    bar->setStyleSheet(
+        QStringLiteral("background: %1; border-radius: 2px;")
+            .arg(GridColor::of(event_.calendar.colorValue).resolved(palette()).name()));
     row->addWidget(bar, 0, Qt::AlignTop);
     auto* texts = new QVBoxLayout;
     texts->setSpacing(2);
@@ -134,7 +136,8 @@ void EventDetailCard::addMeeting() {
                 MeetingLink::open(*content_.link, *services_.workspace);
         });
     });
-    auto* copy = new QPushButton(L10n::text(QStringLiteral("Copiar link"), QStringLiteral("Copy link")));
+    auto* copy =
+        new QPushButton(L10n::text(QStringLiteral("Copiar link"), QStringLiteral("Copy link")));
     copy->setObjectName(QStringLiteral("copyLink"));
     copy->setToolTip(copy->text());
     connect(copy, &QPushButton::clicked, this, [this] {
@@ -152,7 +155,8 @@ void EventDetailCard::addAnswers() {
         return;
     auto* row = new QHBoxLayout;
     row->setSpacing(6);
-    row->addWidget(plainLabel(L10n::text(QStringLiteral("Vai?"), QStringLiteral("Going?")), 13, QFont::Normal, true));
+    row->addWidget(plainLabel(L10n::text(QStringLiteral("Vai?"), QStringLiteral("Going?")), 13,
+                              QFont::Normal, true));
     const std::pair<QString, core::EventStatus> answers[] = {
         {L10n::text(QStringLiteral("Sim"), QStringLiteral("Yes")), core::EventStatus::accepted},
         {L10n::text(QStringLiteral("Talvez"), QStringLiteral("Maybe")), core::EventStatus::maybe},
@@ -161,7 +165,8 @@ void EventDetailCard::addAnswers() {
         auto* button = new QPushButton(title);
         button->setObjectName(QStringLiteral("answer"));
         if (content_.answer == status)
-            button->setStyleSheet(QStringLiteral("QPushButton { color: %1; font-weight: 600; }").arg(orvoBlue().name()));
+            button->setStyleSheet(QStringLiteral("QPushButton { color: %1; font-weight: 600; }")
+                                      .arg(orvoBlue().name()));
         connect(button, &QPushButton::clicked, this, [this, status = status] {
             finish([this, status] { actions_.respond(event_, status); });
         });
@@ -176,8 +181,9 @@ void EventDetailCard::addParticipants() {
         return;
     auto* list = new QVBoxLayout;
     list->setSpacing(3);
-    list->addWidget(plainLabel(L10n::text(QStringLiteral("Participantes"), QStringLiteral("Participants")), 11,
-                               QFont::DemiBold, true));
+    list->addWidget(
+        plainLabel(L10n::text(QStringLiteral("Participantes"), QStringLiteral("Participants")), 11,
+                   QFont::DemiBold, true));
     for (const auto& person : content_.participants) {
         auto* row = new QHBoxLayout;
         row->setSpacing(6);
@@ -190,8 +196,9 @@ void EventDetailCard::addParticipants() {
         name->setWordWrap(false);
         row->addWidget(name, 1);
         if (person.isOrganizer)
-            row->addWidget(plainLabel(L10n::text(QStringLiteral("organizador"), QStringLiteral("organizer")), 10,
-                                      QFont::Normal, true));
+            row->addWidget(
+                plainLabel(L10n::text(QStringLiteral("organizador"), QStringLiteral("organizer")),
+                           10, QFont::Normal, true));
         list->addLayout(row);
     }
     if (!content_.moreParticipants.isEmpty())
@@ -211,12 +218,15 @@ void EventDetailCard::addActions() {
         auto* edit = new QPushButton(L10n::text(QStringLiteral("Editar"), QStringLiteral("Edit")));
         edit->setObjectName(QStringLiteral("edit"));
         edit->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_E));
-        connect(edit, &QPushButton::clicked, this, [this] { finish([this] { actions_.openEditor(event_); }); });
+        connect(edit, &QPushButton::clicked, this,
+                [this] { finish([this] { actions_.openEditor(event_); }); });
         row->addWidget(edit);
     }
-    auto* duplicate = new QPushButton(L10n::text(QStringLiteral("Duplicar"), QStringLiteral("Duplicate")));
+    auto* duplicate =
+        new QPushButton(L10n::text(QStringLiteral("Duplicar"), QStringLiteral("Duplicate")));
     duplicate->setObjectName(QStringLiteral("duplicate"));
-    connect(duplicate, &QPushButton::clicked, this, [this] { finish([this] { actions_.openDuplicate(event_); }); });
+    connect(duplicate, &QPushButton::clicked, this,
+            [this] { finish([this] { actions_.openDuplicate(event_); }); });
     row->addWidget(duplicate);
     row->addStretch(1);
     auto* remove = new QPushButton(L10n::text(QStringLiteral("Apagar"), QStringLiteral("Delete")));
@@ -241,7 +251,8 @@ QMessageBox* EventDetailCard::confirmDelete() {
             finish([this, scope] { actions_.remove(event_, scope); });
         });
     }
-    dialog->addButton(L10n::text(QStringLiteral("Cancelar"), QStringLiteral("Cancel")), QMessageBox::RejectRole);
+    dialog->addButton(L10n::text(QStringLiteral("Cancelar"), QStringLiteral("Cancel")),
+                      QMessageBox::RejectRole);
     dialog->open();
     return dialog;
 }
@@ -254,7 +265,8 @@ void EventDetailCard::finish(const std::function<void()>& action) {
 }
 
 AgendaEventCardFactory EventDetailCard::factory(Services services) {
-    return [services](const core::EventModel& event, AgendaEventActions& actions, std::function<void()> close) {
+    return [services](const core::EventModel& event, AgendaEventActions& actions,
+                      std::function<void()> close) {
         return new EventDetailCard(event, actions, std::move(close), services);
     };
 }

@@ -99,7 +99,8 @@ QString EventFormat::range(const core::EventModel& event, const Calendar& calend
     const QString day = format(Shape::fullDate, event.start, calendar);
     if (event.isAllDay) {
         if (oneDay)
-            return day + dotSeparator + L10n::text(QStringLiteral("dia inteiro"), QStringLiteral("all day"));
+            return day + dotSeparator +
+                   L10n::text(QStringLiteral("dia inteiro"), QStringLiteral("all day"));
         return day + dashSeparator + format(Shape::mediumDate, event.end, calendar);
     }
     if (oneDay) {

@@ -1,5 +1,6 @@
 #include "Tivani/Agenda/MiniMonthView.h"
 
+#include "Tivani/Agenda/AgendaPainting.h"
 #include "Tivani/Agenda/AgendaViewModel.h"
 #include "Tivani/Agenda/OrvoBlue.h"
 
@@ -15,6 +16,9 @@
 #include <QToolButton>
 
 namespace orvo::app {
+
+using AgendaPainting::pixelFont;
+
 namespace {
 
 using platform::CalendarComponent;
@@ -31,12 +35,6 @@ QToolButton* arrow(const QString& symbol, const QString& name, const QColor& col
     return button;
 }
 
-QFont pixelFont(QFont font, int size, QFont::Weight weight) {
-    font.setPixelSize(size);
-    font.setWeight(weight);
-    return font;
-}
-
 constexpr int weeks = 6;
 
 } // namespace
@@ -45,8 +43,9 @@ MiniMonthView::MiniMonthView(AgendaViewModel& model, QWidget* parent)
     : QWidget(parent), model_(model), month_(model.anchor()) {
     using core::L10n;
     const QColor text = palette().color(QPalette::WindowText);
-    previous_ = arrow(QStringLiteral("chevron.backward"),
-                      L10n::text(QStringLiteral("Mês anterior"), QStringLiteral("Previous month")), text);
+    previous_ =
+        arrow(QStringLiteral("chevron.backward"),
+              L10n::text(QStringLiteral("Mês anterior"), QStringLiteral("Previous month")), text);
     next_ = arrow(QStringLiteral("chevron.forward"),
                   L10n::text(QStringLiteral("Próximo mês"), QStringLiteral("Next month")), text);
     previous_->setParent(this);
@@ -63,7 +62,8 @@ MiniMonthView::MiniMonthView(AgendaViewModel& model, QWidget* parent)
 }
 
 void MiniMonthView::shift(int months) {
-    month_ = model_.calendar().dateByAdding(CalendarComponent::month, months, month_).value_or(month_);
+    month_ =
+        model_.calendar().dateByAdding(CalendarComponent::month, months, month_).value_or(month_);
     update();
 }
 
@@ -143,8 +143,9 @@ void MiniMonthView::paintEvent(QPaintEvent*) {
     painter.setFont(pixelFont(font(), 13, QFont::DemiBold));
     painter.setPen(primary);
     const QRect titleRect(0, 0, previous_->x() - 4, headerHeight);
-    painter.drawText(titleRect, Qt::AlignLeft | Qt::AlignVCenter,
-                     painter.fontMetrics().elidedText(monthTitle(), Qt::ElideRight, titleRect.width()));
+    painter.drawText(
+        titleRect, Qt::AlignLeft | Qt::AlignVCenter,
+        painter.fontMetrics().elidedText(monthTitle(), Qt::ElideRight, titleRect.width()));
 
     painter.setFont(pixelFont(font(), 10, QFont::Medium));
     painter.setPen(secondary);

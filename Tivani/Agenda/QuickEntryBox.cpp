@@ -28,13 +28,14 @@ QString placeholder() {
 
 QuickEntryBox::QuickEntryBox(QWidget* parent) : QWidget(parent) {
     auto* sparkles = new QLabel;
-    sparkles->setPixmap(kit::OrvoSymbols::pixmap(QStringLiteral("sparkles"), QSize(16, 16), orvoBlue(),
-                                                 devicePixelRatioF()));
+    sparkles->setPixmap(kit::OrvoSymbols::pixmap(QStringLiteral("sparkles"), QSize(16, 16),
+                                                 orvoBlue(), devicePixelRatioF()));
     field_ = new QLineEdit;
     field_->setFrame(false);
     field_->setMaxLength(textCap);
     field_->setPlaceholderText(placeholder());
-    field_->setAccessibleName(core::L10n::text(QStringLiteral("Novo evento"), QStringLiteral("New event")));
+    field_->setAccessibleName(
+        core::L10n::text(QStringLiteral("Novo evento"), QStringLiteral("New event")));
     QFont font = field_->font();
     font.setPixelSize(14);
     field_->setFont(font);
@@ -55,7 +56,8 @@ QuickEntryBox::QuickEntryBox(QWidget* parent) : QWidget(parent) {
 }
 
 bool QuickEntryBox::eventFilter(QObject* watched, QEvent* event) {
-    if (watched == field_ && (event->type() == QEvent::FocusIn || event->type() == QEvent::FocusOut)) {
+    if (watched == field_ &&
+        (event->type() == QEvent::FocusIn || event->type() == QEvent::FocusOut)) {
         focused_ = event->type() == QEvent::FocusIn;
         update();
     }

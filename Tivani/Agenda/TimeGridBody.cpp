@@ -1,5 +1,6 @@
 #include "Tivani/Agenda/TimeGridBody.h"
 
+#include "Tivani/Agenda/AgendaPainting.h"
 #include "Tivani/Agenda/AgendaViewModel.h"
 #include "Tivani/EventDetails/MeetingLink.h"
 #include "Tivani/MonthGrid/GridColor.h"
@@ -20,20 +21,13 @@
 #include <cmath>
 
 namespace orvo::app {
+
+using AgendaPainting::pixelFont;
+using AgendaPainting::withAlpha;
+
 namespace {
 
 using platform::Date;
-
-QFont pixelFont(QFont font, int size, QFont::Weight weight) {
-    font.setPixelSize(size);
-    font.setWeight(weight);
-    return font;
-}
-
-QColor withAlpha(QColor color, double alpha) {
-    color.setAlphaF(static_cast<float>(static_cast<double>(color.alphaF()) * alpha));
-    return color;
-}
 
 // The title in at most `lines` lines, the last one elided.
 QStringList wrapped(const QString& text, const QFont& font, double width, int lines) {
@@ -48,7 +42,7 @@ QStringList wrapped(const QString& text, const QFont& font, double width, int li
         line.setLineWidth(width);
         if (result.size() == lines - 1) {
             result << QFontMetrics(font).elidedText(text.mid(consumed).simplified(), Qt::ElideRight,
-                                                   static_cast<int>(width));
+                                                    static_cast<int>(width));
             break;
         }
         result << text.mid(line.textStart(), line.textLength()).trimmed();
@@ -60,7 +54,8 @@ QStringList wrapped(const QString& text, const QFont& font, double width, int li
 
 } // namespace
 
-TimeGridBody::TimeGridBody(AgendaViewModel& model, AgendaEventCardFactory eventCard, QWidget* parent)
+TimeGridBody::TimeGridBody(AgendaViewModel& model, AgendaEventCardFactory eventCard,
+                           QWidget* parent)
     : QAbstractScrollArea(parent), model_(model), details_(std::move(eventCard), model) {
     setFrameShape(QFrame::NoFrame);
     setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
@@ -81,7 +76,8 @@ TimeGridBody::TimeGridBody(AgendaViewModel& model, AgendaEventCardFactory eventC
         const int scroll = verticalScrollBar()->value();
         for (const auto y : {shownNowY_, nowY()}) {
             if (y)
-                viewport()->update(QRect(0, static_cast<int>(*y) - 5 - scroll, viewport()->width(), 11));
+                viewport()->update(
+                    QRect(0, static_cast<int>(*y) - 5 - scroll, viewport()->width(), 11));
         }
     });
     refresh();
@@ -102,11 +98,13 @@ void TimeGridBody::refresh() {
     // A reload may move or drop the dragged event; the drag then ends without a write.
     std::optional<AgendaCardPresenter::Key> dragged;
     if (drag_ && drag_->block < blocks_.size())
-        dragged = AgendaCardPresenter::Key::of(blocks_[drag_->block].event, days_[blocks_[drag_->block].column]);
+        dragged = AgendaCardPresenter::Key::of(blocks_[drag_->block].event,
+                                               days_[blocks_[drag_->block].column]);
     dayMinutes_.clear();
     timed_.clear();
     for (Date day : days_) {
-        dayMinutes_.push_back(core::timegrid::minutesBetween(day, core::CalendarPeriod::nextDayStart(day, calendar)));
+        dayMinutes_.push_back(
+            core::timegrid::minutesBetween(day, core::CalendarPeriod::nextDayStart(day, calendar)));
         timed_.push_back(model_.timedEvents(day));
     }
     time_.emplace(calendar);
@@ -149,16 +147,19 @@ void TimeGridBody::makeLabels() {
     }
     const auto hours = dayMinutes_[labelled] / 60;
     for (std::int64_t hour = 1; hour < hours; ++hour)
-        labels_.emplace_back(yOf(static_cast<double>(hour * 60)),
-                             time_->string(days_[labelled].addingSeconds(static_cast<double>(hour) * 3600)));
+        labels_.emplace_back(
+            yOf(static_cast<double>(hour * 60)),
+            time_->string(days_[labelled].addingSeconds(static_cast<double>(hour) * 3600)));
 }
 
 double TimeGridBody::columnWidth() const {
-    return std::max(1.0, (viewport()->width() - gutter) / std::max<double>(1, static_cast<double>(days_.size())));
+    return std::max(1.0, (viewport()->width() - gutter) /
+                             std::max<double>(1, static_cast<double>(days_.size())));
 }
 
 int TimeGridBody::contentHeight() const {
-    const auto longest = dayMinutes_.empty() ? 1440 : *std::max_element(dayMinutes_.begin(), dayMinutes_.end());
+    const auto longest =
+        dayMinutes_.empty() ? 1440 : *std::max_element(dayMinutes_.begin(), dayMinutes_.end());
     return static_cast<int>(std::ceil(yOf(static_cast<double>(longest))));
 }
 
@@ -167,15 +168,18 @@ void TimeGridBody::layoutBlocks() {
     texts_.clear();
     const double width = columnWidth();
     for (std::size_t column = 0; column < days_.size(); ++column) {
-        const auto layouts = core::EventColumnLayout::layout(timed_[column], days_[column], model_.calendar());
+        const auto layouts =
+            core::EventColumnLayout::layout(timed_[column], days_[column], model_.calendar());
         for (const auto& layout : layouts) {
             const double sub = (width - 4) / static_cast<double>(layout.columns);
             const double top = yOf(static_cast<double>(layout.startMinute));
-            const double height = std::max(18.0, yOf(static_cast<double>(layout.endMinute - layout.startMinute)));
+            const double height =
+                std::max(18.0, yOf(static_cast<double>(layout.endMinute - layout.startMinute)));
             Block block;
             block.event = layout.event;
             block.column = column;
-            block.rect = QRectF(gutter + static_cast<double>(column) * width + sub * static_cast<double>(layout.column) + 2,
+            block.rect = QRectF(gutter + static_cast<double>(column) * width +
+                                    sub * static_cast<double>(layout.column) + 2,
                                 top, std::max(10.0, sub - 2), height - 1);
             block.compact = EventBlockLook::isCompact(height);
             block.canDrag = core::EventEditing::canDrag(layout.event, model_.calendar());
@@ -197,7 +201,8 @@ int TimeGridBody::scrollTarget() const {
     for (std::size_t i = 0; i < days_.size(); ++i) {
         if (calendar.isDateInSameDay(days_[i], model_.now())) {
             const auto hour = core::timegrid::minutesBetween(days_[i], model_.now()) / 60;
-            return static_cast<int>(yOf(static_cast<double>(std::max<std::int64_t>(0, hour - 2) * 60)));
+            return static_cast<int>(
+                yOf(static_cast<double>(std::max<std::int64_t>(0, hour - 2) * 60)));
         }
     }
     return static_cast<int>(yOf(7 * 60));
@@ -273,11 +278,14 @@ void TimeGridBody::paintEvent(QPaintEvent* event) {
         const QRectF area(gutter + static_cast<double>(column) * width, 0, width,
                           yOf(static_cast<double>(dayMinutes_[column])));
         if (calendar.isDateInWeekend(days_[column]))
-            painter.fillRect(area, withAlpha(GridColor::quaternaryLabel().resolved(palette()), 0.08));
+            painter.fillRect(area,
+                             withAlpha(GridColor::quaternaryLabel().resolved(palette()), 0.08));
         painter.fillRect(QRectF(area.left(), area.top(), 1, area.height()), separator);
     }
     for (std::int64_t hour = 0; yOf(static_cast<double>(hour * 60)) < contentHeight(); ++hour)
-        painter.fillRect(QRectF(gutter, yOf(static_cast<double>(hour * 60)), viewport()->width() - gutter, 1), separator);
+        painter.fillRect(
+            QRectF(gutter, yOf(static_cast<double>(hour * 60)), viewport()->width() - gutter, 1),
+            separator);
     painter.setFont(pixelFont(font(), 10, QFont::Normal));
     painter.setPen(withAlpha(palette().color(QPalette::WindowText), 0.55));
     for (const auto& [y, text] : labels_)
@@ -317,18 +325,21 @@ void TimeGridBody::paintEvent(QPaintEvent* event) {
     QAbstractScrollArea::paintEvent(event);
 }
 
-TimeGridBody::Texts TimeGridBody::textsOf(const Block& block, const QFont& title, double width) const {
+TimeGridBody::Texts TimeGridBody::textsOf(const Block& block, const QFont& title,
+                                          double width) const {
     Texts texts;
     texts.title = wrapped(block.event.title, title, width, block.compact ? 1 : 2);
     if (!block.compact) {
-        texts.details << time_->string(block.event.start) + QStringLiteral(" \u2013 ") + time_->string(block.event.end);
+        texts.details << time_->string(block.event.start) + QStringLiteral(" \u2013 ") +
+                             time_->string(block.event.end);
         if (!block.look.place.isEmpty())
             texts.details << block.look.place;
     }
     return texts;
 }
 
-void TimeGridBody::paintBlock(QPainter& painter, const Block& block, std::optional<std::size_t> cached) const {
+void TimeGridBody::paintBlock(QPainter& painter, const Block& block,
+                              std::optional<std::size_t> cached) const {
     const QColor colour = GridColor::of(block.event.calendar.colorValue).resolved(palette());
     const QRectF rect = block.rect;
     QPainterPath shape;
@@ -347,8 +358,9 @@ void TimeGridBody::paintBlock(QPainter& painter, const Block& block, std::option
         painter.setPen(dashed);
         painter.drawRoundedRect(rect.adjusted(0.5, 0.5, -0.5, -0.5), 6, 6);
     }
-    const QColor text = block.look.secondaryText ? withAlpha(palette().color(QPalette::WindowText), 0.55)
-                                                 : palette().color(QPalette::WindowText);
+    const QColor text = block.look.secondaryText
+                            ? withAlpha(palette().color(QPalette::WindowText), 0.55)
+                            : palette().color(QPalette::WindowText);
     // Text only where it can be read.
     if (rect.width() >= 24) {
         double left = rect.left() + 3 + 4;
@@ -370,15 +382,17 @@ void TimeGridBody::paintBlock(QPainter& painter, const Block& block, std::option
         }
         const QStringList& titleLines = texts->title;
         const QStringList& details = texts->details;
-        const double contentHeight = static_cast<double>(std::max<qsizetype>(1, titleLines.size())) * titleMetrics.height() +
-                                     static_cast<double>(details.size()) * (detailMetrics.height() + 1);
+        const double contentHeight =
+            static_cast<double>(std::max<qsizetype>(1, titleLines.size())) * titleMetrics.height() +
+            static_cast<double>(details.size()) * (detailMetrics.height() + 1);
         double y = std::max(rect.top() + 2, rect.center().y() - contentHeight / 2);
         if (block.look.teamsBadge) {
             painter.setPen(Qt::NoPen);
             painter.setBrush(text);
             const QRectF body(left, y + titleMetrics.height() / 2 - 2.5, 5.5, 5);
             painter.drawRoundedRect(body, 1, 1);
-            painter.drawPolygon(QPolygonF({QPointF(body.right(), body.center().y()), QPointF(body.right() + 2.5, body.top()),
+            painter.drawPolygon(QPolygonF({QPointF(body.right(), body.center().y()),
+                                           QPointF(body.right() + 2.5, body.top()),
                                            QPointF(body.right() + 2.5, body.bottom())}));
             painter.setBrush(Qt::NoBrush);
             left += 11;
@@ -386,7 +400,8 @@ void TimeGridBody::paintBlock(QPainter& painter, const Block& block, std::option
         painter.setPen(text);
         painter.setFont(title);
         for (const QString& line : titleLines) {
-            painter.drawText(QRectF(left, y, textWidth, titleMetrics.height()), Qt::AlignLeft | Qt::AlignVCenter, line);
+            painter.drawText(QRectF(left, y, textWidth, titleMetrics.height()),
+                             Qt::AlignLeft | Qt::AlignVCenter, line);
             y += titleMetrics.height();
         }
         const QFont detailFont = pixelFont(font(), 10, QFont::Normal);
@@ -395,7 +410,8 @@ void TimeGridBody::paintBlock(QPainter& painter, const Block& block, std::option
         const double detailWidth = std::max(0.0, rect.right() - 4 - detailLeft);
         for (qsizetype i = 0; i < details.size(); ++i) {
             painter.setPen(withAlpha(text, i == 0 ? 0.8 : 0.7));
-            painter.drawText(QRectF(detailLeft, y + 1, detailWidth, detailMetrics.height()), Qt::AlignLeft | Qt::AlignVCenter,
+            painter.drawText(QRectF(detailLeft, y + 1, detailWidth, detailMetrics.height()),
+                             Qt::AlignLeft | Qt::AlignVCenter,
                              detailMetrics.elidedText(details[i], Qt::ElideRight, detailWidth));
             y += detailMetrics.height() + 1;
         }
@@ -422,7 +438,8 @@ void TimeGridBody::mouseMoveEvent(QMouseEvent* event) {
     const QPointF point = toContent(event->position());
     if (!(event->buttons() & Qt::LeftButton) || !pressBlock_) {
         const auto over = blockAt(point);
-        const bool onStrip = over && blocks_[*over].canDrag && point.y() >= blocks_[*over].rect.bottom() - resizeStrip;
+        const bool onStrip = over && blocks_[*over].canDrag &&
+                             point.y() >= blocks_[*over].rect.bottom() - resizeStrip;
         viewport()->setCursor(onStrip ? Qt::SizeVerCursor : Qt::ArrowCursor);
         return;
     }
@@ -454,15 +471,16 @@ void TimeGridBody::mouseReleaseEvent(QMouseEvent* event) {
         return;
     const Block& block = blocks_[pressed];
     const QRectF shown = block.rect.translated(0, -verticalScrollBar()->value());
-    details_.open(block.event, days_[block.column], QRectF(viewport()->mapToGlobal(shown.topLeft()), shown.size()));
+    details_.open(block.event, days_[block.column],
+                  QRectF(viewport()->mapToGlobal(shown.topLeft()), shown.size()));
 }
 
 std::pair<Date, Date> TimeGridBody::dragResult(const Drag& drag) const {
     const Block& block = blocks_[drag.block];
     return core::EventDragMath::result(drag.kind, block.event.start, block.event.end,
-                                       {drag.translation.x(), drag.translation.y()}, hourHeight, columnWidth(),
-                                       static_cast<std::int64_t>(block.column), static_cast<std::int64_t>(days_.size()),
-                                       model_.calendar());
+                                       {drag.translation.x(), drag.translation.y()}, hourHeight,
+                                       columnWidth(), static_cast<std::int64_t>(block.column),
+                                       static_cast<std::int64_t>(days_.size()), model_.calendar());
 }
 
 std::optional<TimeGridBody::Block> TimeGridBody::dragPreview() const {
@@ -472,13 +490,17 @@ std::optional<TimeGridBody::Block> TimeGridBody::dragPreview() const {
     const Block& from = blocks_[drag_->block];
     const auto [start, end] = dragResult(*drag_);
     const Date landingDay = calendar.startOfDay(start);
-    const auto offset = calendar.dateComponents({platform::CalendarComponent::day}, days_[from.column], landingDay).day.value_or(0);
+    const auto offset =
+        calendar.dateComponents({platform::CalendarComponent::day}, days_[from.column], landingDay)
+            .day.value_or(0);
     const double top = yOf(static_cast<double>(core::timegrid::minutesBetween(landingDay, start)));
-    const double minutes = std::max<double>(15, static_cast<double>(core::timegrid::minutesBetween(start, end)));
+    const double minutes =
+        std::max<double>(15, static_cast<double>(core::timegrid::minutesBetween(start, end)));
     const double height = std::max(18.0, yOf(minutes));
     Block preview = from;
     preview.event = from.event.rescheduled(start, end);
-    preview.rect = QRectF(from.rect.left() + columnWidth() * offset, top, from.rect.width(), height - 1);
+    preview.rect =
+        QRectF(from.rect.left() + columnWidth() * offset, top, from.rect.width(), height - 1);
     preview.compact = EventBlockLook::isCompact(height);
     return preview;
 }
@@ -487,7 +509,8 @@ void TimeGridBody::updatePreview(const std::optional<Block>& old) {
     const int scroll = verticalScrollBar()->value();
     const auto repaint = [&](const Block& block) {
         // The shadow reaches a few points beyond the block.
-        viewport()->update(block.rect.adjusted(-6, -6, 6, 8).translated(0, -scroll).toAlignedRect());
+        viewport()->update(
+            block.rect.adjusted(-6, -6, 6, 8).translated(0, -scroll).toAlignedRect());
     };
     if (old)
         repaint(*old);

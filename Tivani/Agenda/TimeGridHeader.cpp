@@ -1,5 +1,6 @@
 #include "Tivani/Agenda/TimeGridHeader.h"
 
+#include "Tivani/Agenda/AgendaPainting.h"
 #include "Tivani/Agenda/AgendaViewModel.h"
 #include "Tivani/Agenda/OrvoBlue.h"
 #include "Tivani/Agenda/TimeGridBody.h"
@@ -14,24 +15,18 @@
 #include <algorithm>
 
 namespace orvo::app {
+
+using AgendaPainting::pixelFont;
+using AgendaPainting::withAlpha;
+
 namespace {
 
 constexpr int lineHeight = EventChipPainter::height + TimeGridHeader::chipSpacing;
 
-QFont pixelFont(QFont font, int size, QFont::Weight weight) {
-    font.setPixelSize(size);
-    font.setWeight(weight);
-    return font;
-}
-
-QColor withAlpha(QColor color, float alpha) {
-    color.setAlphaF(color.alphaF() * alpha);
-    return color;
-}
-
 } // namespace
 
-TimeGridHeader::TimeGridHeader(AgendaViewModel& model, AgendaEventCardFactory eventCard, QWidget* parent)
+TimeGridHeader::TimeGridHeader(AgendaViewModel& model, AgendaEventCardFactory eventCard,
+                               QWidget* parent)
     : QWidget(parent), model_(model), details_(std::move(eventCard), model), chips_(font()) {
     setBackgroundRole(QPalette::Base);
     setAutoFillBackground(true);
@@ -110,7 +105,8 @@ QSize TimeGridHeader::sizeHint() const {
 
 double TimeGridHeader::columnWidth() const {
     const int width = columnsWidth_ > 0 ? columnsWidth_ : this->width();
-    return std::max(1.0, (width - TimeGridBody::gutter) / std::max<double>(1, static_cast<double>(days_.size())));
+    return std::max(1.0, (width - TimeGridBody::gutter) /
+                             std::max<double>(1, static_cast<double>(days_.size())));
 }
 
 QRectF TimeGridHeader::dayRect(std::size_t column) const {
@@ -133,10 +129,13 @@ void TimeGridHeader::paintEvent(QPaintEvent*) {
     for (std::size_t column = 0; column < days_.size(); ++column) {
         const QRectF cell = dayRect(column);
         const bool today = calendar.isDateInSameDay(days_[column], model_.now());
-        const QString number = QString::number(calendar.component(platform::CalendarComponent::day, days_[column]));
+        const QString number =
+            QString::number(calendar.component(platform::CalendarComponent::day, days_[column]));
         const QFont numberFont = pixelFont(font(), 17, today ? QFont::Bold : QFont::Normal);
-        const double weekdayWidth = QFontMetricsF(weekdayFont).horizontalAdvance(weekdays_[static_cast<qsizetype>(column)]);
-        const double numberWidth = std::max(28.0, QFontMetricsF(numberFont).horizontalAdvance(number));
+        const double weekdayWidth =
+            QFontMetricsF(weekdayFont).horizontalAdvance(weekdays_[static_cast<qsizetype>(column)]);
+        const double numberWidth =
+            std::max(28.0, QFontMetricsF(numberFont).horizontalAdvance(number));
         const double left = cell.center().x() - (weekdayWidth + 6 + numberWidth) / 2;
         painter.setFont(weekdayFont);
         painter.setPen(today ? orvoBlue() : withAlpha(text, 0.55F));
@@ -158,11 +157,14 @@ void TimeGridHeader::paintEvent(QPaintEvent*) {
     painter.setFont(pixelFont(font(), 9, QFont::Normal));
     painter.setPen(withAlpha(text, 0.55F));
     painter.drawText(QRectF(0, dayRowHeight, TimeGridBody::gutter - 6, EventChipPainter::height),
-                     Qt::AlignRight | Qt::AlignVCenter, core::L10n::text(QStringLiteral("dia todo"), QStringLiteral("all-day")));
-    painter.setClipRect(QRect(TimeGridBody::gutter, dayRowHeight, width() - TimeGridBody::gutter, allDayHeight()));
+                     Qt::AlignRight | Qt::AlignVCenter,
+                     core::L10n::text(QStringLiteral("dia todo"), QStringLiteral("all-day")));
+    painter.setClipRect(
+        QRect(TimeGridBody::gutter, dayRowHeight, width() - TimeGridBody::gutter, allDayHeight()));
     for (std::size_t column = 0; column < days_.size(); ++column) {
         for (std::size_t line = 0; line < allDay_[column].size(); ++line)
-            chips_.paint(painter, palette(), chipRect(column, line).toRect(), allDay_[column][line], true, {});
+            chips_.paint(painter, palette(), chipRect(column, line).toRect(), allDay_[column][line],
+                         true, {});
     }
 }
 
@@ -172,8 +174,10 @@ void TimeGridHeader::mouseReleaseEvent(QMouseEvent* event) {
     for (std::size_t column = 0; column < days_.size(); ++column) {
         for (std::size_t line = 0; line < allDay_[column].size(); ++line) {
             const QRectF chip = chipRect(column, line);
-            if (chip.contains(event->position()) && chip.bottom() <= dayRowHeight + allDayHeight()) {
-                details_.open(allDay_[column][line], days_[column], QRectF(mapToGlobal(chip.topLeft()), chip.size()));
+            if (chip.contains(event->position()) &&
+                chip.bottom() <= dayRowHeight + allDayHeight()) {
+                details_.open(allDay_[column][line], days_[column],
+                              QRectF(mapToGlobal(chip.topLeft()), chip.size()));
                 return;
             }
         }

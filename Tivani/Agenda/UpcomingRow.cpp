@@ -1,5 +1,6 @@
 #include "Tivani/Agenda/UpcomingRow.h"
 
+#include "Tivani/Agenda/AgendaPainting.h"
 #include "Tivani/Agenda/AgendaViewModel.h"
 #include "Tivani/Agenda/EventFormat.h"
 #include "Tivani/Agenda/OrvoBlue.h"
@@ -20,16 +21,13 @@
 #include <QPushButton>
 
 namespace orvo::app {
+
+using AgendaPainting::pixelFont;
+
 namespace {
 
 constexpr int barWidth = 3;
 constexpr int spacing = 8;
-
-QFont pixelFont(QFont font, int size, QFont::Weight weight) {
-    font.setPixelSize(size);
-    font.setWeight(weight);
-    return font;
-}
 
 } // namespace
 
@@ -41,7 +39,8 @@ UpcomingRow::UpcomingRow(core::EventModel event, AgendaViewModel& model,
     setAccessibleName(event_.title);
     setCursor(Qt::PointingHandCursor);
     setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
-    join_ = new QPushButton(core::L10n::text(QStringLiteral("Entrar"), QStringLiteral("Join")), this);
+    join_ =
+        new QPushButton(core::L10n::text(QStringLiteral("Entrar"), QStringLiteral("Join")), this);
     join_->setFont(pixelFont(font(), 11, QFont::Medium));
     join_->setDefault(true);
     join_->setStyleSheet(QStringLiteral("QPushButton { background: %1; color: white; border: none;"
@@ -103,15 +102,17 @@ void UpcomingRow::paintEvent(QPaintEvent*) {
     const int top = (height() - titleMetrics.height() - 1 - timeMetrics.height()) / 2;
     painter.setFont(titleFont);
     painter.setPen(palette().color(QPalette::WindowText));
-    painter.drawText(QRect(left, top, right - left, titleMetrics.height()), Qt::AlignLeft | Qt::AlignVCenter,
+    painter.drawText(QRect(left, top, right - left, titleMetrics.height()),
+                     Qt::AlignLeft | Qt::AlignVCenter,
                      titleMetrics.elidedText(event_.title, Qt::ElideRight, right - left));
     QColor secondary = palette().color(QPalette::WindowText);
     secondary.setAlphaF(0.55F);
     painter.setFont(timeFont);
     painter.setPen(secondary);
-    painter.drawText(QRect(left, top + titleMetrics.height() + 1, right - left, timeMetrics.height()),
-                     Qt::AlignLeft | Qt::AlignVCenter,
-                     timeMetrics.elidedText(timeText(), Qt::ElideRight, right - left));
+    painter.drawText(
+        QRect(left, top + titleMetrics.height() + 1, right - left, timeMetrics.height()),
+        Qt::AlignLeft | Qt::AlignVCenter,
+        timeMetrics.elidedText(timeText(), Qt::ElideRight, right - left));
 }
 
 void UpcomingRow::mouseReleaseEvent(QMouseEvent* event) {
