@@ -1,5 +1,7 @@
 #include "Tivani/ReminderEditor/ReminderEditorView.h"
 
+#include "Tivani/EditorSections/CalendarPicker.h"
+#include "Tivani/EditorSections/DateTimeInput.h"
 #include "Tivani/EventEditor/EditorDivider.h"
 #include "Tivani/EventEditor/EditorFooter.h"
 #include "Tivani/EventEditor/EditorHeader.h"
@@ -48,7 +50,10 @@ ReminderEditorView::ReminderEditorView(std::shared_ptr<ReminderEditorViewModel> 
     auto* column = new QVBoxLayout(this);
     column->setContentsMargins(pageMargin, pageMargin, pageMargin, pageMargin);
     column->setSpacing(12);
-    column->addWidget(new EditorHeader(Strings::Reminder::Editor::headline(), nullptr));
+    listPicker_ =
+        new CalendarPicker(viewModel_->calendarSections(), viewModel_->selectedCalendarId(),
+                           viewModel_->selectedCalendarColor());
+    column->addWidget(new EditorHeader(Strings::Reminder::Editor::headline(), listPicker_));
     column->addWidget(makeTitleSection());
     column->addWidget(makeDateSection());
     auto* notesSection = new EditorSection;
@@ -101,6 +106,10 @@ QWidget* ReminderEditorView::makeDateSection() {
     auto* dueRow = new QWidget;
     QHBoxLayout* layout = rowLayout(dueRow, EditorMetrics::rowMinimumHeight);
     layout->addWidget(new EditorIcon(QStringLiteral("calendar")));
+    // Shown in the system's zone and never marked invalid: any instant is a due date.
+    dueDateInput_ = new DateTimeInput(viewModel_->dueDate(), !viewModel_->isAllDay(),
+                                      platform::TimeZone::current(), false);
+    layout->addWidget(dueDateInput_);
     layout->addStretch(1);
     section->addRow(dueRow);
     return section;
@@ -117,8 +126,15 @@ void ReminderEditorView::bindModel() {
     });
     allDaySwitch_->setChecked(model->isAllDay());
     connect(allDaySwitch_, &QAbstractButton::toggled, model, &ReminderEditorViewModel::setAllDay);
-    connect(model, &ReminderEditorViewModel::isAllDayChanged, this,
-            [this, model] { allDaySwitch_->setChecked(model->isAllDay()); });
+    connect(model, &ReminderEditorViewModel::isAllDayChanged, this, [this, model] {
+        allDaySwitch_->setChecked(model->isAllDay());
+        dueDateInput_->setShowTime(!model->isAllDay());
+    });
+    connect(dueDateInput_, &DateTimeInput::dateEdited, model, &ReminderEditorViewModel::setDueDate);
+    connect(model, &ReminderEditorViewModel::dueDateChanged, this,
+            [this, model] { dueDateInput_->setDate(model->dueDate()); });
+    connect(listPicker_, &CalendarPicker::calendarChosen, model,
+            [model](const QString& id) { model->setSelectedCalendarId(id); });
     notes_->setBoundText(model->notes());
     connect(notes_, &EditorNotesTextView::textEdited, model, &ReminderEditorViewModel::setNotes);
     connect(model, &ReminderEditorViewModel::notesChanged, this,
@@ -126,15 +142,15 @@ void ReminderEditorView::bindModel() {
     connect(model, &ReminderEditorViewModel::isSavingChanged, this,
             &ReminderEditorView::updateSaveEnabled);
     connect(model, &ReminderEditorViewModel::selectedCalendarIdChanged, this,
-            &ReminderEditorView::updateListColor);
+            &ReminderEditorView::updateList);
     connect(model, &ReminderEditorViewModel::calendarSectionsChanged, this,
-            &ReminderEditorView::updateListColor);
+            &ReminderEditorView::updateList);
     connect(model, &ReminderEditorViewModel::isCloseConfirmationVisibleChanged, this,
             &ReminderEditorView::updateCloseConfirmation);
     connect(model, &ReminderEditorViewModel::isErrorVisibleChanged, this,
             &ReminderEditorView::updateErrorAlert);
     updateSaveEnabled();
-    updateListColor();
+    updateList();
     updateCloseConfirmation();
     updateErrorAlert();
 }
@@ -143,7 +159,10 @@ void ReminderEditorView::updateSaveEnabled() {
     footer_->setSaveEnabled(viewModel_->hasValidInput() && !viewModel_->isSaving());
 }
 
-void ReminderEditorView::updateListColor() {
+void ReminderEditorView::updateList() {
+    listPicker_->setCalendarSections(viewModel_->calendarSections());
+    listPicker_->setSelectedCalendarId(viewModel_->selectedCalendarId());
+    listPicker_->setSelectedCalendarColor(viewModel_->selectedCalendarColor());
     const QColor color = GridColor::of(viewModel_->selectedCalendarColor()).resolved(palette());
     circle_->setPixmap(kit::OrvoSymbols::pixmap(QStringLiteral("circle"),
                                                 QSize(titleFontPixels, titleFontPixels), color,
@@ -224,7 +243,7 @@ void ReminderEditorView::changeEvent(QEvent* event) {
     QWidget::changeEvent(event);
     // Named list colours differ between light and dark.
     if (event->type() == QEvent::PaletteChange)
-        updateListColor();
+        updateList();
 }
 
 } // namespace orvo::app

@@ -17,6 +17,8 @@ class OrvoToggle;
 
 namespace orvo::app {
 
+class CalendarPicker;
+class DateTimeInput;
 class EditorFooter;
 class EditorNotesTextView;
 
@@ -33,8 +35,10 @@ public:
                                 QWidget* parent = nullptr);
     ~ReminderEditorView() override;
 
+    CalendarPicker* listPicker() const { return listPicker_; }
     QLineEdit* titleField() const { return titleField_; }
     kit::OrvoToggle* allDaySwitch() const { return allDaySwitch_; }
+    DateTimeInput* dueDateInput() const { return dueDateInput_; }
     EditorNotesTextView* notesView() const { return notes_; }
     EditorFooter* footer() const { return footer_; }
     // The confirmation or the alert while one shows; null otherwise.
@@ -50,14 +54,16 @@ private:
     QWidget* makeDateSection();
     void bindModel();
     void updateSaveEnabled();
-    void updateListColor();
+    void updateList();
     void updateCloseConfirmation();
     void updateErrorAlert();
 
     std::shared_ptr<ReminderEditorViewModel> viewModel_;
+    CalendarPicker* listPicker_ = nullptr;
     QLabel* circle_ = nullptr;
     QLineEdit* titleField_ = nullptr;
     kit::OrvoToggle* allDaySwitch_ = nullptr;
+    DateTimeInput* dueDateInput_ = nullptr;
     EditorNotesTextView* notes_ = nullptr;
     EditorFooter* footer_ = nullptr;
     QPointer<QMessageBox> closeConfirmation_;

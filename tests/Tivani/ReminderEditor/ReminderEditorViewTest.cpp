@@ -1,6 +1,8 @@
 #include "Tivani/ReminderEditor/ReminderEditorView.h"
 
 #include "Tivani/CalendarService/UnexpectedError.h"
+#include "Tivani/EditorSections/CalendarPicker.h"
+#include "Tivani/EditorSections/DateTimeInput.h"
 #include "Tivani/EventDetails/ContextMenu.h"
 #include "Tivani/EventEditor/EditorFooter.h"
 #include "Tivani/EventEditor/EditorNotesTextView.h"
@@ -17,6 +19,8 @@
 #include "tests/support/Screenshot.h"
 
 #include <QApplication>
+#include <QDateEdit>
+#include <QTimeEdit>
 #include <QLineEdit>
 #include <QMessageBox>
 #include <QPushButton>
@@ -91,6 +95,31 @@ TEST(ReminderEditorView, TheSwitchAndTheNotesWriteTheModel) {
     EXPECT_EQ(page.model->notes(), QStringLiteral("Bring the forms"));
     page.model->setAllDay(false);
     EXPECT_FALSE(page.view->allDaySwitch()->isChecked());
+}
+
+TEST(ReminderEditorView, AllDayHidesTheTimeAtOnceAndTheModelKeepsIt) {
+    PageFixture page;
+    page.view->show();
+    ASSERT_NE(page.view->dueDateInput(), nullptr);
+    EXPECT_TRUE(page.view->dueDateInput()->timeField()->isVisible());
+    page.view->allDaySwitch()->click();
+    EXPECT_FALSE(page.view->dueDateInput()->timeField()->isVisible());
+    EXPECT_EQ(page.model->dueDate(), due);
+    Q_EMIT page.view->dueDateInput()->dateEdited(due.addingSeconds(86400));
+    EXPECT_EQ(page.model->dueDate(), due.addingSeconds(86400));
+}
+
+TEST(ReminderEditorView, ThePickerShowsTheListsAndAChoiceRecoloursTheCircle) {
+    PageFixture page;
+    orvo::app::CalendarPicker* picker = page.view->listPicker();
+    ASSERT_NE(picker, nullptr);
+    EXPECT_EQ(picker->calendarSections(), page.model->calendarSections());
+    EXPECT_EQ(picker->selectedCalendarTitle(), QStringLiteral("Chores"));
+    Q_EMIT picker->calendarChosen(QStringLiteral("home/errands"));
+    EXPECT_EQ(page.model->selectedCalendarId(), QStringLiteral("home/errands"));
+    EXPECT_EQ(picker->selectedCalendarTitle(), QStringLiteral("Errands"));
+    EXPECT_EQ(picker->selectedCalendarColor(),
+              CalendarColor::named(CalendarColor::Named::systemOrange));
 }
 
 TEST(ReminderEditorView, TheConfirmationFollowsTheModelAndItsDiscardCloses) {
