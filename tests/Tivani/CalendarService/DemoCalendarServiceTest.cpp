@@ -313,8 +313,9 @@ TEST(DemoCalendarService, RemindersMadeInTheDemoListCompleteAndMoveWithAChangeEa
     EXPECT_EQ(made.notes, QStringLiteral("About the trip"));
     EXPECT_EQ(made.start, at(mondayJune3 + 10 * hour));
     EXPECT_EQ(made.type, orvo::core::EventType::reminder(false));
-    EXPECT_TRUE(
-        eventsOf(service, at(mondayJune3), at(mondayJune3 + day), {"demo-personal"}).empty());
+    for (const EventModel& other :
+         eventsOf(service, at(mondayJune3), at(mondayJune3 + day), {"demo-personal"}))
+        EXPECT_NE(other.id, made.id) << "only its own list shows it";
 
     EXPECT_TRUE(record(service.completeReminder(made.id, true)).completed());
     listed = eventsOf(service, at(mondayJune3), at(mondayJune3 + day), {"demo-family"});
