@@ -30,6 +30,7 @@
 #include "Tivani/Preferences/LocalStorageProvider.h"
 #include "Tivani/Preferences/PreferenceDefaults.h"
 #include "Tivani/Preferences/PreferredLocalizations.h"
+#include "Tivani/ReminderEditor/ReminderEditorWindow.h"
 #include "Tivani/Services/AutoLauncher.h"
 #include "Tivani/Services/CalendarAppProvider.h"
 #include "Tivani/Services/GeocodeServiceProvider.h"
@@ -115,6 +116,15 @@ QRect screenUnderPointer() {
     if (screen == nullptr)
         screen = QGuiApplication::primaryScreen();
     return screen != nullptr ? screen->availableGeometry() : QRect();
+}
+
+// The popover's "+" menu and the new-reminder shortcut open the reminder editor.
+void wireReminderEditor(MainViewController::Hooks& hooks,
+                        std::shared_ptr<CalendarServiceProviding> calendarService) {
+    hooks.openReminderEditor = [calendarService](platform::Date due) {
+        Popover::closeAll();
+        ReminderEditorWindow::open(due, *calendarService);
+    };
 }
 
 bool accessAnswered(const platform::calendarstore::CalendarStore* store) {
@@ -385,7 +395,7 @@ void LiveStartupSteps::makeMainViewController(bool introductionAsksForAccess) {
     hooks.openEventEditor = [](platform::Date, std::optional<QString>) {
         StartupHooks::notBuiltYet("event editor");
     };
-    hooks.openReminderEditor = [](platform::Date) { StartupHooks::notBuiltYet("reminder editor"); };
+    wireReminderEditor(hooks, environment_->calendarService());
     MainViewAreas areas;
     areas.calendarService = environment_->calendarService();
     areas.dateProvider = dateProvider_;

@@ -6,9 +6,10 @@
 #include "RoridoDizi/Microsoft/Graph/MicrosoftIds.h"
 #include "platform/foundation/Locale.h"
 #include "platform/foundation/TextFolding.h"
-#include "platform/rx/Never.h"
 
 #include <QtGlobal>
+
+#include <algorithm>
 
 namespace orvo::app {
 
@@ -24,7 +25,7 @@ bool DemoCalendarService::isEnabled() {
 }
 
 rx::Observable<rx::Unit> DemoCalendarService::changeObservable() const {
-    return rx::never<rx::Unit>();
+    return reminderChanges_.asObservable();
 }
 
 rx::Observable<rx::Unit> DemoCalendarService::dataChangeObservable() const {
@@ -53,6 +54,10 @@ DemoCalendarService::events(platform::Date from, platform::Date to, QStringList 
         if (calendars.contains(shown.calendar.id) && shown.end > from && shown.start < to)
             kept.push_back(std::move(shown));
     }
+    for (const EventModel& made : reminders_) {
+        if (calendars.contains(made.calendar.id) && made.start >= from && made.start < to)
+            kept.push_back(made);
+    }
     return rx::Single<std::vector<EventModel>>::just(std::move(kept));
 }
 
@@ -71,17 +76,73 @@ EventModel DemoCalendarService::edited(EventModel event) const {
     return event;
 }
 
-rx::Completable DemoCalendarService::createReminder(QString, QString, platform::Date, bool,
-                                                    std::optional<QString>) {
-    return rx::Completable::empty();
+EventModel* DemoCalendarService::reminder(const QString& id) {
+    const auto found = std::find_if(reminders_.begin(), reminders_.end(),
+                                    [&id](const EventModel& made) { return made.id == id; });
+    return found == reminders_.end() ? nullptr : &*found;
 }
 
-rx::Completable DemoCalendarService::completeReminder(QString, bool) {
-    return rx::Completable::empty();
+// Each write happens when its stream is subscribed; a list the demo does not have takes
+// nothing, and an id it did not make changes nothing.
+rx::Completable DemoCalendarService::createReminder(QString title, QString calendar,
+                                                    platform::Date date, bool isAllDay,
+                                                    std::optional<QString> notes) {
+    return write([this, title, calendar, date, isAllDay, notes] {
+        for (const CalendarModel& list :
+             {demo::workCalendar(), demo::personalCalendar(), demo::familyCalendar()}) {
+            if (list.id != calendar)
+                continue;
+            EventModel made;
+            made.id = QStringLiteral("demo-reminder-") + QString::number(reminders_.size() + 1);
+            made.externalId = made.id;
+            made.title = title;
+            made.notes = notes;
+            made.type = core::EventType::reminder(false);
+            made.calendar = list;
+            reminders_.push_back(std::move(made));
+            due(reminders_.back(), date, isAllDay);
+            return true;
+        }
+        return false;
+    });
 }
 
-rx::Completable DemoCalendarService::rescheduleReminder(QString, platform::Date, bool) {
-    return rx::Completable::empty();
+rx::Completable DemoCalendarService::completeReminder(QString id, bool complete) {
+    return write([this, id, complete] {
+        EventModel* made = reminder(id);
+        if (made)
+            made->type = core::EventType::reminder(complete);
+        return made != nullptr;
+    });
+}
+
+rx::Completable DemoCalendarService::rescheduleReminder(QString id, platform::Date to,
+                                                        bool isAllDay) {
+    return write([this, id, to, isAllDay] {
+        EventModel* made = reminder(id);
+        if (!made)
+            return false;
+        made->type = core::EventType::reminder(false);
+        due(*made, to, isAllDay);
+        return true;
+    });
+}
+
+void DemoCalendarService::due(EventModel& made, platform::Date date, bool isAllDay) const {
+    made.start =
+        isAllDay ? calendar_.value_or(platform::Calendar::current()).startOfDay(date) : date;
+    made.end = made.start;
+    made.isAllDay = isAllDay;
+}
+
+rx::Completable DemoCalendarService::write(std::function<bool()> change) {
+    return rx::Completable::create(
+        [change = std::move(change), changes = reminderChanges_](rx::CompletableObserver done) {
+            if (change())
+                changes.accept(rx::Unit{});
+            done.completed();
+            return rx::Disposable();
+        });
 }
 
 rx::Completable DemoCalendarService::changeEventStatus(QString, platform::Date, core::EventStatus) {

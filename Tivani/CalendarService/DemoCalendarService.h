@@ -3,18 +3,22 @@
 #include "Tivani/CalendarService/CalendarServiceProviding.h"
 
 #include "platform/foundation/Calendar.h"
+#include "platform/rx/PublishRelay.h"
 
 #include <QString>
 
+#include <functional>
 #include <map>
 #include <optional>
+#include <vector>
 
 namespace orvo::app {
 
 // The calendar service of demo mode: a plausible, stable week of sample data in three fixed
 // calendars, without calendar access, accounts or network. Events are made on request for
 // the range asked; edits are kept in memory for the life of the process and show at the next
-// read. Nothing fails and nothing announces a change.
+// read. Reminders made through it are kept in memory too, and their writes (new, completed,
+// moved) announce a change so the screens show them. Nothing fails.
 //
 // Main thread only. Its streams carry the answer computed when the member was called, to
 // every subscriber at once.
@@ -67,9 +71,15 @@ public:
 
 private:
     core::EventModel edited(core::EventModel event) const;
+    core::EventModel* reminder(const QString& id);
+    void due(core::EventModel& made, platform::Date date, bool isAllDay) const;
+    // Runs `change` on subscription and announces it when it changed something.
+    platform::rx::Completable write(std::function<bool()> change);
 
     std::optional<platform::Calendar> calendar_;
     std::map<QString, core::EventUpdate> edits_;
+    std::vector<core::EventModel> reminders_;
+    platform::rx::PublishRelay<platform::rx::Unit> reminderChanges_;
 };
 
 } // namespace orvo::app

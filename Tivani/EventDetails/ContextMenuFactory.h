@@ -20,7 +20,8 @@ class ContextMenuFactory {
 public:
     ContextMenuFactory() = delete;
 
-    // None when the item has no menu here. Reminders have none until their menu exists.
+    // None when the item has no menu here: reminders get the reminder menu, other items the
+    // event menu.
     static std::shared_ptr<ContextMenuViewModel>
     makeViewModel(const core::EventModel& event, EventActionServices services,
                   ContextMenuSource source, platform::rx::Observer<ContextCallbackAction> callback);

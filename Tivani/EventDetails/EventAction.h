@@ -1,6 +1,7 @@
 #pragma once
 
 #include "Tivani/EventDetails/EventLink.h"
+#include "Tivani/ReminderEditor/ReminderAction.h"
 
 #include "RoridoDizi/Events/EventModel.h"
 #include "RoridoDizi/Events/EventStatus.h"
@@ -9,6 +10,7 @@
 #include <QString>
 
 #include <optional>
+#include <variant>
 
 namespace orvo::app {
 
@@ -57,10 +59,15 @@ private:
     EventStatusAction status_;
 };
 
-// What an event's menu or details report to their owner once an action has run.
+// What an item's menu or details report to their owner once an action has run: an event's
+// action, or a reminder's.
 struct ContextCallbackAction {
     core::EventModel event;
-    EventAction action;
+    std::variant<EventAction, ReminderAction> action;
+
+    // None when the other kind ran.
+    const EventAction* eventAction() const { return std::get_if<EventAction>(&action); }
+    const ReminderAction* reminderAction() const { return std::get_if<ReminderAction>(&action); }
 
     friend bool operator==(const ContextCallbackAction&, const ContextCallbackAction&) = default;
 };

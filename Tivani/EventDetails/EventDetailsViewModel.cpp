@@ -225,12 +225,12 @@ QCoro::Task<void> EventDetailsViewModel::lookUpPlace(std::weak_ptr<EventDetailsV
     self->weather_.onCompleted();
 }
 
-void EventDetailsViewModel::report(const EventAction& action) {
+void EventDetailsViewModel::report(std::variant<EventAction, ReminderAction> action) {
     if (!closed_) {
         closed_ = true;
         close_.onCompleted();
     }
-    creatorCallback_.onNext(ContextCallbackAction{event_, action});
+    creatorCallback_.onNext(ContextCallbackAction{event_, std::move(action)});
 }
 
 void EventDetailsViewModel::copyLinkTapped() {

@@ -21,6 +21,7 @@
 #include <chrono>
 #include <memory>
 #include <optional>
+#include <variant>
 #include <vector>
 
 namespace orvo::app {
@@ -129,7 +130,8 @@ private:
     void start();
     QString makeDuration(bool forceLocalTimeZone) const;
     platform::rx::Observable<bool> makeIsInProgress() const;
-    void report(const EventAction& action);
+    // Closes the details and tells the owner what ran: an event's action or a reminder's.
+    void report(std::variant<EventAction, ReminderAction> action);
     QCoro::Task<void> lookUpPlace(std::weak_ptr<EventDetailsViewModel> weak);
     std::shared_ptr<ThumbnailProviding> thumbnailProvider() const;
 

@@ -1,13 +1,12 @@
 #include "Tivani/Main/MainViewModel.h"
 
 #include "Tivani/Dates/DateExtensions.h"
+#include "Tivani/ReminderEditor/ReminderAction.h"
 #include "Tivani/Services/LaunchServiceProviding.h"
 #include "Tivani/Settings/MainViewSettings.h"
-#include "Tivani/Strings/Strings.h"
 
 #include "RoridoDizi/DeepLinks/DeepLink.h"
 #include "platform/foundation/DateFormatter.h"
-#include "platform/foundation/RelativeDateTimeFormatter.h"
 #include "platform/rx/AsVoid.h"
 #include "platform/rx/CombineLatest.h"
 #include "platform/rx/CompactMap.h"
@@ -94,12 +93,6 @@ bool isNavigationKey(const Key& key) {
             return true;
     }
     return key == Key::backspace();
-}
-
-QString quickReminderTitle(const DateComponents& offset, const platform::Calendar& calendar) {
-    platform::RelativeDateTimeFormatter formatter(calendar.locale());
-    formatter.setDateTimeStyle(platform::RelativeDateTimeFormatter::DateTimeStyle::named);
-    return Strings::Reminder::Options::remind(formatter.localizedString(offset));
 }
 
 } // namespace
@@ -377,7 +370,7 @@ std::vector<MainViewModel::CreateMenuItem> MainViewModel::createMenuItems() cons
     }
     items.push_back(CreateMenuItem::make(Kind::separator));
     for (const DateComponents& offset : quickReminderOffsets())
-        items.push_back({Kind::quickReminder, quickReminderTitle(offset, dates.calendar()), offset});
+        items.push_back({Kind::quickReminder, ReminderAction::remind(offset).title(), offset});
     return items;
 }
 

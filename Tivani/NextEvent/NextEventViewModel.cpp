@@ -79,7 +79,8 @@ NextEventViewModel::NextEventViewModel(NextEventType type, Services services)
     // Of what the menus, details, list and alert report, only an event's Skip is left to do.
     disposeBag_.insert(actionCallback_.asObservable().subscribe(
         [skips = skipRequests_](const ContextCallbackAction& reported) {
-            if (reported.action.kind() == EventAction::Kind::skip)
+            const EventAction* action = reported.eventAction();
+            if (action && action->kind() == EventAction::Kind::skip)
                 skips.onNext(reported.event);
         }));
 

@@ -89,8 +89,11 @@ public:
             return answer(reminderLists, reminderListsFailure);
         return answer(calendarList, nullptr);
     }
-    std::optional<core::CalendarModel> defaultCalendar(app::CalendarEntityType) const override {
-        return std::nullopt;
+    // Where new reminders go by default; none for events.
+    std::optional<core::CalendarModel> defaultReminderList;
+    std::optional<core::CalendarModel>
+    defaultCalendar(app::CalendarEntityType forNew) const override {
+        return forNew == app::CalendarEntityType::reminder ? defaultReminderList : std::nullopt;
     }
 
     platform::rx::Single<std::vector<core::EventModel>>
@@ -124,10 +127,28 @@ public:
             }));
     }
 
-    platform::rx::Completable createReminder(QString, QString, platform::Date, bool,
-                                             std::optional<QString>) override {
-        return never();
+    // New reminders and moves asked for; each waits in its held list until the test answers it.
+    struct NewReminder {
+        QString title;
+        QString calendar;
+        platform::Date date;
+        bool isAllDay;
+        std::optional<QString> notes;
+    };
+    std::vector<NewReminder> newReminders;
+    std::vector<platform::rx::CompletableObserver> heldCreations;
+    platform::rx::Completable createReminder(QString title, QString calendar, platform::Date date,
+                                             bool isAllDay, std::optional<QString> notes) override {
+        newReminders.push_back({title, calendar, date, isAllDay, notes});
+        return held(heldCreations);
     }
+    struct Reschedule {
+        QString id;
+        platform::Date to;
+        bool isAllDay;
+    };
+    std::vector<Reschedule> reschedules;
+    std::vector<platform::rx::CompletableObserver> heldReschedules;
     // Completions asked for; each waits in `heldCompletions` until the test answers it.
     struct Completion {
         QString id;
@@ -142,8 +163,10 @@ public:
             return platform::rx::Disposable();
         });
     }
-    platform::rx::Completable rescheduleReminder(QString, platform::Date, bool) override {
-        return never();
+    platform::rx::Completable rescheduleReminder(QString id, platform::Date to,
+                                                 bool isAllDay) override {
+        reschedules.push_back({id, to, isAllDay});
+        return held(heldReschedules);
     }
     platform::rx::Completable changeEventStatus(QString id, platform::Date date,
                                                 core::EventStatus status) override {
@@ -194,6 +217,13 @@ private:
         if (writeFailure)
             return platform::rx::Completable::error(writeFailure);
         return platform::rx::Completable::empty();
+    }
+    platform::rx::Completable held(std::vector<platform::rx::CompletableObserver>& list) {
+        return platform::rx::Completable::create(
+            [&list](platform::rx::CompletableObserver observer) {
+                list.push_back(observer);
+                return platform::rx::Disposable();
+            });
     }
     static platform::rx::Completable never() {
         return platform::rx::Completable::create([](auto) { return platform::rx::Disposable(); });

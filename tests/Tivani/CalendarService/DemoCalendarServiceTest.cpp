@@ -292,6 +292,47 @@ TEST(DemoCalendarService, AnswersEveryOtherQuestionFromItsFixedData) {
     EXPECT_TRUE(report.values()[0].missing.isEmpty());
 }
 
+// Demo mode makes, completes and moves reminders in memory, so the reminder editor and menu
+// work in it as they do over a real store.
+TEST(DemoCalendarService, RemindersMadeInTheDemoListCompleteAndMoveWithAChangeEach) {
+    DemoCalendarService service(calendarIn("UTC"));
+    auto changes = record(service.changeObservable());
+    const auto created =
+        service.createReminder("Call Ana", "demo-family", at(mondayJune3 + 10 * hour), false,
+                               QStringLiteral("About the trip"));
+    EXPECT_TRUE(changes.isEmpty()) << "nothing is written before the stream is subscribed";
+    EXPECT_TRUE(record(created).completed());
+    EXPECT_TRUE(
+        record(service.createReminder("x", "no-such-list", at(mondayJune3), true, {})).completed());
+    ASSERT_EQ(changes.values().size(), 1u);
+
+    auto listed = eventsOf(service, at(mondayJune3), at(mondayJune3 + day), {"demo-family"});
+    ASSERT_EQ(listed.size(), 1u);
+    const EventModel made = listed.front();
+    EXPECT_EQ(made.title, QStringLiteral("Call Ana"));
+    EXPECT_EQ(made.notes, QStringLiteral("About the trip"));
+    EXPECT_EQ(made.start, at(mondayJune3 + 10 * hour));
+    EXPECT_EQ(made.type, orvo::core::EventType::reminder(false));
+    for (const EventModel& other :
+         eventsOf(service, at(mondayJune3), at(mondayJune3 + day), {"demo-personal"}))
+        EXPECT_NE(other.id, made.id) << "only its own list shows it";
+
+    EXPECT_TRUE(record(service.completeReminder(made.id, true)).completed());
+    listed = eventsOf(service, at(mondayJune3), at(mondayJune3 + day), {"demo-family"});
+    ASSERT_EQ(listed.size(), 1u);
+    EXPECT_EQ(listed.front().type, orvo::core::EventType::reminder(true));
+
+    EXPECT_TRUE(record(service.rescheduleReminder(made.id, at(mondayJune3 + day + 15 * hour), true))
+                    .completed());
+    listed = eventsOf(service, at(mondayJune3 + day), at(mondayJune3 + 2 * day), {"demo-family"});
+    ASSERT_EQ(listed.size(), 1u);
+    EXPECT_EQ(listed.front().start, at(mondayJune3 + day));
+    EXPECT_TRUE(listed.front().isAllDay);
+    EXPECT_EQ(listed.front().type, orvo::core::EventType::reminder(false));
+    EXPECT_TRUE(record(service.completeReminder("daily-1717372800.0", true)).completed());
+    EXPECT_EQ(changes.values().size(), 3u) << "an item the demo did not make changes nothing";
+}
+
 TEST(DemoCalendarService, AttendeeSearchMatchesNamesInAnyCaseAndAddressesAsTyped) {
     DemoCalendarService service;
     struct Case {

@@ -155,7 +155,7 @@ TEST(EventDetailsViewModel, MenuChoiceAndSkipCloseThePopoverAndReport) {
     EXPECT_TRUE(closed);
     model->skipTapped();
     ASSERT_EQ(fixture.reported.size(), 2u);
-    EXPECT_EQ(fixture.reported[1].action, EventAction::skip());
+    EXPECT_EQ(std::get<EventAction>(fixture.reported[1].action), EventAction::skip());
 }
 
 TEST(EventDetailsViewModel, PlaceIsLookedUpThenItsForecastAtTheStart) {

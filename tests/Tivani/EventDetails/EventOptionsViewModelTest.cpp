@@ -88,8 +88,10 @@ INSTANTIATE_TEST_SUITE_P(
                  EventType::event(EventStatus::pending), false, false, ""},
         MenuCase{"BirthdayInList", ContextMenuSource::calendar, EventType::birthday(), true, false,
                  "Open"},
-        MenuCase{"ReminderHasNoEventMenu", ContextMenuSource::calendar, EventType::reminder(false),
-                 true, false, ""}),
+        MenuCase{"ReminderGetsTheReminderMenu", ContextMenuSource::calendar,
+                 EventType::reminder(false), true, false,
+                 "Open, S, Complete, S, Remind in 5 minutes, Remind in 15 minutes, "
+                 "Remind in 30 minutes, Remind in 1 hour, Remind tomorrow"}),
     [](const auto& testCase) { return std::string(testCase.param.name); });
 
 TEST(EventMenu, PlainLinkIsTitledByItsHostOrQuestionMarks) {
@@ -219,8 +221,8 @@ TEST(EventMenu, JoinOpensTheLinkAndOpenShowsTheEvent) {
               std::vector<QUrl>{QUrl(QStringLiteral("https://zoom.us/j/123"))});
     EXPECT_EQ(fixture.openedEvents, std::vector{event});
     ASSERT_EQ(reported.actions.size(), 3u);
-    EXPECT_TRUE(reported.actions[0].action.isInProgress());
-    EXPECT_EQ(reported.actions[2].action, EventAction::skip());
+    EXPECT_TRUE(std::get<EventAction>(reported.actions[0].action).isInProgress());
+    EXPECT_EQ(std::get<EventAction>(reported.actions[2].action), EventAction::skip());
 }
 
 } // namespace

@@ -1,0 +1,145 @@
+#include "Tivani/EditorSections/DateTimeInput.h"
+
+#include "Tivani/Controls/InputBorder.h"
+#include "Tivani/Strings/StringTable.h"
+#include "RoridoDizi/L10n.h"
+#include "platform/foundation/Calendar.h"
+
+#include <QDateEdit>
+#include <QHBoxLayout>
+#include <QLocale>
+#include <QTimeEdit>
+
+namespace orvo::app {
+
+namespace {
+
+using platform::CalendarComponent;
+
+const platform::CalendarComponents wallClockFields = {
+    CalendarComponent::year,   CalendarComponent::month,  CalendarComponent::day,
+    CalendarComponent::hour,   CalendarComponent::minute, CalendarComponent::second,
+    CalendarComponent::nanosecond};
+
+platform::Calendar wallClockIn(const platform::TimeZone& zone) {
+    return platform::Calendar(platform::Calendar::Identifier::gregorian,
+                              platform::Locale::posix(), zone);
+}
+
+// Dates and times of the editors read in the language of their other texts, not the system's.
+QLocale fieldLocale() {
+    return QLocale(core::L10n::isPortuguese() ? QStringLiteral("pt_BR") : QStringLiteral("en_US"));
+}
+
+// The locale's short date with the whole year, so that typing a year is never ambiguous.
+QString dateFormat(const QLocale& locale) {
+    QString format = locale.dateFormat(QLocale::ShortFormat);
+    if (!format.contains(QLatin1String("yyyy")))
+        format.replace(QLatin1String("yy"), QLatin1String("yyyy"));
+    return format;
+}
+
+// Read by assistive technology only; the fields show no label.
+QString accessibleLabel(const char* key) {
+    return StringTable::lookup(QString::fromLatin1(key), StringTable::language())
+        .value_or(QString::fromLatin1(key));
+}
+
+template <typename Field>
+void styleAsTextField(Field* field, const QLocale& locale, const QString& format) {
+    field->setLocale(locale);
+    field->setDisplayFormat(format);
+    field->setButtonSymbols(QAbstractSpinBox::NoButtons);
+    field->setCalendarPopup(false);
+    field->setFrame(false);
+    field->setAlignment(Qt::AlignCenter);
+}
+
+} // namespace
+
+DateTimeInput::DateTimeInput(platform::Date date, bool showTime, platform::TimeZone timeZone,
+                             bool isInvalid, QWidget* parent)
+    : QWidget(parent), date_(date), showTime_(showTime), timeZone_(std::move(timeZone)),
+      isInvalid_(isInvalid), dateField_(new QDateEdit(this)), timeField_(new QTimeEdit(this)),
+      border_(new InputBorder(this)) {
+    const QLocale locale = fieldLocale();
+    styleAsTextField(dateField_, locale, dateFormat(locale));
+    styleAsTextField(timeField_, locale, locale.timeFormat(QLocale::ShortFormat));
+    dateField_->setAccessibleName(accessibleLabel("Date"));
+    timeField_->setAccessibleName(accessibleLabel("Time"));
+
+    auto* row = new QHBoxLayout(this);
+    row->setContentsMargins(4, 2, 4, 2);
+    row->setSpacing(spacing);
+    row->addWidget(dateField_, 0, Qt::AlignVCenter);
+    row->addWidget(timeField_, 0, Qt::AlignVCenter);
+
+    border_->setAttribute(Qt::WA_TransparentForMouseEvents);
+    border_->setInvalid(true);
+    border_->setVisible(isInvalid_);
+    border_->raise();
+
+    connect(dateField_, &QDateEdit::dateChanged, this, [this] { fieldEdited(EditedField::date); });
+    connect(timeField_, &QTimeEdit::timeChanged, this, [this] { fieldEdited(EditedField::time); });
+    timeField_->setVisible(showTime_);
+    showValue();
+}
+
+void DateTimeInput::setDate(platform::Date date) {
+    if (date == date_)
+        return;
+    date_ = date;
+    showValue();
+}
+
+void DateTimeInput::setShowTime(bool showTime) {
+    showTime_ = showTime;
+    timeField_->setVisible(showTime);
+}
+
+void DateTimeInput::setTimeZone(const platform::TimeZone& timeZone) {
+    timeZone_ = timeZone;
+    showValue();
+}
+
+void DateTimeInput::setInvalid(bool invalid) {
+    isInvalid_ = invalid;
+    border_->setVisible(invalid);
+}
+
+void DateTimeInput::resizeEvent(QResizeEvent* event) {
+    QWidget::resizeEvent(event);
+    border_->setGeometry(rect());
+}
+
+void DateTimeInput::showValue() {
+    const platform::DateComponents fields = wallClockIn(timeZone_).components(wallClockFields, date_);
+    isShowingValue_ = true;
+    dateField_->setDate(QDate(fields.year.value_or(1), fields.month.value_or(1),
+                              fields.day.value_or(1)));
+    timeField_->setTime(QTime(fields.hour.value_or(0), fields.minute.value_or(0)));
+    isShowingValue_ = false;
+}
+
+void DateTimeInput::fieldEdited(EditedField field) {
+    if (isShowingValue_)
+        return;
+    const platform::Calendar calendar = wallClockIn(timeZone_);
+    platform::DateComponents fields = calendar.components(wallClockFields, date_);
+    if (field == EditedField::date) {
+        const QDate shown = dateField_->date();
+        fields.year = shown.year();
+        fields.month = shown.month();
+        fields.day = shown.day();
+    } else {
+        const QTime shown = timeField_->time();
+        fields.hour = shown.hour();
+        fields.minute = shown.minute();
+    }
+    if (const auto edited = calendar.date(fields)) {
+        date_ = *edited;
+        Q_EMIT dateEdited(date_);
+    }
+}
+
+} // namespace orvo::app
