@@ -170,10 +170,13 @@ void EventListView::showItems(const std::vector<EventListItem>& items) {
         }
     }
 
-    while (QLayoutItem* old = content_->takeAt(0))
-        delete old;
-    for (QWidget* row : next)
-        content_->addWidget(row);
+    // The same widgets in the same order keep their places: nothing is laid out for them.
+    if (next != rows_) {
+        while (QLayoutItem* old = content_->takeAt(0))
+            delete old;
+        for (QWidget* row : next)
+            content_->addWidget(row);
+    }
     // Rows left over may be handling the click that caused the rebuild: they go after this
     // turn.
     for (QWidget* unused : leftovers.unused()) {

@@ -87,9 +87,11 @@ EventView::EventView(std::shared_ptr<EventViewModel> viewModel, double scaling, 
     QSizePolicy policy(QSizePolicy::Preferred, QSizePolicy::Preferred);
     policy.setHeightForWidth(true);
     setSizePolicy(policy);
+    rebinding_ = true;
     applyFonts();
     setStaticContent();
     setUpBindings();
+    rebinding_ = false;
 }
 
 EventView::~EventView() = default;
@@ -99,10 +101,23 @@ void EventView::setViewModel(std::shared_ptr<EventViewModel> viewModel) {
     disposeBag_ = rx::DisposeBag();
     viewModel_ = std::move(viewModel);
     pressed_ = Target::none;
+    const int width = geometry_.width;
+    const int height = geometry_.height;
+    // The new model's first values arrive as the bindings are made: the row is measured once
+    // after them, and the list asked for a new layout only when the height changed.
+    rebinding_ = true;
     applyFonts();
     setStaticContent();
     setUpBindings();
-    contentChanged();
+    rebinding_ = false;
+    if (width >= 0) {
+        geometry_ = layOut(width);
+        if (geometry_.height != height)
+            updateGeometry();
+    } else {
+        updateGeometry();
+    }
+    update();
 }
 
 void EventView::setScaling(double scaling) {
@@ -141,9 +156,10 @@ void EventView::setStaticContent() {
     tags_.setText(marked.join(u' '));
     hasLink_ = model.link().has_value();
     hasDetails_ = !subtitle_.isEmpty() || !subtitleLink_.isEmpty() || hasLink_ || !tags_.isEmpty();
-    // Until the model's streams say otherwise.
-    duration_.setText({});
-    relativeDuration_.setText({});
+    // Until the model's streams say otherwise. The time text stays until the new one arrives,
+    // at once, so that a row showing the same time measures nothing again.
+    if (!isReminder)
+        relativeDuration_.setText({});
     showDetails_ = true;
     showRecurrence_ = false;
     running_ = false;
@@ -153,7 +169,6 @@ void EventView::setStaticContent() {
     background_ = EventBackground::clear();
     // The pointing hand over the buttons needs the moves in between.
     setMouseTracking(hasLink_ || isReminder);
-    geometry_ = Geometry();
 }
 
 void EventView::setUpBindings() {
@@ -163,10 +178,14 @@ void EventView::setUpBindings() {
     const auto bind = [this](auto stream, auto apply) {
         disposeBag_.insert((stream | rx::observeOnMainNow()).subscribe(std::move(apply)));
     };
+    durationArrived_ = false;
     bind(model.duration(), [this](const QString& text) {
+        durationArrived_ = true;
         if (duration_.setText(text))
             contentChanged();
     });
+    if (!durationArrived_)
+        duration_.setText({});
     if (hasDetails_) {
         bind(model.showDetails(), [this](bool show) {
             showDetails_ = show;
@@ -203,10 +222,14 @@ void EventView::setUpBindings() {
             completed_ = completed;
             update();
         });
+        relativeArrived_ = false;
         bind(model.relativeDuration(), [this](const QString& text) {
+            relativeArrived_ = true;
             if (relativeDuration_.setText(text))
                 contentChanged();
         });
+        if (!relativeArrived_)
+            relativeDuration_.setText({});
     }
     bind(model.backgroundColor(), [this](const EventBackground& background) {
         background_ = background;
@@ -215,6 +238,8 @@ void EventView::setUpBindings() {
 }
 
 void EventView::contentChanged() {
+    if (rebinding_)
+        return;
     if (geometry_.width < 0) {
         update();
         return;

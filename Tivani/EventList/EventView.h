@@ -130,6 +130,11 @@ private:
     EventBackground background_ = EventBackground::clear();
     std::optional<double> progress_;
     mutable Geometry geometry_;
+    // While a model's bindings are made: their first values lay nothing out.
+    bool rebinding_ = false;
+    // Whether the model's time and overdue texts came with their bindings.
+    bool durationArrived_ = false;
+    bool relativeArrived_ = false;
 
     bool hovered_ = false;
     Target pressed_ = Target::none;
