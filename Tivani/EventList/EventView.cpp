@@ -274,18 +274,15 @@ int EventView::heightForWidth(int width) const {
     return geometry_.height;
 }
 
-// The hints never lay the row out: the list sizes rows by their height for its width, and
-// a hint taken at another width would measure every text twice.
+// The hints take the width the row was last measured at, so that a list asking for them after
+// a layout measures nothing again; before its first layout the row is measured at a usual
+// width. Rows are never squeezed below their lines where the list has no room.
 QSize EventView::sizeHint() const {
-    if (geometry_.width >= 0)
-        return QSize(kHintWidth, geometry_.height);
-    const qreal lines = QFontMetricsF(title_.font()).height() +
-                        QFontMetricsF(duration_.font()).height() + kLineSpacing;
-    return QSize(kHintWidth, static_cast<int>(std::ceil(lines + 2 * kVerticalPadding)));
+    return QSize(kHintWidth, heightForWidth(geometry_.width >= 0 ? geometry_.width : kHintWidth));
 }
 
 QSize EventView::minimumSizeHint() const {
-    return QSize(0, 0);
+    return QSize(0, sizeHint().height());
 }
 
 EventView::Geometry EventView::layOut(int width) const {
@@ -447,12 +444,13 @@ void EventView::paintEvent(QPaintEvent*) {
     const QRectF bar(kSpacing, 6, kBarWidth, std::max(0.0, bounds.height() - 12));
     RowPainting::paintBar(painter, bar, viewModel_->barStyle(),
                           GridColor::of(viewModel_->color()).resolved(colours));
-    paintTexts(painter, frame);
-    paintIcons(painter, frame);
+    // The lines and marks lie over the progress line.
     if (progress_) {
         const qreal y = std::max(1.0, bounds.height() * *progress_ - kBallSize / 2);
         RowPainting::paintProgress(painter, bounds, y, colours);
     }
+    paintTexts(painter, frame);
+    paintIcons(painter, frame);
 }
 
 void EventView::paintTexts(QPainter& painter, const Geometry& frame) const {
