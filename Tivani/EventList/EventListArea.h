@@ -65,7 +65,6 @@ public:
     static void showMenu(const std::shared_ptr<EventViewModel>& row, QPoint globalPosition);
 
 private:
-
     std::shared_ptr<EventListViewModel> viewModel_;
     QScrollArea* scrollArea_ = nullptr;
     EventListView* listView_ = nullptr;

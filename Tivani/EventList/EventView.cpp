@@ -54,22 +54,24 @@ QFont scaled(qreal points, double scaling) {
     return font;
 }
 
+// Main thread only. Kept for the life of the process: fonts must not outlive the application
+// object in a destructor run at exit.
 const RowFonts& rowFonts(double scaling) {
     static double fontsScaling = -1;
-    static RowFonts fonts;
+    static RowFonts* const fonts = new RowFonts;
     if (scaling != fontsScaling) {
         fontsScaling = scaling;
-        fonts.title = scaled(12, scaling);
-        fonts.struckTitle = fonts.title;
-        fonts.struckTitle.setStrikeOut(true);
-        fonts.priority = scaled(13, scaling);
-        fonts.subtitle = scaled(10, scaling);
-        fonts.link = scaled(11, scaling);
-        fonts.duration = scaled(11, scaling);
-        fonts.relative = scaled(10, scaling);
-        fonts.tags = scaled(10, scaling);
+        fonts->title = scaled(12, scaling);
+        fonts->struckTitle = fonts->title;
+        fonts->struckTitle.setStrikeOut(true);
+        fonts->priority = scaled(13, scaling);
+        fonts->subtitle = scaled(10, scaling);
+        fonts->link = scaled(11, scaling);
+        fonts->duration = scaled(11, scaling);
+        fonts->relative = scaled(10, scaling);
+        fonts->tags = scaled(10, scaling);
     }
-    return fonts;
+    return *fonts;
 }
 
 qreal iconPixels(qreal points, double scaling) {
@@ -308,8 +310,8 @@ EventView::Geometry EventView::layOut(int width) const {
     if (isReminder)
         leading.push_back({&frame.complete, QSizeF(button, button)});
     if (!priority_.isEmpty())
-        leading.push_back(
-            {&frame.priority, QSizeF(std::ceil(priority_.naturalWidth()), firstLineHeight(priority_))});
+        leading.push_back({&frame.priority, QSizeF(std::ceil(priority_.naturalWidth()),
+                                                   firstLineHeight(priority_))});
     if (isReminder && model.flagged())
         trailing.push_back({&frame.flagged, QSizeF(icon, icon)});
     if (showRecurrence_)
@@ -351,8 +353,8 @@ EventView::Geometry EventView::layOut(int width) const {
         if (!subtitleLink_.isEmpty())
             frame.linkText = QRectF(left, y + (lineHeight - textHeight) / 2, textWidth, textHeight);
         if (hasLink_)
-            frame.linkButton = QRectF(left + contentWidth - side, y + (lineHeight - side) / 2,
-                                      side, side);
+            frame.linkButton =
+                QRectF(left + contentWidth - side, y + (lineHeight - side) / 2, side, side);
         y += lineHeight;
     }
     if (!duration_.isEmpty() || !relativeDuration_.isEmpty()) {
@@ -480,9 +482,9 @@ void EventView::paintIcons(QPainter& painter, const Geometry& frame) const {
             return;
         const QPixmap pixmap = iconPixmap(group, name, color, points);
         const QSizeF size = pixmap.deviceIndependentSize();
-        painter.drawPixmap(QPointF(rect.center().x() - size.width() / 2,
-                                   rect.center().y() - size.height() / 2),
-                           pixmap);
+        painter.drawPixmap(
+            QPointF(rect.center().x() - size.width() / 2, rect.center().y() - size.height() / 2),
+            pixmap);
     };
     draw(frame.birthday, "Event", "birthday", SystemColors::red(), 10);
     draw(frame.complete, "Reminder", completed_ ? "complete" : "incomplete",
@@ -492,8 +494,8 @@ void EventView::paintIcons(QPainter& painter, const Geometry& frame) const {
     if (!frame.linkButton.isEmpty()) {
         const bool isMeeting = viewModel_->link()->isMeeting;
         const char* name = !isMeeting ? "link" : running_ ? "video_fill" : "video";
-        const QColor tint = running_ ? SystemColors::controlAccent(colours)
-                                     : SystemColors::secondaryLabel(colours);
+        const QColor tint =
+            running_ ? SystemColors::controlAccent(colours) : SystemColors::secondaryLabel(colours);
         draw(frame.linkButton, "Event", name, tint, 10);
     }
 }

@@ -29,8 +29,7 @@ class EventView : public QWidget {
     Q_OBJECT
 
 public:
-    EventView(std::shared_ptr<EventViewModel> viewModel, double scaling,
-              QWidget* parent = nullptr);
+    EventView(std::shared_ptr<EventViewModel> viewModel, double scaling, QWidget* parent = nullptr);
     ~EventView() override;
 
     const std::shared_ptr<EventViewModel>& viewModel() const { return viewModel_; }

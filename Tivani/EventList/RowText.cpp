@@ -113,8 +113,8 @@ void RowText::layOut(qreal width) const {
         line.setLineWidth(wrap_ == Wrap::none ? 1e6 : width);
         line.setPosition(QPointF(0, y));
         y += line.height();
-        const bool overflows = line.textStart() + line.textLength() < text_.size() ||
-                               line.naturalTextWidth() > width;
+        const bool overflows =
+            line.textStart() + line.textLength() < text_.size() || line.naturalTextWidth() > width;
         if (cap > 0 && count + 1 == cap && overflows) {
             // The rest of the text on the last allowed line, cut with an ellipsis.
             const QString rest = text_.mid(line.textStart()).simplified();

@@ -337,7 +337,8 @@ TEST_F(EventListViews, RowsOfUnchangedEventsKeepTheirWidgets) {
     view.show();
     const auto before = eventRows(view);
     ASSERT_EQ(before.size(), 2u);
-    EventView* rowA = before[0]->viewModel()->title() == QStringLiteral("A") ? before[0] : before[1];
+    EventView* rowA =
+        before[0]->viewModel()->title() == QStringLiteral("A") ? before[0] : before[1];
 
     EventModel moved = second;
     moved.title = QStringLiteral("B, moved");
