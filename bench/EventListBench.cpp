@@ -98,6 +98,14 @@ void BM_GroupsAndRowModelsOfABusyDay(benchmark::State& state) {
 }
 BENCHMARK(BM_GroupsAndRowModelsOfABusyDay)->Unit(benchmark::kMillisecond);
 
+// One frame: the new rows polished and laid out, the old ones deleted.
+void finishFrame(QWidget& view) {
+    QCoreApplication::sendPostedEvents();
+    view.layout()->activate();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+}
+
+// Every event changed (a new title), so every row's texts are measured again.
 void BM_WidgetRebuildOfAHundredRows(benchmark::State& state) {
     ListSetUp setUp;
     EventListView view(setUp.list, QMargins(4, 0, 4, 4),
@@ -108,16 +116,52 @@ void BM_WidgetRebuildOfAHundredRows(benchmark::State& state) {
     auto second = first;
     for (auto& model : second)
         model.title += QStringLiteral(" (moved)");
+    // The widgets are made once before the timing (the first build is measured below).
+    setUp.days.onNext(DateEvents{kToday, first});
+    finishFrame(view);
     bool flip = false;
     for (auto _ : state) {
         setUp.days.onNext(DateEvents{kToday, flip ? first : second});
         flip = !flip;
-        // One frame: the new rows polished and laid out, the old ones deleted.
-        QCoreApplication::sendPostedEvents();
-        view.layout()->activate();
-        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        finishFrame(view);
     }
 }
 BENCHMARK(BM_WidgetRebuildOfAHundredRows)->Unit(benchmark::kMillisecond);
+
+// One event more, then one less (a meeting added and removed elsewhere): the other rows keep
+// their widgets and measured texts.
+void BM_WidgetRebuildWithOneEventAdded(benchmark::State& state) {
+    ListSetUp setUp;
+    EventListView view(setUp.list, QMargins(4, 0, 4, 4),
+                       rx::BehaviorSubject<double>(1.0).asObservable());
+    view.resize(320, 800);
+    view.show();
+    const auto events = busyDays(100, 0);
+    auto added = events;
+    added.push_back(event(100, kMorning.addingSeconds(100 * 7 * 60), 5));
+    setUp.days.onNext(DateEvents{kToday, events});
+    finishFrame(view);
+    bool flip = false;
+    for (auto _ : state) {
+        setUp.days.onNext(DateEvents{kToday, flip ? events : added});
+        flip = !flip;
+        finishFrame(view);
+    }
+}
+BENCHMARK(BM_WidgetRebuildWithOneEventAdded)->Unit(benchmark::kMillisecond);
+
+// A list view made afresh with a hundred rows, as when the list first shows.
+void BM_FirstBuildOfAHundredRows(benchmark::State& state) {
+    ListSetUp setUp;
+    setUp.days.onNext(DateEvents{kToday, busyDays(100, 0)});
+    for (auto _ : state) {
+        EventListView view(setUp.list, QMargins(4, 0, 4, 4),
+                           rx::BehaviorSubject<double>(1.0).asObservable());
+        view.resize(320, 800);
+        view.show();
+        finishFrame(view);
+    }
+}
+BENCHMARK(BM_FirstBuildOfAHundredRows)->Unit(benchmark::kMillisecond);
 
 } // namespace

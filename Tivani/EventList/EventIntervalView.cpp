@@ -1,72 +1,91 @@
 #include "Tivani/EventList/EventIntervalView.h"
 
-#include "Tivani/Controls/Label.h"
 #include "Tivani/EventDetails/SystemColors.h"
 #include "Tivani/EventList/EventIntervalViewModel.h"
 #include "platform/rx/ObserveOnMainNow.h"
 
 #include <QEvent>
-#include <QGraphicsOpacityEffect>
-#include <QHBoxLayout>
-#include <QPointer>
+#include <QFontMetricsF>
+#include <QPainter>
+
+#include <cmath>
 
 namespace orvo::app {
 
 namespace rx = platform::rx;
 
+namespace {
+
+constexpr qreal kInset = 4;
+constexpr qreal kSpacing = 4;
+
+} // namespace
+
 EventIntervalView::EventIntervalView(const std::shared_ptr<EventIntervalViewModel>& viewModel,
-                                     const rx::Observable<double>& scaling, QWidget* parent)
+                                     double scaling, QWidget* parent)
     : QWidget(parent) {
-    QFont font;
-    font.setPointSizeF(10);
-    icon_ = new Label(QString(QChar(0x22EE)), font, std::nullopt, Qt::AlignLeft | Qt::AlignVCenter,
-                      scaling, this);
-    icon_->setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Preferred);
-    text_ = new Label({}, font, std::nullopt, Qt::AlignRight | Qt::AlignVCenter, scaling, this);
-    auto* content = new QWidget(this);
-    auto* layout = new QHBoxLayout(content);
-    layout->setContentsMargins(4, 0, 4, 0);
-    layout->setSpacing(4);
-    layout->addWidget(icon_);
-    layout->addWidget(text_, 1);
-    auto* outer = new QHBoxLayout(this);
-    outer->setContentsMargins(0, 0, 0, 0);
-    outer->addWidget(content);
-    // The effect stays at full opacity until the gap is over.
-    opacity_ = new QGraphicsOpacityEffect(content);
-    opacity_->setOpacity(1.0);
-    opacity_->setEnabled(false);
-    content->setGraphicsEffect(opacity_);
-    applyColors();
+    setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Fixed);
+    icon_.setText(QString(QChar(0x22EE)));
+    setScaling(scaling);
+    setViewModel(viewModel);
+}
+
+void EventIntervalView::setViewModel(const std::shared_ptr<EventIntervalViewModel>& viewModel) {
+    disposeBag_ = rx::DisposeBag();
+    faded_ = false;
     disposeBag_.insert(
         (viewModel->text() | rx::observeOnMainNow()).subscribe([this](const QString& text) {
-            text_->setText(text);
+            if (text_.setText(text))
+                update();
         }));
     disposeBag_.insert((viewModel->fade() | rx::observeOnMainNow()).subscribe([this](bool faded) {
-        opacity_->setOpacity(faded ? 0.5 : 1.0);
-        opacity_->setEnabled(faded);
+        faded_ = faded;
+        update();
     }));
 }
 
-QString EventIntervalView::text() const {
-    return text_->text();
-}
-
-bool EventIntervalView::isFaded() const {
-    return opacity_->isEnabled();
-}
-
-void EventIntervalView::applyColors() {
-    for (QWidget* label : {static_cast<QWidget*>(icon_), static_cast<QWidget*>(text_)}) {
-        QPalette own = label->palette();
-        own.setColor(QPalette::WindowText, SystemColors::label(palette()));
-        label->setPalette(own);
+void EventIntervalView::setScaling(double scaling) {
+    QFont font;
+    font.setPointSizeF(10 * scaling);
+    icon_.setFont(font);
+    if (text_.setFont(font)) {
+        updateGeometry();
+        update();
     }
+}
+
+QString EventIntervalView::text() const {
+    return text_.text();
+}
+
+QSize EventIntervalView::sizeHint() const {
+    const qreal height = QFontMetricsF(text_.font()).height();
+    return QSize(static_cast<int>(std::ceil(2 * kInset + icon_.naturalWidth() + kSpacing +
+                                            text_.naturalWidth())),
+                 static_cast<int>(std::ceil(height)));
+}
+
+QSize EventIntervalView::minimumSizeHint() const {
+    return QSize(0, sizeHint().height());
+}
+
+void EventIntervalView::paintEvent(QPaintEvent*) {
+    QPainter painter(this);
+    if (faded_)
+        painter.setOpacity(0.5);
+    painter.setPen(SystemColors::label(palette()));
+    const qreal top = (height() - QFontMetricsF(text_.font()).height()) / 2;
+    const qreal iconWidth = icon_.naturalWidth();
+    icon_.draw(painter, QPointF(kInset, top), iconWidth + 1);
+    // The time sits at the right edge; a text too long for the row is cut at its end.
+    const qreal room = std::max<qreal>(1, width() - 2 * kInset - iconWidth - kSpacing);
+    const qreal textWidth = std::min(room, text_.naturalWidth());
+    text_.draw(painter, QPointF(width() - kInset - textWidth, top), textWidth + 0.5);
 }
 
 void EventIntervalView::changeEvent(QEvent* event) {
     if (event->type() == QEvent::PaletteChange)
-        applyColors();
+        update();
     QWidget::changeEvent(event);
 }
 

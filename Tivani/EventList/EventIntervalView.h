@@ -1,40 +1,44 @@
 #pragma once
 
+#include "Tivani/EventList/RowText.h"
 #include "platform/rx/DisposeBag.h"
-#include "platform/rx/Observable.h"
 
 #include <QWidget>
 
 #include <memory>
 
-class QGraphicsOpacityEffect;
-
 namespace orvo::app {
 
 class EventIntervalViewModel;
-class Label;
 
-// A gap row: a vertical ellipsis and the free time until the next event, at half opacity once
-// the gap is over. Its text ticks every second without changing the list's layout.
+// A gap row: a vertical ellipsis and the free time until the next event, painted at half
+// opacity once the gap is over. Its text ticks every second; a tick repaints the row and never
+// lays out the list.
 class EventIntervalView : public QWidget {
     Q_OBJECT
 
 public:
-    EventIntervalView(const std::shared_ptr<EventIntervalViewModel>& viewModel,
-                      const platform::rx::Observable<double>& scaling, QWidget* parent = nullptr);
+    EventIntervalView(const std::shared_ptr<EventIntervalViewModel>& viewModel, double scaling,
+                      QWidget* parent = nullptr);
+
+    // Shows another gap in this widget.
+    void setViewModel(const std::shared_ptr<EventIntervalViewModel>& viewModel);
+    void setScaling(double scaling);
 
     QString text() const;
-    bool isFaded() const;
+    bool isFaded() const { return faded_; }
+
+    QSize sizeHint() const override;
+    QSize minimumSizeHint() const override;
 
 protected:
+    void paintEvent(QPaintEvent* event) override;
     void changeEvent(QEvent* event) override;
 
 private:
-    void applyColors();
-
-    Label* icon_ = nullptr;
-    Label* text_ = nullptr;
-    QGraphicsOpacityEffect* opacity_ = nullptr;
+    RowText icon_{RowText::Wrap::none};
+    RowText text_{RowText::Wrap::none};
+    bool faded_ = false;
     platform::rx::DisposeBag disposeBag_;
 };
 

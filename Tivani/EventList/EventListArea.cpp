@@ -3,7 +3,6 @@
 #include "Tivani/EventDetails/ContextMenu.h"
 #include "Tivani/EventList/EventListSummaryView.h"
 #include "Tivani/EventList/EventListView.h"
-#include "Tivani/EventList/EventView.h"
 #include "Tivani/EventList/EventViewModel.h"
 #include "platform/rx/Map.h"
 #include "platform/rx/ObserveOnMainNow.h"
@@ -17,7 +16,7 @@ namespace orvo::app {
 namespace rx = platform::rx;
 
 EventListArea::EventListArea(Inputs inputs, QObject* parent)
-    : QObject(parent), openDetails_(std::move(inputs.openDetails)) {
+    : QObject(parent) {
     viewModel_ = std::make_shared<EventListViewModel>(
         EventDetailsSource::calendar, inputs.events, inputs.isShowingDetailsModal, inputs.callback,
         inputs.services, *inputs.settings, inputs.viewDidAppear, inputs.schedulers);
@@ -30,15 +29,8 @@ EventListArea::EventListArea(Inputs inputs, QObject* parent)
     summary_ = new EventListSummaryView(viewModel_->summary(), inputs.showSummary, inputs.scaling);
 
     connect(listView_, &EventListView::rowContextMenu, this, &EventListArea::showMenu);
-    connect(listView_, &EventListView::rowClicked, this,
-            [this](const std::shared_ptr<EventViewModel>& row) {
-                if (!openDetails_)
-                    return;
-                for (auto* view : listView_->findChildren<EventView*>()) {
-                    if (view->viewModel() == row)
-                        openDetails_(row, view);
-                }
-            });
+    if (inputs.openDetails)
+        listView_->setDetailsOpener(std::move(inputs.openDetails));
     disposeBag_.insert(
         (viewModel_->indexToScroll() | rx::observeOnMainNow()).subscribe([this](int index) {
             scrollToRow(index);

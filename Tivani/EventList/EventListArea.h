@@ -2,6 +2,7 @@
 
 #include "Tivani/EventDetails/EventAction.h"
 #include "Tivani/EventDetails/EventDetailsViewModel.h"
+#include "Tivani/EventList/EventListView.h"
 #include "Tivani/EventList/EventListViewModel.h"
 #include "Tivani/MonthGrid/DateEvents.h"
 #include "platform/rx/BehaviorSubject.h"
@@ -11,7 +12,6 @@
 #include <QObject>
 #include <QPoint>
 
-#include <functional>
 #include <memory>
 
 class QScrollArea;
@@ -20,7 +20,6 @@ namespace orvo::app {
 
 class EventListSettings;
 class EventListSummaryView;
-class EventListView;
 class EventViewModel;
 
 // The popover's day list as the main screen places it: the list model over the month grid's
@@ -46,8 +45,7 @@ public:
         platform::rx::Observable<platform::rx::Unit> viewDidAppear;
         EventListViewModel::Schedulers schedulers;
         // Shows the details of a clicked row next to the row; none: clicks do nothing.
-        std::function<void(const std::shared_ptr<EventViewModel>& row, QWidget* anchor)>
-            openDetails;
+        EventListView::DetailsOpener openDetails;
     };
 
     explicit EventListArea(Inputs inputs, QObject* parent = nullptr);
@@ -63,14 +61,14 @@ public:
     // Brings a row into view, its middle centred; 0 or less scrolls to the top.
     void scrollToRow(int index);
 
-private:
-    void showMenu(const std::shared_ptr<EventViewModel>& row, QPoint globalPosition);
+    // Opens a row's menu at a point on the screen; nothing when the row has none.
+    static void showMenu(const std::shared_ptr<EventViewModel>& row, QPoint globalPosition);
 
+private:
     std::shared_ptr<EventListViewModel> viewModel_;
     QScrollArea* scrollArea_ = nullptr;
     EventListView* listView_ = nullptr;
     EventListSummaryView* summary_ = nullptr;
-    std::function<void(const std::shared_ptr<EventViewModel>&, QWidget*)> openDetails_;
     platform::rx::DisposeBag disposeBag_;
 };
 

@@ -1,68 +1,87 @@
 #include "Tivani/EventList/EventListView.h"
 
-#include "Tivani/Controls/Label.h"
-#include "Tivani/EventDetails/SystemColors.h"
 #include "Tivani/EventList/EventIntervalView.h"
 #include "Tivani/EventList/EventListItem.h"
+#include "Tivani/EventList/EventListSectionView.h"
 #include "Tivani/EventList/EventListViewModel.h"
 #include "Tivani/EventList/EventView.h"
 #include "platform/rx/ObserveOnMainNow.h"
 
-#include <QHBoxLayout>
-#include <QPainter>
-#include <QPointer>
+#include <QHash>
 #include <QVBoxLayout>
+
+#include <algorithm>
 
 namespace orvo::app {
 namespace {
 
 namespace rx = platform::rx;
 
-// A thin line beside a section's title, in the secondary text colour of the palette it is
-// painted with, so it follows light and dark.
-class SectionLine : public QWidget {
-public:
-    explicit SectionLine(QWidget* parent) : QWidget(parent) {
-        setFixedHeight(1);
-        setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
+// The widgets of the list before a rebuild, by kind, taken out as the new list uses them.
+struct Leftovers {
+    QHash<QString, std::vector<EventView*>> eventsById;
+    std::vector<EventIntervalView*> gaps;
+    std::vector<EventListSectionView*> sections;
+
+    // A row that shows the same event, else none.
+    EventView* sameEvent(const EventViewModel& model) {
+        auto found = eventsById.find(model.event().id);
+        if (found == eventsById.end())
+            return nullptr;
+        auto& views = found.value();
+        const auto same = std::find_if(views.begin(), views.end(), [&model](EventView* view) {
+            return view->viewModel()->source() == model.source() &&
+                   view->viewModel()->event() == model.event();
+        });
+        if (same == views.end())
+            return nullptr;
+        EventView* view = *same;
+        views.erase(same);
+        return view;
     }
 
-protected:
-    void paintEvent(QPaintEvent*) override {
-        QPainter painter(this);
-        painter.fillRect(rect(), SystemColors::secondaryLabel(palette()));
-    }
-};
-
-// Section titles follow the palette's header colour.
-class SectionTitle : public Label {
-public:
-    using Label::Label;
-
-protected:
-    void changeEvent(QEvent* event) override {
-        if (event->type() == QEvent::PaletteChange && !recolouring_) {
-            recolouring_ = true;
-            QPalette own = palette();
-            own.setColor(QPalette::WindowText, SystemColors::label(parentWidget()->palette()));
-            setPalette(own);
-            recolouring_ = false;
+    // Any row not used yet, else none.
+    EventView* anyEvent() {
+        for (auto views = eventsById.begin(); views != eventsById.end();) {
+            if (views.value().empty()) {
+                views = eventsById.erase(views);
+                continue;
+            }
+            EventView* view = views.value().back();
+            views.value().pop_back();
+            return view;
         }
-        Label::changeEvent(event);
+        return nullptr;
     }
 
-private:
-    bool recolouring_ = false;
+    template <typename T> static T* take(std::vector<T*>& views) {
+        if (views.empty())
+            return nullptr;
+        T* view = views.back();
+        views.pop_back();
+        return view;
+    }
+
+    std::vector<QWidget*> unused() const {
+        std::vector<QWidget*> widgets(gaps.begin(), gaps.end());
+        widgets.insert(widgets.end(), sections.begin(), sections.end());
+        for (const auto& views : eventsById)
+            widgets.insert(widgets.end(), views.begin(), views.end());
+        return widgets;
+    }
 };
 
 } // namespace
 
 EventListView::EventListView(std::shared_ptr<EventListViewModel> viewModel, QMargins padding,
                              const rx::Observable<double>& scaling, QWidget* parent)
-    : QWidget(parent), viewModel_(std::move(viewModel)), scaling_(scaling) {
-    auto* outer = new QVBoxLayout(this);
-    outer->setContentsMargins(padding);
-    outer->setSpacing(0);
+    : QWidget(parent), viewModel_(std::move(viewModel)) {
+    content_ = new QVBoxLayout(this);
+    content_->setContentsMargins(padding);
+    content_->setSpacing(2);
+    disposeBag_.insert((scaling | rx::observeOnMainNow()).subscribe([this](double factor) {
+        applyScaling(factor);
+    }));
     disposeBag_.insert(
         (viewModel_->items() | rx::observeOnMainNow())
             .subscribe([this](const std::vector<EventListItem>& items) { showItems(items); }));
@@ -70,65 +89,121 @@ EventListView::EventListView(std::shared_ptr<EventListViewModel> viewModel, QMar
 
 EventListView::~EventListView() = default;
 
-void EventListView::showItems(const std::vector<EventListItem>& items) {
-    // The rows of a list live in one holder, which goes as a whole after this turn: a row may be
-    // handling the click that caused the rebuild, and one deferred deletion costs less than
-    // a hundred.
-    if (rows_) {
-        rows_->hide();
-        layout()->removeWidget(rows_);
-        rows_->deleteLater();
-    }
-    rows_ = new QWidget(this);
-    content_ = new QVBoxLayout(rows_);
-    content_->setContentsMargins(0, 0, 0, 0);
-    content_->setSpacing(2);
-    for (const auto& item : items) {
-        switch (item.kind) {
-        case EventListItem::Kind::section:
-            content_->addWidget(sectionView(item.sectionTitle));
-            break;
-        case EventListItem::Kind::interval:
-            content_->addWidget(new EventIntervalView(item.intervalModel, scaling_, rows_));
-            break;
-        case EventListItem::Kind::event: {
-            auto* row = new EventView(item.eventModel, scaling_, rows_);
-            connect(row, &EventView::clicked, this, &EventListView::rowClicked);
-            connect(row, &EventView::contextMenuRequested, this, &EventListView::rowContextMenu);
-            content_->addWidget(row);
-            break;
-        }
-        }
-    }
-    layout()->addWidget(rows_);
-    // Shown at once, not on the next turn, so that the owner can measure rows right away.
-    rows_->show();
-    setVisible(!items.empty());
+void EventListView::setDetailsOpener(DetailsOpener opener) {
+    detailsOpener_ = std::move(opener);
 }
 
-QWidget* EventListView::sectionView(const QString& title) {
-    auto* section = new QWidget(rows_);
-    auto* layout = new QHBoxLayout(section);
-    layout->setContentsMargins(0, 6, 0, 0);
-    layout->setSpacing(6);
-    QFont font;
-    font.setPointSizeF(11);
-    auto* label = new SectionTitle(title, font, SystemColors::label(palette()), Qt::AlignCenter,
-                                   scaling_, section);
-    label->setSizePolicy(QSizePolicy::Maximum, QSizePolicy::Preferred);
-    layout->addWidget(new SectionLine(section), 1);
-    layout->addWidget(label);
-    layout->addWidget(new SectionLine(section), 1);
-    return section;
+void EventListView::applyScaling(double scaling) {
+    scaling_ = scaling;
+    for (QWidget* row : rows_) {
+        if (auto* event = qobject_cast<EventView*>(row))
+            event->setScaling(scaling);
+        else if (auto* gap = qobject_cast<EventIntervalView*>(row))
+            gap->setScaling(scaling);
+        else
+            static_cast<EventListSectionView*>(row)->setScaling(scaling);
+    }
+}
+
+void EventListView::showItems(const std::vector<EventListItem>& items) {
+    Leftovers leftovers;
+    for (QWidget* row : rows_) {
+        if (auto* event = qobject_cast<EventView*>(row))
+            leftovers.eventsById[event->viewModel()->event().id].push_back(event);
+        else if (auto* gap = qobject_cast<EventIntervalView*>(row))
+            leftovers.gaps.push_back(gap);
+        else
+            leftovers.sections.push_back(static_cast<EventListSectionView*>(row));
+    }
+
+    // Rows showing an unchanged event keep their widgets first; the others take what is left.
+    std::vector<QWidget*> next(items.size(), nullptr);
+    for (std::size_t index = 0; index < items.size(); ++index) {
+        const EventListItem& item = items[index];
+        if (item.kind != EventListItem::Kind::event)
+            continue;
+        if (EventView* same = leftovers.sameEvent(*item.eventModel)) {
+            same->setViewModel(item.eventModel);
+            next[index] = same;
+        }
+    }
+    std::vector<QWidget*> made;
+    for (std::size_t index = 0; index < items.size(); ++index) {
+        if (next[index] != nullptr)
+            continue;
+        const EventListItem& item = items[index];
+        switch (item.kind) {
+        case EventListItem::Kind::section:
+            if (auto* section = Leftovers::take(leftovers.sections)) {
+                section->setTitle(item.sectionTitle);
+                next[index] = section;
+            } else {
+                next[index] = new EventListSectionView(item.sectionTitle, scaling_, this);
+                made.push_back(next[index]);
+            }
+            break;
+        case EventListItem::Kind::interval:
+            if (auto* gap = Leftovers::take(leftovers.gaps)) {
+                gap->setViewModel(item.intervalModel);
+                next[index] = gap;
+            } else {
+                next[index] = new EventIntervalView(item.intervalModel, scaling_, this);
+                made.push_back(next[index]);
+            }
+            break;
+        case EventListItem::Kind::event:
+            if (EventView* reused = leftovers.anyEvent()) {
+                reused->setViewModel(item.eventModel);
+                next[index] = reused;
+            } else {
+                auto* row = new EventView(item.eventModel, scaling_, this);
+                connect(row, &EventView::clicked, this,
+                        [this, row](const std::shared_ptr<EventViewModel>& model) {
+                            openDetails(row, model);
+                        });
+                connect(row, &EventView::contextMenuRequested, this,
+                        &EventListView::rowContextMenu);
+                next[index] = row;
+                made.push_back(row);
+            }
+            break;
+        }
+    }
+
+    // The same widgets in the same order keep their places: nothing is laid out for them.
+    if (next != rows_) {
+        while (QLayoutItem* old = content_->takeAt(0))
+            delete old;
+        for (QWidget* row : next)
+            content_->addWidget(row);
+    }
+    // Rows left over may be handling the click that caused the rebuild: they go after this
+    // turn.
+    for (QWidget* unused : leftovers.unused()) {
+        unused->hide();
+        unused->deleteLater();
+    }
+    rows_ = std::move(next);
+    // Shown at once, not on the next turn, so that the owner can measure rows right away.
+    for (QWidget* row : made)
+        row->show();
+    // Showing a widget that shows already lays it out again: only a change is passed on.
+    if (isHidden() != items.empty())
+        setVisible(!items.empty());
+}
+
+void EventListView::openDetails(EventView* row, const std::shared_ptr<EventViewModel>& model) {
+    Q_EMIT rowClicked(model);
+    if (!detailsOpener_)
+        return;
+    row->holdClicksUntilGone(detailsOpener_(model, row), viewModel_->schedulers().main);
 }
 
 std::optional<QRect> EventListView::childRect(int index) {
-    if (content_ == nullptr || index < 0 || index >= content_->count())
+    if (index < 0 || index >= static_cast<int>(rows_.size()))
         return std::nullopt;
-    layout()->activate();
     content_->activate();
-    QWidget* row = content_->itemAt(index)->widget();
-    return row ? std::optional(row->geometry().translated(rows_->pos())) : std::nullopt;
+    return rows_[static_cast<std::size_t>(index)]->geometry();
 }
 
 } // namespace orvo::app

@@ -50,6 +50,7 @@ public:
     platform::rx::Observable<EventListSummary> summary() const { return summary_; }
     // The row to bring into view whenever the list changes or is shown again.
     platform::rx::Observable<int> indexToScroll() const { return indexToScroll_; }
+    const Schedulers& schedulers() const { return schedulers_; }
 
     struct Groups {
         std::vector<EventListItem> overdue;

@@ -14,10 +14,10 @@ constexpr qreal detailsSpacing = 4;
 
 } // namespace
 
-void showEventDetailsPopover(std::shared_ptr<EventDetailsViewModel> model, MapTileProviding* tiles,
+Popover* showEventDetailsPopover(std::shared_ptr<EventDetailsViewModel> model, MapTileProviding* tiles,
                              QRectF anchor, bool pushed) {
     if (!model)
-        return;
+        return nullptr;
     const auto delay = model->optimisticLoadTime();
     auto popover = Popover::make();
     auto* view = new EventDetailsViewController(std::move(model), tiles);
@@ -33,6 +33,7 @@ void showEventDetailsPopover(std::shared_ptr<EventDetailsViewModel> model, MapTi
         else
             popover->show(anchor.center(), detailsSpacing);
     });
+    return popover.get();
 }
 
 } // namespace orvo::app

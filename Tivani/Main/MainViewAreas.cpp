@@ -8,6 +8,7 @@
 #include "Tivani/Main/EventDetailsPopover.h"
 #include "Tivani/MonthGrid/CalendarView.h"
 #include "Tivani/MonthGrid/CalendarViewModel.h"
+#include "Tivani/Popover/Popover.h"
 #include "Tivani/Preferences/LocalStorageProvider.h"
 #include "Tivani/Settings/CalendarSettings.h"
 #include "Tivani/Settings/EventListSettings.h"
@@ -64,9 +65,9 @@ MainViewController::Areas MainViewAreas::make(const MainViewController::AreaInpu
     listInputs.schedulers =
         EventListViewModel::Schedulers{mainScheduler, wallScheduler, wallScheduler};
     listInputs.openDetails = [tiles = tiles](const std::shared_ptr<EventViewModel>& row,
-                                             QWidget* anchor) {
+                                             QWidget* anchor) -> QObject* {
         const QRectF frame(QPointF(anchor->mapToGlobal(QPoint(0, 0))), QSizeF(anchor->size()));
-        showEventDetailsPopover(row->makeDetailsViewModel(), tiles.get(), frame, true);
+        return showEventDetailsPopover(row->makeDetailsViewModel(), tiles.get(), frame, true);
     };
     auto list = std::make_shared<EventListArea>(std::move(listInputs));
     // The main screen scrolls the list in its own scroll area; the area's stays unplaced.

@@ -2,8 +2,10 @@
 
 #include "Tivani/Controls/ViewBindings.h"
 #include "Tivani/EventDetails/ContextMenu.h"
+#include "Tivani/EventList/EventListArea.h"
 #include "Tivani/EventList/EventListView.h"
 #include "Tivani/EventList/EventListViewModel.h"
+#include "Tivani/EventList/EventViewModel.h"
 #include "Tivani/Main/EventDetailsPopover.h"
 #include "Tivani/NextEvent/NextEventView.h"
 #include "Tivani/NextEvent/NextEventViewModel.h"
@@ -59,6 +61,14 @@ void NextEventItem::openPopover(QPoint point) {
     if (auto list = model_->makeEventListViewModel()) {
         auto popover = Popover::make();
         auto* view = new EventListView(std::move(list), QMargins(4, 0, 4, 0), textScaling_);
+        // The group's rows open their details and menus as the popover's rows do.
+        view->setDetailsOpener([tiles = tiles_](const std::shared_ptr<EventViewModel>& row,
+                                                QWidget* anchor) -> QObject* {
+            const QRectF frame(QPointF(anchor->mapToGlobal(QPoint(0, 0))),
+                               QSizeF(anchor->size()));
+            return showEventDetailsPopover(row->makeDetailsViewModel(), tiles, frame, true);
+        });
+        QObject::connect(view, &EventListView::rowContextMenu, &EventListArea::showMenu);
         popover->setBehavior(Popover::Behavior::transient);
         popover->setContent(view);
         // The popover hands its content back when it goes; the list has no other owner.

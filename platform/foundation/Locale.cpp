@@ -4,6 +4,7 @@
 #include <unicode/uloc.h>
 
 #include <QByteArray>
+#include <QHash>
 
 namespace orvo::platform {
 namespace {
@@ -27,6 +28,19 @@ QByteArray firstSetVariable(std::initializer_list<const char*> names) {
             return value;
     }
     return {};
+}
+
+// The ICU name of a language tag or of a locale name already in ICU's form.
+QByteArray canonicalIcuName(const QString& identifier) {
+    UErrorCode status = U_ZERO_ERROR;
+    char canonical[ULOC_FULLNAME_CAPACITY] = {};
+    const QByteArray input = identifier.toLatin1();
+    uloc_forLanguageTag(input.constData(), canonical, sizeof canonical, nullptr, &status);
+    if (U_SUCCESS(status) && canonical[0] != '\0')
+        return QByteArray(canonical);
+    status = U_ZERO_ERROR;
+    uloc_canonicalize(input.constData(), canonical, sizeof canonical, &status);
+    return U_SUCCESS(status) ? QByteArray(canonical) : input;
 }
 
 } // namespace
@@ -57,15 +71,14 @@ QStringList Locale::preferredLanguages() {
 QByteArray Locale::icuName() const {
     if (identifier_.isEmpty())
         return QByteArrayLiteral("en_US_POSIX");
-    UErrorCode status = U_ZERO_ERROR;
-    char canonical[ULOC_FULLNAME_CAPACITY] = {};
-    const QByteArray input = identifier_.toLatin1();
-    uloc_forLanguageTag(input.constData(), canonical, sizeof canonical, nullptr, &status);
-    if (U_SUCCESS(status) && canonical[0] != '\0')
-        return QByteArray(canonical);
-    status = U_ZERO_ERROR;
-    uloc_canonicalize(input.constData(), canonical, sizeof canonical, &status);
-    return U_SUCCESS(status) ? QByteArray(canonical) : input;
+    // Every calendar look-up keys its cache by this name, and parsing a language tag costs
+    // more than the look-up: the few identifiers in use are parsed once.
+    thread_local QHash<QString, QByteArray> names;
+    if (const auto found = names.constFind(identifier_); found != names.constEnd())
+        return found.value();
+    if (names.size() >= 64)
+        names.clear();
+    return names.insert(identifier_, canonicalIcuName(identifier_)).value();
 }
 
 QString Locale::languageCode() const {

@@ -229,6 +229,136 @@ TEST(EventListSummaryView, ShowsOnlyPartsWithRowsAndFollowsTheSwitch) {
     EXPECT_FALSE(view.isHidden()) << "no new summary needed";
 }
 
+// Presses and releases the left button at `point` of `widget`.
+void clickAt(QWidget* widget, QPointF point) {
+    QMouseEvent press(QEvent::MouseButtonPress, point, widget->mapToGlobal(point), Qt::LeftButton,
+                      Qt::LeftButton, Qt::NoModifier);
+    QMouseEvent release(QEvent::MouseButtonRelease, point, widget->mapToGlobal(point),
+                        Qt::LeftButton, Qt::NoButton, Qt::NoModifier);
+    QApplication::sendEvent(widget, &press);
+    QApplication::sendEvent(widget, &release);
+}
+
+std::vector<EventView*> eventRows(const EventListView& view) {
+    std::vector<EventView*> rows;
+    for (auto* row : view.findChildren<EventView*>()) {
+        if (!row->isHidden())
+            rows.push_back(row);
+    }
+    return rows;
+}
+
+TEST_F(EventListViews, SubtitlesAndTagsStopAtTwoLinesTitlesDoNot) {
+    const QString words = QStringLiteral(
+        "one two three four five six seven eight nine ten eleven twelve thirteen fourteen "
+        "fifteen sixteen seventeen eighteen nineteen twenty");
+    EventModel reminder = timedEvent(words, at(11), at(11));
+    reminder.type = EventType::reminder(false);
+    reminder.location = words;
+    for (const QString& word : words.split(u' '))
+        reminder.tags.push_back(word);
+    EventView row(f.row(reminder), 1.0);
+    row.resize(240, row.heightForWidth(240));
+    const QStringList shown = row.shownText();
+    ASSERT_EQ(shown.size(), 4) << shown.join(u'|').toStdString(); // title, place, time, tags
+    const QChar ellipsis(0x2026);
+    EXPECT_GT(shown[0].count(u'\n'), 1) << "the title wraps as far as it needs";
+    EXPECT_FALSE(shown[0].endsWith(ellipsis));
+    for (const QString& capped : {shown[1], shown[3]}) {
+        EXPECT_EQ(capped.count(u'\n'), 1) << capped.toStdString();
+        EXPECT_TRUE(capped.endsWith(ellipsis)) << capped.toStdString();
+    }
+    EXPECT_TRUE(shown[3].startsWith(QStringLiteral("#one #two"))) << shown[3].toStdString();
+}
+
+TEST_F(EventListViews, ARowOpensOneDetailsAtATime) {
+    EventListView view(list, QMargins(4, 0, 4, 4), scaling.asObservable());
+    days.onNext(DateEvents{kToday, {timedEvent(QStringLiteral("A"), at(11), at(12))}});
+    view.resize(320, 200);
+    view.show();
+    std::vector<std::unique_ptr<QObject>> opened;
+    std::vector<QWidget*> anchors;
+    view.setDetailsOpener([&](const std::shared_ptr<EventViewModel>&, QWidget* anchor) {
+        anchors.push_back(anchor);
+        opened.push_back(std::make_unique<QObject>());
+        return opened.back().get();
+    });
+    auto* row = eventRows(view).at(0);
+    clickAt(row, QPointF(40, 10));
+    clickAt(row, QPointF(40, 10));
+    ASSERT_EQ(opened.size(), 1u) << "a second click while the details show";
+    EXPECT_EQ(anchors.at(0), row) << "the details open beside the clicked row";
+
+    opened.front().reset(); // the details close
+    clickAt(row, QPointF(40, 10));
+    f.advance(0.299);
+    clickAt(row, QPointF(40, 10));
+    EXPECT_EQ(opened.size(), 1u) << "within 300 ms of the details closing";
+    f.advance(0.002);
+    clickAt(row, QPointF(40, 10));
+    EXPECT_EQ(opened.size(), 2u);
+}
+
+TEST_F(EventListViews, ButtonsActOnTheRowWithoutOpeningItsDetails) {
+    EventModel reminder = timedEvent(QStringLiteral("Call back"), at(11), at(11));
+    reminder.type = EventType::reminder(false);
+    EventModel linked = timedEvent(QStringLiteral("Notes"), at(12), at(13));
+    linked.url = QUrl(QStringLiteral("https://example.com/notes"));
+    EventListView view(list, QMargins(4, 0, 4, 4), scaling.asObservable());
+    days.onNext(DateEvents{kToday, {reminder, linked}});
+    view.resize(320, 300);
+    view.show();
+    int clicks = 0;
+    QObject::connect(&view, &EventListView::rowClicked, [&](const auto&) { ++clicks; });
+    const auto rows = eventRows(view);
+    ASSERT_EQ(rows.size(), 2u);
+    EventView* reminderRow = rows[0]->viewModel()->title() == reminder.title ? rows[0] : rows[1];
+    EventView* linkRow = reminderRow == rows[0] ? rows[1] : rows[0];
+
+    ASSERT_FALSE(reminderRow->completeButtonRect().isEmpty());
+    clickAt(reminderRow, reminderRow->completeButtonRect().center());
+    f.advance(1);
+    ASSERT_EQ(f.calendarService.completions.size(), 1u);
+    EXPECT_TRUE(f.calendarService.completions[0].complete);
+
+    ASSERT_FALSE(linkRow->linkButtonRect().isEmpty());
+    clickAt(linkRow, linkRow->linkButtonRect().center());
+    EXPECT_EQ(f.workspace.opened,
+              std::vector<QUrl>{QUrl(QStringLiteral("https://example.com/notes"))});
+    EXPECT_EQ(clicks, 0);
+}
+
+TEST_F(EventListViews, RowsOfUnchangedEventsKeepTheirWidgets) {
+    EventListView view(list, QMargins(4, 0, 4, 4), scaling.asObservable());
+    const EventModel first = timedEvent(QStringLiteral("A"), at(11), at(12));
+    const EventModel second = timedEvent(QStringLiteral("B"), at(13), at(14));
+    days.onNext(DateEvents{kToday, {first, second}});
+    view.resize(320, 300);
+    view.show();
+    const auto before = eventRows(view);
+    ASSERT_EQ(before.size(), 2u);
+    EventView* rowA =
+        before[0]->viewModel()->title() == QStringLiteral("A") ? before[0] : before[1];
+
+    EventModel moved = second;
+    moved.title = QStringLiteral("B, moved");
+    days.onNext(DateEvents{kToday, {first, moved}});
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    const auto after = eventRows(view);
+    ASSERT_EQ(after.size(), 2u);
+    EXPECT_EQ(after, before) << "both widgets reused";
+    EXPECT_EQ(view.findChildren<EventView*>().size(), 2) << "none left behind";
+    std::vector<QString> clicked;
+    QObject::connect(&view, &EventListView::rowClicked,
+                     [&](const auto& row) { clicked.push_back(row->title()); });
+    for (EventView* row : after)
+        clickAt(row, QPointF(40, 10));
+    std::sort(clicked.begin(), clicked.end());
+    EXPECT_EQ(clicked, (std::vector<QString>{QStringLiteral("A"), QStringLiteral("B, moved")}));
+    EXPECT_EQ(rowA->viewModel()->title(), QStringLiteral("A"))
+        << "the unchanged event keeps its own widget";
+}
+
 struct Appearance {
     const char* name;
     OrvoColorScheme scheme;
