@@ -147,6 +147,8 @@ void EventView::setStaticContent() {
     const auto& model = *viewModel_;
     const bool isReminder = model.type().isReminder();
     title_.setText(model.title());
+    // The row paints its texts itself: screen readers read them from here.
+    setAccessibleName(model.title());
     subtitle_.setText(model.subtitle());
     subtitleLink_.setText(model.subtitleLink().value_or(QString()));
     priority_.setText(isReminder ? model.priority().value_or(QString()) : QString());
@@ -183,6 +185,7 @@ void EventView::setUpBindings() {
     durationArrived_ = false;
     bind(model.duration(), [this](const QString& text) {
         durationArrived_ = true;
+        setAccessibleDescription(text);
         if (duration_.setText(text))
             contentChanged();
     });
