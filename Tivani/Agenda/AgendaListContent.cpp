@@ -2,6 +2,7 @@
 
 #include "Tivani/Agenda/AgendaData.h"
 #include "Tivani/Agenda/AgendaViewModel.h"
+#include "Tivani/Agenda/TimeOfDayTexts.h"
 #include "Tivani/EventDetails/MeetingLink.h"
 
 #include "RoridoDizi/Events/EventStatus.h"
@@ -37,12 +38,10 @@ QString capitalised(QString text) {
 struct Formats {
     explicit Formats(const platform::Calendar& calendar)
         : weekday(templated(calendar, QStringLiteral("EEEE"))),
-          dayAndMonth(templated(calendar, QStringLiteral("MMMMd"))), time(calendar) {
-        time.setTimeStyle(platform::DateStyle::short_);
-    }
+          dayAndMonth(templated(calendar, QStringLiteral("MMMMd"))), time(calendar) {}
     DateFormatter weekday;
     DateFormatter dayAndMonth;
-    DateFormatter time;
+    TimeOfDayTexts time;
 };
 
 AgendaListEntry header(Date day, const AgendaViewModel& model, const Formats& formats) {
@@ -63,7 +62,7 @@ AgendaListEntry header(Date day, const AgendaViewModel& model, const Formats& fo
 }
 
 AgendaListEntry row(Date day, const core::EventModel& event, std::optional<QUrl> link,
-                    const Formats& formats) {
+                    Formats& formats) {
     AgendaListEntry entry;
     entry.kind = AgendaListEntry::Kind::row;
     entry.day = day;
@@ -72,8 +71,8 @@ AgendaListEntry row(Date day, const core::EventModel& event, std::optional<QUrl>
     if (event.isAllDay) {
         entry.startText = L10n::text(QStringLiteral("dia todo"), QStringLiteral("all-day"));
     } else {
-        entry.startText = formats.time.string(event.start);
-        entry.endText = formats.time.string(event.end);
+        entry.startText = formats.time.text(event.start);
+        entry.endText = formats.time.text(event.end);
     }
     entry.teamsBadge =
         entry.link && core::MeetingService::name(*entry.link) == QStringLiteral("Teams");
@@ -85,7 +84,7 @@ AgendaListEntry row(Date day, const core::EventModel& event, std::optional<QUrl>
 } // namespace
 
 std::vector<AgendaListEntry> AgendaListContent::build(const AgendaViewModel& model) {
-    const Formats formats(model.calendar());
+    Formats formats(model.calendar());
     std::vector<AgendaListEntry> entries;
     const auto& data = model.data();
     if (!data)
