@@ -72,6 +72,16 @@ std::optional<Date> clockChange(Date dayStart, std::int64_t minutes,
     return dayStart.addingSeconds(static_cast<double>(high) * 60);
 }
 
+// Fills a rectangle in bands of a few dozen rows. The raster engine hands a fill of more rows
+// to its thread pool, and for a strip a few pixels wide the hand-off costs many times the
+// fill; a busy week draws thousands of such strips.
+void fillInBands(QPainter& painter, const QRect& rect, const QColor& colour) {
+    constexpr int band = 48;
+    for (int top = rect.top(); top <= rect.bottom(); top += band)
+        painter.fillRect(QRect(rect.left(), top, rect.width(), std::min(band, rect.bottom() - top + 1)),
+                         colour);
+}
+
 } // namespace
 
 TimeGridBody::TimeGridBody(AgendaViewModel& model, AgendaEventCardFactory eventCard,
@@ -191,6 +201,16 @@ void TimeGridBody::findClockJumps() {
     }
 }
 
+bool TimeGridBody::canDrag(std::size_t block) const {
+    // Asked only of blocks under the pointer: the day test behind it costs too much to make
+    // for every block of a busy week at each layout.
+    if (block >= blocks_.size())
+        return false;
+    if (!canDrag_[block])
+        canDrag_[block] = core::EventEditing::canDrag(blocks_[block].event, model_.calendar());
+    return *canDrag_[block];
+}
+
 std::optional<TimeGridBody::ClockJump> TimeGridBody::clockJump(std::size_t column) const {
     return column < jumps_.size() ? jumps_[column] : std::nullopt;
 }
@@ -233,11 +253,11 @@ void TimeGridBody::layoutBlocks() {
                                     sub * static_cast<double>(slot.column) + 2,
                                 top, std::max(10.0, sub - 2), height - 1);
             block.compact = EventBlockLook::isCompact(height);
-            block.canDrag = core::EventEditing::canDrag(event, model_.calendar());
             block.look = EventBlockLook::of(event, data_->meetingLink(slot.item));
             blocks_.push_back(std::move(block));
         }
     }
+    canDrag_.assign(blocks_.size(), std::nullopt);
     // Texts of events no longer shown go; those still shown at the same width stay.
     if (static_cast<std::size_t>(texts_.size()) > 4 * blocks_.size() + 256)
         texts_.clear();
@@ -443,47 +463,35 @@ const TimeGridBody::Texts& TimeGridBody::cachedTexts(const Block& block, const Q
 }
 
 void TimeGridBody::paintBlocks(QPainter& painter, const std::vector<const Block*>& shown) const {
-    // The fills, bars and dashed borders of all blocks go out in one call per colour: the
-    // raster engine's cost is mostly per call, and a busy week shows thousands of blocks.
-    struct Group {
-        QRgb colour;
-        QPainterPath path;
-    };
-    std::vector<Group> fills;
-    std::vector<Group> bars;
-    std::vector<Group> borders;
-    const auto pathOf = [](std::vector<Group>& groups, QRgb colour) -> QPainterPath& {
-        for (Group& group : groups) {
-            if (group.colour == colour)
-                return group.path;
-        }
-        groups.push_back({colour, QPainterPath()});
-        // Overlapping blocks of one colour each cover their own area.
-        groups.back().path.setFillRule(Qt::WindingFill);
-        return groups.back().path;
-    };
     for (const Block* block : shown) {
-        const QColor colour = GridColor::of(block->event.calendar.colorValue).resolved(palette());
+        const QColor colour =
+            GridColor::of(block->event.calendar.colorValue).resolved(palette());
         const QRectF rect = block->rect;
-        pathOf(fills, withAlpha(colour, block->look.fillOpacity).rgba()).addRoundedRect(rect, 6, 6);
-        pathOf(bars, colour.rgba())
-            .addRoundedRect(QRectF(rect.left(), rect.top(), 3, rect.height()), 1.5, 1.5);
-        if (block->look.dashedBorder)
-            pathOf(borders, colour.rgba())
-                .addRoundedRect(rect.adjusted(0.5, 0.5, -0.5, -0.5), 6, 6);
-    }
-    for (const Group& group : fills)
-        painter.fillPath(group.path, QColor::fromRgba(group.colour));
-    for (const Group& group : bars)
-        painter.fillPath(group.path, QColor::fromRgba(group.colour));
-    for (const Group& group : borders) {
-        QPen dashed(QColor::fromRgba(group.colour), 1, Qt::CustomDashLine, Qt::FlatCap,
-                    Qt::MiterJoin);
-        dashed.setDashPattern({3, 2});
-        painter.strokePath(group.path, dashed);
-    }
-    for (const Block* block : shown)
+        if (rect.width() < 24) {
+            // A block too narrow for text (hundreds side by side): plain rectangles, whose
+            // fills cost a fraction of rounded, smoothed ones.
+            painter.setRenderHint(QPainter::Antialiasing, false);
+            const QRect pixels = rect.toAlignedRect();
+            fillInBands(painter, pixels, withAlpha(colour, block->look.fillOpacity));
+            fillInBands(painter, QRect(pixels.left(), pixels.top(), 2, pixels.height()), colour);
+            painter.setRenderHint(QPainter::Antialiasing);
+            continue;
+        }
+        QPainterPath shape;
+        shape.addRoundedRect(rect, 6, 6);
+        painter.fillPath(shape, withAlpha(colour, block->look.fillOpacity));
+        QPainterPath bar;
+        bar.addRoundedRect(QRectF(rect.left(), rect.top(), 3, rect.height()), 1.5, 1.5);
+        painter.fillPath(bar, colour);
+        if (block->look.dashedBorder) {
+            QPen dashed(colour, 1, Qt::CustomDashLine, Qt::FlatCap, Qt::MiterJoin);
+            dashed.setDashPattern({3, 2});
+            painter.setPen(dashed);
+            painter.drawRoundedRect(rect.adjusted(0.5, 0.5, -0.5, -0.5), 6, 6);
+            painter.setPen(Qt::NoPen);
+        }
         paintBlockTexts(painter, *block);
+    }
 }
 
 void TimeGridBody::paintBlockTexts(QPainter& painter, const Block& block) const {
@@ -564,12 +572,12 @@ void TimeGridBody::mouseMoveEvent(QMouseEvent* event) {
     const QPointF point = toContent(event->position());
     if (!(event->buttons() & Qt::LeftButton) || !pressBlock_) {
         const auto over = blockAt(point);
-        const bool onStrip = over && blocks_[*over].canDrag &&
+        const bool onStrip = over && canDrag(*over) &&
                              point.y() >= blocks_[*over].rect.bottom() - resizeStrip;
         viewport()->setCursor(onStrip ? Qt::SizeVerCursor : Qt::ArrowCursor);
         return;
     }
-    if (!blocks_[*pressBlock_].canDrag)
+    if (!canDrag(*pressBlock_))
         return;
     const QPointF translation = point - pressPoint_;
     if (!drag_ && std::hypot(translation.x(), translation.y()) < dragThreshold)

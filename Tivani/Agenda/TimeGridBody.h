@@ -44,7 +44,6 @@ public:
         std::size_t column = 0;
         QRectF rect;  // content coordinates
         bool compact = false;
-        bool canDrag = false;
         EventBlockLook look;
     };
 
@@ -60,6 +59,8 @@ public:
     // plus the elapsed minutes under it, rounded down to the half hour.
     std::optional<platform::Date> newEventStart(QPointF contentPoint) const;
     std::optional<std::size_t> blockAt(QPointF contentPoint) const;
+    // Whether the block's event may be moved and stretched here.
+    bool canDrag(std::size_t block) const;
     std::optional<std::size_t> columnAt(double contentX) const;
     // The content y of the now line, when today is shown.
     std::optional<double> nowY() const;
@@ -129,6 +130,7 @@ private:
     // Each column's timed events, as positions in `data_->events()`.
     std::vector<std::vector<std::size_t>> timed_;
     std::vector<Block> blocks_;
+    mutable std::vector<std::optional<bool>> canDrag_;
     mutable QHash<QString, Texts> texts_;
     std::vector<std::pair<double, QString>> labels_;
     std::vector<std::optional<ClockJump>> jumps_;
