@@ -2,7 +2,6 @@
 
 #include "Tivani/Agenda/AgendaData.h"
 #include "Tivani/Agenda/AgendaViewModel.h"
-#include "Tivani/Agenda/TimeOfDayTexts.h"
 #include "Tivani/EventDetails/MeetingLink.h"
 
 #include "RoridoDizi/Events/EventStatus.h"
@@ -34,17 +33,19 @@ QString capitalised(QString text) {
     return text;
 }
 
-// The formatters of one build, made once rather than per row.
-struct Formats {
-    explicit Formats(const platform::Calendar& calendar)
-        : weekday(templated(calendar, QStringLiteral("EEEE"))),
-          dayAndMonth(templated(calendar, QStringLiteral("MMMMd"))), time(calendar) {}
-    DateFormatter weekday;
-    DateFormatter dayAndMonth;
-    TimeOfDayTexts time;
-};
+} // namespace
 
-AgendaListEntry header(Date day, const AgendaViewModel& model, const Formats& formats) {
+AgendaListContent::Formats::Formats(const platform::Calendar& calendar)
+    : weekday(templated(calendar, QStringLiteral("EEEE"))),
+      dayAndMonth(templated(calendar, QStringLiteral("MMMMd"))), time(calendar) {}
+
+AgendaListContent::Formats::~Formats() = default;
+
+namespace {
+
+using Formats = AgendaListContent::Formats;
+
+AgendaListEntry header(Date day, const AgendaViewModel& model, Formats& formats) {
     const auto& calendar = model.calendar();
     const Date today = calendar.startOfDay(model.now());
     const Date tomorrow = core::CalendarPeriod::nextDayStart(today, calendar);
@@ -61,13 +62,22 @@ AgendaListEntry header(Date day, const AgendaViewModel& model, const Formats& fo
     return entry;
 }
 
-AgendaListEntry row(Date day, const core::EventModel& event, std::optional<QUrl> link,
-                    Formats& formats) {
+AgendaListEntry row(Date day, const core::EventModel& event, std::optional<QUrl> link) {
     AgendaListEntry entry;
     entry.kind = AgendaListEntry::Kind::row;
     entry.day = day;
     entry.event = event;
     entry.link = std::move(link);
+    return entry;
+}
+
+} // namespace
+
+void AgendaListContent::addTexts(AgendaListEntry& entry, Formats& formats) {
+    if (entry.kind != AgendaListEntry::Kind::row || entry.texted)
+        return;
+    entry.texted = true;
+    const core::EventModel& event = entry.event;
     if (event.isAllDay) {
         entry.startText = L10n::text(QStringLiteral("dia todo"), QStringLiteral("all-day"));
     } else {
@@ -77,13 +87,18 @@ AgendaListEntry row(Date day, const core::EventModel& event, std::optional<QUrl>
     entry.teamsBadge =
         entry.link && core::MeetingService::name(*entry.link) == QStringLiteral("Teams");
     entry.declined = event.type.eventStatus() == core::EventStatus::declined;
-    entry.summary = AgendaListContent::summary(event);
-    return entry;
+    entry.summary = summary(event);
 }
 
-} // namespace
-
 std::vector<AgendaListEntry> AgendaListContent::build(const AgendaViewModel& model) {
+    auto entries = outline(model);
+    Formats formats(model.calendar());
+    for (AgendaListEntry& entry : entries)
+        addTexts(entry, formats);
+    return entries;
+}
+
+std::vector<AgendaListEntry> AgendaListContent::outline(const AgendaViewModel& model) {
     Formats formats(model.calendar());
     std::vector<AgendaListEntry> entries;
     const auto& data = model.data();
@@ -100,7 +115,7 @@ std::vector<AgendaListEntry> AgendaListContent::build(const AgendaViewModel& mod
             if (!events.empty())
                 entries.push_back(header(day, model, formats));
             for (const auto& event : events)
-                entries.push_back(row(day, event, MeetingLink::url(event), formats));
+                entries.push_back(row(day, event, MeetingLink::url(event)));
             continue;
         }
         bool headed = false;
@@ -111,7 +126,7 @@ std::vector<AgendaListEntry> AgendaListContent::build(const AgendaViewModel& mod
                 entries.push_back(header(day, model, formats));
                 headed = true;
             }
-            entries.push_back(row(day, data->events()[index], data->meetingLink(index), formats));
+            entries.push_back(row(day, data->events()[index], data->meetingLink(index)));
         }
     }
     return entries;
