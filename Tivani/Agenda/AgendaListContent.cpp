@@ -107,7 +107,15 @@ std::vector<AgendaListEntry> AgendaListContent::outline(const AgendaViewModel& m
     // The day index and the links found when the load was prepared, so no event is copied
     // twice and no link searched for again.
     const auto& matching = model.matchingIndexes();
-    for (Date day : model.visibleDays()) {
+    const auto days = model.visibleDays();
+    // Room for every day's events, so the table is never moved while it grows.
+    std::size_t most = days.size();
+    for (Date day : days) {
+        if (const auto* onDay = data->eventsOnDay(day))
+            most += onDay->size();
+    }
+    entries.reserve(most);
+    for (Date day : days) {
         const auto* onDay = data->eventsOnDay(day);
         if (!onDay) {
             // Outside the loaded range the model filters its events itself.
