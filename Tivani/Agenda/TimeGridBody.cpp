@@ -21,6 +21,7 @@
 
 namespace orvo::app {
 
+using AgendaPainting::fillInBands;
 using AgendaPainting::pixelFont;
 using AgendaPainting::withAlpha;
 
@@ -70,16 +71,6 @@ std::optional<Date> clockChange(Date dayStart, std::int64_t minutes,
         (zone.secondsFromGMT(at) == before ? low : high) = middle;
     }
     return dayStart.addingSeconds(static_cast<double>(high) * 60);
-}
-
-// Fills a rectangle in bands of a few dozen rows. The raster engine hands a fill of more rows
-// to its thread pool, and for a strip a few pixels wide the hand-off costs many times the
-// fill; a busy week draws thousands of such strips.
-void fillInBands(QPainter& painter, const QRect& rect, const QColor& colour) {
-    constexpr int band = 48;
-    for (int top = rect.top(); top <= rect.bottom(); top += band)
-        painter.fillRect(QRect(rect.left(), top, rect.width(), std::min(band, rect.bottom() - top + 1)),
-                         colour);
 }
 
 } // namespace
@@ -472,8 +463,8 @@ void TimeGridBody::paintBlocks(QPainter& painter, const std::vector<const Block*
             // fills cost a fraction of rounded, smoothed ones.
             painter.setRenderHint(QPainter::Antialiasing, false);
             const QRect pixels = rect.toAlignedRect();
-            fillInBands(painter, pixels, withAlpha(colour, block->look.fillOpacity));
-            fillInBands(painter, QRect(pixels.left(), pixels.top(), 2, pixels.height()), colour);
+            fillInBands(painter, QRectF(pixels), withAlpha(colour, block->look.fillOpacity));
+            fillInBands(painter, QRectF(pixels.left(), pixels.top(), 2, pixels.height()), colour);
             painter.setRenderHint(QPainter::Antialiasing);
             continue;
         }
