@@ -139,7 +139,8 @@ void AgendaMonthView::paintCell(QPainter& painter, std::size_t index) {
     const QRectF cell = cellRect(index);
     const QColor text = palette().color(QPalette::WindowText);
     if (calendar.isDateInWeekend(day))
-        fillInBands(painter, cell, withAlpha(GridColor::quaternaryLabel().resolved(palette()), 0.08F));
+        fillInBands(painter, cell,
+                    withAlpha(GridColor::quaternaryLabel().resolved(palette()), 0.08F));
     fillInBands(painter, QRectF(cell.right() - 0.5, cell.top(), 0.5, cell.height()),
                 withAlpha(palette().color(QPalette::Mid), 0.6F));
 

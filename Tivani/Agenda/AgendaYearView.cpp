@@ -344,8 +344,8 @@ void AgendaYearView::paintDay(QPainter& painter, QRect cell, Date start, int day
     painter.setPen(today ? QColor(Qt::white) : weekend ? withAlpha(text, 0.55F) : text);
     painter.setFont(number);
     const QStaticText& digits = dayNumberText(dayOfMonth, today || level >= 2);
-    painter.drawStaticText(numberRect.center() - QPointF(digits.size().width(), digits.size().height()) / 2,
-                           digits);
+    painter.drawStaticText(
+        numberRect.center() - QPointF(digits.size().width(), digits.size().height()) / 2, digits);
     if (!facts)
         return;
     const auto dots = static_cast<int>(facts->calendars.size());

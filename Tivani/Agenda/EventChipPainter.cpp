@@ -18,8 +18,8 @@ EventChipPainter::EventChipPainter(const QFont& base)
 
 const EventChipPainter::Texts& EventChipPainter::textsOf(const core::EventModel& event, bool filled,
                                                          const QString& time, int width) const {
-    const QString key = event.title + u'\x1f' + time + u'\x1f' + QString::number(width) +
-                        (filled ? u'f' : u'd');
+    const QString key =
+        event.title + u'\x1f' + time + u'\x1f' + QString::number(width) + (filled ? u'f' : u'd');
     if (const auto found = texts_.constFind(key); found != texts_.constEnd())
         return *found;
     // A month of thousands of chips keeps a few screens' worth.

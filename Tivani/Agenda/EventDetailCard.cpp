@@ -91,8 +91,8 @@ QLabel* symbolLabel(const QString& symbol, int side, const QColor& colour) {
 QHBoxLayout* symbolLine(const QString& symbol, QLabel* text) {
     auto* line = new QHBoxLayout;
     line->setSpacing(6);
-    line->addWidget(symbolLabel(symbol, 14, text->palette().color(QPalette::WindowText)),
-                    0, Qt::AlignTop);
+    line->addWidget(symbolLabel(symbol, 14, text->palette().color(QPalette::WindowText)), 0,
+                    Qt::AlignTop);
     line->addWidget(text, 1);
     return line;
 }

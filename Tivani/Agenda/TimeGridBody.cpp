@@ -63,8 +63,8 @@ std::optional<Date> clockChange(Date dayStart, std::int64_t minutes,
     const Date last = dayStart.addingSeconds(static_cast<double>(minutes - 1) * 60);
     if (zone.secondsFromGMT(last) == before)
         return std::nullopt;
-    std::int64_t low = 0;  // still the old offset
-    std::int64_t high = minutes - 1;  // already the new one
+    std::int64_t low = 0;            // still the old offset
+    std::int64_t high = minutes - 1; // already the new one
     while (high - low > 1) {
         const std::int64_t middle = (low + high) / 2;
         const Date at = dayStart.addingSeconds(static_cast<double>(middle) * 60);
@@ -439,14 +439,14 @@ TimeGridBody::Texts TimeGridBody::textsOf(const Block& block, const QFont& title
 }
 
 const TimeGridBody::Texts& TimeGridBody::cachedTexts(const Block& block, const QFont& title,
-                                                      double width) const {
+                                                     double width) const {
     // Keyed by what the texts are made of, so a reload or a new search that shows the same
     // block again finds its wrapped lines.
     const QString key = block.event.title + u'\x1f' + block.look.place + u'\x1f' +
-                        QString::number(block.event.start.secondsSince1970(), 'f', 0) +
-                        u'\x1f' + QString::number(block.event.end.secondsSince1970(), 'f', 0) +
-                        u'\x1f' + QString::number(std::lround(width * 4)) +
-                        (block.compact ? u'c' : u'r') + (block.look.struckTitle ? u's' : u'-');
+                        QString::number(block.event.start.secondsSince1970(), 'f', 0) + u'\x1f' +
+                        QString::number(block.event.end.secondsSince1970(), 'f', 0) + u'\x1f' +
+                        QString::number(std::lround(width * 4)) + (block.compact ? u'c' : u'r') +
+                        (block.look.struckTitle ? u's' : u'-');
     auto found = texts_.find(key);
     if (found == texts_.end())
         found = texts_.insert(key, textsOf(block, title, width));
@@ -455,8 +455,7 @@ const TimeGridBody::Texts& TimeGridBody::cachedTexts(const Block& block, const Q
 
 void TimeGridBody::paintBlocks(QPainter& painter, const std::vector<const Block*>& shown) const {
     for (const Block* block : shown) {
-        const QColor colour =
-            GridColor::of(block->event.calendar.colorValue).resolved(palette());
+        const QColor colour = GridColor::of(block->event.calendar.colorValue).resolved(palette());
         const QRectF rect = block->rect;
         if (rect.width() < 24) {
             // A block too narrow for text (hundreds side by side): plain rectangles, whose
@@ -537,8 +536,7 @@ void TimeGridBody::paintBlockTexts(QPainter& painter, const Block& block) const 
     for (qsizetype i = 0; i < details.size(); ++i) {
         painter.setPen(withAlpha(text, i == 0 ? 0.8 : 0.7));
         painter.drawText(QRectF(detailLeft, y + 1, detailWidth, detailMetrics.height()),
-                         Qt::AlignLeft | Qt::AlignVCenter,
-                         details[i]);
+                         Qt::AlignLeft | Qt::AlignVCenter, details[i]);
         y += detailMetrics.height() + 1;
     }
     painter.restore();
@@ -563,8 +561,8 @@ void TimeGridBody::mouseMoveEvent(QMouseEvent* event) {
     const QPointF point = toContent(event->position());
     if (!(event->buttons() & Qt::LeftButton) || !pressBlock_) {
         const auto over = blockAt(point);
-        const bool onStrip = over && canDrag(*over) &&
-                             point.y() >= blocks_[*over].rect.bottom() - resizeStrip;
+        const bool onStrip =
+            over && canDrag(*over) && point.y() >= blocks_[*over].rect.bottom() - resizeStrip;
         viewport()->setCursor(onStrip ? Qt::SizeVerCursor : Qt::ArrowCursor);
         return;
     }
