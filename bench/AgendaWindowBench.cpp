@@ -270,11 +270,14 @@ void weekDragMove(benchmark::State& state) {
     app::TimeGridBody& body = *view.body();
     QWidget* viewport = body.viewport();
     const auto& blocks = body.blocks();
-    const auto movable = std::find_if(blocks.begin(), blocks.end(), [](const auto& block) { return block.canDrag; });
-    if (movable == blocks.end()) {
+    std::size_t index = 0;
+    while (index < blocks.size() && !body.canDrag(index))
+        ++index;
+    if (index == blocks.size()) {
         state.SkipWithError("no movable block");
         return;
     }
+    const auto movable = blocks.begin() + static_cast<std::ptrdiff_t>(index);
     body.verticalScrollBar()->setValue(static_cast<int>(movable->rect.top()) - 100);
     const QPointF from = movable->rect.center() - QPointF(0, body.verticalScrollBar()->value());
     QMouseEvent press(QEvent::MouseButtonPress, from, viewport->mapToGlobal(from), Qt::LeftButton, Qt::LeftButton,

@@ -33,19 +33,19 @@ QString capitalised(QString text) {
     return text;
 }
 
-// The formatters of one build, made once rather than per row.
-struct Formats {
-    explicit Formats(const platform::Calendar& calendar)
-        : weekday(templated(calendar, QStringLiteral("EEEE"))),
-          dayAndMonth(templated(calendar, QStringLiteral("MMMMd"))), time(calendar) {
-        time.setTimeStyle(platform::DateStyle::short_);
-    }
-    DateFormatter weekday;
-    DateFormatter dayAndMonth;
-    DateFormatter time;
-};
+} // namespace
 
-AgendaListEntry header(Date day, const AgendaViewModel& model, const Formats& formats) {
+AgendaListContent::Formats::Formats(const platform::Calendar& calendar)
+    : weekday(templated(calendar, QStringLiteral("EEEE"))),
+      dayAndMonth(templated(calendar, QStringLiteral("MMMMd"))), time(calendar) {}
+
+AgendaListContent::Formats::~Formats() = default;
+
+namespace {
+
+using Formats = AgendaListContent::Formats;
+
+AgendaListEntry header(Date day, const AgendaViewModel& model, Formats& formats) {
     const auto& calendar = model.calendar();
     const Date today = calendar.startOfDay(model.now());
     const Date tomorrow = core::CalendarPeriod::nextDayStart(today, calendar);
@@ -62,30 +62,44 @@ AgendaListEntry header(Date day, const AgendaViewModel& model, const Formats& fo
     return entry;
 }
 
-AgendaListEntry row(Date day, const core::EventModel& event, std::optional<QUrl> link,
-                    const Formats& formats) {
+AgendaListEntry row(Date day, const core::EventModel& event, std::optional<QUrl> link) {
     AgendaListEntry entry;
     entry.kind = AgendaListEntry::Kind::row;
     entry.day = day;
     entry.event = event;
     entry.link = std::move(link);
-    if (event.isAllDay) {
-        entry.startText = L10n::text(QStringLiteral("dia todo"), QStringLiteral("all-day"));
-    } else {
-        entry.startText = formats.time.string(event.start);
-        entry.endText = formats.time.string(event.end);
-    }
-    entry.teamsBadge =
-        entry.link && core::MeetingService::name(*entry.link) == QStringLiteral("Teams");
-    entry.declined = event.type.eventStatus() == core::EventStatus::declined;
-    entry.summary = AgendaListContent::summary(event);
     return entry;
 }
 
 } // namespace
 
+void AgendaListContent::addTexts(AgendaListEntry& entry, Formats& formats) {
+    if (entry.kind != AgendaListEntry::Kind::row || entry.texted)
+        return;
+    entry.texted = true;
+    const core::EventModel& event = entry.event;
+    if (event.isAllDay) {
+        entry.startText = L10n::text(QStringLiteral("dia todo"), QStringLiteral("all-day"));
+    } else {
+        entry.startText = formats.time.text(event.start);
+        entry.endText = formats.time.text(event.end);
+    }
+    entry.teamsBadge =
+        entry.link && core::MeetingService::name(*entry.link) == QStringLiteral("Teams");
+    entry.declined = event.type.eventStatus() == core::EventStatus::declined;
+    entry.summary = summary(event);
+}
+
 std::vector<AgendaListEntry> AgendaListContent::build(const AgendaViewModel& model) {
-    const Formats formats(model.calendar());
+    auto entries = outline(model);
+    Formats formats(model.calendar());
+    for (AgendaListEntry& entry : entries)
+        addTexts(entry, formats);
+    return entries;
+}
+
+std::vector<AgendaListEntry> AgendaListContent::outline(const AgendaViewModel& model) {
+    Formats formats(model.calendar());
     std::vector<AgendaListEntry> entries;
     const auto& data = model.data();
     if (!data)
@@ -93,7 +107,15 @@ std::vector<AgendaListEntry> AgendaListContent::build(const AgendaViewModel& mod
     // The day index and the links found when the load was prepared, so no event is copied
     // twice and no link searched for again.
     const auto& matching = model.matchingIndexes();
-    for (Date day : model.visibleDays()) {
+    const auto days = model.visibleDays();
+    // Room for every day's events, so the table is never moved while it grows.
+    std::size_t most = days.size();
+    for (Date day : days) {
+        if (const auto* onDay = data->eventsOnDay(day))
+            most += onDay->size();
+    }
+    entries.reserve(most);
+    for (Date day : days) {
         const auto* onDay = data->eventsOnDay(day);
         if (!onDay) {
             // Outside the loaded range the model filters its events itself.
@@ -101,7 +123,7 @@ std::vector<AgendaListEntry> AgendaListContent::build(const AgendaViewModel& mod
             if (!events.empty())
                 entries.push_back(header(day, model, formats));
             for (const auto& event : events)
-                entries.push_back(row(day, event, MeetingLink::url(event), formats));
+                entries.push_back(row(day, event, MeetingLink::url(event)));
             continue;
         }
         bool headed = false;
@@ -112,7 +134,7 @@ std::vector<AgendaListEntry> AgendaListContent::build(const AgendaViewModel& mod
                 entries.push_back(header(day, model, formats));
                 headed = true;
             }
-            entries.push_back(row(day, data->events()[index], data->meetingLink(index), formats));
+            entries.push_back(row(day, data->events()[index], data->meetingLink(index)));
         }
     }
     return entries;

@@ -1,7 +1,10 @@
 #pragma once
 
+#include "Tivani/Agenda/TimeOfDayTexts.h"
+
 #include "RoridoDizi/Events/EventModel.h"
 #include "platform/foundation/Date.h"
+#include "platform/foundation/DateFormatter.h"
 
 #include <QString>
 #include <QUrl>
@@ -23,9 +26,11 @@ struct AgendaListEntry {
     QString label;
     QString dateText;
 
-    // Row facts, derived once per change so that painting only draws them.
+    // Row facts. The event and its link come with the table; the texts are made when the row
+    // is first drawn (`texted`), so a table of thousands of rows is made quickly.
     core::EventModel event;
     std::optional<QUrl> link;
+    bool texted = false;
     QString startText;  // "all-day" for an all-day event
     QString endText;    // empty for an all-day event
     bool teamsBadge = false;
@@ -38,12 +43,31 @@ struct AgendaListEntry {
 // left out, so an empty result means the empty state.
 class AgendaListContent {
 public:
+    // The formatters a table's row texts are made with, made once per table.
+    class Formats;
+
     AgendaListContent() = delete;
 
+    // The whole table with every row's texts.
     static std::vector<AgendaListEntry> build(const AgendaViewModel& model);
+    // The table with its headers' texts; rows get theirs through `addTexts`.
+    static std::vector<AgendaListEntry> outline(const AgendaViewModel& model);
+    static void addTexts(AgendaListEntry& row, Formats& formats);
     // "Work · Room 4 · 3 people": the calendar, a place that is not a link, the head count.
     static QString summary(const core::EventModel& event);
     static QString emptyText();
+};
+
+class AgendaListContent::Formats {
+public:
+    explicit Formats(const platform::Calendar& calendar);
+    ~Formats();
+    Formats(const Formats&) = delete;
+    Formats& operator=(const Formats&) = delete;
+
+    platform::DateFormatter weekday;
+    platform::DateFormatter dayAndMonth;
+    TimeOfDayTexts time;
 };
 
 } // namespace orvo::app

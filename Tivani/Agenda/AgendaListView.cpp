@@ -70,7 +70,9 @@ AgendaListView::~AgendaListView() = default;
 
 void AgendaListView::reload() {
     today_ = model_.now();
-    entries_ = AgendaListContent::build(model_);
+    // Rows get their texts when first drawn.
+    entries_ = AgendaListContent::outline(model_);
+    formats_ = std::make_unique<AgendaListContent::Formats>(model_.calendar());
     relayout();
     // A card stays open only while its row is still listed under the same day.
     if (details_.shown() && !detailsRow())
@@ -187,6 +189,7 @@ void AgendaListView::paintEvent(QPaintEvent*) {
     painter.translate(0, -scroll);
     for (; index < entries_.size() && tops_[index] < bottom; ++index) {
         const QRect rect = entryRect(index);
+        AgendaListContent::addTexts(entries_[index], *formats_);
         if (entries_[index].kind == AgendaListEntry::Kind::header)
             paintHeader(painter, entries_[index], rect);
         else

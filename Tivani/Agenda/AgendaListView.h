@@ -54,6 +54,7 @@ private:
     AgendaViewModel& model_;
     std::shared_ptr<WorkspaceServiceProviding> workspace_;
     std::vector<AgendaListEntry> entries_;
+    std::unique_ptr<AgendaListContent::Formats> formats_;
     platform::Date today_;
     std::vector<int> tops_;
     std::vector<int> heights_;

@@ -13,6 +13,7 @@
 
 namespace orvo::app {
 
+using AgendaPainting::fillInBands;
 using AgendaPainting::pixelFont;
 using AgendaPainting::withAlpha;
 
@@ -138,9 +139,10 @@ void AgendaMonthView::paintCell(QPainter& painter, std::size_t index) {
     const QRectF cell = cellRect(index);
     const QColor text = palette().color(QPalette::WindowText);
     if (calendar.isDateInWeekend(day))
-        painter.fillRect(cell, withAlpha(GridColor::quaternaryLabel().resolved(palette()), 0.08F));
-    painter.fillRect(QRectF(cell.right() - 0.5, cell.top(), 0.5, cell.height()),
-                     withAlpha(palette().color(QPalette::Mid), 0.6F));
+        fillInBands(painter, cell,
+                    withAlpha(GridColor::quaternaryLabel().resolved(palette()), 0.08F));
+    fillInBands(painter, QRectF(cell.right() - 0.5, cell.top(), 0.5, cell.height()),
+                withAlpha(palette().color(QPalette::Mid), 0.6F));
 
     const bool today = calendar.isDateInSameDay(day, model_.now());
     const bool inMonth = calendar.isDate(day, model_.anchor(), platform::CalendarComponent::month);

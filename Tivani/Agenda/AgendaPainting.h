@@ -2,6 +2,11 @@
 
 #include <QColor>
 #include <QFont>
+#include <QPainter>
+#include <QRectF>
+
+#include <algorithm>
+#include <cmath>
 
 // Small helpers the agenda window's painted views share.
 namespace orvo::app::AgendaPainting {
@@ -21,6 +26,19 @@ inline QColor withAlpha(QColor color, float alpha) {
 inline QColor withAlpha(QColor color, double alpha) {
     color.setAlphaF(static_cast<float>(static_cast<double>(color.alphaF()) * alpha));
     return color;
+}
+
+// Fills a rectangle in bands of a few dozen rows. The raster engine hands a fill of more rows
+// to its thread pool, and for a strip or a cell the hand-off costs many times the fill; the
+// views draw hundreds or thousands of them.
+// Bands meet on whole pixels, so a smoothed fill shows no seam where they join.
+inline void fillInBands(QPainter& painter, const QRectF& rect, const QColor& colour) {
+    constexpr double band = 48;
+    for (double top = rect.top(); top < rect.bottom();) {
+        const double bottom = std::min(rect.bottom(), std::floor(top) + band);
+        painter.fillRect(QRectF(rect.left(), top, rect.width(), bottom - top), colour);
+        top = bottom;
+    }
 }
 
 } // namespace orvo::app::AgendaPainting

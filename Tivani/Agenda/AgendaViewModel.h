@@ -113,6 +113,10 @@ public:
     std::vector<core::EventModel> events(platform::Date on) const;
     std::vector<core::EventModel> allDayEvents(platform::Date on) const;
     std::vector<core::EventModel> timedEvents(platform::Date on) const;
+    // The same days as positions in `data()->events()`, for views that keep what the load
+    // prepared (meeting links) beside each event instead of copying and searching again.
+    std::vector<std::size_t> eventIndexes(platform::Date on) const;
+    std::vector<std::size_t> timedEventIndexes(platform::Date on) const;
     // The loaded events' data, meeting links included; none before the first load.
     const std::shared_ptr<const AgendaData>& data() const { return data_; }
     bool hasMicrosoftAccount() const;

@@ -285,24 +285,42 @@ const std::vector<core::EventModel>& AgendaViewModel::filteredEvents() const {
     return *filter_.events;
 }
 
-std::vector<core::EventModel> AgendaViewModel::events(Date on) const {
+std::vector<std::size_t> AgendaViewModel::eventIndexes(Date on) const {
     const Date dayStart = calendar_.startOfDay(on);
-    const Date dayEnd = core::CalendarPeriod::nextDayStart(dayStart, calendar_);
-    std::vector<core::EventModel> result;
+    std::vector<std::size_t> result;
     const auto& passing = matchingIndexes();
     if (const auto* onDay = data_ ? data_->eventsOnDay(dayStart) : nullptr) {
         for (std::size_t i : *onDay) {
             if (std::binary_search(passing.begin(), passing.end(), i))
-                result.push_back(data_->events()[i]);
+                result.push_back(i);
         }
         return result;
     }
+    const Date dayEnd = core::CalendarPeriod::nextDayStart(dayStart, calendar_);
     for (std::size_t i : passing) {
         const core::EventModel& event = data_->events()[i];
         if ((event.start < dayEnd && event.end > dayStart) ||
             (event.start == dayStart && event.end == dayStart))
-            result.push_back(event);
+            result.push_back(i);
     }
+    return result;
+}
+
+std::vector<std::size_t> AgendaViewModel::timedEventIndexes(Date on) const {
+    const Date dayStart = calendar_.startOfDay(on);
+    const Date dayEnd = core::CalendarPeriod::nextDayStart(dayStart, calendar_);
+    std::vector<std::size_t> result = eventIndexes(on);
+    std::erase_if(result, [&](std::size_t i) {
+        const core::EventModel& e = data_->events()[i];
+        return e.isAllDay || (e.start <= dayStart && e.end >= dayEnd);
+    });
+    return result;
+}
+
+std::vector<core::EventModel> AgendaViewModel::events(Date on) const {
+    std::vector<core::EventModel> result;
+    for (std::size_t i : eventIndexes(on))
+        result.push_back(data_->events()[i]);
     return result;
 }
 
@@ -317,12 +335,9 @@ std::vector<core::EventModel> AgendaViewModel::allDayEvents(Date on) const {
 }
 
 std::vector<core::EventModel> AgendaViewModel::timedEvents(Date on) const {
-    const Date dayStart = calendar_.startOfDay(on);
-    const Date dayEnd = core::CalendarPeriod::nextDayStart(dayStart, calendar_);
-    std::vector<core::EventModel> result = events(on);
-    std::erase_if(result, [&](const core::EventModel& e) {
-        return e.isAllDay || (e.start <= dayStart && e.end >= dayEnd);
-    });
+    std::vector<core::EventModel> result;
+    for (std::size_t i : timedEventIndexes(on))
+        result.push_back(data_->events()[i]);
     return result;
 }
 

@@ -279,16 +279,32 @@ void AgendaYearView::paintMonth(QPainter& painter, int month) {
         painter.drawText(
             QRectF(days.left() + i * share, headerTop, share, QFontMetrics(weekdayFont).height()),
             Qt::AlignCenter, weekdays_[i]);
+    // The grid lists the month's days in order, so counting them gives each day's number.
+    int dayOfMonth = 0;
     for (int row = 0; row < 6; ++row) {
         for (int column = 0; column < 7; ++column) {
             if (const auto day =
                     shown.grid[static_cast<std::size_t>(row)][static_cast<std::size_t>(column)])
-                paintDay(painter, cellRect(month, row, column), *day);
+                paintDay(painter, cellRect(month, row, column), *day, ++dayOfMonth);
         }
     }
 }
 
-void AgendaYearView::paintDay(QPainter& painter, QRect cell, Date start) {
+const QStaticText& AgendaYearView::dayNumberText(int dayOfMonth, bool bold) const {
+    auto& texts = bold ? boldNumbers_ : numbers_;
+    if (texts.empty()) {
+        const QFont number = pixelFont(font(), 11, bold ? QFont::Bold : QFont::Normal);
+        for (int day = 1; day <= 31; ++day) {
+            QStaticText text(QString::number(day));
+            text.setTextFormat(Qt::PlainText);
+            text.prepare(QTransform(), number);
+            texts.push_back(text);
+        }
+    }
+    return texts[static_cast<std::size_t>(std::clamp(dayOfMonth, 1, 31) - 1)];
+}
+
+void AgendaYearView::paintDay(QPainter& painter, QRect cell, Date start, int dayOfMonth) {
     const auto& calendar = model_.calendar();
     const Day* facts = day(start);
     const int level = core::YearLayout::intensity(facts ? static_cast<long long>(facts->count) : 0);
@@ -327,8 +343,9 @@ void AgendaYearView::paintDay(QPainter& painter, QRect cell, Date start) {
     const QColor text = palette().color(QPalette::WindowText);
     painter.setPen(today ? QColor(Qt::white) : weekend ? withAlpha(text, 0.55F) : text);
     painter.setFont(number);
-    painter.drawText(numberRect, Qt::AlignCenter,
-                     QString::number(calendar.component(platform::CalendarComponent::day, start)));
+    const QStaticText& digits = dayNumberText(dayOfMonth, today || level >= 2);
+    painter.drawStaticText(
+        numberRect.center() - QPointF(digits.size().width(), digits.size().height()) / 2, digits);
     if (!facts)
         return;
     const auto dots = static_cast<int>(facts->calendars.size());

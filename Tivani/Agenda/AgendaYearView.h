@@ -5,6 +5,7 @@
 #include "platform/foundation/Date.h"
 
 #include <QAbstractScrollArea>
+#include <QStaticText>
 
 #include <map>
 #include <optional>
@@ -59,6 +60,8 @@ protected:
     bool viewportEvent(QEvent* event) override;
 
 private:
+    mutable std::vector<QStaticText> numbers_;
+    mutable std::vector<QStaticText> boldNumbers_;
     struct Month {
         platform::Date start;
         QString name;
@@ -72,7 +75,9 @@ private:
     QRect cellRect(int month, int row, int column) const;
     QPoint toContent(QPoint viewportPoint) const;
     void paintMonth(QPainter& painter, int month);
-    void paintDay(QPainter& painter, QRect cell, platform::Date day);
+    void paintDay(QPainter& painter, QRect cell, platform::Date day, int dayOfMonth);
+    // The day numbers drawn, shaped once: 1 to 31, regular and bold.
+    const QStaticText& dayNumberText(int dayOfMonth, bool bold) const;
     void setHovered(std::optional<platform::Date> day);
 
     AgendaViewModel& model_;

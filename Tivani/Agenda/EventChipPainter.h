@@ -3,6 +3,8 @@
 #include "RoridoDizi/Events/EventModel.h"
 
 #include <QFont>
+#include <QHash>
+#include <QStaticText>
 #include <QString>
 
 class QPainter;
@@ -13,7 +15,8 @@ namespace orvo::app {
 
 // Draws one event as a one-line chip: a tinted rounded rectangle with the title for an
 // all-day event ("filled"), else a dot in the calendar colour, the start time and the title.
-// Fonts are made once per painter object, not per chip.
+// Fonts are made once per painter object, not per chip, and each chip's elided, shaped texts
+// once per title, time and width.
 class EventChipPainter {
 public:
     static constexpr int height = 16;
@@ -25,6 +28,15 @@ public:
                const QString& time) const;
 
 private:
+    struct Texts {
+        QStaticText time;
+        int timeWidth = 0;
+        QStaticText title;
+    };
+    const Texts& textsOf(const core::EventModel& event, bool filled, const QString& time,
+                         int width) const;
+
+    mutable QHash<QString, Texts> texts_;
     QFont time_;
     QFont title_;
     QFont filledTitle_;

@@ -7,8 +7,11 @@
 #include "Tivani/EventDetails/MeetingLink.h"
 #include "Tivani/MonthGrid/GridColor.h"
 
+#include "OrvoKit/Desktop/OrvoSymbols.h"
+
 #include "RoridoDizi/L10n.h"
 
+#include <QApplication>
 #include <QFrame>
 #include <QHBoxLayout>
 #include <QLabel>
@@ -44,19 +47,59 @@ QLabel* plainLabel(const QString& text, int pixelSize, QFont::Weight weight = QF
     return label;
 }
 
-QString answerMark(core::EventStatus status) {
+// A push button only as wide as its text and symbol: the desktop style's minimum width for
+// text buttons leaves no room for three answers or four actions in the card.
+class SmallButton final : public QPushButton {
+public:
+    explicit SmallButton(const QString& text) : QPushButton(text) {}
+
+    QSize sizeHint() const override {
+        const QSize standard = QPushButton::sizeHint();
+        int width = fontMetrics().horizontalAdvance(text()) + 18;
+        if (!icon().isNull())
+            width += iconSize().width() + 4;
+        return {std::min(standard.width(), width), standard.height()};
+    }
+    QSize minimumSizeHint() const override { return sizeHint(); }
+};
+
+QString answerSymbol(core::EventStatus status) {
     switch (status) {
     case core::EventStatus::accepted:
-        return QStringLiteral("\u2714");
+        return QStringLiteral("checkmark.circle.fill");
     case core::EventStatus::maybe:
-        return QStringLiteral("?");
+        return QStringLiteral("questionmark.circle.fill");
     case core::EventStatus::declined:
-        return QStringLiteral("\u2716");
+        return QStringLiteral("xmark.circle.fill");
     case core::EventStatus::pending:
     case core::EventStatus::unknown:
         break;
     }
-    return QStringLiteral("\u25CB");
+    return QStringLiteral("circle");
+}
+
+QLabel* symbolLabel(const QString& symbol, int side, const QColor& colour) {
+    auto* label = new QLabel;
+    label->setObjectName(symbol);
+    label->setFixedSize(side, side);
+    label->setPixmap(
+        kit::OrvoSymbols::pixmap(symbol, QSize(side, side), colour, qApp->devicePixelRatio()));
+    return label;
+}
+
+// A symbol before a text, as the time and place lines show them.
+QHBoxLayout* symbolLine(const QString& symbol, QLabel* text) {
+    auto* line = new QHBoxLayout;
+    line->setSpacing(6);
+    line->addWidget(symbolLabel(symbol, 14, text->palette().color(QPalette::WindowText)), 0,
+                    Qt::AlignTop);
+    line->addWidget(text, 1);
+    return line;
+}
+
+void setSymbol(QPushButton* button, const QString& symbol, const QColor& colour) {
+    button->setIcon(kit::OrvoSymbols::icon(symbol, colour));
+    button->setIconSize(QSize(14, 14));
 }
 
 QColor answerColour(core::EventStatus status, const QPalette& palette) {
@@ -85,9 +128,11 @@ EventDetailCard::EventDetailCard(core::EventModel event, AgendaEventActions& act
     layout->setContentsMargins(16, 16, 16, 16);
     layout->setSpacing(12);
     addHeader();
-    layout->addWidget(plainLabel(EventFormat::range(event_, actions_.calendar()), 13));
+    layout->addLayout(symbolLine(QStringLiteral("clock"),
+                                 plainLabel(EventFormat::range(event_, actions_.calendar()), 13)));
     if (!content_.place.isEmpty())
-        layout->addWidget(plainLabel(content_.place, 13));
+        layout->addLayout(
+            symbolLine(QStringLiteral("mappin.and.ellipse"), plainLabel(content_.place, 13)));
     addMeeting();
     addAnswers();
     addParticipants();
@@ -100,7 +145,8 @@ EventDetailCard::EventDetailCard(core::EventModel event, AgendaEventActions& act
         scroll->setWidgetResizable(true);
         scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
         scroll->setWidget(notes);
-        scroll->setMaximumHeight(110);
+        // Short notes take only their own height; long ones scroll within 110 points.
+        scroll->setMaximumHeight(std::min(110, notes->heightForWidth(cardWidth - 32) + 2));
         layout->addWidget(scroll);
     }
     addActions();
@@ -130,16 +176,18 @@ void EventDetailCard::addMeeting() {
     auto* join = new QPushButton(content_.joinTitle);
     join->setObjectName(QStringLiteral("join"));
     join->setDefault(true);
+    setSymbol(join, QStringLiteral("video.fill"), palette().color(QPalette::ButtonText));
     connect(join, &QPushButton::clicked, this, [this] {
         finish([this] {
             if (services_.workspace)
                 MeetingLink::open(*content_.link, *services_.workspace);
         });
     });
-    auto* copy =
-        new QPushButton(L10n::text(QStringLiteral("Copiar link"), QStringLiteral("Copy link")));
+    auto* copy = new QPushButton;
     copy->setObjectName(QStringLiteral("copyLink"));
-    copy->setToolTip(copy->text());
+    copy->setToolTip(L10n::text(QStringLiteral("Copiar link"), QStringLiteral("Copy link")));
+    copy->setAccessibleName(copy->toolTip());
+    setSymbol(copy, QStringLiteral("doc.on.doc"), palette().color(QPalette::ButtonText));
     connect(copy, &QPushButton::clicked, this, [this] {
         if (services_.clipboard)
             services_.clipboard->setText(content_.link->toString(QUrl::FullyEncoded));
@@ -162,7 +210,7 @@ void EventDetailCard::addAnswers() {
         {L10n::text(QStringLiteral("Talvez"), QStringLiteral("Maybe")), core::EventStatus::maybe},
         {L10n::text(QStringLiteral("Não"), QStringLiteral("No")), core::EventStatus::declined}};
     for (const auto& [title, status] : answers) {
-        auto* button = new QPushButton(title);
+        auto* button = new SmallButton(title);
         button->setObjectName(QStringLiteral("answer"));
         if (content_.answer == status)
             button->setStyleSheet(QStringLiteral("QPushButton { color: %1; font-weight: 600; }")
@@ -181,17 +229,21 @@ void EventDetailCard::addParticipants() {
         return;
     auto* list = new QVBoxLayout;
     list->setSpacing(3);
-    list->addWidget(
+    auto* heading = new QHBoxLayout;
+    heading->addWidget(
         plainLabel(L10n::text(QStringLiteral("Participantes"), QStringLiteral("Participants")), 11,
                    QFont::DemiBold, true));
+    heading->addStretch(1);
+    if (content_.showsPhotosPermission && services_.people.photosPermissionButton)
+        heading->addWidget(services_.people.photosPermissionButton());
+    list->addLayout(heading);
     for (const auto& person : content_.participants) {
         auto* row = new QHBoxLayout;
         row->setSpacing(6);
-        auto* mark = plainLabel(answerMark(person.status), 10);
-        QPalette palette = mark->palette();
-        palette.setColor(QPalette::WindowText, answerColour(person.status, palette));
-        mark->setPalette(palette);
-        row->addWidget(mark);
+        row->addWidget(
+            symbolLabel(answerSymbol(person.status), 10, answerColour(person.status, palette())));
+        if (services_.people.avatar)
+            row->addWidget(services_.people.avatar(person, 18, content_.allowsRemotePhoto));
         auto* name = plainLabel(person.name, 12);
         name->setWordWrap(false);
         row->addWidget(name, 1);
@@ -215,22 +267,28 @@ void EventDetailCard::addActions() {
     divider->setForegroundRole(QPalette::Mid);
     auto* row = new QHBoxLayout;
     if (content_.showsEdit) {
-        auto* edit = new QPushButton(L10n::text(QStringLiteral("Editar"), QStringLiteral("Edit")));
+        auto* edit = new SmallButton(L10n::text(QStringLiteral("Editar"), QStringLiteral("Edit")));
         edit->setObjectName(QStringLiteral("edit"));
         edit->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_E));
+        setSymbol(edit, QStringLiteral("pencil"), palette().color(QPalette::ButtonText));
         connect(edit, &QPushButton::clicked, this,
                 [this] { finish([this] { actions_.openEditor(event_); }); });
         row->addWidget(edit);
     }
     auto* duplicate =
-        new QPushButton(L10n::text(QStringLiteral("Duplicar"), QStringLiteral("Duplicate")));
+        new SmallButton(L10n::text(QStringLiteral("Duplicar"), QStringLiteral("Duplicate")));
     duplicate->setObjectName(QStringLiteral("duplicate"));
+    setSymbol(duplicate, QStringLiteral("plus.square.on.square"),
+              palette().color(QPalette::ButtonText));
     connect(duplicate, &QPushButton::clicked, this,
             [this] { finish([this] { actions_.openDuplicate(event_); }); });
     row->addWidget(duplicate);
+    if (services_.people.shareButton)
+        row->addWidget(services_.people.shareButton(event_));
     row->addStretch(1);
-    auto* remove = new QPushButton(L10n::text(QStringLiteral("Apagar"), QStringLiteral("Delete")));
+    auto* remove = new SmallButton(L10n::text(QStringLiteral("Apagar"), QStringLiteral("Delete")));
     remove->setObjectName(QStringLiteral("delete"));
+    setSymbol(remove, QStringLiteral("trash"), palette().color(QPalette::ButtonText));
     connect(remove, &QPushButton::clicked, this, &EventDetailCard::confirmDelete);
     row->addWidget(remove);
     auto* column = static_cast<QVBoxLayout*>(layout());

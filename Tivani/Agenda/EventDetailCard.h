@@ -7,6 +7,7 @@
 
 #include <functional>
 #include <memory>
+#include <optional>
 
 class QMessageBox;
 class QPushButton;
@@ -23,9 +24,24 @@ class WorkspaceServiceProviding;
 class EventDetailCard final : public QWidget {
     Q_OBJECT
 public:
+    // The people and sharing controls belong to their own features; the card places what it
+    // is given and leaves their place empty otherwise.
+    struct PeopleControls {
+        // The Share button of an event.
+        std::function<QWidget*(const core::EventModel&)> shareButton;
+        // A participant's round picture; `allowsRemotePhoto` is set for Microsoft calendars
+        // and left to the avatar's own rule otherwise.
+        std::function<QWidget*(const core::Participant&, int size,
+                               std::optional<bool> allowsRemotePhoto)>
+            avatar;
+        // The button asking for the permission to read participants' photos.
+        std::function<QWidget*()> photosPermissionButton;
+    };
+
     struct Services {
         std::shared_ptr<WorkspaceServiceProviding> workspace;
         ClipboardProviding* clipboard = nullptr;
+        PeopleControls people;
     };
 
     EventDetailCard(core::EventModel event, AgendaEventActions& actions, std::function<void()> close,

@@ -65,6 +65,11 @@ EventDetailCardContent EventDetailCardContent::of(const core::EventModel& event)
             L10n::text(QStringLiteral("e mais ") + more,
                        QStringLiteral("and ") + more + QStringLiteral(" more"));
     }
+    content.showsPhotosPermission =
+        std::any_of(event.participants.begin(), event.participants.end(),
+                    [](const core::Participant& p) { return p.email && !p.email->isEmpty(); });
+    if (core::MicrosoftIds::isMicrosoft(event.calendar.id))
+        content.allowsRemotePhoto = true;
     content.notes = cleanNotes(event.notes, content.link);
     content.showsActions = writable;
     content.showsEdit = writable && core::EventEditing::canEdit(event);

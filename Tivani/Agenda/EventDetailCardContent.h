@@ -28,6 +28,11 @@ struct EventDetailCardContent {
     bool showsParticipants = false;
     std::vector<core::Participant> participants;  // the first ten
     QString moreParticipants;                      // "and 2 more"; empty when none
+    // The photo permission button, when some participant has an address to look up.
+    bool showsPhotosPermission = false;
+    // Avatars of a Microsoft calendar's participants may fetch photos from the account;
+    // elsewhere the avatar decides.
+    std::optional<bool> allowsRemotePhoto;
     QString notes;                                 // empty: no notes
     bool showsActions = false;
     bool showsEdit = false;

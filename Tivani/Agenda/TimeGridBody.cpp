@@ -2,7 +2,6 @@
 
 #include "Tivani/Agenda/AgendaPainting.h"
 #include "Tivani/Agenda/AgendaViewModel.h"
-#include "Tivani/EventDetails/MeetingLink.h"
 #include "Tivani/MonthGrid/GridColor.h"
 
 #include "RoridoDizi/Events/EventEditing.h"
@@ -22,6 +21,7 @@
 
 namespace orvo::app {
 
+using AgendaPainting::fillInBands;
 using AgendaPainting::pixelFont;
 using AgendaPainting::withAlpha;
 
@@ -52,6 +52,27 @@ QStringList wrapped(const QString& text, const QFont& font, double width, int li
     return result;
 }
 
+// The first minute of the day whose offset from GMT differs from the one before it: where
+// the clock jumps. A day that begins with the change (its midnight skipped) jumps at its
+// start.
+std::optional<Date> clockChange(Date dayStart, std::int64_t minutes,
+                                const platform::TimeZone& zone) {
+    const int before = zone.secondsFromGMT(dayStart.addingSeconds(-1));
+    if (zone.secondsFromGMT(dayStart) != before)
+        return dayStart;
+    const Date last = dayStart.addingSeconds(static_cast<double>(minutes - 1) * 60);
+    if (zone.secondsFromGMT(last) == before)
+        return std::nullopt;
+    std::int64_t low = 0;            // still the old offset
+    std::int64_t high = minutes - 1; // already the new one
+    while (high - low > 1) {
+        const std::int64_t middle = (low + high) / 2;
+        const Date at = dayStart.addingSeconds(static_cast<double>(middle) * 60);
+        (zone.secondsFromGMT(at) == before ? low : high) = middle;
+    }
+    return dayStart.addingSeconds(static_cast<double>(high) * 60);
+}
+
 } // namespace
 
 TimeGridBody::TimeGridBody(AgendaViewModel& model, AgendaEventCardFactory eventCard,
@@ -63,6 +84,8 @@ TimeGridBody::TimeGridBody(AgendaViewModel& model, AgendaEventCardFactory eventC
     viewport()->setAutoFillBackground(true);
     viewport()->setMouseTracking(true);
     setFocusPolicy(Qt::ClickFocus);
+    // The times in the texts follow the calendar's locale and zone.
+    connect(&model_, &AgendaViewModel::calendarChanged, this, [this] { texts_.clear(); });
     for (auto signal : {&AgendaViewModel::eventsChanged, &AgendaViewModel::modeChanged,
                         &AgendaViewModel::searchTextChanged, &AgendaViewModel::calendarChanged})
         connect(&model_, signal, this, &TimeGridBody::refresh);
@@ -102,14 +125,16 @@ void TimeGridBody::refresh() {
                                                days_[blocks_[drag_->block].column]);
     dayMinutes_.clear();
     timed_.clear();
+    data_ = model_.data();
     for (Date day : days_) {
         dayMinutes_.push_back(
             core::timegrid::minutesBetween(day, core::CalendarPeriod::nextDayStart(day, calendar)));
-        timed_.push_back(model_.timedEvents(day));
+        timed_.push_back(model_.timedEventIndexes(day));
     }
     time_.emplace(calendar);
     time_->setTimeStyle(platform::DateStyle::short_);
     makeLabels();
+    findClockJumps();
     layoutBlocks();
     if (drag_) {
         const Drag previous = *drag_;
@@ -152,6 +177,35 @@ void TimeGridBody::makeLabels() {
             time_->string(days_[labelled].addingSeconds(static_cast<double>(hour) * 3600)));
 }
 
+void TimeGridBody::findClockJumps() {
+    jumps_.assign(days_.size(), std::nullopt);
+    if (days_.size() < 2)
+        return;
+    const auto& zone = model_.calendar().timeZone();
+    for (std::size_t column = 0; column < days_.size(); ++column) {
+        if (dayMinutes_[column] == 1440)
+            continue;
+        if (const auto change = clockChange(days_[column], dayMinutes_[column], zone))
+            jumps_[column] = ClockJump{
+                yOf(static_cast<double>(core::timegrid::minutesBetween(days_[column], *change))),
+                time_->string(*change)};
+    }
+}
+
+bool TimeGridBody::canDrag(std::size_t block) const {
+    // Asked only of blocks under the pointer: the day test behind it costs too much to make
+    // for every block of a busy week at each layout.
+    if (block >= blocks_.size())
+        return false;
+    if (!canDrag_[block])
+        canDrag_[block] = core::EventEditing::canDrag(blocks_[block].event, model_.calendar());
+    return *canDrag_[block];
+}
+
+std::optional<TimeGridBody::ClockJump> TimeGridBody::clockJump(std::size_t column) const {
+    return column < jumps_.size() ? jumps_[column] : std::nullopt;
+}
+
 double TimeGridBody::columnWidth() const {
     return std::max(1.0, (viewport()->width() - gutter) /
                              std::max<double>(1, static_cast<double>(days_.size())));
@@ -165,29 +219,39 @@ int TimeGridBody::contentHeight() const {
 
 void TimeGridBody::layoutBlocks() {
     blocks_.clear();
-    texts_.clear();
+    // The load the columns' positions refer to, kept until the next refresh.
+    if (!data_)
+        return;
+    const auto& events = data_->events();
     const double width = columnWidth();
+    const auto startOf = [&events](std::size_t i) { return events[i].start; };
+    const auto endOf = [&events](std::size_t i) { return events[i].end; };
     for (std::size_t column = 0; column < days_.size(); ++column) {
-        const auto layouts =
-            core::EventColumnLayout::layout(timed_[column], days_[column], model_.calendar());
-        for (const auto& layout : layouts) {
-            const double sub = (width - 4) / static_cast<double>(layout.columns);
-            const double top = yOf(static_cast<double>(layout.startMinute));
+        // The core's column layout over positions in the load, so each block takes the
+        // meeting link found when the load was prepared.
+        const auto slots = core::timeGridSlots<std::size_t>(timed_[column], days_[column],
+                                                            model_.calendar(), startOf, endOf);
+        for (const auto& slot : slots) {
+            const core::EventModel& event = events[slot.item];
+            const double sub = (width - 4) / static_cast<double>(slot.columns);
+            const double top = yOf(static_cast<double>(slot.startMinute));
             const double height =
-                std::max(18.0, yOf(static_cast<double>(layout.endMinute - layout.startMinute)));
+                std::max(18.0, yOf(static_cast<double>(slot.endMinute - slot.startMinute)));
             Block block;
-            block.event = layout.event;
+            block.event = event;
             block.column = column;
             block.rect = QRectF(gutter + static_cast<double>(column) * width +
-                                    sub * static_cast<double>(layout.column) + 2,
+                                    sub * static_cast<double>(slot.column) + 2,
                                 top, std::max(10.0, sub - 2), height - 1);
             block.compact = EventBlockLook::isCompact(height);
-            block.canDrag = core::EventEditing::canDrag(layout.event, model_.calendar());
-            block.look = EventBlockLook::of(layout.event, MeetingLink::url(layout.event));
+            block.look = EventBlockLook::of(event, data_->meetingLink(slot.item));
             blocks_.push_back(std::move(block));
         }
     }
-    texts_.resize(blocks_.size());
+    canDrag_.assign(blocks_.size(), std::nullopt);
+    // Texts of events no longer shown go; those still shown at the same width stay.
+    if (static_cast<std::size_t>(texts_.size()) > 4 * blocks_.size() + 256)
+        texts_.clear();
 }
 
 void TimeGridBody::updateScrollRange() {
@@ -292,12 +356,17 @@ void TimeGridBody::paintEvent(QPaintEvent* event) {
         painter.drawText(QRectF(0, y - 6, gutter - 8, 12), Qt::AlignRight | Qt::AlignVCenter, text);
 
     painter.setRenderHint(QPainter::Antialiasing);
+    std::vector<const Block*> shown;
     for (std::size_t i = 0; i < blocks_.size(); ++i) {
         if (drag_ && drag_->block == i)
             continue;
         if (blocks_[i].rect.intersects(visible))
-            paintBlock(painter, blocks_[i], i);
+            shown.push_back(&blocks_[i]);
     }
+    paintBlocks(painter, shown);
+    // Above the blocks: an event across the jump shows where its hours were skipped or
+    // repeated.
+    paintClockJumps(painter);
     if (const auto preview = dragPreview()) {
         // Lifted above every column by a soft shadow.
         QPainterPath shadow;
@@ -307,7 +376,7 @@ void TimeGridBody::paintEvent(QPaintEvent* event) {
         QPainterPath base;
         base.addRoundedRect(preview->rect, 6, 6);
         painter.fillPath(base, palette().color(QPalette::Base));
-        paintBlock(painter, *preview, std::nullopt);
+        paintBlocks(painter, {&*preview});
     }
     shownNowY_ = nowY();
     if (const auto y = shownNowY_) {
@@ -325,96 +394,150 @@ void TimeGridBody::paintEvent(QPaintEvent* event) {
     QAbstractScrollArea::paintEvent(event);
 }
 
+void TimeGridBody::paintClockJumps(QPainter& painter) const {
+    const double width = columnWidth();
+    const QColor colour = withAlpha(palette().color(QPalette::WindowText), 0.55);
+    QPen dashed(colour, 1, Qt::CustomDashLine, Qt::FlatCap);
+    dashed.setDashPattern({4, 3});
+    const QFont labelFont = pixelFont(font(), 9, QFont::Medium);
+    const QFontMetricsF metrics(labelFont);
+    for (std::size_t column = 0; column < jumps_.size(); ++column) {
+        if (!jumps_[column])
+            continue;
+        const double left = gutter + static_cast<double>(column) * width;
+        const double y = std::floor(jumps_[column]->y) + 0.5;
+        painter.setPen(dashed);
+        painter.drawLine(QPointF(left + 1, y), QPointF(left + width, y));
+        // The new clock time just below the line at the column's end, where block titles
+        // seldom reach, on an opaque patch so nothing under it crosses the digits.
+        const QString& label = jumps_[column]->label;
+        const double labelWidth = metrics.horizontalAdvance(label) + 4;
+        const QRectF patch(left + width - labelWidth - 3, y + 1, labelWidth, metrics.height());
+        painter.fillRect(patch, palette().color(QPalette::Base));
+        painter.setPen(colour);
+        painter.setFont(labelFont);
+        painter.drawText(patch, Qt::AlignCenter, label);
+    }
+}
+
 TimeGridBody::Texts TimeGridBody::textsOf(const Block& block, const QFont& title,
                                           double width) const {
     Texts texts;
     texts.title = wrapped(block.event.title, title, width, block.compact ? 1 : 2);
     if (!block.compact) {
-        texts.details << time_->string(block.event.start) + QStringLiteral(" \u2013 ") +
-                             time_->string(block.event.end);
+        // The detail lines start under the badge, so they have its width too.
+        const double detailWidth = width + (block.look.teamsBadge ? 11 : 0);
+        const QFontMetricsF metrics(pixelFont(font(), 10, QFont::Normal));
+        QStringList details{time_->string(block.event.start) + QStringLiteral(" \u2013 ") +
+                            time_->string(block.event.end)};
         if (!block.look.place.isEmpty())
-            texts.details << block.look.place;
+            details << block.look.place;
+        for (const QString& detail : details)
+            texts.details << metrics.elidedText(detail, Qt::ElideRight, detailWidth);
     }
     return texts;
 }
 
-void TimeGridBody::paintBlock(QPainter& painter, const Block& block,
-                              std::optional<std::size_t> cached) const {
-    const QColor colour = GridColor::of(block.event.calendar.colorValue).resolved(palette());
+const TimeGridBody::Texts& TimeGridBody::cachedTexts(const Block& block, const QFont& title,
+                                                     double width) const {
+    // Keyed by what the texts are made of, so a reload or a new search that shows the same
+    // block again finds its wrapped lines.
+    const QString key = block.event.title + u'\x1f' + block.look.place + u'\x1f' +
+                        QString::number(block.event.start.secondsSince1970(), 'f', 0) + u'\x1f' +
+                        QString::number(block.event.end.secondsSince1970(), 'f', 0) + u'\x1f' +
+                        QString::number(std::lround(width * 4)) + (block.compact ? u'c' : u'r') +
+                        (block.look.struckTitle ? u's' : u'-');
+    auto found = texts_.find(key);
+    if (found == texts_.end())
+        found = texts_.insert(key, textsOf(block, title, width));
+    return *found;
+}
+
+void TimeGridBody::paintBlocks(QPainter& painter, const std::vector<const Block*>& shown) const {
+    for (const Block* block : shown) {
+        const QColor colour = GridColor::of(block->event.calendar.colorValue).resolved(palette());
+        const QRectF rect = block->rect;
+        if (rect.width() < 24) {
+            // A block too narrow for text (hundreds side by side): plain rectangles, whose
+            // fills cost a fraction of rounded, smoothed ones.
+            painter.setRenderHint(QPainter::Antialiasing, false);
+            const QRect pixels = rect.toAlignedRect();
+            fillInBands(painter, QRectF(pixels), withAlpha(colour, block->look.fillOpacity));
+            fillInBands(painter, QRectF(pixels.left(), pixels.top(), 2, pixels.height()), colour);
+            painter.setRenderHint(QPainter::Antialiasing);
+            continue;
+        }
+        QPainterPath shape;
+        shape.addRoundedRect(rect, 6, 6);
+        painter.fillPath(shape, withAlpha(colour, block->look.fillOpacity));
+        QPainterPath bar;
+        bar.addRoundedRect(QRectF(rect.left(), rect.top(), 3, rect.height()), 1.5, 1.5);
+        painter.fillPath(bar, colour);
+        if (block->look.dashedBorder) {
+            QPen dashed(colour, 1, Qt::CustomDashLine, Qt::FlatCap, Qt::MiterJoin);
+            dashed.setDashPattern({3, 2});
+            painter.setPen(dashed);
+            painter.drawRoundedRect(rect.adjusted(0.5, 0.5, -0.5, -0.5), 6, 6);
+            painter.setPen(Qt::NoPen);
+        }
+        paintBlockTexts(painter, *block);
+    }
+}
+
+void TimeGridBody::paintBlockTexts(QPainter& painter, const Block& block) const {
     const QRectF rect = block.rect;
-    QPainterPath shape;
-    shape.addRoundedRect(rect, 6, 6);
+    // Text only where it can be read.
+    if (rect.width() < 24)
+        return;
     painter.save();
     // A clip rectangle, not the rounded path: clipping by a path costs too much with
     // hundreds of blocks on screen.
     painter.setClipRect(rect);
-    painter.fillPath(shape, withAlpha(colour, block.look.fillOpacity));
-    QPainterPath bar;
-    bar.addRoundedRect(QRectF(rect.left(), rect.top(), 3, rect.height()), 1.5, 1.5);
-    painter.fillPath(bar, colour);
-    if (block.look.dashedBorder) {
-        QPen dashed(colour, 1, Qt::CustomDashLine, Qt::FlatCap, Qt::MiterJoin);
-        dashed.setDashPattern({3, 2});
-        painter.setPen(dashed);
-        painter.drawRoundedRect(rect.adjusted(0.5, 0.5, -0.5, -0.5), 6, 6);
-    }
     const QColor text = block.look.secondaryText
                             ? withAlpha(palette().color(QPalette::WindowText), 0.55)
                             : palette().color(QPalette::WindowText);
-    // Text only where it can be read.
-    if (rect.width() >= 24) {
-        double left = rect.left() + 3 + 4;
-        const double textWidth = std::max(0.0, rect.right() - 4 - left);
-        QFont title = pixelFont(font(), 11, QFont::DemiBold);
-        title.setStrikeOut(block.look.struckTitle);
-        const QFontMetricsF titleMetrics(title);
-        const QFontMetricsF detailMetrics(pixelFont(font(), 10, QFont::Normal));
-        const double titleWidth = textWidth - (block.look.teamsBadge ? 11 : 0);
-        std::optional<Texts> made;
-        const Texts* texts = nullptr;
-        if (cached && *cached < texts_.size()) {
-            if (!texts_[*cached])
-                texts_[*cached] = textsOf(block, title, titleWidth);
-            texts = &*texts_[*cached];
-        } else {
-            made = textsOf(block, title, titleWidth);
-            texts = &*made;
-        }
-        const QStringList& titleLines = texts->title;
-        const QStringList& details = texts->details;
-        const double contentHeight =
-            static_cast<double>(std::max<qsizetype>(1, titleLines.size())) * titleMetrics.height() +
-            static_cast<double>(details.size()) * (detailMetrics.height() + 1);
-        double y = std::max(rect.top() + 2, rect.center().y() - contentHeight / 2);
-        if (block.look.teamsBadge) {
-            painter.setPen(Qt::NoPen);
-            painter.setBrush(text);
-            const QRectF body(left, y + titleMetrics.height() / 2 - 2.5, 5.5, 5);
-            painter.drawRoundedRect(body, 1, 1);
-            painter.drawPolygon(QPolygonF({QPointF(body.right(), body.center().y()),
-                                           QPointF(body.right() + 2.5, body.top()),
-                                           QPointF(body.right() + 2.5, body.bottom())}));
-            painter.setBrush(Qt::NoBrush);
-            left += 11;
-        }
-        painter.setPen(text);
-        painter.setFont(title);
-        for (const QString& line : titleLines) {
-            painter.drawText(QRectF(left, y, textWidth, titleMetrics.height()),
-                             Qt::AlignLeft | Qt::AlignVCenter, line);
-            y += titleMetrics.height();
-        }
-        const QFont detailFont = pixelFont(font(), 10, QFont::Normal);
-        painter.setFont(detailFont);
-        const double detailLeft = rect.left() + 3 + 4;
-        const double detailWidth = std::max(0.0, rect.right() - 4 - detailLeft);
-        for (qsizetype i = 0; i < details.size(); ++i) {
-            painter.setPen(withAlpha(text, i == 0 ? 0.8 : 0.7));
-            painter.drawText(QRectF(detailLeft, y + 1, detailWidth, detailMetrics.height()),
-                             Qt::AlignLeft | Qt::AlignVCenter,
-                             detailMetrics.elidedText(details[i], Qt::ElideRight, detailWidth));
-            y += detailMetrics.height() + 1;
-        }
+    double left = rect.left() + 3 + 4;
+    const double textWidth = std::max(0.0, rect.right() - 4 - left);
+    QFont title = pixelFont(font(), 11, QFont::DemiBold);
+    title.setStrikeOut(block.look.struckTitle);
+    const QFontMetricsF titleMetrics(title);
+    const QFontMetricsF detailMetrics(pixelFont(font(), 10, QFont::Normal));
+    const double titleWidth = textWidth - (block.look.teamsBadge ? 11 : 0);
+    const Texts& made = cachedTexts(block, title, titleWidth);
+    const Texts* texts = &made;
+    const QStringList& titleLines = texts->title;
+    const QStringList& details = texts->details;
+    const double contentHeight =
+        static_cast<double>(std::max<qsizetype>(1, titleLines.size())) * titleMetrics.height() +
+        static_cast<double>(details.size()) * (detailMetrics.height() + 1);
+    double y = std::max(rect.top() + 2, rect.center().y() - contentHeight / 2);
+    if (block.look.teamsBadge) {
+        painter.setPen(Qt::NoPen);
+        painter.setBrush(text);
+        const QRectF body(left, y + titleMetrics.height() / 2 - 2.5, 5.5, 5);
+        painter.drawRoundedRect(body, 1, 1);
+        painter.drawPolygon(QPolygonF({QPointF(body.right(), body.center().y()),
+                                       QPointF(body.right() + 2.5, body.top()),
+                                       QPointF(body.right() + 2.5, body.bottom())}));
+        painter.setBrush(Qt::NoBrush);
+        left += 11;
+    }
+    painter.setPen(text);
+    painter.setFont(title);
+    for (const QString& line : titleLines) {
+        painter.drawText(QRectF(left, y, textWidth, titleMetrics.height()),
+                         Qt::AlignLeft | Qt::AlignVCenter, line);
+        y += titleMetrics.height();
+    }
+    const QFont detailFont = pixelFont(font(), 10, QFont::Normal);
+    painter.setFont(detailFont);
+    const double detailLeft = rect.left() + 3 + 4;
+    const double detailWidth = std::max(0.0, rect.right() - 4 - detailLeft);
+    for (qsizetype i = 0; i < details.size(); ++i) {
+        painter.setPen(withAlpha(text, i == 0 ? 0.8 : 0.7));
+        painter.drawText(QRectF(detailLeft, y + 1, detailWidth, detailMetrics.height()),
+                         Qt::AlignLeft | Qt::AlignVCenter, details[i]);
+        y += detailMetrics.height() + 1;
     }
     painter.restore();
 }
@@ -438,12 +561,12 @@ void TimeGridBody::mouseMoveEvent(QMouseEvent* event) {
     const QPointF point = toContent(event->position());
     if (!(event->buttons() & Qt::LeftButton) || !pressBlock_) {
         const auto over = blockAt(point);
-        const bool onStrip = over && blocks_[*over].canDrag &&
-                             point.y() >= blocks_[*over].rect.bottom() - resizeStrip;
+        const bool onStrip =
+            over && canDrag(*over) && point.y() >= blocks_[*over].rect.bottom() - resizeStrip;
         viewport()->setCursor(onStrip ? Qt::SizeVerCursor : Qt::ArrowCursor);
         return;
     }
-    if (!blocks_[*pressBlock_].canDrag)
+    if (!canDrag(*pressBlock_))
         return;
     const QPointF translation = point - pressPoint_;
     if (!drag_ && std::hypot(translation.x(), translation.y()) < dragThreshold)
@@ -539,6 +662,12 @@ void TimeGridBody::keyPressEvent(QKeyEvent* event) {
 void TimeGridBody::focusOutEvent(QFocusEvent* event) {
     cancelDrag();
     QAbstractScrollArea::focusOutEvent(event);
+}
+
+void TimeGridBody::changeEvent(QEvent* event) {
+    if (event->type() == QEvent::FontChange)
+        texts_.clear();
+    QAbstractScrollArea::changeEvent(event);
 }
 
 bool TimeGridBody::viewportEvent(QEvent* event) {

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "Tivani/Agenda/AgendaCardPresenter.h"
+#include "Tivani/Agenda/AgendaData.h"
 #include "Tivani/Agenda/EventBlockLook.h"
 
 #include "RoridoDizi/Layout/EventDragMath.h"
@@ -8,7 +9,9 @@
 #include "platform/foundation/DateFormatter.h"
 
 #include <QAbstractScrollArea>
+#include <QHash>
 
+#include <memory>
 #include <optional>
 #include <vector>
 
@@ -41,7 +44,6 @@ public:
         std::size_t column = 0;
         QRectF rect;  // content coordinates
         bool compact = false;
-        bool canDrag = false;
         EventBlockLook look;
     };
 
@@ -57,6 +59,8 @@ public:
     // plus the elapsed minutes under it, rounded down to the half hour.
     std::optional<platform::Date> newEventStart(QPointF contentPoint) const;
     std::optional<std::size_t> blockAt(QPointF contentPoint) const;
+    // Whether the block's event may be moved and stretched here.
+    bool canDrag(std::size_t block) const;
     std::optional<std::size_t> columnAt(double contentX) const;
     // The content y of the now line, when today is shown.
     std::optional<double> nowY() const;
@@ -64,6 +68,16 @@ public:
     int scrollTarget() const;
     // The hour labels of the gutter with their content y.
     const std::vector<std::pair<double, QString>>& hourLabels() const { return labels_; }
+
+    // Where a daylight-saving change moves the clock inside a column of the week: the content
+    // y of the change and the clock time it jumps to.
+    struct ClockJump {
+        double y = 0;
+        QString label;
+        friend bool operator==(const ClockJump&, const ClockJump&) = default;
+    };
+    // The week's jump in a column; none in day mode, whose gutter already labels the day.
+    std::optional<ClockJump> clockJump(std::size_t column) const;
     QPointF toContent(QPointF viewportPoint) const;
     std::optional<AgendaCardPresenter::Key> shownCard() const { return details_.shown(); }
 
@@ -85,12 +99,15 @@ protected:
     void mouseMoveEvent(QMouseEvent* event) override;
     void keyPressEvent(QKeyEvent* event) override;
     void focusOutEvent(QFocusEvent* event) override;
+    void changeEvent(QEvent* event) override;
     bool viewportEvent(QEvent* event) override;
 
 private:
     void refresh();
     void layoutBlocks();
     void makeLabels();
+    void findClockJumps();
+    void paintClockJumps(QPainter& painter) const;
     void updateScrollRange();
     void scrollToWorkday();
     // The wrapped title and detail lines of a block, made on its first paint after a layout.
@@ -99,7 +116,9 @@ private:
         QStringList details;
     };
     Texts textsOf(const Block& block, const QFont& title, double width) const;
-    void paintBlock(QPainter& painter, const Block& block, std::optional<std::size_t> cached) const;
+    const Texts& cachedTexts(const Block& block, const QFont& title, double width) const;
+    void paintBlocks(QPainter& painter, const std::vector<const Block*>& shown) const;
+    void paintBlockTexts(QPainter& painter, const Block& block) const;
     std::pair<platform::Date, platform::Date> dragResult(const Drag& drag) const;
     void updatePreview(const std::optional<Block>& old);
 
@@ -107,10 +126,14 @@ private:
     AgendaCardPresenter details_;
     std::vector<platform::Date> days_;
     std::vector<std::int64_t> dayMinutes_;
-    std::vector<std::vector<core::EventModel>> timed_;
+    std::shared_ptr<const AgendaData> data_;
+    // Each column's timed events, as positions in `data_->events()`.
+    std::vector<std::vector<std::size_t>> timed_;
     std::vector<Block> blocks_;
-    mutable std::vector<std::optional<Texts>> texts_;
+    mutable std::vector<std::optional<bool>> canDrag_;
+    mutable QHash<QString, Texts> texts_;
     std::vector<std::pair<double, QString>> labels_;
+    std::vector<std::optional<ClockJump>> jumps_;
     std::optional<platform::DateFormatter> time_;
     std::optional<std::size_t> pressBlock_;
     QPointF pressPoint_;

@@ -7,6 +7,7 @@
 
 #include <cmath>
 #include <memory>
+#include <optional>
 #include <string>
 #include <unordered_map>
 
@@ -30,6 +31,12 @@ std::unique_ptr<icu::Calendar> makeIcuCalendar(const icu::TimeZone& zone, const 
 // keeps one per distinct calendar value it has used.
 icu::Calendar& cachedIcuCalendar(const Calendar& calendar) {
     thread_local std::unordered_map<std::string, std::unique_ptr<icu::Calendar>> cache;
+    // Loops ask with one calendar thousands of times; making the key costs more than the
+    // question, so the last calendar is answered by comparing values.
+    thread_local std::optional<Calendar> lastCalendar;
+    thread_local icu::Calendar* lastIcuCalendar = nullptr;
+    if (lastIcuCalendar && lastCalendar == calendar)
+        return *lastIcuCalendar;
     const auto& zone = calendar.timeZone().icu();
     icu::UnicodeString zoneId;
     zone.getID(zoneId);
@@ -39,14 +46,18 @@ icu::Calendar& cachedIcuCalendar(const Calendar& calendar) {
            '|' + calendar.locale().icuName().toStdString() + '|' +
            std::to_string(calendar.firstWeekday()) + '|' +
            std::to_string(calendar.minimumDaysInFirstWeek());
-    if (auto found = cache.find(key); found != cache.end())
-        return *found->second;
+    lastCalendar = calendar;
+    if (auto found = cache.find(key); found != cache.end()) {
+        lastIcuCalendar = found->second.get();
+        return *lastIcuCalendar;
+    }
     if (cache.size() >= 32)
         cache.clear();
     auto icuCalendar = makeIcuCalendar(zone, icuLocale(calendar.locale(), calendar.identifier()));
     icuCalendar->setFirstDayOfWeek(static_cast<UCalendarDaysOfWeek>(calendar.firstWeekday()));
     icuCalendar->setMinimalDaysInFirstWeek(static_cast<uint8_t>(calendar.minimumDaysInFirstWeek()));
-    return *cache.emplace(key, std::move(icuCalendar)).first->second;
+    lastIcuCalendar = cache.emplace(key, std::move(icuCalendar)).first->second.get();
+    return *lastIcuCalendar;
 }
 
 // Restores the shared calendar's wall-time options when a call changed them.

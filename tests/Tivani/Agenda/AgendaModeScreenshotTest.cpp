@@ -7,6 +7,7 @@
 #include "Tivani/Agenda/AgendaView.h"
 #include "Tivani/Agenda/AgendaViewModel.h"
 #include "Tivani/Agenda/AgendaWindow.h"
+#include "Tivani/Agenda/EventDetailCard.h"
 #include "Tivani/Agenda/AgendaYearView.h"
 #include "Tivani/Agenda/TimeGridBody.h"
 
@@ -179,6 +180,57 @@ TEST_P(AgendaModeScreenshots, PragueTwentyFiveHourDay) {
     ASSERT_NE(grid, nullptr);
     grid->verticalScrollBar()->setValue(0);
     orvo::test::saveScreenshot(window, outputDirectory(), name("agenda-day-25-hours"));
+}
+
+TEST_P(AgendaModeScreenshots, PragueWeekWithItsClockJump) {
+    busyMonth();
+    f.service->entries.push_back(agendaEvent("x", "Night shift", f.at(2026, 3, 29, 1), f.at(2026, 3, 29, 4),
+                                             f.service->calendarList.front()));
+    f.controller.show(false, f.at(2026, 3, 29), AgendaMode::week);
+    QWidget* window = f.controller.window();
+    window->resize(1180, 760);
+    orvo::test::settleLayout(window);
+    auto* grid = f.controller.rootView()->modeView()->findChild<QAbstractScrollArea*>();
+    ASSERT_NE(grid, nullptr);
+    grid->verticalScrollBar()->setValue(0);
+    orvo::test::saveScreenshot(window, outputDirectory(), name("agenda-week-clock-jump"));
+}
+
+// The details card of a meeting with every part: place, Join, answers, participants with
+// their answers, notes and the actions.
+TEST_P(AgendaModeScreenshots, DetailCard) {
+    busyMonth();
+    auto calendar = coloured("t", "Team", CalendarColor::Named::systemOrange);
+    EventModel event = agendaEvent("r", "Quarterly planning review and budget", f.at(2026, 3, 11, 11),
+                                   f.at(2026, 3, 11, 12, 30), calendar);
+    event.location = QStringLiteral("Room 4, second floor");
+    event.url = QUrl(QStringLiteral("https://teams.microsoft.com/l/meetup-join/abc"));
+    event.notes = QStringLiteral("Bring the numbers for the second quarter.\nSlides are in the shared folder.");
+    const std::pair<const char*, orvo::core::EventStatus> people[] = {
+        {"Ana Souza", orvo::core::EventStatus::accepted}, {"Bruno Lima", orvo::core::EventStatus::maybe},
+        {"Carla Dias", orvo::core::EventStatus::declined}, {"Me", orvo::core::EventStatus::pending}};
+    for (const auto& [who, status] : people) {
+        orvo::core::Participant person;
+        person.name = QString::fromUtf8(who);
+        person.status = status;
+        person.isOrganizer = person.name == QStringLiteral("Ana Souza");
+        person.isCurrentUser = person.name == QStringLiteral("Me");
+        event.participants.push_back(person);
+    }
+    event.type = orvo::core::EventType::event(orvo::core::EventStatus::pending);
+    showMode(AgendaMode::week);
+    struct NoActions final : orvo::app::AgendaEventActions {
+        const orvo::platform::Calendar& calendar() const override { return calendar_; }
+        void respond(const EventModel&, orvo::core::EventStatus) override {}
+        void remove(const EventModel&, orvo::core::EventDeletionScope) override {}
+        void openEditor(const EventModel&) override {}
+        void openDuplicate(const EventModel&) override {}
+        orvo::platform::Calendar calendar_ = orvo::test::agendaCalendar();
+    } actions;
+    orvo::app::EventDetailCard card(event, actions, [] {}, {});
+    card.setAutoFillBackground(true);
+    orvo::test::settleLayout(&card);
+    orvo::test::saveScreenshot(&card, outputDirectory(), name("agenda-detail-card"));
 }
 
 INSTANTIATE_TEST_SUITE_P(Appearances, AgendaModeScreenshots, ::testing::ValuesIn(appearances),

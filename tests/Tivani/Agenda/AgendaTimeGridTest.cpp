@@ -162,6 +162,41 @@ TEST(AgendaTimeGrid, OnDaylightSavingDaysBlocksLinesAndDoubleClicksAgree) {
     }
 }
 
+TEST(AgendaTimeGrid, AWeekMarksTheClockJumpOfItsChangeDayWhereTheNewTimeBegins) {
+    struct Case {
+        const char* zone;
+        int year, month, day;
+        AgendaMode mode;
+        std::optional<double> elapsedHours;  // from the day's start to the jump
+        const char* label;
+    };
+    const Case cases[] = {
+        {"Europe/Prague", 2026, 3, 29, AgendaMode::week, 2, "3:00\u202FAM"},
+        {"Europe/Prague", 2026, 10, 25, AgendaMode::week, 3, "2:00\u202FAM"},
+        {"America/Sao_Paulo", 2018, 11, 4, AgendaMode::week, 0, "1:00\u202FAM"},
+        {"Europe/Prague", 2026, 3, 29, AgendaMode::day, std::nullopt, ""},  // the gutter says it
+        {"Europe/Prague", 2026, 3, 18, AgendaMode::week, std::nullopt, ""}, // an ordinary week
+    };
+    for (const Case& c : cases) {
+        const auto calendar = agendaCalendar("en_US", c.zone);
+        const Date day = orvo::test::wallTime(calendar, c.year, c.month, c.day, 12);
+        GridFixture f(c.mode, calendar, day);
+        f.model().setAnchor(day);
+        f.view();
+        std::optional<TimeGridBody::ClockJump> found;
+        for (std::size_t column = 0; column < f.body().days().size(); ++column) {
+            if (const auto jump = f.body().clockJump(column)) {
+                EXPECT_TRUE(calendar.isDateInSameDay(f.body().days()[column], day)) << c.zone;
+                found = jump;
+            }
+        }
+        const auto expected = c.elapsedHours
+                                  ? std::optional(TimeGridBody::ClockJump{*c.elapsedHours * 52, QString::fromUtf8(c.label)})
+                                  : std::nullopt;
+        EXPECT_EQ(found, expected) << c.zone << " " << c.day;
+    }
+}
+
 TEST(AgendaTimeGrid, AClickOnABlockOpensItsCardAndADoubleClickOnAHeaderOpensTheDay) {
     GridFixture f;
     f.add("a", f.at(2026, 3, 11, 9), f.at(2026, 3, 11, 10));

@@ -6,6 +6,7 @@
 #include "Tivani/ClipboardProvider.h"
 
 #include <QApplication>
+#include <QLabel>
 #include <QMessageBox>
 #include <QPushButton>
 
@@ -175,4 +176,70 @@ TEST(EventDetailCard, AnAnswerIsSentAndClosesTheCard) {
     answers[2]->click();
     EXPECT_EQ(actions.calls, QStringList{QStringLiteral("respond %1").arg(int(EventStatus::declined))});
     EXPECT_EQ(closed, 1);
+}
+
+TEST(EventDetailCard, PlacesTheShareButtonAvatarsAndPhotoPermissionItIsGiven) {
+    struct Case {
+        const char* name;
+        const char* calendarId;
+        bool withEmail;
+        bool permissionShown;
+        std::optional<bool> remotePhoto;
+    };
+    const Case cases[] = {
+        {"local, no addresses", "work", false, false, std::nullopt},
+        {"local with an address", "work", true, true, std::nullopt},
+        {"Microsoft", "ms:AAMk", true, true, true},
+    };
+    for (const Case& c : cases) {
+        RecordingActions actions;
+        EventModel event = meeting();
+        event.calendar.id = QString::fromUtf8(c.calendarId);
+        if (c.withEmail)
+            event.participants[0].email = QStringLiteral("ana@example.org");
+        EXPECT_EQ(EventDetailCardContent::of(event).showsPhotosPermission, c.permissionShown) << c.name;
+
+        std::vector<std::pair<QString, std::optional<bool>>> avatars;
+        EventDetailCard::Services services;
+        services.people.shareButton = [](const EventModel& shared) {
+            auto* button = new QPushButton(shared.title);
+            button->setObjectName(QStringLiteral("share"));
+            return button;
+        };
+        services.people.avatar = [&avatars](const Participant& p, int size, std::optional<bool> remote) {
+            EXPECT_EQ(size, 18);
+            avatars.emplace_back(p.name, remote);
+            return new QWidget;
+        };
+        services.people.photosPermissionButton = [] {
+            auto* button = new QPushButton;
+            button->setObjectName(QStringLiteral("photos"));
+            return button;
+        };
+        EventDetailCard card(event, actions, [] {}, services);
+        auto* share = card.findChild<QPushButton*>(QStringLiteral("share"));
+        ASSERT_NE(share, nullptr) << c.name;
+        EXPECT_EQ(share->text(), QStringLiteral("Review"));
+        EXPECT_EQ(card.findChild<QPushButton*>(QStringLiteral("photos")) != nullptr, c.permissionShown) << c.name;
+        const std::vector<std::pair<QString, std::optional<bool>>> expected{{QStringLiteral("Ana"), c.remotePhoto},
+                                                                            {QStringLiteral("Me"), c.remotePhoto}};
+        EXPECT_EQ(avatars, expected) << c.name;
+    }
+}
+
+TEST(EventDetailCard, AnswersAreMarkedWithTheKitsSymbols) {
+    EventModel event = meeting();
+    event.participants = {person("A"), person("B"), person("C"), person("D")};
+    event.participants[0].status = EventStatus::accepted;
+    event.participants[1].status = EventStatus::maybe;
+    event.participants[2].status = EventStatus::declined;
+    event.participants[3].status = EventStatus::pending;
+    RecordingActions actions;
+    EventDetailCard card(event, actions, [] {}, {});
+    for (const char* symbol : {"checkmark.circle.fill", "questionmark.circle.fill", "xmark.circle.fill", "circle",
+                               "clock"}) {
+        auto* mark = card.findChild<QLabel*>(QString::fromLatin1(symbol));
+        ASSERT_NE(mark, nullptr) << symbol;
+        EXPECT_FALSE(mark->pixmap().isNull()) << symbol;
+    }
 }
