@@ -90,7 +90,9 @@ public:
         const int content =
             widget() != nullptr ? std::max(widget()->sizeHint().height(), widget()->minimumHeight())
                                 : 0;
-        return {QScrollArea::sizeHint().width(), content};
+        // No width of its own: the popover is as wide as the month grid above, and the rows
+        // wrap and elide to it.
+        return {0, content};
     }
 
     QSize minimumSizeHint() const override { return {0, 0}; }
@@ -111,7 +113,8 @@ void MainViewController::buildView() {
     menuOwner_ = std::make_unique<QWidget>();
     view_ = new QWidget;
     view_->setObjectName(QStringLiteral("mainView"));
-    view_->setMinimumWidth(columnWidth);
+    if (!areas_.grid)
+        view_->setMinimumWidth(columnWidth);
     column_ = new QVBoxLayout(view_);
     // 8 above the column and none below it: the content is the column's height plus 8.
     column_->setContentsMargins(0, 8, 0, 0);
