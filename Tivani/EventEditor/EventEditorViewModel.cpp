@@ -131,6 +131,7 @@ void EventEditorViewModel::setupCalendars(const std::vector<core::CalendarModel>
     std::vector<CalendarSection> sections = groupedByAccount(calendars);
     if (sections != calendarSections_) {
         calendarSections_ = std::move(sections);
+        calendarMatcher_ = CalendarMatcher(calendarSections_, platform::Locale::current());
         Q_EMIT calendarSectionsChanged();
         emitState();
     }

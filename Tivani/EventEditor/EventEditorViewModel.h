@@ -1,6 +1,7 @@
 #pragma once
 
 #include "Tivani/CalendarService/UnexpectedError.h"
+#include "Tivani/EventEditor/CalendarMatching.h"
 #include "Tivani/EventEditor/EditableEventFields.h"
 #include "Tivani/EventEditor/EventAlert.h"
 #include "Tivani/Controls/EventTitleHighlight.h"
@@ -261,15 +262,29 @@ private:
     static QCoro::Task<void> parseTitleInstructionsAsync(QPointer<EventEditorViewModel> model,
                                                          std::uint64_t run);
     void applyTitleReading(const TitleReading& reading);
+    void restoreParsedValues(const core::EventTitleParseResult& previous,
+                             const core::EventTitleParseResult& next);
+    void captureRestoreValues(const core::EventTitleParseResult& previous,
+                              const core::EventTitleParseResult& next);
+    void captureAllDayRestoreState();
+    void restoreParsedDuration();
+    void restoreParsedEndTime();
+    void restoreParsedAllDay(bool durationRemains);
+    void restoreParsedDate();
+    void restoreParsedTime();
+    std::vector<EventTitleHighlight> tokenHighlights() const;
     void applyCalendarInstruction();
     void applyParsedDateAndTime();
     void applyParsedDuration();
     void applyParsedEndTime();
     void alignToRecurrence();
-    void applyMeetingInstructions(const core::MeetingInstructions& instructions);
+    void applyMeetingInstructions(const core::MeetingInstructions& instructions,
+                                  std::vector<EventTitleHighlight>& highlights);
     void applyParsedLocation();
     void applyParsedAttendees();
-    const core::CalendarModel* findCalendar(const QString& query) const;
+    std::optional<core::CalendarModel> findCalendar(const QString& query) const;
+    void setTitleHighlights(std::vector<EventTitleHighlight> highlights);
+    void setMatchedCalendarTitle(std::optional<QString> title);
 
     // Invitees.
     void searchAttendeeSuggestions();
@@ -287,6 +302,10 @@ private:
     void reportFailedCreate(std::exception_ptr failure, bool isTeamsMeeting);
 
     void emitState();
+    core::MeetingComposer storedComposer() const;
+    void setLastJoinURL(std::optional<QUrl> url);
+    void setLastInvite(std::optional<InviteMail> mail);
+    void setInviteNotice(std::optional<QString> notice);
 
     // Event fields.
     QString title_;
@@ -343,6 +362,7 @@ private:
     std::function<void()> parseTitleFinished_;
 
     std::vector<CalendarSection> calendarSections_;
+    CalendarMatcher calendarMatcher_;
 
     // Dates.
     double eventDuration_ = 3600;
