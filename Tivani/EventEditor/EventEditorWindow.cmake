@@ -1,0 +1,7 @@
+# The event editor's window and the hand-over of its invitations to the mail program.
+target_sources(Tivani PRIVATE
+    EventEditor/DesktopInvitationComposer.cpp
+    EventEditor/InvitationDialogs.cpp
+    EventEditor/InviteFileFolder.cpp
+    EventEditor/MailtoLink.cpp
+)
