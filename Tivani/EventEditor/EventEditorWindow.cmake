@@ -1,6 +1,8 @@
 # The event editor's window and the hand-over of its invitations to the mail program.
 target_sources(Tivani PRIVATE
     EventEditor/DesktopInvitationComposer.cpp
+    EventEditor/EventEditorOpener.cpp
+    EventEditor/EventEditorView.cpp
     EventEditor/InvitationDialogs.cpp
     EventEditor/InviteFileFolder.cpp
     EventEditor/MailtoLink.cpp
