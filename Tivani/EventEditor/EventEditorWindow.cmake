@@ -3,6 +3,7 @@ target_sources(Tivani PRIVATE
     EventEditor/DesktopInvitationComposer.cpp
     EventEditor/EventEditorOpener.cpp
     EventEditor/EventEditorView.cpp
+    EventEditor/WorkspaceLinkOpener.cpp
     EventEditor/InvitationDialogs.cpp
     EventEditor/InviteFileFolder.cpp
     EventEditor/MailtoLink.cpp
