@@ -2,6 +2,7 @@
 orvo_add_test_program(orvo-editor-window-tests GUI
     SOURCES
         EventEditor/DesktopInvitationComposerTest.cpp
+        EventEditor/EventEditorOpenerTest.cpp
         EventEditor/EventEditorViewTest.cpp
         EventEditor/InviteFileFolderTest.cpp
         EventEditor/MailtoLinkTest.cpp
