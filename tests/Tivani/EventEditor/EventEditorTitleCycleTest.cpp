@@ -251,6 +251,21 @@ TEST(EventEditorTitleCycle, TitleAddressesFillTheInviteesAndTurnTeamsOn) {
     EXPECT_EQ(model->attendeesText(), QStringLiteral("cy@example.com, Bob"));
 }
 
+TEST(EventEditorTitleCycle, ATitlePlaceNeverOverwritesTheUsersLocation) {
+    EditorFixture fixture(prague);
+    auto model = fixture.make(at(17, 9));
+    model->setTitle(QStringLiteral("Lunch at Café Central"));
+    EXPECT_EQ(model->location(), QStringLiteral("Café Central"));
+    model->setTitle(QStringLiteral("Lunch"));
+    EXPECT_EQ(model->location(), QString());
+
+    model->setLocation(QStringLiteral("Room 4"));
+    model->setTitle(QStringLiteral("Lunch at Café Central"));
+    EXPECT_EQ(model->location(), QStringLiteral("Room 4"));
+    model->setTitle(QStringLiteral("Lunch"));
+    EXPECT_EQ(model->location(), QStringLiteral("Room 4"));
+}
+
 TEST(EventEditorTitleCycle, TeamsWordsCountUntilTheUserToggles) {
     EditorFixture fixture(prague);
     auto model = fixture.make(at(17, 9));
