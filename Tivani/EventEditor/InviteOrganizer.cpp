@@ -1,7 +1,8 @@
 #include "Tivani/EventEditor/InviteOrganizer.h"
 
+#include "Tivani/Preferences/LocalStorageProvider.h"
+
 #include "RoridoDizi/Meetings/MeetingInstructionParser.h"
-#include "platform/userdefaults/UserDefaults.h"
 
 namespace orvo::app {
 
@@ -11,7 +12,7 @@ InviteOrganizer::InviteOrganizer(std::shared_ptr<platform::UserDefaults> prefere
 std::optional<QString> InviteOrganizer::stored() const {
     if (!preferences_)
         return std::nullopt;
-    QString text = preferences_->string(emailKey).value_or(QString());
+    QString text = LocalStorageProvider(preferences_).inviteEmail.value().value_or(QString());
     while (!text.isEmpty() && (text.front() == u' ' || text.front() == u'\t'))
         text.remove(0, 1);
     while (!text.isEmpty() && (text.back() == u' ' || text.back() == u'\t'))
@@ -26,19 +27,20 @@ bool InviteOrganizer::needsAsking(const std::optional<QString>& calendarEmail) c
         return false;
     if (stored())
         return false;
-    return !(preferences_ && preferences_->boolean(askedKey));
+    return !(preferences_ && LocalStorageProvider(preferences_).inviteEmailAsked.value());
 }
 
 std::optional<QString> InviteOrganizer::answer(const std::optional<QString>& text) {
-    if (preferences_)
-        preferences_->set(true, askedKey);
-    if (!text)
-        return std::nullopt;
-    const QStringList addresses = core::MeetingInstructionParser::emails(*text);
+    const QStringList addresses =
+        text ? core::MeetingInstructionParser::emails(*text) : QStringList();
+    if (preferences_) {
+        const LocalStorageProvider preferences(preferences_);
+        preferences.inviteEmailAsked.set(true);
+        if (!addresses.isEmpty())
+            preferences.inviteEmail.set(addresses.front());
+    }
     if (addresses.isEmpty())
         return std::nullopt;
-    if (preferences_)
-        preferences_->set(addresses.front(), emailKey);
     return addresses.front();
 }
 

@@ -12,12 +12,10 @@ class UserDefaults;
 namespace orvo::app {
 
 // The organizer address of invitations sent from calendars without an account address:
-// asked of the user once, remembered in the preferences.
+// asked of the user once, remembered in the preferences ("orvo.invite.email", and
+// "orvo.invite.emailAsked" once the user was asked).
 class InviteOrganizer {
 public:
-    static inline const QString emailKey = QStringLiteral("orvo.invite.email");
-    static inline const QString askedKey = QStringLiteral("orvo.invite.emailAsked");
-
     explicit InviteOrganizer(std::shared_ptr<platform::UserDefaults> preferences);
 
     // The remembered address, trimmed of spaces and tabs; none when blank.

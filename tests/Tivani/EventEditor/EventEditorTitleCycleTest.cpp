@@ -123,14 +123,22 @@ TEST(EventEditorTitleCycle, WhileAPhraseStaysEveryRunAppliesItAgain) {
     EXPECT_EQ(model->startDate(), at(17, 15));
 }
 
+// Lets every waiting read finish, in order, and forgets them.
+void openAll(test::GatedTitleReader& gated) {
+    const std::vector<test::GatedTitleReader::Gate> waiting = *gated.gates;
+    gated.gates->clear();
+    for (const test::GatedTitleReader::Gate& gate : waiting)
+        gate.open.wake();
+}
+
 TEST(EventEditorTitleCycle, OnlyTheNewestReadApplies) {
     EditorFixture fixture(prague);
     test::GatedTitleReader gated;
     fixture.reader = gated.reader();
     auto model = fixture.make(at(17, 9));
+    openAll(gated); // the read when the calendars arrived
     int finished = 0;
     model->setParseTitleFinished([&] { ++finished; });
-    gated.gates->clear(); // the read when the calendars arrived
     model->setTitle(QStringLiteral("Lunch tomorrow"));
     model->setTitle(QStringLiteral("Lunch on Friday"));
     ASSERT_EQ(gated.gates->size(), 2u);
@@ -146,7 +154,7 @@ TEST(EventEditorTitleCycle, AClosedEditorDropsAReadStillUnderWay) {
     test::GatedTitleReader gated;
     fixture.reader = gated.reader();
     auto model = fixture.make(at(17, 9));
-    gated.gates->clear();
+    openAll(gated);
     model->setTitle(QStringLiteral("Lunch tomorrow"));
     ASSERT_EQ(gated.gates->size(), 1u);
     model.reset();
@@ -241,6 +249,21 @@ TEST(EventEditorTitleCycle, TitleAddressesFillTheInviteesAndTurnTeamsOn) {
     // Deleting an address from the title leaves the user's own entries.
     model->setTitle(QStringLiteral("Sync with cy@example.com"));
     EXPECT_EQ(model->attendeesText(), QStringLiteral("cy@example.com, Bob"));
+}
+
+TEST(EventEditorTitleCycle, ATitlePlaceNeverOverwritesTheUsersLocation) {
+    EditorFixture fixture(prague);
+    auto model = fixture.make(at(17, 9));
+    model->setTitle(QStringLiteral("Lunch at Café Central"));
+    EXPECT_EQ(model->location(), QStringLiteral("Café Central"));
+    model->setTitle(QStringLiteral("Lunch"));
+    EXPECT_EQ(model->location(), QString());
+
+    model->setLocation(QStringLiteral("Room 4"));
+    model->setTitle(QStringLiteral("Lunch at Café Central"));
+    EXPECT_EQ(model->location(), QStringLiteral("Room 4"));
+    model->setTitle(QStringLiteral("Lunch"));
+    EXPECT_EQ(model->location(), QStringLiteral("Room 4"));
 }
 
 TEST(EventEditorTitleCycle, TeamsWordsCountUntilTheUserToggles) {
