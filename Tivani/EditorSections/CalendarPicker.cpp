@@ -9,6 +9,8 @@
 #include <QPainter>
 #include <QPainterPath>
 
+#include <cmath>
+
 namespace orvo::app {
 
 namespace {
@@ -96,8 +98,11 @@ QString CalendarPicker::selectedCalendarTitle() const {
 
 QSize CalendarPicker::sizeHint() const {
     const QFontMetrics metrics(font());
-    const int natural = horizontalMargin + dotDiameter + dotSpacing +
-                        metrics.horizontalAdvance(selectedCalendarTitle()) + horizontalMargin;
+    // Rounded up from the fractional width: elision measures the fractions, so a width
+    // rounded down would cut a short title.
+    const int title =
+        static_cast<int>(std::ceil(QFontMetricsF(font()).horizontalAdvance(selectedCalendarTitle())));
+    const int natural = horizontalMargin + dotDiameter + dotSpacing + title + horizontalMargin;
     const int height = verticalMargin + std::max(metrics.height(), dotDiameter) + verticalMargin;
     return QSize(std::min(natural, greatestWidth), height);
 }

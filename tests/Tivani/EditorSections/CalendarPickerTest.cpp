@@ -111,6 +111,22 @@ TEST(CalendarPicker, KeepsItsNaturalWidthUpTo180) {
     EXPECT_EQ(picker.sizePolicy().horizontalPolicy(), QSizePolicy::Fixed) << "never stretches";
 }
 
+TEST(CalendarPicker, ItsNaturalWidthShowsAShortTitleWhole) {
+    for (const char* title : {"Família", "Pessoal", "Calendário", "Trabalho", "iii", "W"}) {
+        SCOPED_TRACE(title);
+        auto sections = twoAccounts();
+        sections[0].calendars[0].title = QString::fromUtf8(title);
+        CalendarPicker picker(sections, QStringLiteral("home"),
+                              CalendarColor::named(CalendarColor::Named::systemGreen));
+        picker.resize(picker.sizeHint());
+        // What paintEvent leaves for the title: the width less the margins and the dot.
+        const int room = picker.width() - 10 - 8 - 5 - 10;
+        EXPECT_EQ(picker.fontMetrics().elidedText(picker.selectedCalendarTitle(), Qt::ElideRight,
+                                                  room),
+                  QString::fromUtf8(title));
+    }
+}
+
 struct Appearance {
     const char* name;
     kit::OrvoColorScheme scheme;

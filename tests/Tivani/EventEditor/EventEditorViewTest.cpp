@@ -11,6 +11,7 @@
 #include "Tivani/EventEditor/EditorNotesTextView.h"
 #include "Tivani/EventEditor/EditorTextFieldRow.h"
 #include "Tivani/CalendarService/UnexpectedError.h"
+#include "Tivani/Windows/HostingViewModelController.h"
 
 #include "OrvoKit/Appearance/OrvoApplicationAppearance.h"
 #include "OrvoKit/Settings/OrvoToggle.h"
@@ -313,6 +314,27 @@ INSTANTIATE_TEST_SUITE_P(Appearances, EventEditorScreenshot,
                          ::testing::Values(Appearance{"light", kit::OrvoColorScheme::light},
                                            Appearance{"dark", kit::OrvoColorScheme::dark}),
                          [](const auto& param) { return std::string(param.param.name); });
+
+} // namespace
+} // namespace orvo::app
+
+namespace orvo::app {
+namespace {
+
+TEST(EventEditorView, TheCalendarPickerGrowsWhenTheCalendarsArriveAfterOpening) {
+    EditorFixture fixture(prague);
+    auto model = std::make_shared<EventEditorViewModel>(
+        nine, storedEvent(fixture.service->calendarList[1]), fixture.dependencies(), false);
+    HostingViewModelController<EventEditorView> window(model);
+    window.setResizable(false);
+    window.show();
+    test::settleLayout(&window);
+    fixture.scheduler->start();
+    test::settleLayout(&window);
+    CalendarPicker* picker = window.findChild<CalendarPicker*>();
+    EXPECT_EQ(picker->selectedCalendarTitle(), QStringLiteral("Work"));
+    EXPECT_GE(picker->width(), picker->sizeHint().width());
+}
 
 } // namespace
 } // namespace orvo::app
