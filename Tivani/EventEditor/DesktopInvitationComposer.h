@@ -47,8 +47,7 @@ private:
     Services services_;
     // Shared with a compose that is still waiting for the mail program, which must not
     // touch the composer itself: the editor may have closed meanwhile.
-    std::shared_ptr<std::optional<QString>> lastFile_ =
-        std::make_shared<std::optional<QString>>();
+    std::shared_ptr<std::optional<QString>> lastFile_ = std::make_shared<std::optional<QString>>();
 };
 
 } // namespace orvo::app

@@ -33,9 +33,8 @@ QDialog* EventEditorOpener::present(platform::Date start, std::optional<core::Ev
     auto dialogs = std::make_shared<InvitationDialogs>();
     if (services_.invitationComposer)
         dependencies.invitationComposer = services_.invitationComposer(dialogs);
-    auto model = std::make_shared<EventEditorViewModel>(start, std::move(editing),
-                                                        std::move(dependencies),
-                                                        allowsNaturalLanguage);
+    auto model = std::make_shared<EventEditorViewModel>(
+        start, std::move(editing), std::move(dependencies), allowsNaturalLanguage);
     prepare(*model);
 
     // Not parented to the popover, which hides as the editor takes the focus.

@@ -89,9 +89,9 @@ EventEditorView::EventEditorView(std::shared_ptr<EventEditorViewModel> viewModel
     column_->setSpacing(spacing);
     column_->setSizeConstraint(QLayout::SetFixedSize);
 
-    calendarPicker_ = new CalendarPicker(viewModel_->calendarSections(),
-                                         viewModel_->selectedCalendarId(),
-                                         viewModel_->selectedCalendarColor());
+    calendarPicker_ =
+        new CalendarPicker(viewModel_->calendarSections(), viewModel_->selectedCalendarId(),
+                           viewModel_->selectedCalendarColor());
     calendarPicker_->setEnabled(!viewModel_->isEditing());
     header_ = new EditorHeader(headline(viewModel_->isEditing()), calendarPicker_);
     column_->addWidget(header_);
@@ -118,9 +118,13 @@ EventEditorView::EventEditorView(std::shared_ptr<EventEditorViewModel> viewModel
 
 EventEditorView::~EventEditorView() = default;
 
-int EventEditorView::meetingSectionIndex() const { return column_->indexOf(titleSection_) + 1; }
+int EventEditorView::meetingSectionIndex() const {
+    return column_->indexOf(titleSection_) + 1;
+}
 
-int EventEditorView::repeatSectionIndex() const { return column_->indexOf(datesSection_) + 1; }
+int EventEditorView::repeatSectionIndex() const {
+    return column_->indexOf(datesSection_) + 1;
+}
 
 QWidget* EventEditorView::makeTitleSection() {
     auto* section = new EditorSection;
@@ -200,9 +204,8 @@ void EventEditorView::bindFields() {
     connect(titleInput_->field(), &HighlightedTextField::textEdited, model,
             [model](const QString& text) { model->setTitle(text); });
     connect(model, &EventEditorViewModel::titleChanged, this, [this] { showTitle(); });
-    connect(model, &EventEditorViewModel::titleHighlightsChanged, this, [this] {
-        titleInput_->field()->setHighlights(viewModel_->titleHighlights());
-    });
+    connect(model, &EventEditorViewModel::titleHighlightsChanged, this,
+            [this] { titleInput_->field()->setHighlights(viewModel_->titleHighlights()); });
 
     connect(calendarPicker_, &CalendarPicker::calendarChosen, model,
             [model](const QString& id) { model->setSelectedCalendarId(id); });
@@ -217,12 +220,13 @@ void EventEditorView::bindFields() {
             [model](platform::Date date) { model->setStartDate(date); });
     connect(end_, &DateTimeInput::dateEdited, model,
             [model](platform::Date date) { model->setEndDate(date); });
-    for (auto changed : {&EventEditorViewModel::startDateChanged,
-                         &EventEditorViewModel::endDateChanged,
-                         &EventEditorViewModel::isAllDayChanged})
+    for (auto changed :
+         {&EventEditorViewModel::startDateChanged, &EventEditorViewModel::endDateChanged,
+          &EventEditorViewModel::isAllDayChanged})
         connect(model, changed, this, [this] { showDates(); });
-    connect(timeZone_, &TimeZonePicker::selectedIdentifierChanged, model,
-            [model](const QString& identifier) { model->setSelectedTimeZoneIdentifier(identifier); });
+    connect(
+        timeZone_, &TimeZonePicker::selectedIdentifierChanged, model,
+        [model](const QString& identifier) { model->setSelectedTimeZoneIdentifier(identifier); });
     connect(model, &EventEditorViewModel::selectedTimeZoneIdentifierChanged, this,
             [this] { showTimeZone(); });
 
@@ -335,10 +339,10 @@ QMessageBox* EventEditorView::makeDialog() {
 void EventEditorView::showCloseConfirmation() {
     QMessageBox* box = makeDialog();
     box->setText(QString());
-    QPushButton* keep = box->addButton(Strings::Editor::Confirm::continue_(),
-                                       QMessageBox::RejectRole);
-    QPushButton* discard = box->addButton(Strings::Editor::Confirm::discard(),
-                                          QMessageBox::DestructiveRole);
+    QPushButton* keep =
+        box->addButton(Strings::Editor::Confirm::continue_(), QMessageBox::RejectRole);
+    QPushButton* discard =
+        box->addButton(Strings::Editor::Confirm::discard(), QMessageBox::DestructiveRole);
     box->setDefaultButton(keep);
     box->setEscapeButton(keep);
     connect(box, &QMessageBox::finished, this, [this, box, discard] {
@@ -356,9 +360,9 @@ void EventEditorView::showScopeChoice() {
                             QStringLiteral("This is a repeating event")));
     box->setInformativeText(L10n::text(QStringLiteral("Salvar a mudança em quais ocorrências?"),
                                        QStringLiteral("Save the change for which occurrences?")));
-    QPushButton* thisEvent = box->addButton(
-        L10n::text(QStringLiteral("Só este"), QStringLiteral("This event only")),
-        QMessageBox::AcceptRole);
+    QPushButton* thisEvent =
+        box->addButton(L10n::text(QStringLiteral("Só este"), QStringLiteral("This event only")),
+                       QMessageBox::AcceptRole);
     QPushButton* future = box->addButton(
         L10n::text(QStringLiteral("Este e os próximos"), QStringLiteral("This and future events")),
         QMessageBox::AcceptRole);

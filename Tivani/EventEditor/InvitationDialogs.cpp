@@ -43,8 +43,8 @@ QCoro::Task<std::optional<QString>> InvitationDialogs::askOrganizerEmail() {
     dialog->setOkButtonText(L10n::text(QStringLiteral("Continuar"), QStringLiteral("Continue")));
     dialog->setCancelButtonText(L10n::text(QStringLiteral("Sem e-mail"), QStringLiteral("Skip")));
     if (auto* field = dialog->findChild<QLineEdit*>()) {
-        field->setPlaceholderText(L10n::text(QStringLiteral("voce@exemplo.com.br"),
-                                             QStringLiteral("you@example.com")));
+        field->setPlaceholderText(
+            L10n::text(QStringLiteral("voce@exemplo.com.br"), QStringLiteral("you@example.com")));
         field->setMinimumWidth(fieldWidth);
     }
     openOverOrAlone(dialog, window_.data());
@@ -60,8 +60,8 @@ void InvitationDialogs::showNotSent(const QString& notice, bool attachFile) {
     auto* box = new QMessageBox(window_.data());
     box->setIcon(QMessageBox::Warning);
     box->setTextFormat(Qt::PlainText);
-    box->setText(L10n::text(QStringLiteral("Convite não enviado"),
-                            QStringLiteral("Invitation not sent")));
+    box->setText(
+        L10n::text(QStringLiteral("Convite não enviado"), QStringLiteral("Invitation not sent")));
     QString detail = notice.isEmpty()
                          ? L10n::text(QStringLiteral("O evento foi salvo, mas o convite não foi "
                                                      "enviado."),

@@ -16,9 +16,11 @@ FreedesktopFileManager::FreedesktopFileManager(QDBusConnection connection)
 
 void FreedesktopFileManager::showItem(const QString& path) {
     QDBusMessage call = QDBusMessage::createMethodCall(
-        QStringLiteral("org.freedesktop.FileManager1"), QStringLiteral("/org/freedesktop/FileManager1"),
+        QStringLiteral("org.freedesktop.FileManager1"),
+        QStringLiteral("/org/freedesktop/FileManager1"),
         QStringLiteral("org.freedesktop.FileManager1"), QStringLiteral("ShowItems"));
-    call.setArguments({QStringList{QUrl::fromLocalFile(path).toString(QUrl::FullyEncoded)}, QString()});
+    call.setArguments(
+        {QStringList{QUrl::fromLocalFile(path).toString(QUrl::FullyEncoded)}, QString()});
     const QDBusPendingCall pending = connection_.asyncCall(call, callTimeoutMilliseconds);
     [](QDBusPendingCall shown) -> QCoro::Task<void> {
         const QDBusMessage reply = co_await shown;

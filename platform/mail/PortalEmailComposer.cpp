@@ -68,8 +68,8 @@ QCoro::Task<bool> PortalEmailComposer::composeEmail(EmailDraft draft) {
     }
     const QString handleToken = newHandleToken();
     auto request = std::make_unique<PortalRequest>(connection, handleToken);
-    QDBusMessage call = QDBusMessage::createMethodCall(PortalRequest::portalService, portalPath,
-                                                      emailInterface, QStringLiteral("ComposeEmail"));
+    QDBusMessage call = QDBusMessage::createMethodCall(
+        PortalRequest::portalService, portalPath, emailInterface, QStringLiteral("ComposeEmail"));
     call.setArguments({QString(), composeOptions(draft, attachment, handleToken)});
     const QDBusMessage reply =
         co_await QDBusPendingCall(connection.asyncCall(call, callTimeoutMilliseconds));

@@ -13,8 +13,7 @@ QString expectedPath(const QDBusConnection& connection, const QString& handleTok
     QString sender = connection.baseService();
     sender.remove(u':');
     sender.replace(u'.', u'_');
-    return QStringLiteral("/org/freedesktop/portal/desktop/request/") + sender + u'/' +
-           handleToken;
+    return QStringLiteral("/org/freedesktop/portal/desktop/request/") + sender + u'/' + handleToken;
 }
 
 } // namespace
@@ -26,7 +25,9 @@ PortalRequest::PortalRequest(QDBusConnection connection, const QString& handleTo
     listen(expectedPath(connection_, handleToken));
 }
 
-PortalRequest::~PortalRequest() { stopListening(); }
+PortalRequest::~PortalRequest() {
+    stopListening();
+}
 
 void PortalRequest::follow(const QString& path) {
     if (path == path_)

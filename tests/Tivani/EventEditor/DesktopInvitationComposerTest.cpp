@@ -67,8 +67,10 @@ protected:
     }
 
     static InviteMail mail() {
-        return {{QStringLiteral("ana@example.com")}, QStringLiteral("Convite: Almoço"),
-                QStringLiteral("Até amanhã"), QStringLiteral("BEGIN:VCALENDAR\r\nEND:VCALENDAR\r\n")};
+        return {{QStringLiteral("ana@example.com")},
+                QStringLiteral("Convite: Almoço"),
+                QStringLiteral("Até amanhã"),
+                QStringLiteral("BEGIN:VCALENDAR\r\nEND:VCALENDAR\r\n")};
     }
 
     std::shared_ptr<FakeEmailComposer> email_ = std::make_shared<FakeEmailComposer>();

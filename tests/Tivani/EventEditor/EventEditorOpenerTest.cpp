@@ -61,8 +61,8 @@ TEST_F(EventEditorOpenerTest, ANewEventOpensApplicationModalWithItsTypedTitle) {
 }
 
 TEST_F(EventEditorOpenerTest, ASaveClosesTheWindowAndAsksForAReload) {
-    fixture_.service->meetingAnswer = core::MeetingResult{std::nullopt, QStringLiteral("new"),
-                                                          std::nullopt};
+    fixture_.service->meetingAnswer =
+        core::MeetingResult{std::nullopt, QStringLiteral("new"), std::nullopt};
     EventEditorOpener editors = opener();
     QPointer<QDialog> window = editors.openNew(nine, QStringLiteral("Lunch"));
     test::settleLayout(window);

@@ -109,7 +109,8 @@ TEST(EventEditorView, AnEventOfTheMicrosoftSourceKeepsItsCalendarLinkAndNotes) {
     EXPECT_FALSE(view.calendarPicker()->isEnabled());
     EXPECT_FALSE(view.urlRow()->isEnabled());
     EXPECT_TRUE(view.notesRow()->textView()->isReadOnly());
-    EXPECT_EQ(view.notesRow()->textView()->toPlainText(), QStringLiteral("Pauta: números do trimestre"));
+    EXPECT_EQ(view.notesRow()->textView()->toPlainText(),
+              QStringLiteral("Pauta: números do trimestre"));
     bool hintShown = false;
     for (const QLabel* label : view.findChildren<QLabel*>())
         hintShown |= label->text() == QStringLiteral("To edit the description, use Outlook.") &&
@@ -200,9 +201,8 @@ TEST(EventEditorView, AnErrorOffersOutlookWhenTheModelCanAndOkAnswersReturn) {
     for (const bool teams : {false, true}) {
         SCOPED_TRACE(teams ? "Teams meeting" : "plain event");
         EditorFixture fixture(prague);
-        fixture.service->account = core::MicrosoftAccount{QStringLiteral("Me"),
-                                                          QStringLiteral("me@contoso.com"),
-                                                          std::nullopt};
+        fixture.service->account = core::MicrosoftAccount{
+            QStringLiteral("Me"), QStringLiteral("me@contoso.com"), std::nullopt};
         fixture.service->teamsCalendars = {QStringLiteral("home")};
         fixture.service->meetingFailure =
             std::make_exception_ptr(UnexpectedError(QStringLiteral("The store refused")));
@@ -216,9 +216,9 @@ TEST(EventEditorView, AnErrorOffersOutlookWhenTheModelCanAndOkAnswersReturn) {
         QMessageBox* box = view->openDialog();
         ASSERT_NE(box, nullptr);
         EXPECT_EQ(box->text(), QStringLiteral("The store refused"));
-        const QStringList expected = teams ? QStringList{QStringLiteral("OK"),
-                                                         QStringLiteral("Open in Outlook")}
-                                           : QStringList{QStringLiteral("OK")};
+        const QStringList expected =
+            teams ? QStringList{QStringLiteral("OK"), QStringLiteral("Open in Outlook")}
+                  : QStringList{QStringLiteral("OK")};
         // The order on screen is the platform's; both are there and OK is the default.
         QStringList shown = buttonTexts(box);
         shown.sort();
@@ -292,9 +292,8 @@ TEST_P(EventEditorScreenshot, ScopeDialog) {
 
 TEST_P(EventEditorScreenshot, ErrorWithOpenInOutlook) {
     EditorFixture fixture(prague);
-    fixture.service->account = core::MicrosoftAccount{QStringLiteral("Me"),
-                                                      QStringLiteral("me@contoso.com"),
-                                                      std::nullopt};
+    fixture.service->account = core::MicrosoftAccount{
+        QStringLiteral("Me"), QStringLiteral("me@contoso.com"), std::nullopt};
     fixture.service->teamsCalendars = {QStringLiteral("home")};
     fixture.service->meetingFailure =
         std::make_exception_ptr(core::MicrosoftAuthError::consentRequired(QString()));

@@ -51,10 +51,10 @@ QDBusObjectPath FakeEmailPortal::ComposeEmail(const QString&, const QVariantMap&
     sender.remove(u':');
     sender.replace(u'.', u'_');
     const QString token = options.value(QStringLiteral("handle_token")).toString();
-    const QString path = usesOwnRequestPath
-                             ? QStringLiteral("/org/freedesktop/portal/desktop/request/other/1")
-                             : QStringLiteral("/org/freedesktop/portal/desktop/request/") +
-                                   sender + u'/' + token;
+    const QString path =
+        usesOwnRequestPath
+            ? QStringLiteral("/org/freedesktop/portal/desktop/request/other/1")
+            : QStringLiteral("/org/freedesktop/portal/desktop/request/") + sender + u'/' + token;
     if (!response)
         return QDBusObjectPath(path);
     if (respondsBeforeReplying) {
