@@ -18,7 +18,7 @@ public:
     // `mayAskAccess`: whether the search may ask the user for access to their contacts
     // (false while the invitees field still holds exactly what the title filled in).
     virtual platform::rx::Single<std::vector<core::MeetingAttendee>>
-    search(QString query, bool mayAskAccess) = 0;
+    search(const QString& query, bool mayAskAccess) = 0;
 };
 
 } // namespace orvo::app

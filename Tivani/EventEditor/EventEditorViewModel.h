@@ -376,7 +376,6 @@ private:
     Dependencies services_;
     bool naturalLanguageEventInputEnabled_ = false;
     core::EventTitleParserLanguage naturalLanguageEventInputLanguage_;
-    bool isSendingInvite_ = false;
     platform::rx::DisposeBag disposeBag_;
 };
 

@@ -72,7 +72,7 @@ class FakeAttendeeDirectory final : public app::AttendeeDirectory {
 public:
     std::vector<core::MeetingAttendee> people;
     QStringList queries;
-    platform::rx::Single<std::vector<core::MeetingAttendee>> search(QString query,
+    platform::rx::Single<std::vector<core::MeetingAttendee>> search(const QString& query,
                                                                    bool) override {
         queries.append(query);
         return platform::rx::Single<std::vector<core::MeetingAttendee>>::just(people);

@@ -131,6 +131,19 @@ void openAll(test::GatedTitleReader& gated) {
         gate.open.wake();
 }
 
+TEST(EventEditorTitleCycle, APortugueseTitleSetsDayTimeAndCalendar) {
+    EditorFixture fixture(prague);
+    fixture.settings->language = core::EventTitleParserLanguage::portuguese;
+    fixture.service->calendarList.push_back(
+        test::editorCalendarModel(QStringLiteral("pessoal"), QStringLiteral("Pessoal")));
+    auto model = fixture.make(at(17, 9));
+    model->setTitle(QStringLiteral("Almoço amanhã 13h /pess"));
+    EXPECT_EQ(model->startDate(), at(16, 13));
+    EXPECT_EQ(model->selectedCalendarId(), QStringLiteral("pessoal"));
+    EXPECT_EQ(model->matchedCalendarTitle(), QStringLiteral("Pessoal"));
+    EXPECT_EQ(model->cleanTitle(), QStringLiteral("Almoço"));
+}
+
 TEST(EventEditorTitleCycle, OnlyTheNewestReadApplies) {
     EditorFixture fixture(prague);
     test::GatedTitleReader gated;
