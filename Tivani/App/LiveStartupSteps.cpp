@@ -17,6 +17,10 @@
 #include "Tivani/Dates/DateProvider.h"
 #include "Tivani/Dates/SystemChangeNotifications.h"
 #include "Tivani/EventDetails/MapTileProvider.h"
+#include "Tivani/EventEditor/DesktopInvitationComposer.h"
+#include "Tivani/EventEditor/EventEditorOpener.h"
+#include "Tivani/EventEditor/InvitationDialogs.h"
+#include "Tivani/EventEditor/WorkspaceLinkOpener.h"
 #include "Tivani/Main/GlobalShortcutDefinitions.h"
 #include "Tivani/Main/MainViewAreas.h"
 #include "Tivani/Main/MainViewController.h"
@@ -73,6 +77,8 @@
 #include "platform/statusitems/StatusItem.h"
 #include "platform/statusitems/StatusItemLayer.h"
 #include "platform/timers/WallClockTimer.h"
+#include "platform/filemanager/FreedesktopFileManager.h"
+#include "platform/mail/PortalEmailComposer.h"
 #include "platform/userdefaults/JsonFileUserDefaults.h"
 #include "platform/userdefaults/UserDefaultsJson.h"
 
@@ -392,9 +398,7 @@ void LiveStartupSteps::makeMainViewController(bool introductionAsksForAccess) {
     hooks.makeCalendarList = [this]() -> QWidget* {
         return new CalendarsMenu(*calendarList_, Scaling::observable());
     };
-    hooks.openEventEditor = [](platform::Date, std::optional<QString>) {
-        StartupHooks::notBuiltYet("event editor");
-    };
+    hooks.openEventEditor = makeEventEditorOpener();
     wireReminderEditor(hooks, environment_->calendarService());
     MainViewAreas areas;
     areas.calendarService = environment_->calendarService();
@@ -459,6 +463,61 @@ void LiveStartupSteps::makeMainViewController(bool introductionAsksForAccess) {
     // The controller asks for access as it is built, unless the introduction will.
     if (!introductionAsksForAccess)
         requestCalendarAccess();
+}
+
+std::function<void(platform::Date, std::optional<QString>)>
+LiveStartupSteps::makeEventEditorOpener() {
+    // Long-lived services seen through shared pointers that do not own them.
+    const auto unowned = [](auto* service) {
+        return std::shared_ptr<std::remove_pointer_t<decltype(service)>>(service, [](auto*) {});
+    };
+    EventEditorOpener::Services services;
+    services.dependencies = [this, unowned] {
+        EventEditorViewModel::Dependencies dependencies;
+        dependencies.calendarService = environment_->calendarService();
+        dependencies.dateProvider = dateProvider_;
+        dependencies.settings = unowned(static_cast<EventEditorSettings*>(settings_.get()));
+        dependencies.scheduler = platform::rx::MainThreadScheduler::instance();
+        dependencies.preferences = unowned(static_cast<platform::UserDefaults*>(&storage_));
+        dependencies.linkOpener = std::make_shared<WorkspaceLinkOpener>(workspace_);
+        dependencies.isTeamsAppInstalled = [workspace = workspace_] {
+            return workspace->supports(QStringLiteral("msteams://"));
+        };
+        return dependencies;
+    };
+    auto email = std::make_shared<platform::PortalEmailComposer>(QDBusConnection::sessionBus());
+    auto fileManager =
+        std::make_shared<platform::FreedesktopFileManager>(QDBusConnection::sessionBus());
+    services.invitationComposer = [this, email, fileManager](
+                                      std::shared_ptr<InvitationDialogs> dialogs) {
+        DesktopInvitationComposer::Services composer;
+        composer.email = email;
+        composer.fileManager = fileManager;
+        composer.workspace = workspace_;
+        composer.prompts = std::move(dialogs);
+        return std::make_shared<DesktopInvitationComposer>(std::move(composer));
+    };
+    services.onSaved = [this] {
+        if (environment_->editor().onAgendaNeedsReload)
+            environment_->editor().onAgendaNeedsReload();
+    };
+    eventEditors_ = std::make_shared<EventEditorOpener>(std::move(services));
+
+    AgendaEditorRouter& router = environment_->editor();
+    const std::weak_ptr<EventEditorOpener> editors = eventEditors_;
+    router.openEditor = [editors](platform::Date start, std::optional<QString> title) {
+        if (auto opener = editors.lock())
+            opener->openNew(start, title);
+    };
+    router.openEditorForEvent = [editors](const core::EventModel& event) {
+        if (auto opener = editors.lock())
+            opener->openEditing(event);
+    };
+    router.openDuplicateForEvent = [editors](const core::EventModel& event) {
+        if (auto opener = editors.lock())
+            opener->openDuplicate(event);
+    };
+    return router.openEditor;
 }
 
 platform::rx::Observable<QStringList> LiveStartupSteps::nextEventCalendars() {

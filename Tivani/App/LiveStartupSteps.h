@@ -4,6 +4,7 @@
 #include "Tivani/App/StartupSteps.h"
 #include "Tivani/Settings/SettingsTab.h"
 
+#include "platform/foundation/Date.h"
 #include "platform/rx/BehaviorSubject.h"
 #include "platform/rx/DisposeBag.h"
 #include "platform/rx/Observable.h"
@@ -12,7 +13,9 @@
 
 #include <QProcessEnvironment>
 
+#include <functional>
 #include <memory>
+#include <optional>
 
 class QMenuBar;
 class QNetworkAccessManager;
@@ -29,6 +32,7 @@ class AgendaOnboardingCoordinator;
 class AutoLauncher;
 class CalendarAppProvider;
 class DateProvider;
+class EventEditorOpener;
 class MeetingNotifications;
 class GeocodeServiceProvider;
 class KitPreferences;
@@ -109,6 +113,9 @@ private:
     // The calendars the next-event items count: enabled, and not silenced for them.
     platform::rx::Observable<QStringList> nextEventCalendars();
     void openSettings(SettingsTab tab, bool present);
+    // Makes the event editors' opener, gives the agenda window its routes to it, and returns
+    // the popover's and the shortcut's way in: a new event at a date, with a typed title.
+    std::function<void(platform::Date, std::optional<QString>)> makeEventEditorOpener();
 
     QProcessEnvironment processEnvironment_;
     LocalStorageProvider& storage_;
@@ -136,6 +143,7 @@ private:
     std::unique_ptr<GioBrowserRegistry> browsers_;
     std::unique_ptr<CalendarListViewModel> calendarList_;
     std::unique_ptr<SettingsWindowController> settingsWindow_;
+    std::shared_ptr<EventEditorOpener> eventEditors_;
     platform::rx::BehaviorSubject<bool> applicationActive_{false};
     platform::rx::PublishSubject<platform::rx::Unit> didWake_;
     platform::rx::PublishSubject<QUrl> deepLinks_;

@@ -9,6 +9,8 @@
 #include <QPainter>
 #include <QPainterPath>
 
+#include <cmath>
+
 namespace orvo::app {
 
 namespace {
@@ -96,13 +98,18 @@ QString CalendarPicker::selectedCalendarTitle() const {
 
 QSize CalendarPicker::sizeHint() const {
     const QFontMetrics metrics(font());
-    const int natural = horizontalMargin + dotDiameter + dotSpacing +
-                        metrics.horizontalAdvance(selectedCalendarTitle()) + horizontalMargin;
+    // Rounded up from the fractional width: elision measures the fractions, so a width
+    // rounded down would cut a short title.
+    const int title = static_cast<int>(
+        std::ceil(QFontMetricsF(font()).horizontalAdvance(selectedCalendarTitle())));
+    const int natural = horizontalMargin + dotDiameter + dotSpacing + title + horizontalMargin;
     const int height = verticalMargin + std::max(metrics.height(), dotDiameter) + verticalMargin;
     return QSize(std::min(natural, greatestWidth), height);
 }
 
-QSize CalendarPicker::minimumSizeHint() const { return sizeHint(); }
+QSize CalendarPicker::minimumSizeHint() const {
+    return sizeHint();
+}
 
 void CalendarPicker::paintEvent(QPaintEvent*) {
     QPainter painter(this);
@@ -121,13 +128,13 @@ void CalendarPicker::paintEvent(QPaintEvent*) {
 
     const int textLeft = horizontalMargin + dotDiameter + dotSpacing;
     const QRect textRect(textLeft, 0, width() - textLeft - horizontalMargin, height());
-    QColor text = palette().color(isEnabled() ? QPalette::Active : QPalette::Disabled,
-                                  QPalette::WindowText);
+    QColor text =
+        palette().color(isEnabled() ? QPalette::Active : QPalette::Disabled, QPalette::WindowText);
     painter.setPen(text);
     painter.setFont(font());
-    painter.drawText(textRect, Qt::AlignLeft | Qt::AlignVCenter,
-                     fontMetrics().elidedText(selectedCalendarTitle(), Qt::ElideRight,
-                                              textRect.width()));
+    painter.drawText(
+        textRect, Qt::AlignLeft | Qt::AlignVCenter,
+        fontMetrics().elidedText(selectedCalendarTitle(), Qt::ElideRight, textRect.width()));
 }
 
 void CalendarPicker::changeEvent(QEvent* event) {
@@ -167,6 +174,8 @@ void CalendarPicker::showSelection() {
     update();
 }
 
-bool CalendarPicker::isDark() const { return kit::OrvoAdaptiveColor::isDark(palette()); }
+bool CalendarPicker::isDark() const {
+    return kit::OrvoAdaptiveColor::isDark(palette());
+}
 
 } // namespace orvo::app

@@ -17,13 +17,13 @@ namespace {
 using platform::CalendarComponent;
 
 const platform::CalendarComponents wallClockFields = {
-    CalendarComponent::year,   CalendarComponent::month,  CalendarComponent::day,
-    CalendarComponent::hour,   CalendarComponent::minute, CalendarComponent::second,
+    CalendarComponent::year,      CalendarComponent::month,  CalendarComponent::day,
+    CalendarComponent::hour,      CalendarComponent::minute, CalendarComponent::second,
     CalendarComponent::nanosecond};
 
 platform::Calendar wallClockIn(const platform::TimeZone& zone) {
-    return platform::Calendar(platform::Calendar::Identifier::gregorian,
-                              platform::Locale::posix(), zone);
+    return platform::Calendar(platform::Calendar::Identifier::gregorian, platform::Locale::posix(),
+                              zone);
 }
 
 // Dates and times of the editors read in the language of their other texts, not the system's.
@@ -113,10 +113,11 @@ void DateTimeInput::resizeEvent(QResizeEvent* event) {
 }
 
 void DateTimeInput::showValue() {
-    const platform::DateComponents fields = wallClockIn(timeZone_).components(wallClockFields, date_);
+    const platform::DateComponents fields =
+        wallClockIn(timeZone_).components(wallClockFields, date_);
     isShowingValue_ = true;
-    dateField_->setDate(QDate(fields.year.value_or(1), fields.month.value_or(1),
-                              fields.day.value_or(1)));
+    dateField_->setDate(
+        QDate(fields.year.value_or(1), fields.month.value_or(1), fields.day.value_or(1)));
     timeField_->setTime(QTime(fields.hour.value_or(0), fields.minute.value_or(0)));
     isShowingValue_ = false;
 }

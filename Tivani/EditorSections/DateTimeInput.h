@@ -22,8 +22,8 @@ class DateTimeInput : public QWidget {
 public:
     static constexpr int spacing = 16;
 
-    DateTimeInput(platform::Date date, bool showTime, platform::TimeZone timeZone,
-                  bool isInvalid, QWidget* parent = nullptr);
+    DateTimeInput(platform::Date date, bool showTime, platform::TimeZone timeZone, bool isInvalid,
+                  QWidget* parent = nullptr);
 
     platform::Date date() const { return date_; }
     void setDate(platform::Date date);

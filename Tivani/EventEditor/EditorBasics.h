@@ -49,6 +49,10 @@ public:
     // Where the repeat phrase lay in the title at the last parse.
     const std::vector<platform::TextRange>& phraseRanges() const { return phraseRanges_; }
     void setPhraseRanges(std::vector<platform::TextRange> ranges);
+    // The rule of the title's repeat phrase at the last parse; none without a phrase.
+    const std::optional<core::EventRecurrence>& phraseRecurrence() const {
+        return phraseRecurrence_;
+    }
 
     // Loading: each returns the first fixed-choice alert, `none` when there is none.
     EventAlert load(const core::EventModel& event);

@@ -45,6 +45,16 @@ public:
     QSet<QString> missingCalendars;
     int calendarsCalls = 0;
     std::optional<core::MicrosoftAccount> account;
+    // The event editor's side: the default calendar, calendars that take Teams meetings or
+    // invitees, created meetings and the attendee search.
+    std::optional<core::CalendarModel> defaultEventCalendar;
+    QSet<QString> teamsCalendars;
+    QSet<QString> attendeeCalendars;
+    std::vector<core::MeetingDraft> createdMeetings;
+    std::optional<core::MeetingResult> meetingAnswer;
+    std::exception_ptr meetingFailure;
+    std::vector<core::MeetingAttendee> attendeeSearchResults;
+    QStringList attendeeSearches;
 
     // Answers, deletions and updates asked for; they answer only when `writesAnswer` says so.
     struct StatusChange {
@@ -89,11 +99,12 @@ public:
             return answer(reminderLists, reminderListsFailure);
         return answer(calendarList, nullptr);
     }
-    // Where new reminders go by default; none for events.
+    // Where new reminders and new events go by default.
     std::optional<core::CalendarModel> defaultReminderList;
     std::optional<core::CalendarModel>
     defaultCalendar(app::CalendarEntityType forNew) const override {
-        return forNew == app::CalendarEntityType::reminder ? defaultReminderList : std::nullopt;
+        return forNew == app::CalendarEntityType::reminder ? defaultReminderList
+                                                           : defaultEventCalendar;
     }
 
     platform::rx::Single<std::vector<core::EventModel>>
@@ -180,14 +191,22 @@ public:
     }
     void requestAccess() override {}
     std::optional<core::MicrosoftAccount> microsoftAccount() const override { return account; }
-    bool supportsTeams(const QString&) const override { return false; }
-    bool supportsAttendees(const QString&) const override { return false; }
-    platform::rx::Single<core::MeetingResult> createMeeting(core::MeetingDraft) override {
+    bool supportsTeams(const QString& id) const override { return teamsCalendars.contains(id); }
+    bool supportsAttendees(const QString& id) const override {
+        return attendeeCalendars.contains(id);
+    }
+    // Drafts asked to be created; they answer only when `meetingAnswer` or `meetingFailure`
+    // is set.
+    platform::rx::Single<core::MeetingResult> createMeeting(core::MeetingDraft draft) override {
+        createdMeetings.push_back(std::move(draft));
+        if (meetingAnswer || meetingFailure)
+            return answer(meetingAnswer.value_or(core::MeetingResult{}), meetingFailure);
         return platform::rx::Single<core::MeetingResult>::create(
             [](auto) { return platform::rx::Disposable(); });
     }
-    platform::rx::Single<std::vector<core::MeetingAttendee>> searchAttendees(QString) override {
-        return answer(std::vector<core::MeetingAttendee>{}, nullptr);
+    platform::rx::Single<std::vector<core::MeetingAttendee>> searchAttendees(QString query) override {
+        attendeeSearches.push_back(query);
+        return answer(attendeeSearchResults, nullptr);
     }
     std::shared_ptr<core::MeetingTimeFinding> meetingTimeFinder() const override { return nullptr; }
     platform::rx::Completable updateEvent(QString id, platform::Date date, core::EventUpdate update,

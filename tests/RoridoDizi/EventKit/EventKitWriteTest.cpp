@@ -266,6 +266,23 @@ TEST_F(EventKitWrite, ARepetitionIsSetOrRemovedForTheWholeSeries) {
     EXPECT_EQ(seriesDays().size(), 1u);
 }
 
+// The editor sends every change of the repetition for the following events, also for an
+// event that does not repeat yet.
+TEST_F(EventKitWrite, ARepetitionAddedToASingleEventForTheFollowingEventsIsSaved) {
+    EventUpdate repeat;
+    repeat.recurrence = EventRecurrenceUpdate::set(
+        EventRecurrence(EventRecurrence::Frequency::weekly, 1, {}, std::nullopt, std::nullopt,
+                        std::nullopt, EventRecurrence::End::count(2)));
+    update(singleId, at(2026, 1, 20, 10), repeat, EventDeletionScope::futureEvents);
+    auto saved = store()->event(singleId);
+    ASSERT_EQ(saved->recurrenceRules.size(), 1u);
+    EXPECT_EQ(saved->recurrenceRules.front(), QStringLiteral("FREQ=WEEKLY;COUNT=2;BYDAY=TU"));
+    int singles = 0;
+    for (const EventModel& event : homeEvents(at(2026, 1, 19), at(2026, 2, 1)))
+        singles += event.title == QLatin1String("Single") ? 1 : 0;
+    EXPECT_EQ(singles, 2);
+}
+
 TEST_F(EventKitWrite, DeletionsTakeTheRequestedSpan) {
     await(source().deleteEvent(seriesId, at(2026, 1, 21, 9), EventDeletionScope::thisEvent));
     EXPECT_EQ(seriesDays().size(), 9u);

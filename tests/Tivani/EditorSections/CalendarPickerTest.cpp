@@ -111,6 +111,22 @@ TEST(CalendarPicker, KeepsItsNaturalWidthUpTo180) {
     EXPECT_EQ(picker.sizePolicy().horizontalPolicy(), QSizePolicy::Fixed) << "never stretches";
 }
 
+TEST(CalendarPicker, ItsNaturalWidthShowsAShortTitleWhole) {
+    for (const char* title : {"Família", "Pessoal", "Calendário", "Trabalho", "iii", "W"}) {
+        SCOPED_TRACE(title);
+        auto sections = twoAccounts();
+        sections[0].calendars[0].title = QString::fromUtf8(title);
+        CalendarPicker picker(sections, QStringLiteral("home"),
+                              CalendarColor::named(CalendarColor::Named::systemGreen));
+        picker.resize(picker.sizeHint());
+        // What paintEvent leaves for the title: the width less the margins and the dot.
+        const int room = picker.width() - 10 - 8 - 5 - 10;
+        EXPECT_EQ(
+            picker.fontMetrics().elidedText(picker.selectedCalendarTitle(), Qt::ElideRight, room),
+            QString::fromUtf8(title));
+    }
+}
+
 struct Appearance {
     const char* name;
     kit::OrvoColorScheme scheme;
@@ -122,9 +138,9 @@ class CalendarPickerScreenshot : public ::testing::TestWithParam<Appearance> {};
 TEST_P(CalendarPickerScreenshot, ButtonsAndMenu) {
     kit::OrvoApplicationAppearance::instance().setForcedScheme(GetParam().scheme);
     auto sections = twoAccounts();
-    sections[1].calendars.push_back(calendar("ms:long", "Planejamento trimestral da equipe inteira",
-                                             CalendarColor::named(CalendarColor::Named::systemPurple),
-                                             "ana@example.com"));
+    sections[1].calendars.push_back(
+        calendar("ms:long", "Planejamento trimestral da equipe inteira",
+                 CalendarColor::named(CalendarColor::Named::systemPurple), "ana@example.com"));
     QWidget form;
     form.setAutoFillBackground(true);
     auto* column = new QVBoxLayout(&form);
@@ -134,8 +150,8 @@ TEST_P(CalendarPickerScreenshot, ButtonsAndMenu) {
                                          CalendarColor::named(CalendarColor::Named::systemGreen)));
     column->addWidget(new CalendarPicker(sections, QStringLiteral("ms:long"),
                                          CalendarColor::named(CalendarColor::Named::systemPurple)));
-    column->addWidget(new CalendarPicker({}, std::nullopt,
-                                         CalendarColor::named(CalendarColor::Named::clear)));
+    column->addWidget(
+        new CalendarPicker({}, std::nullopt, CalendarColor::named(CalendarColor::Named::clear)));
     auto* disabled = new CalendarPicker(sections, QStringLiteral("ms:work"),
                                         CalendarColor::named(CalendarColor::Named::systemBlue));
     disabled->setEnabled(false);

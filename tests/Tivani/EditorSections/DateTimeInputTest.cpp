@@ -78,10 +78,16 @@ TEST(DateTimeInput, EachFieldChangesOnlyTheComponentsItShows) {
     const EditCase cases[] = {
         // 2026-12-01 09:00:42 PST: the clock time and the seconds stay across the zone's
         // change to winter time.
-        {"a new day keeps the clock time and seconds", true, QDate(2026, 12, 1), {},
+        {"a new day keeps the clock time and seconds",
+         true,
+         QDate(2026, 12, 1),
+         {},
          Date::fromSecondsSince1970(1'796'144'442)},
         // 2026-07-15 18:30:42 PDT, which is already the 16th in UTC.
-        {"a new time keeps the day and seconds", false, {}, QTime(18, 30),
+        {"a new time keeps the day and seconds",
+         false,
+         {},
+         QTime(18, 30),
          Date::fromSecondsSince1970(1'784'165'442)},
     };
     for (const EditCase& row : cases) {
@@ -113,8 +119,8 @@ TEST(DateTimeInput, ATimeTheClockSkipsBecomesTheFirstTimeAfterTheGap) {
 
 TEST(DateTimeInput, WithoutTimeOnlyTheDateFieldShowsAndTheTimeOfDayStays) {
     QWidget host;
-    auto* input = new DateTimeInput(julyAfternoonUtc, false, zone("America/Los_Angeles"), false,
-                                    &host);
+    auto* input =
+        new DateTimeInput(julyAfternoonUtc, false, zone("America/Los_Angeles"), false, &host);
     Recorder recorder(*input);
     EXPECT_TRUE(input->dateField()->isVisibleTo(&host));
     EXPECT_FALSE(input->timeField()->isVisibleTo(&host));

@@ -1,0 +1,339 @@
+#include "Tivani/EventEditor/EventEditorView.h"
+
+#include "tests/Tivani/EventEditor/EditorViewModelFixture.h"
+
+#include "Tivani/Controls/HighlightedTextInput.h"
+#include "Tivani/EditorSections/CalendarPicker.h"
+#include "Tivani/EditorSections/DateTimeInput.h"
+#include "Tivani/EventEditor/EditorFooter.h"
+#include "Tivani/EventEditor/EditorHeader.h"
+#include "Tivani/EventEditor/EditorNotesRow.h"
+#include "Tivani/EventEditor/EditorNotesTextView.h"
+#include "Tivani/EventEditor/EditorTextFieldRow.h"
+#include "Tivani/CalendarService/UnexpectedError.h"
+#include "Tivani/Windows/HostingViewModelController.h"
+
+#include "OrvoKit/Appearance/OrvoApplicationAppearance.h"
+#include "OrvoKit/Settings/OrvoToggle.h"
+#include "RoridoDizi/Microsoft/Auth/MicrosoftAuthError.h"
+#include "tests/OrvoKit/KitTestEnvironment.h"
+#include "tests/support/Screenshot.h"
+
+#include <QApplication>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QMenu>
+#include <QPushButton>
+#include <QTimeEdit>
+
+#include <gtest/gtest.h>
+
+namespace orvo::app {
+namespace {
+
+using platform::Calendar;
+using platform::Date;
+using test::EditorFixture;
+using test::gregorian;
+using test::wallTime;
+
+const Calendar prague = gregorian("Europe/Prague");
+const Date nine = wallTime(prague, 2026, 12, 17, 9);
+
+core::EventModel storedEvent(const core::CalendarModel& calendar, bool recurring = false) {
+    core::EventModel event;
+    event.id = calendar.id.startsWith(QStringLiteral("ms:")) ? QStringLiteral("ms:e1")
+                                                             : QStringLiteral("e1");
+    event.title = QStringLiteral("Revisão trimestral");
+    event.start = nine;
+    event.end = nine.addingSeconds(3600);
+    event.calendar = calendar;
+    event.location = QStringLiteral("Sala 4");
+    event.notes = QStringLiteral("Pauta: números do trimestre");
+    event.hasRecurrenceRules = recurring;
+    if (recurring)
+        event.recurrence = core::EventRecurrence::weekly();
+    return event;
+}
+
+void typeText(QWidget* target, const QString& text) {
+    for (const QChar character : text) {
+        QKeyEvent press(QEvent::KeyPress, 0, Qt::NoModifier, QString(character));
+        QApplication::sendEvent(target, &press);
+    }
+}
+
+QStringList buttonTexts(const QMessageBox* box) {
+    QStringList texts;
+    for (const QAbstractButton* button : box->buttons())
+        texts << button->text();
+    return texts;
+}
+
+QPushButton* buttonNamed(QMessageBox* box, const QString& text) {
+    for (QAbstractButton* button : box->buttons())
+        if (button->text() == text)
+            return qobject_cast<QPushButton*>(button);
+    return nullptr;
+}
+
+TEST(EventEditorView, ANewEventOffersEveryFieldAndTypingReachesTheModel) {
+    EditorFixture fixture(prague);
+    std::shared_ptr<EventEditorViewModel> model = fixture.make(nine);
+    EventEditorView view(model);
+    EXPECT_EQ(view.findChild<EditorHeader*>()->title(), QStringLiteral("New Event"));
+    EXPECT_TRUE(view.calendarPicker()->isEnabled());
+    EXPECT_EQ(view.calendarPicker()->selectedCalendarTitle(), QStringLiteral("Personal"));
+    EXPECT_TRUE(view.urlRow()->isEnabled());
+    EXPECT_FALSE(view.notesRow()->textView()->isReadOnly());
+    EXPECT_FALSE(view.footer()->isSaveEnabled()) << "no title yet";
+
+    typeText(view.titleInput()->field(), QStringLiteral("Lunch"));
+    fixture.scheduler->start();
+    EXPECT_EQ(model->title(), QStringLiteral("Lunch"));
+    EXPECT_TRUE(view.footer()->isSaveEnabled());
+
+    for (QAction* action : view.calendarPicker()->calendarMenu()->actions())
+        if (action->text() == QStringLiteral("Work"))
+            action->trigger();
+    EXPECT_EQ(model->selectedCalendarId(), QStringLiteral("work"));
+    EXPECT_EQ(view.calendarPicker()->selectedCalendarTitle(), QStringLiteral("Work"));
+}
+
+TEST(EventEditorView, AnEventOfTheMicrosoftSourceKeepsItsCalendarLinkAndNotes) {
+    EditorFixture fixture(prague);
+    std::shared_ptr<EventEditorViewModel> model =
+        fixture.make(nine, storedEvent(fixture.service->calendarList[2]));
+    EventEditorView view(model);
+    EXPECT_EQ(view.findChild<EditorHeader*>()->title(), QStringLiteral("Edit event"));
+    EXPECT_FALSE(view.calendarPicker()->isEnabled());
+    EXPECT_FALSE(view.urlRow()->isEnabled());
+    EXPECT_TRUE(view.notesRow()->textView()->isReadOnly());
+    EXPECT_EQ(view.notesRow()->textView()->toPlainText(),
+              QStringLiteral("Pauta: números do trimestre"));
+    bool hintShown = false;
+    for (const QLabel* label : view.findChildren<QLabel*>())
+        hintShown |= label->text() == QStringLiteral("To edit the description, use Outlook.") &&
+                     label->isVisibleTo(&view);
+    EXPECT_TRUE(hintShown);
+}
+
+TEST(EventEditorView, AllDayHidesTheTimesAndABackwardRangeMarksBothDatesAndBlocksSave) {
+    EditorFixture fixture(prague);
+    std::shared_ptr<EventEditorViewModel> model = fixture.make(nine);
+    EventEditorView view(model);
+    model->setTitle(QStringLiteral("Trip"));
+    fixture.scheduler->start();
+    EXPECT_TRUE(view.footer()->isSaveEnabled());
+
+    view.allDayToggle()->click();
+    EXPECT_TRUE(model->isAllDay());
+    EXPECT_FALSE(view.startInput()->timeField()->isVisibleTo(&view));
+    EXPECT_FALSE(view.endInput()->timeField()->isVisibleTo(&view));
+
+    model->setEndDate(model->startDate().addingSeconds(-2 * 86'400));
+    EXPECT_TRUE(view.startInput()->isInvalid());
+    EXPECT_TRUE(view.endInput()->isInvalid());
+    EXPECT_FALSE(view.footer()->isSaveEnabled());
+    EXPECT_FALSE(view.footer()->triggerDefault()) << "Return does nothing";
+
+    view.allDayToggle()->click();
+    EXPECT_TRUE(view.startInput()->timeField()->isVisibleTo(&view));
+}
+
+TEST(EventEditorView, TheDiscardQuestionKeepsOrClosesTheWindow) {
+    EditorFixture fixture(prague);
+    std::shared_ptr<EventEditorViewModel> model = fixture.make(nine);
+    QWidget window;
+    auto* view = new EventEditorView(model, &window);
+    model->setTitle(QStringLiteral("Unsaved"));
+    fixture.scheduler->start();
+
+    EXPECT_FALSE(model->requestWindowClose());
+    QMessageBox* box = view->openDialog();
+    ASSERT_NE(box, nullptr);
+    EXPECT_EQ(box->windowModality(), Qt::WindowModal);
+    buttonNamed(box, QStringLiteral("Continue editing"))->click();
+    EXPECT_FALSE(model->isCloseConfirmationVisible());
+    EXPECT_EQ(fixture.closes, 0);
+    EXPECT_EQ(model->title(), QStringLiteral("Unsaved"));
+
+    EXPECT_FALSE(model->requestWindowClose());
+    buttonNamed(view->openDialog(), QStringLiteral("Discard all changes"))->click();
+    EXPECT_EQ(fixture.closes, 1);
+}
+
+TEST(EventEditorView, TheScopeQuestionSavesWithTheAnswerOrLeavesEverythingInPlace) {
+    struct Case {
+        const char* button;
+        std::optional<core::EventDeletionScope> sent;
+    };
+    const Case cases[] = {
+        {"Cancel", std::nullopt},
+        {"This event only", core::EventDeletionScope::thisEvent},
+        {"This and future events", core::EventDeletionScope::futureEvents},
+    };
+    for (const Case& row : cases) {
+        SCOPED_TRACE(row.button);
+        EditorFixture fixture(prague);
+        fixture.service->writesAnswer = true;
+        std::shared_ptr<EventEditorViewModel> model =
+            fixture.make(nine, storedEvent(fixture.service->calendarList[0], true));
+        QWidget window;
+        auto* view = new EventEditorView(model, &window);
+        model->setTitle(QStringLiteral("Revisão 2"));
+        view->footer()->saveButton()->click();
+        ASSERT_NE(view->openDialog(), nullptr);
+        EXPECT_EQ(view->openDialog()->text(), QStringLiteral("This is a repeating event"));
+        buttonNamed(view->openDialog(), QString::fromUtf8(row.button))->click();
+        fixture.scheduler->start();
+        EXPECT_FALSE(model->isScopeChoiceVisible());
+        ASSERT_EQ(fixture.service->updates.size(), row.sent ? 1u : 0u);
+        if (row.sent)
+            EXPECT_EQ(fixture.service->updates[0].scope, *row.sent);
+        else
+            EXPECT_EQ(model->title(), QStringLiteral("Revisão 2"));
+        EXPECT_EQ(fixture.closes, row.sent ? 1 : 0);
+    }
+}
+
+TEST(EventEditorView, AnErrorOffersOutlookWhenTheModelCanAndOkAnswersReturn) {
+    for (const bool teams : {false, true}) {
+        SCOPED_TRACE(teams ? "Teams meeting" : "plain event");
+        EditorFixture fixture(prague);
+        fixture.service->account = core::MicrosoftAccount{
+            QStringLiteral("Me"), QStringLiteral("me@contoso.com"), std::nullopt};
+        fixture.service->teamsCalendars = {QStringLiteral("home")};
+        fixture.service->meetingFailure =
+            std::make_exception_ptr(UnexpectedError(QStringLiteral("The store refused")));
+        std::shared_ptr<EventEditorViewModel> model = fixture.make(nine);
+        QWidget window;
+        auto* view = new EventEditorView(model, &window);
+        model->setTitle(QStringLiteral("Plan"));
+        model->setTeamsMeeting(teams);
+        model->saveEvent();
+        fixture.scheduler->start();
+        QMessageBox* box = view->openDialog();
+        ASSERT_NE(box, nullptr);
+        EXPECT_EQ(box->text(), QStringLiteral("The store refused"));
+        const QStringList expected =
+            teams ? QStringList{QStringLiteral("OK"), QStringLiteral("Open in Outlook")}
+                  : QStringList{QStringLiteral("OK")};
+        // The order on screen is the platform's; both are there and OK is the default.
+        QStringList shown = buttonTexts(box);
+        shown.sort();
+        EXPECT_EQ(shown, expected);
+        EXPECT_EQ(box->defaultButton()->text(), QStringLiteral("OK"));
+        box->defaultButton()->click();
+        EXPECT_FALSE(model->isErrorVisible());
+        EXPECT_FALSE(model->error().has_value());
+    }
+}
+
+struct Appearance {
+    const char* name;
+    kit::OrvoColorScheme scheme;
+};
+
+class EventEditorScreenshot : public ::testing::TestWithParam<Appearance> {
+protected:
+    void SetUp() override {
+        kit::OrvoApplicationAppearance::instance().setForcedScheme(GetParam().scheme);
+    }
+    QString name(const char* what) const {
+        return QLatin1String(what) + u'-' + QLatin1String(GetParam().name);
+    }
+};
+
+TEST_P(EventEditorScreenshot, NewEvent) {
+    EditorFixture fixture(prague);
+    std::shared_ptr<EventEditorViewModel> model = fixture.make(nine);
+    EventEditorView view(model);
+    view.setAutoFillBackground(true);
+    typeText(view.titleInput()->field(), QStringLiteral("Lunch with Ana tomorrow at 1pm"));
+    fixture.scheduler->start();
+    test::saveScreenshot(&view, test::kitTestOutputDirectory(), name("editor-new"));
+}
+
+TEST_P(EventEditorScreenshot, EditedMicrosoftEvent) {
+    EditorFixture fixture(prague);
+    std::shared_ptr<EventEditorViewModel> model =
+        fixture.make(nine, storedEvent(fixture.service->calendarList[2]));
+    EventEditorView view(model);
+    view.setAutoFillBackground(true);
+    test::saveScreenshot(&view, test::kitTestOutputDirectory(), name("editor-edited-microsoft"));
+}
+
+TEST_P(EventEditorScreenshot, InvalidAllDayRange) {
+    EditorFixture fixture(prague);
+    std::shared_ptr<EventEditorViewModel> model = fixture.make(nine);
+    EventEditorView view(model);
+    view.setAutoFillBackground(true);
+    model->setTitle(QStringLiteral("Viagem"));
+    model->setAllDay(true);
+    model->setEndDate(model->startDate().addingSeconds(-3 * 86'400));
+    fixture.scheduler->start();
+    test::saveScreenshot(&view, test::kitTestOutputDirectory(), name("editor-invalid-all-day"));
+}
+
+TEST_P(EventEditorScreenshot, ScopeDialog) {
+    EditorFixture fixture(prague);
+    std::shared_ptr<EventEditorViewModel> model =
+        fixture.make(nine, storedEvent(fixture.service->calendarList[0], true));
+    EventEditorView view(model);
+    view.setAutoFillBackground(true);
+    test::settleLayout(&view);
+    model->setTitle(QStringLiteral("Revisão 2"));
+    model->saveEvent();
+    ASSERT_NE(view.openDialog(), nullptr);
+    test::saveScreenshot(view.openDialog(), test::kitTestOutputDirectory(),
+                         name("editor-scope-dialog"));
+}
+
+TEST_P(EventEditorScreenshot, ErrorWithOpenInOutlook) {
+    EditorFixture fixture(prague);
+    fixture.service->account = core::MicrosoftAccount{
+        QStringLiteral("Me"), QStringLiteral("me@contoso.com"), std::nullopt};
+    fixture.service->teamsCalendars = {QStringLiteral("home")};
+    fixture.service->meetingFailure =
+        std::make_exception_ptr(core::MicrosoftAuthError::consentRequired(QString()));
+    std::shared_ptr<EventEditorViewModel> model = fixture.make(nine);
+    EventEditorView view(model);
+    view.setAutoFillBackground(true);
+    test::settleLayout(&view);
+    model->setTitle(QStringLiteral("Planning"));
+    model->saveEvent();
+    fixture.scheduler->start();
+    ASSERT_NE(view.openDialog(), nullptr);
+    test::saveScreenshot(view.openDialog(), test::kitTestOutputDirectory(),
+                         name("editor-error-outlook"));
+}
+
+INSTANTIATE_TEST_SUITE_P(Appearances, EventEditorScreenshot,
+                         ::testing::Values(Appearance{"light", kit::OrvoColorScheme::light},
+                                           Appearance{"dark", kit::OrvoColorScheme::dark}),
+                         [](const auto& param) { return std::string(param.param.name); });
+
+} // namespace
+} // namespace orvo::app
+
+namespace orvo::app {
+namespace {
+
+TEST(EventEditorView, TheCalendarPickerGrowsWhenTheCalendarsArriveAfterOpening) {
+    EditorFixture fixture(prague);
+    auto model = std::make_shared<EventEditorViewModel>(
+        nine, storedEvent(fixture.service->calendarList[1]), fixture.dependencies(), false);
+    HostingViewModelController<EventEditorView> window(model);
+    window.setResizable(false);
+    window.show();
+    test::settleLayout(&window);
+    fixture.scheduler->start();
+    test::settleLayout(&window);
+    CalendarPicker* picker = window.findChild<CalendarPicker*>();
+    EXPECT_EQ(picker->selectedCalendarTitle(), QStringLiteral("Work"));
+    EXPECT_GE(picker->width(), picker->sizeHint().width());
+}
+
+} // namespace
+} // namespace orvo::app

@@ -1,0 +1,14 @@
+# The event editor's window and its invitation hand-over, offscreen and with fakes.
+orvo_add_test_program(orvo-editor-window-tests GUI
+    SOURCES
+        EventEditor/DesktopInvitationComposerTest.cpp
+        EventEditor/EventEditorOpenerTest.cpp
+        EventEditor/EventEditorViewTest.cpp
+        EventEditor/InviteFileFolderTest.cpp
+        EventEditor/MailtoLinkTest.cpp
+        "${PROJECT_SOURCE_DIR}/tests/OrvoKit/KitTestEnvironment.cpp"
+    LIBS Tivani
+)
+# Screenshots land here unless ORVO_TEST_OUTPUT_DIR names another folder.
+target_compile_definitions(orvo-editor-window-tests PRIVATE
+    ORVO_KIT_TEST_OUTPUT_DIR="${CMAKE_BINARY_DIR}/test-output/Tivani/EventEditor")
