@@ -29,6 +29,22 @@ public:
     // (2); the name or the address contains it (3).
     static std::optional<int> score(const MeetingAttendee& attendee, const QString& query);
 
+    // An attendee with its texts folded and split once, for a list that is searched again
+    // and again (an address book): searching it then costs only the comparisons.
+    struct Prepared {
+        MeetingAttendee attendee;
+        QStringList name; // folded, by user-perceived character
+        QStringList email;
+        std::vector<QStringList> nameWords;
+        std::vector<QStringList> emailWords;
+        QString addressKey; // the address lower-cased, as `merge` tells repeats apart
+    };
+    static Prepared prepare(MeetingAttendee attendee);
+
+    // As `merge` of the one list the prepared attendees came from.
+    static std::vector<MeetingAttendee> merge(std::span<const Prepared> list, const QString& query,
+                                              int maxCount);
+
     // Case and diacritics folded without regard to locale, blanks and tabs trimmed: "Zé" and
     // "ze" fold alike.
     static QString fold(const QString& text);

@@ -84,3 +84,22 @@ TEST(AttendeeRanking, MergeStopsAtTheLimit) {
 }
 
 } // namespace
+
+TEST(AttendeeRanking, APreparedListRanksAsThePlainOne) {
+    const std::vector<MeetingAttendee> people = {
+        person("Maria Rita", "mr@x.com"), person("Ana", "ana@x.com"),
+        person("Rita Souza", "RS@x.com"), person("Rita Lee", "rs@X.COM"),
+        person(nullptr, "maria.rita@x.com"), person("Marita", "m@x.com"),
+        person("JOSÉ", "j@x.com")};
+    std::vector<AttendeeRanking::Prepared> prepared;
+    for (const MeetingAttendee& attendee : people)
+        prepared.push_back(AttendeeRanking::prepare(attendee));
+    const std::vector<std::vector<MeetingAttendee>> lists = {people};
+    for (const char* query : {"ri", "jose", "x.com", "", "zz"}) {
+        for (const int limit : {AttendeeRanking::limit, 2}) {
+            EXPECT_EQ(AttendeeRanking::merge(std::span(prepared), QString::fromUtf8(query), limit),
+                      AttendeeRanking::merge(lists, QString::fromUtf8(query), limit))
+                << query << " " << limit;
+        }
+    }
+}
