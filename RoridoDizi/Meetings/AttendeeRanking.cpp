@@ -54,8 +54,11 @@ bool someWordBeginsWith(const std::vector<Characters>& all, const Characters& pr
                        [&](const Characters& word) { return beginsWith(word, prefix); });
 }
 
-std::optional<int> scorePrepared(const AttendeeRanking::Prepared& p, const Characters& q) {
-    if (q.isEmpty())
+std::optional<int> scorePrepared(const AttendeeRanking::Prepared& p, const Characters& q,
+                                 const QString& qText) {
+    // Whole characters that match are also code units that match: most people of a long
+    // list are ruled out here, without comparing character by character.
+    if (q.isEmpty() || !p.foldedText.contains(qText))
         return std::nullopt;
     if (beginsWith(p.name, q))
         return 0;
@@ -94,6 +97,7 @@ AttendeeRanking::Prepared AttendeeRanking::prepare(MeetingAttendee attendee) {
     prepared.nameWords = words(prepared.name);
     prepared.emailWords = words(prepared.email);
     prepared.addressKey = attendee.email.toLower();
+    prepared.foldedText = prepared.name.join(QString()) + u'\n' + prepared.email.join(QString());
     prepared.attendee = std::move(attendee);
     return prepared;
 }
@@ -102,12 +106,13 @@ std::optional<int> AttendeeRanking::score(const MeetingAttendee& attendee, const
     const Characters q = foldedQuery(query);
     if (q.isEmpty())
         return std::nullopt;
-    return scorePrepared(prepare(attendee), q);
+    return scorePrepared(prepare(attendee), q, q.join(QString()));
 }
 
 std::vector<MeetingAttendee> AttendeeRanking::merge(std::span<const Prepared> list,
                                                     const QString& query, int maxCount) {
     const Characters q = foldedQuery(query);
+    const QString qText = q.join(QString());
     std::vector<Candidate> candidates;
     QSet<QString> seen;
     for (std::size_t i = 0; i < list.size(); ++i) {
@@ -115,7 +120,7 @@ std::vector<MeetingAttendee> AttendeeRanking::merge(std::span<const Prepared> li
         if (seen.contains(prepared.addressKey))
             continue;
         seen.insert(prepared.addressKey);
-        if (const auto value = scorePrepared(prepared, q))
+        if (const auto value = scorePrepared(prepared, q, qText))
             candidates.push_back({*value, i});
     }
     std::stable_sort(candidates.begin(), candidates.end(),

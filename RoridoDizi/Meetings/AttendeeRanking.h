@@ -38,6 +38,7 @@ public:
         std::vector<QStringList> nameWords;
         std::vector<QStringList> emailWords;
         QString addressKey; // the address lower-cased, as `merge` tells repeats apart
+        QString foldedText; // name and address folded, for a quick first look
     };
     static Prepared prepare(MeetingAttendee attendee);
 
