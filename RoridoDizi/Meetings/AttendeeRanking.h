@@ -3,6 +3,7 @@
 #include "RoridoDizi/Meetings/MeetingAttendee.h"
 
 #include <QString>
+#include <QStringList>
 
 #include <optional>
 #include <span>
