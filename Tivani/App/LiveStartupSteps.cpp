@@ -297,6 +297,9 @@ std::shared_ptr<platform::contacts::ContactsStore> LiveStartupSteps::followConta
 
 void LiveStartupSteps::wirePeoplePhotos() {
     PeoplePhotos& photos = PeoplePhotos::shared();
+    photos.setCache(std::make_shared<core::PersonPhotoCache>(
+        core::PersonPhotoCache::defaultDirectory(), PeoplePhotos::cacheTimeToLive,
+        PeoplePhotos::cacheMemoryEntries));
     const auto& microsoft = environment_->core()->microsoft();
     photos.setAuth(microsoft ? std::optional(PeoplePhotos::Auth::over(microsoft->auth))
                              : std::nullopt);

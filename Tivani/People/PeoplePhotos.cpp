@@ -63,8 +63,7 @@ PeoplePhotos::PeoplePhotos(std::shared_ptr<core::PersonPhotoCache> cache, LocalS
 
 PeoplePhotos& PeoplePhotos::shared() {
     static PeoplePhotos* const instance = new PeoplePhotos(
-        std::make_shared<core::PersonPhotoCache>(core::PersonPhotoCache::defaultDirectory(),
-                                                 cacheTimeToLive, cacheMemoryEntries),
+        std::make_shared<core::PersonPhotoCache>(std::nullopt, cacheTimeToLive, cacheMemoryEntries),
         LocalStorageProvider::shared(),
         std::make_shared<ContactsPhotoFetcher>(sharedContactsStore()));
     return *instance;

@@ -58,8 +58,11 @@ public:
                  std::shared_ptr<core::PersonPhotoFetching> localFetcher,
                  QObject* parent = nullptr);
 
-    // Over the address book, the cache folder and the preferences; made on first use.
+    // Over the shared address book and the preferences, with a cache in memory until the
+    // start-up gives it its folder; made on first use.
     static PeoplePhotos& shared();
+    // The application's cache, in its folder: set once by the start-up.
+    void setCache(std::shared_ptr<core::PersonPhotoCache> cache) { cache_ = std::move(cache); }
 
     // Consumer mail services: an account there has no organisation to share photos with.
     static const QSet<QString>& publicMailDomains();

@@ -5,8 +5,7 @@
 namespace orvo::app {
 
 const std::shared_ptr<platform::contacts::ContactsStore>& sharedContactsStore() {
-    static const auto store = std::make_shared<platform::contacts::ContactsStore>(
-        platform::contacts::ContactsStore::defaultFolder());
+    static const auto store = std::make_shared<platform::contacts::ContactsStore>(QString());
     return store;
 }
 
