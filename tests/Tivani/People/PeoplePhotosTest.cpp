@@ -61,6 +61,14 @@ struct PhotoWorld {
         photos.setGrantedScopesOverride([this] { return scopes; });
     }
 
+    // A cache without files answers without leaving the main thread, so that lookups started
+    // together reach the Graph step together.
+    void useMemoryCache() {
+        cache = std::make_shared<core::PersonPhotoCache>(
+            std::nullopt, PeoplePhotos::cacheTimeToLive, PeoplePhotos::cacheMemoryEntries);
+        photos.setCache(cache);
+    }
+
     Photo lookup(const QString& email, bool allowRemote = true) {
         return waitForOutcome(photos.photo(email, allowRemote)).value.value_or(std::nullopt);
     }
@@ -160,6 +168,7 @@ TEST_F(PeoplePhotosTest, APhotoFoundIsCachedAndAnAbsenceInGraphIsRemembered) {
 }
 
 TEST_F(PeoplePhotosTest, ConcurrentLookupsOfOneAddressShareOneGraphRequest) {
+    useMemoryCache();
     remote->gate = std::make_shared<FakeGate>();
     auto first = settle(photos.photo(QStringLiteral("rita@work.example"), true));
     auto second = settle(photos.photo(QStringLiteral("rita@work.example"), true));
@@ -174,6 +183,7 @@ TEST_F(PeoplePhotosTest, ConcurrentLookupsOfOneAddressShareOneGraphRequest) {
 // The shared request takes itself off the list when it ends, failed or not, so a lookup
 // after it asks again instead of getting its stale answer.
 TEST_F(PeoplePhotosTest, AFinishedGraphRequestIsNotSharedAnyMore) {
+    useMemoryCache();
     remote->gate = std::make_shared<FakeGate>();
     remote->failure = FakeFetcher::Failure::broken;
     auto first = settle(photos.photo(QStringLiteral("rita@work.example"), true));
