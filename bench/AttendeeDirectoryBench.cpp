@@ -70,11 +70,7 @@ const ContactsSnapshot& snapshot() {
 }
 
 std::vector<core::AttendeeRanking::Prepared> prepared(std::vector<core::MeetingAttendee> people) {
-    std::vector<core::AttendeeRanking::Prepared> folded;
-    folded.reserve(people.size());
-    for (core::MeetingAttendee& attendee : people)
-        folded.push_back(core::AttendeeRanking::prepare(std::move(attendee)));
-    return folded;
+    return core::AttendeeRanking::prepareList(std::move(people));
 }
 
 void BM_ReadFiveThousandCards(benchmark::State& state) {

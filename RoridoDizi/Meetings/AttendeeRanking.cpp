@@ -96,7 +96,6 @@ AttendeeRanking::Prepared AttendeeRanking::prepare(MeetingAttendee attendee) {
     prepared.email = platform::graphemeClusters(fold(attendee.email));
     prepared.nameWords = words(prepared.name);
     prepared.emailWords = words(prepared.email);
-    prepared.addressKey = attendee.email.toLower();
     prepared.foldedText = prepared.name.join(QString()) + u'\n' + prepared.email.join(QString());
     prepared.attendee = std::move(attendee);
     return prepared;
@@ -109,29 +108,43 @@ std::optional<int> AttendeeRanking::score(const MeetingAttendee& attendee, const
     return scorePrepared(prepare(attendee), q, q.join(QString()));
 }
 
+std::vector<AttendeeRanking::Prepared>
+AttendeeRanking::prepareList(std::vector<MeetingAttendee> list) {
+    std::vector<Prepared> prepared;
+    prepared.reserve(list.size());
+    QSet<QString> seen;
+    for (MeetingAttendee& attendee : list) {
+        const QString key = attendee.email.toLower();
+        if (seen.contains(key))
+            continue;
+        seen.insert(key);
+        prepared.push_back(prepare(std::move(attendee)));
+    }
+    return prepared;
+}
+
 std::vector<MeetingAttendee> AttendeeRanking::merge(std::span<const Prepared> list,
                                                     const QString& query, int maxCount) {
     const Characters q = foldedQuery(query);
     const QString qText = q.join(QString());
     std::vector<Candidate> candidates;
-    QSet<QString> seen;
-    for (std::size_t i = 0; i < list.size(); ++i) {
-        const Prepared& prepared = list[i];
-        if (seen.contains(prepared.addressKey))
-            continue;
-        seen.insert(prepared.addressKey);
-        if (const auto value = scorePrepared(prepared, q, qText))
+    int best = 0;
+    for (std::size_t i = 0; i < list.size() && best < maxCount; ++i) {
+        if (const auto value = scorePrepared(list[i], q, qText)) {
             candidates.push_back({*value, i});
+            // Nothing later can come before this many that begin with the query.
+            best += *value == 0 ? 1 : 0;
+        }
     }
     std::stable_sort(candidates.begin(), candidates.end(),
                      [](const Candidate& a, const Candidate& b) { return a.score < b.score; });
-    std::vector<MeetingAttendee> best;
+    std::vector<MeetingAttendee> found;
     for (const Candidate& candidate : candidates) {
-        if (static_cast<int>(best.size()) >= maxCount)
+        if (static_cast<int>(found.size()) >= maxCount)
             break;
-        best.push_back(list[candidate.order].attendee);
+        found.push_back(list[candidate.order].attendee);
     }
-    return best;
+    return found;
 }
 
 std::vector<MeetingAttendee>

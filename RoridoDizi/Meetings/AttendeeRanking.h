@@ -38,12 +38,13 @@ public:
         QStringList email;
         std::vector<QStringList> nameWords;
         std::vector<QStringList> emailWords;
-        QString addressKey; // the address lower-cased, as `merge` tells repeats apart
         QString foldedText; // name and address folded, for a quick first look
     };
     static Prepared prepare(MeetingAttendee attendee);
+    // The list prepared, each address once (its first occurrence, as `merge` would take it).
+    static std::vector<Prepared> prepareList(std::vector<MeetingAttendee> list);
 
-    // As `merge` of the one list the prepared attendees came from.
+    // As `merge` of the one list that `prepareList` made.
     static std::vector<MeetingAttendee> merge(std::span<const Prepared> list, const QString& query,
                                               int maxCount);
 

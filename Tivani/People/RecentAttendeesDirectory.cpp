@@ -94,10 +94,8 @@ RecentAttendeesDirectory::people() {
         return bridge
             .single<Shared>([events = std::move(events)]() {
                 return platform::runOnWorkerThread([events]() -> Shared {
-                    auto prepared = std::make_shared<Prepared>();
-                    for (MeetingAttendee& attendee : attendees(events))
-                        prepared->push_back(core::AttendeeRanking::prepare(std::move(attendee)));
-                    return prepared;
+                    return std::make_shared<const Prepared>(
+                        core::AttendeeRanking::prepareList(attendees(events)));
                 });
             })
             .asObservable();

@@ -47,9 +47,8 @@ SystemContactsDirectory::people(ContactsStore& store, People& cache) {
         if (cache.source == snapshot)
             return cache.prepared;
     }
-    auto prepared = std::make_shared<Prepared>();
-    for (core::MeetingAttendee& attendee : attendees(*snapshot))
-        prepared->push_back(core::AttendeeRanking::prepare(std::move(attendee)));
+    auto prepared =
+        std::make_shared<const Prepared>(core::AttendeeRanking::prepareList(attendees(*snapshot)));
     const std::lock_guard guard(cache.lock);
     cache.source = snapshot;
     cache.prepared = prepared;
