@@ -47,11 +47,12 @@ EventKitSource::EventKitSource(std::shared_ptr<CalendarStore> store,
                                std::shared_ptr<const DateProviding> dateProvider,
                                QString othersAccountTitle,
                                AuthorizationStatusFunction authorizationStatus)
-    : reader_(store, std::move(extras), std::move(dateProvider), std::move(othersAccountTitle),
+    : reader_(store, std::move(extras), dateProvider, std::move(othersAccountTitle),
               authorizationStatus ? authorizationStatus : storeStatus(store)),
       authorizationStatus_(authorizationStatus ? std::move(authorizationStatus)
                                                : storeStatus(store)),
-      changes_(std::make_shared<Changes>()), storeObserver_(std::make_unique<QObject>()) {
+      dateProvider_(std::move(dateProvider)), changes_(std::make_shared<Changes>()),
+      storeObserver_(std::make_unique<QObject>()) {
     QObject::connect(store.get(), &CalendarStore::changed, storeObserver_.get(),
                      [changes = std::weak_ptr<Changes>(changes_)] {
                          platform::assertMainThread();
@@ -112,7 +113,13 @@ std::shared_ptr<AgendaObservation> EventKitSource::observeChanges(std::function<
 
 // Each worker task is made in a statement of its own before it is awaited, as above.
 QCoro::Task<std::vector<CalendarModel>> EventKitSource::calendars() {
-    auto running = runOnWorkerThread([reader = reader_.snapshot()] { return reader.calendars(); });
+    auto running = runOnWorkerThread([reader = reader_.snapshot(), birthdays = birthdays_] {
+        std::vector<CalendarModel> found = reader.calendars();
+        if (birthdays)
+            if (auto calendar = birthdays->calendar())
+                found.push_back(std::move(*calendar));
+        return found;
+    });
     auto result = co_await std::move(running);
     co_return result;
 }
@@ -120,8 +127,13 @@ QCoro::Task<std::vector<CalendarModel>> EventKitSource::calendars() {
 QCoro::Task<std::vector<EventModel>> EventKitSource::events(Date from, Date to,
                                                             QStringList calendarIds) {
     auto running =
-        runOnWorkerThread([reader = reader_.snapshot(), from, to, ids = std::move(calendarIds)] {
-            return reader.events(from, to, ids);
+        runOnWorkerThread([reader = reader_.snapshot(), from, to, ids = std::move(calendarIds),
+                           birthdays = birthdays_, days = dateProvider_->calendar()] {
+            std::vector<EventModel> found = reader.events(from, to, ids);
+            if (birthdays)
+                for (EventModel& birthday : birthdays->events(from, to, ids, days))
+                    found.push_back(std::move(birthday));
+            return found;
         });
     auto result = co_await std::move(running);
     co_return result;

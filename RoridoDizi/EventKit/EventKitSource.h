@@ -1,6 +1,7 @@
 #pragma once
 
 #include "RoridoDizi/ChangeBroadcaster.h"
+#include "RoridoDizi/EventKit/ContactBirthdays.h"
 #include "RoridoDizi/EventKit/EventKitAccess.h"
 #include "RoridoDizi/EventKit/EventKitAuthorization.h"
 #include "RoridoDizi/EventKit/EventKitReader.h"
@@ -34,6 +35,11 @@ public:
 
     const std::shared_ptr<platform::calendarstore::CalendarStore>& store() const {
         return reader_.store();
+    }
+
+    // The address book's birthdays as one more calendar, read only; none leaves them out.
+    void setBirthdays(std::shared_ptr<const ContactBirthdays> birthdays) {
+        birthdays_ = std::move(birthdays);
     }
 
     // --- access ---
@@ -99,6 +105,8 @@ private:
 
     EventKitReader reader_;
     AuthorizationStatusFunction authorizationStatus_;
+    std::shared_ptr<const DateProviding> dateProvider_;
+    std::shared_ptr<const ContactBirthdays> birthdays_;
     std::shared_ptr<Changes> changes_;
     // Owns the connection to the store's notice, so that it ends with the source.
     std::unique_ptr<QObject> storeObserver_;

@@ -49,10 +49,30 @@ std::vector<Characters> words(const Characters& text) {
     return found;
 }
 
-bool someWordBeginsWith(const Characters& text, const Characters& prefix) {
-    const auto all = words(text);
+bool someWordBeginsWith(const std::vector<Characters>& all, const Characters& prefix) {
     return std::any_of(all.begin(), all.end(),
                        [&](const Characters& word) { return beginsWith(word, prefix); });
+}
+
+std::optional<int> scorePrepared(const AttendeeRanking::Prepared& p, const Characters& q,
+                                 const QString& qText) {
+    // Whole characters that match are also code units that match: most people of a long
+    // list are ruled out here, without comparing character by character.
+    if (q.isEmpty() || !p.foldedText.contains(qText))
+        return std::nullopt;
+    if (beginsWith(p.name, q))
+        return 0;
+    if (someWordBeginsWith(p.nameWords, q) || beginsWith(p.email, q))
+        return 1;
+    if (someWordBeginsWith(p.emailWords, q))
+        return 2;
+    if (contains(p.name, q) || contains(p.email, q))
+        return 3;
+    return std::nullopt;
+}
+
+Characters foldedQuery(const QString& query) {
+    return platform::graphemeClusters(AttendeeRanking::fold(query));
 }
 
 // A scored attendee, by its place among the accepted ones; sorting these small records
@@ -70,21 +90,61 @@ QString AttendeeRanking::fold(const QString& text) {
         platform::CharacterSet::whitespaces());
 }
 
+AttendeeRanking::Prepared AttendeeRanking::prepare(MeetingAttendee attendee) {
+    Prepared prepared;
+    prepared.name = platform::graphemeClusters(fold(attendee.name.value_or(QString())));
+    prepared.email = platform::graphemeClusters(fold(attendee.email));
+    prepared.nameWords = words(prepared.name);
+    prepared.emailWords = words(prepared.email);
+    prepared.foldedText = prepared.name.join(QString()) + u'\n' + prepared.email.join(QString());
+    prepared.attendee = std::move(attendee);
+    return prepared;
+}
+
 std::optional<int> AttendeeRanking::score(const MeetingAttendee& attendee, const QString& query) {
-    const Characters q = platform::graphemeClusters(fold(query));
+    const Characters q = foldedQuery(query);
     if (q.isEmpty())
         return std::nullopt;
-    const Characters name = platform::graphemeClusters(fold(attendee.name.value_or(QString())));
-    const Characters email = platform::graphemeClusters(fold(attendee.email));
-    if (beginsWith(name, q))
-        return 0;
-    if (someWordBeginsWith(name, q) || beginsWith(email, q))
-        return 1;
-    if (someWordBeginsWith(email, q))
-        return 2;
-    if (contains(name, q) || contains(email, q))
-        return 3;
-    return std::nullopt;
+    return scorePrepared(prepare(attendee), q, q.join(QString()));
+}
+
+std::vector<AttendeeRanking::Prepared>
+AttendeeRanking::prepareList(std::vector<MeetingAttendee> list) {
+    std::vector<Prepared> prepared;
+    prepared.reserve(list.size());
+    QSet<QString> seen;
+    for (MeetingAttendee& attendee : list) {
+        const QString key = attendee.email.toLower();
+        if (seen.contains(key))
+            continue;
+        seen.insert(key);
+        prepared.push_back(prepare(std::move(attendee)));
+    }
+    return prepared;
+}
+
+std::vector<MeetingAttendee> AttendeeRanking::merge(std::span<const Prepared> list,
+                                                    const QString& query, int maxCount) {
+    const Characters q = foldedQuery(query);
+    const QString qText = q.join(QString());
+    std::vector<Candidate> candidates;
+    int best = 0;
+    for (std::size_t i = 0; i < list.size() && best < maxCount; ++i) {
+        if (const auto value = scorePrepared(list[i], q, qText)) {
+            candidates.push_back({*value, i});
+            // Nothing later can come before this many that begin with the query.
+            best += *value == 0 ? 1 : 0;
+        }
+    }
+    std::stable_sort(candidates.begin(), candidates.end(),
+                     [](const Candidate& a, const Candidate& b) { return a.score < b.score; });
+    std::vector<MeetingAttendee> found;
+    for (const Candidate& candidate : candidates) {
+        if (static_cast<int>(found.size()) >= maxCount)
+            break;
+        found.push_back(list[candidate.order].attendee);
+    }
+    return found;
 }
 
 std::vector<MeetingAttendee>

@@ -3,6 +3,7 @@
 #include "RoridoDizi/Meetings/MeetingAttendee.h"
 
 #include <QString>
+#include <QStringList>
 
 #include <optional>
 #include <span>
@@ -28,6 +29,24 @@ public:
     // query (0); a word of the name, or the address, does (1); a word of the address does
     // (2); the name or the address contains it (3).
     static std::optional<int> score(const MeetingAttendee& attendee, const QString& query);
+
+    // An attendee with its texts folded and split once, for a list that is searched again
+    // and again (an address book): searching it then costs only the comparisons.
+    struct Prepared {
+        MeetingAttendee attendee;
+        QStringList name; // folded, by user-perceived character
+        QStringList email;
+        std::vector<QStringList> nameWords;
+        std::vector<QStringList> emailWords;
+        QString foldedText; // name and address folded, for a quick first look
+    };
+    static Prepared prepare(MeetingAttendee attendee);
+    // The list prepared, each address once (its first occurrence, as `merge` would take it).
+    static std::vector<Prepared> prepareList(std::vector<MeetingAttendee> list);
+
+    // As `merge` of the one list that `prepareList` made.
+    static std::vector<MeetingAttendee> merge(std::span<const Prepared> list, const QString& query,
+                                              int maxCount);
 
     // Case and diacritics folded without regard to locale, blanks and tabs trimmed: "Zé" and
     // "ze" fold alike.

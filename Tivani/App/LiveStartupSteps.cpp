@@ -29,6 +29,11 @@
 #include "Tivani/MeetingNotifications/MeetingNotifications.h"
 #include "Tivani/Onboarding/AgendaOnboardingCoordinator.h"
 #include "Tivani/Onboarding/AgendaOnboardingView.h"
+#include "Tivani/People/PeoplePhotos.h"
+#include "Tivani/People/SharedContactsStore.h"
+#include "RoridoDizi/AgendaEnvironment.h"
+#include "RoridoDizi/Microsoft/Photos/GraphPersonPhotoFetcher.h"
+#include "platform/contacts/ContactsStore.h"
 #include "Tivani/Popover/Popover.h"
 #include "Tivani/Preferences/KitPreferences.h"
 #include "Tivani/Preferences/LocalStorageProvider.h"
@@ -270,6 +275,7 @@ void LiveStartupSteps::makeEnvironment(bool demo) {
     inputs.localStorage = &storage_;
     inputs.network = network_.get();
     inputs.othersAccountTitle = Strings::Calendars::Source::others();
+    inputs.contacts = followContactsFolder();
     inputs.accessAlert = std::make_shared<AccessAlertPresenter>([] { Popover::closeAll(); });
     if (!demo) {
         const QString named = storage_.localStorePath.value();
@@ -285,8 +291,35 @@ void LiveStartupSteps::makeEnvironment(bool demo) {
     }
     environment_ = RedIzodivEnvironment::live(inputs);
     makeAgendaWindow();
-    StartupHooks::notBuiltYet("people photos");
+    wirePeoplePhotos();
     StartupHooks::notBuiltYet("accounts page");
+}
+
+std::shared_ptr<platform::contacts::ContactsStore> LiveStartupSteps::followContactsFolder() {
+    const auto& contacts = sharedContactsStore();
+    auto apply = [this, contacts] {
+        const QString named =
+            storage_.string(SettingsViewModel::contactsFolderKey).value_or(QString());
+        contacts->setFolder(named.isEmpty() ? platform::contacts::ContactsStore::defaultFolder()
+                                            : named);
+    };
+    apply();
+    disposeBag_.insert(storage_.changedKeys().subscribe([apply](const QString& key) {
+        if (key == SettingsViewModel::contactsFolderKey)
+            apply();
+    }));
+    return contacts;
+}
+
+void LiveStartupSteps::wirePeoplePhotos() {
+    PeoplePhotos& photos = PeoplePhotos::shared();
+    photos.setCache(std::make_shared<core::PersonPhotoCache>(
+        core::PersonPhotoCache::defaultDirectory(), PeoplePhotos::cacheTimeToLive,
+        PeoplePhotos::cacheMemoryEntries));
+    const auto& microsoft = environment_->core()->microsoft();
+    photos.setAuth(microsoft ? std::optional(PeoplePhotos::Auth::over(microsoft->auth))
+                             : std::nullopt);
+    photos.setGraphFetcher(microsoft ? microsoft->photoFetcher : nullptr);
 }
 
 void LiveStartupSteps::makeAgendaWindow() {

@@ -26,6 +26,10 @@ class StatusItemLayer;
 class UserNotificationCenter;
 } // namespace orvo::platform
 
+namespace orvo::platform::contacts {
+class ContactsStore;
+}
+
 namespace orvo::app {
 
 class AgendaOnboardingCoordinator;
@@ -110,6 +114,11 @@ private:
     void requestCalendarAccess();
     void registerGlobalShortcuts();
     void makeAgendaWindow();
+    // The shared address book, pointed at the folder of "orvo.contacts.folder" (the default
+    // folder when empty) now and at every change of it.
+    std::shared_ptr<platform::contacts::ContactsStore> followContactsFolder();
+    // The people photos over the environment's Microsoft sign-in and Graph photo fetcher.
+    void wirePeoplePhotos();
     // The calendars the next-event items count: enabled, and not silenced for them.
     platform::rx::Observable<QStringList> nextEventCalendars();
     void openSettings(SettingsTab tab, bool present);

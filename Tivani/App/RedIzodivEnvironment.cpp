@@ -13,6 +13,7 @@
 #include "Tivani/WidgetSnapshot/WidgetSnapshotWriter.h"
 
 #include "RoridoDizi/AgendaEnvironment.h"
+#include "RoridoDizi/EventKit/ContactBirthdays.h"
 #include "RoridoDizi/EventKit/EventKitSource.h"
 #include "RoridoDizi/EventKit/LocalStorePrivateExtras.h"
 #include "RoridoDizi/Microsoft/Auth/MicrosoftAuth.h"
@@ -40,8 +41,12 @@ std::shared_ptr<core::EventKitSource> makeLocalSource(const RedIzodivEnvironment
     options.userEmails = in.localStorage->localStoreUserEmails.value();
     auto store = std::make_shared<platform::calendarstore::CalendarStore>(options);
     auto extras = std::make_shared<core::LocalStorePrivateExtras>(store);
-    return std::make_shared<core::EventKitSource>(store, std::move(extras), in.dateProvider,
-                                                  in.othersAccountTitle);
+    auto source = std::make_shared<core::EventKitSource>(store, std::move(extras), in.dateProvider,
+                                                         in.othersAccountTitle);
+    if (in.contacts)
+        source->setBirthdays(
+            std::make_shared<core::ContactBirthdays>(in.contacts, in.othersAccountTitle));
+    return source;
 }
 
 } // namespace

@@ -16,6 +16,10 @@ class DateProviding;
 class MicrosoftAuth;
 } // namespace orvo::core
 
+namespace orvo::platform::contacts {
+class ContactsStore;
+}
+
 namespace orvo::app {
 
 class AccessAlertPresenting;
@@ -41,6 +45,8 @@ public:
         std::shared_ptr<AccessAlertPresenting> accessAlert;
         // Text of the account of calendars without a known account.
         QString othersAccountTitle;
+        // The address book whose birthdays join the local calendars; none leaves them out.
+        std::shared_ptr<platform::contacts::ContactsStore> contacts;
     };
 
     RedIzodivEnvironment(std::shared_ptr<core::AgendaEnvironment> core,

@@ -10,6 +10,8 @@
 #include "Tivani/EventDetails/NotesDocument.h"
 #include "Tivani/EventDetails/SystemColors.h"
 #include "Tivani/EventDetails/TemperatureText.h"
+#include "Tivani/People/AttendeeAvatar.h"
+#include "Tivani/People/PeoplePhotosPermissionButton.h"
 #include "Tivani/Popover/Popover.h"
 #include "Tivani/Popover/PopoverWindow.h"
 #include "Tivani/Strings/Strings.h"
@@ -374,6 +376,20 @@ void EventDetailsViewController::addParticipants() {
     if (participants.empty())
         return;
     addSeparator();
+    // Asking for colleagues' photos only makes sense when someone has an address.
+    if (std::any_of(participants.begin(), participants.end(),
+                    [](const core::Participant& participant) { return participant.email; })) {
+        auto* heading = new QHBoxLayout();
+        heading->addStretch();
+        heading->addWidget(new PeoplePhotosPermissionButton());
+        detailsLayout_->addLayout(heading);
+    }
+    // Photos of a Microsoft event's people may come from its organisation; elsewhere the
+    // address decides.
+    const std::optional<bool> allowsRemotePhoto =
+        viewModel_->event().calendarID().source == core::CalendarSourceKind::microsoft
+            ? std::optional(true)
+            : std::nullopt;
     auto* list = new QWidget();
     auto* rows = new QVBoxLayout(list);
     rows->setContentsMargins(0, 4, 0, 4);
@@ -385,6 +401,9 @@ void EventDetailsViewController::addParticipants() {
         auto* mark = new QLabel();
         mark->setPixmap(statusIcon(participant.status).pixmap(QSize(14, 14)));
         row->addWidget(mark);
+        row->addWidget(new AttendeeAvatar(
+            participant.name.isEmpty() ? std::nullopt : std::optional(participant.name),
+            participant.email, 18, allowsRemotePhoto));
         QString name = participant.name;
         if (participant.isOrganizer)
             name += QStringLiteral(" (") + Strings::Event::Details::Participant::organizer() + u')';

@@ -84,3 +84,25 @@ TEST(AttendeeRanking, MergeStopsAtTheLimit) {
 }
 
 } // namespace
+
+TEST(AttendeeRanking, APreparedListRanksAsThePlainOne) {
+    std::vector<MeetingAttendee> people = {person("Maria Rita", "mr@x.com"),
+                                           person("Ana", "ana@x.com"),
+                                           person("Rita Souza", "RS@x.com"),
+                                           person("Rita Lee", "rs@X.COM"),
+                                           person(nullptr, "maria.rita@x.com"),
+                                           person("Marita", "m@x.com"),
+                                           person("JOSÉ", "j@x.com")};
+    for (int index = 0; index < 12; ++index)
+        people.push_back(
+            {QStringLiteral("Rita %1").arg(index), QStringLiteral("r%1@x.com").arg(index)});
+    const auto prepared = AttendeeRanking::prepareList(people);
+    const std::vector<std::vector<MeetingAttendee>> lists = {people};
+    for (const char* query : {"ri", "rita", "jose", "x.com", "", "zz"}) {
+        for (const int limit : {AttendeeRanking::limit, 2}) {
+            EXPECT_EQ(AttendeeRanking::merge(std::span(prepared), QString::fromUtf8(query), limit),
+                      AttendeeRanking::merge(lists, QString::fromUtf8(query), limit))
+                << query << " " << limit;
+        }
+    }
+}
