@@ -56,6 +56,7 @@
 #include "Tivani/Strings/Strings.h"
 #include "Tivani/WidgetSnapshot/DBusWidgetTimelineReloader.h"
 #include "Tivani/WidgetSnapshot/WidgetSnapshotWriter.h"
+#include "Tivani/Windows/ModalWindow.h"
 
 #include "OrvoKit/Appearance/OrvoAppearance.h"
 #include "RoridoDizi/L10n.h"
@@ -178,8 +179,16 @@ bool LiveStartupSteps::prepareOnboarding(const QStringList& persistedKeys) {
         return new AgendaOnboardingView(model, language);
     };
     dependencies.isPortuguese = [] { return core::L10n::isPortuguese(); };
+    addReviewDependencies(dependencies);
     onboarding_ = std::make_unique<AgendaOnboardingCoordinator>(std::move(dependencies));
     return onboarding_->prepareAtLaunch(persistedKeys, processEnvironment_);
+}
+
+void LiveStartupSteps::addReviewDependencies(AgendaOnboardingCoordinator::Dependencies& review) {
+    review.dismissModalWindow = [] { return ModalWindow::dismiss(); };
+    review.closePopovers = [] { Popover::closeAll(); };
+    review.agendaWindowVisible = [this] { return isAgendaWindowVisible(); };
+    review.applyPresence = [this](bool showInTaskbar) { applyPresence(showInTaskbar); };
 }
 
 void LiveStartupSteps::makePreferences() {
@@ -566,6 +575,7 @@ void LiveStartupSteps::openSettings(SettingsTab tab, bool present) {
         actions.agendaWindowVisible = [this] { return isAgendaWindowVisible(); };
         actions.applyPolicy = [this](bool showInTaskbar) { applyPresence(showInTaskbar); };
         actions.calendarAccess = calendarAccess_.get();
+        actions.onReviewIntroduction = [this] { onboarding_->reviewFromSettings(); };
         settingsWindow_ = std::make_unique<SettingsWindowController>(
             *settings_, *kitPreferences_, std::move(actions), nullptr, calendarList_.get());
     }

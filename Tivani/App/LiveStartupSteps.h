@@ -2,6 +2,7 @@
 
 #include "Tivani/App/AppPresence.h"
 #include "Tivani/App/StartupSteps.h"
+#include "Tivani/Onboarding/AgendaOnboardingCoordinator.h"
 #include "Tivani/Settings/SettingsTab.h"
 
 #include "platform/rx/BehaviorSubject.h"
@@ -103,6 +104,8 @@ public:
     AgendaOnboardingCoordinator* onboarding() const { return onboarding_.get(); }
 
 private:
+    // What showing the introduction again from the settings needs of the application.
+    void addReviewDependencies(AgendaOnboardingCoordinator::Dependencies& review);
     void requestCalendarAccess();
     void registerGlobalShortcuts();
     void makeAgendaWindow();
