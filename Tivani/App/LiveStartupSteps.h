@@ -3,6 +3,7 @@
 #include "Tivani/App/AppPresence.h"
 #include "Tivani/App/StartupSteps.h"
 #include "Tivani/Onboarding/AgendaOnboardingCoordinator.h"
+#include "Tivani/Services/Workspace.h"
 #include "Tivani/Settings/SettingsTab.h"
 
 #include "platform/rx/BehaviorSubject.h"
@@ -106,6 +107,8 @@ public:
 private:
     // What showing the introduction again from the settings needs of the application.
     void addReviewDependencies(AgendaOnboardingCoordinator::Dependencies& review);
+    // The agenda window and popovers, as the workspace reaches them.
+    static Workspace::Windows workspaceWindows();
     void requestCalendarAccess();
     void registerGlobalShortcuts();
     void makeAgendaWindow();
