@@ -66,6 +66,7 @@
 #include "Tivani/Strings/Strings.h"
 #include "Tivani/WidgetSnapshot/DBusWidgetTimelineReloader.h"
 #include "Tivani/WidgetSnapshot/WidgetSnapshotWriter.h"
+#include "Tivani/Windows/ModalWindow.h"
 
 #include "OrvoKit/Appearance/OrvoAppearance.h"
 #include "RoridoDizi/L10n.h"
@@ -199,8 +200,16 @@ bool LiveStartupSteps::prepareOnboarding(const QStringList& persistedKeys) {
         return new AgendaOnboardingView(model, language);
     };
     dependencies.isPortuguese = [] { return core::L10n::isPortuguese(); };
+    addReviewDependencies(dependencies);
     onboarding_ = std::make_unique<AgendaOnboardingCoordinator>(std::move(dependencies));
     return onboarding_->prepareAtLaunch(persistedKeys, processEnvironment_);
+}
+
+void LiveStartupSteps::addReviewDependencies(AgendaOnboardingCoordinator::Dependencies& review) {
+    review.dismissModalWindow = [] { return ModalWindow::dismiss(); };
+    review.closePopovers = [] { Popover::closeAll(); };
+    review.agendaWindowVisible = [this] { return isAgendaWindowVisible(); };
+    review.applyPresence = [this](bool showInTaskbar) { applyPresence(showInTaskbar); };
 }
 
 void LiveStartupSteps::makePreferences() {
@@ -239,7 +248,17 @@ void LiveStartupSteps::makeCalendarAppProvider() {
 void LiveStartupSteps::makeWorkspace() {
     workspace_ = std::make_shared<Workspace>(
         &storage_, calendarAppProvider_,
-        std::make_unique<SleepWakeMonitor>(QDBusConnection::systemBus()));
+        std::make_unique<SleepWakeMonitor>(QDBusConnection::systemBus()), workspaceWindows());
+}
+
+Workspace::Windows LiveStartupSteps::workspaceWindows() {
+    Workspace::Windows windows;
+    // The controller holds the request back while the introduction is on screen.
+    windows.showAgenda = [](platform::Date date, AgendaMode mode) {
+        AgendaWindowController::shared().show(false, date, mode);
+    };
+    windows.closePopovers = [] { Popover::closeAll(); };
+    return windows;
 }
 
 void LiveStartupSteps::makeLocalNotifications() {
@@ -410,6 +429,7 @@ void LiveStartupSteps::makeMainViewController(bool introductionAsksForAccess) {
     services.isAppActive = applicationActive_.asObservable();
     services.didWake = didWake_.asObservable();
     services.deeplink = deepLinks_.asObservable();
+    services.workspace = workspace_.get();
     services.screenFrame = [] { return screenUnderPointer(); };
     if (statusItems_->isAvailable())
         services.makeStatusItem = [this](const QString& id) { return statusItems_->makeItem(id); };
@@ -418,16 +438,16 @@ void LiveStartupSteps::makeMainViewController(bool introductionAsksForAccess) {
     services.timeScheduler = platform::rx::MainThreadScheduler::instance();
 
     MainViewController::Hooks hooks;
-    hooks.showAgendaWindow = [this](bool focusQuickEntry, std::optional<platform::Date> date,
-                                    std::optional<QString> mode) {
-        if (onboarding_ && onboarding_->deferWindowRequestIfNeeded([this] { showAgendaWindow(); }))
-            return;
+    hooks.showAgendaWindow = [](bool focusQuickEntry, std::optional<platform::Date> date,
+                                std::optional<QString> mode) {
+        // The controller holds the whole request back while the introduction is on screen.
         std::optional<AgendaMode> agendaMode;
         if (mode)
             agendaMode = agendaModeFromRaw(*mode);
         AgendaWindowController::shared().show(focusQuickEntry, date, agendaMode);
     };
     hooks.showSettings = [this](SettingsTab tab, bool present) { openSettings(tab, present); };
+    hooks.openReminders = [workspace = workspace_] { workspace->openReminders(); };
     hooks.makeCalendarList = [this]() -> QWidget* {
         return new CalendarsMenu(*calendarList_, Scaling::observable());
     };
@@ -444,7 +464,7 @@ void LiveStartupSteps::makeMainViewController(bool introductionAsksForAccess) {
     areas.detailsServices.actions.workspace = workspace_.get();
     areas.detailsServices.actions.preferences = &storage_;
     areas.detailsServices.actions.openEvent =
-        [workspace = workspace_](const core::EventModel& event) { workspace->openEvent(event); };
+        [workspace = workspace_](const core::EventModel& event) { workspace->open(event); };
     areas.detailsServices.geocoder = geocoder_.get();
     areas.detailsServices.weatherService = weather_.get();
     areas.detailsServices.clipboard = &ClipboardProvider::shared();
@@ -668,6 +688,7 @@ void LiveStartupSteps::openSettings(SettingsTab tab, bool present) {
         actions.agendaWindowVisible = [this] { return isAgendaWindowVisible(); };
         actions.applyPolicy = [this](bool showInTaskbar) { applyPresence(showInTaskbar); };
         actions.calendarAccess = calendarAccess_.get();
+        actions.onReviewIntroduction = [this] { onboarding_->reviewFromSettings(); };
         settingsWindow_ = std::make_unique<SettingsWindowController>(
             *settings_, *kitPreferences_, std::move(actions), nullptr, calendarList_.get());
     }

@@ -2,6 +2,8 @@
 
 #include "Tivani/App/AppPresence.h"
 #include "Tivani/App/StartupSteps.h"
+#include "Tivani/Onboarding/AgendaOnboardingCoordinator.h"
+#include "Tivani/Services/Workspace.h"
 #include "Tivani/Settings/SettingsTab.h"
 
 #include "platform/foundation/Date.h"
@@ -111,6 +113,10 @@ public:
     AgendaOnboardingCoordinator* onboarding() const { return onboarding_.get(); }
 
 private:
+    // What showing the introduction again from the settings needs of the application.
+    void addReviewDependencies(AgendaOnboardingCoordinator::Dependencies& review);
+    // The agenda window and popovers, as the workspace reaches them.
+    static Workspace::Windows workspaceWindows();
     void requestCalendarAccess();
     void registerGlobalShortcuts();
     void makeAgendaWindow();

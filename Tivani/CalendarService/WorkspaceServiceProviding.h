@@ -1,10 +1,19 @@
 #pragma once
 
+#include "Tivani/Agenda/AgendaMode.h"
+#include "Tivani/MonthGrid/CalendarViewMode.h"
+
+#include "platform/foundation/Date.h"
+
 #include <QString>
 #include <QStringList>
 #include <QUrl>
 
 #include <optional>
+
+namespace orvo::core {
+struct EventModel;
+}
 
 namespace orvo::app {
 
@@ -37,6 +46,28 @@ public:
         const QUrl url(text, QUrl::StrictMode);
         return url.isValid() && !url.scheme().isEmpty() && applicationFor(url).has_value();
     }
+
+    // The content type whose default application stands for the desktop's reminders
+    // application: the desktop has no scheme of its own for to-do lists.
+    static inline const QString remindersContentType = QStringLiteral("text/calendar");
+
+    // Shows the date in this application's agenda window, in the mode of the same name;
+    // returns at once and the window comes on a later turn of the main loop.
+    void open(platform::Date date, CalendarViewMode mode);
+    static AgendaMode agendaMode(CalendarViewMode mode);
+    // An event or a reminder where the user opens them (the agenda window at its day, or the
+    // other calendar application chosen in the settings); returns at once.
+    void open(const core::EventModel& event) { openInCalendarApp(event); }
+    // Starts the desktop's reminders application, every popover closed first; nothing at all
+    // when the desktop has none, or only this application.
+    void openReminders();
+
+    // What the operations above are built on.
+    virtual void openInCalendarApp(const core::EventModel&) {}
+    virtual void showAgendaWindow(platform::Date, AgendaMode) {}
+    virtual void closePopovers() {}
+    // Starts the application with nothing to open; false when it did not start.
+    virtual bool launch(const QString& /*desktopId*/) { return false; }
 };
 
 } // namespace orvo::app

@@ -1,5 +1,6 @@
 #include "Tivani/Main/MainViewController.h"
 
+#include "Tivani/CalendarService/WorkspaceServiceProviding.h"
 #include "Tivani/Controls/TrackedMenu.h"
 #include "Tivani/Dates/DateExtensions.h"
 #include "Tivani/NextEvent/NextEventViewModel.h"
@@ -47,9 +48,13 @@ MainViewController::MainViewController(Services services, Hooks hooks)
     dependencies.hasPendingInvites = hasPendingInvites_.asObservable();
     dependencies.didWake = services_.didWake;
     dependencies.launchServices = services_.launchServices;
-    dependencies.openAgendaWindow = [show = hooks_.showAgendaWindow](Date date,
-                                                                    const QString& mode) {
-        if (show)
+    dependencies.openAgendaWindow = [show = hooks_.showAgendaWindow,
+                                     workspace = services_.workspace](Date date,
+                                                                      const QString& mode) {
+        const std::optional<CalendarViewMode> viewMode = calendarViewModeFromRaw(mode);
+        if (workspace && viewMode)
+            workspace->open(date, *viewMode);
+        else if (show)
             show(false, date, mode);
     };
     dependencies.mainScheduler = services_.mainScheduler;

@@ -98,6 +98,9 @@ public:
         platform::rx::Observable<platform::rx::Unit> didWake;
         // Links other than the agenda window's, from the start of the process on.
         std::optional<platform::rx::Observable<QUrl>> deeplink;
+        // Shows a date in the agenda window in the mode chosen in the settings; none: the
+        // `showAgendaWindow` hook.
+        WorkspaceServiceProviding* workspace = nullptr;
         // The visible frame of the screen the popover opens on.
         std::function<QRect()> screenFrame;
         // A hidden tray item named as given; null when no tray exists.

@@ -56,8 +56,7 @@ void AgendaOnboardingCoordinator::show(std::function<void()> requestAccess,
         else if (onFinish)
             onFinish(showInDock);
     };
-    const QVariant stored = preferences.value(AppPresence::showInDockKey);
-    const bool showInDock = stored.typeId() == QMetaType::Bool ? stored.toBool() : true;
+    const bool showInDock = storedShowInDock();
     // The old model may be the one whose button led here: let it unwind first.
     if (model_)
         model_.release()->deleteLater();
@@ -69,6 +68,51 @@ void AgendaOnboardingCoordinator::show(std::function<void()> requestAccess,
     panel_.show(panelSize, [this, model, language] {
         return dependencies_.makeView ? dependencies_.makeView(*model, language) : new QWidget;
     });
+}
+
+void AgendaOnboardingCoordinator::review(std::function<void()> requestAccess,
+                                         std::function<void(bool)> onFinish) {
+    kit::OrvoOnboardingState(*dependencies_.preferences).reset();
+    const bool dismissed = dependencies_.dismissModalWindow && dependencies_.dismissModalWindow();
+    const auto delay = dismissed ? afterModalDelay : std::chrono::milliseconds(0);
+    QPointer<AgendaOnboardingCoordinator> self(this);
+    auto showAgain = [self, requestAccess = std::move(requestAccess),
+                      onFinish = std::move(onFinish)] {
+        if (!self)
+            return;
+        if (self->dependencies_.closePopovers)
+            self->dependencies_.closePopovers();
+        self->show(requestAccess, onFinish);
+    };
+    // Always later: the button that asked is still on the call stack.
+    if (dependencies_.schedule)
+        dependencies_.schedule(delay, std::move(showAgain));
+    else
+        QTimer::singleShot(delay, this, std::move(showAgain));
+}
+
+void AgendaOnboardingCoordinator::reviewFromSettings() {
+    QPointer<AgendaOnboardingCoordinator> self(this);
+    review([] {},
+           [self](bool) {
+               if (self)
+                   self->reapplyPresence();
+           });
+}
+
+void AgendaOnboardingCoordinator::reapplyPresence() {
+    if (!dependencies_.applyPresence)
+        return;
+    const bool windowVisible =
+        dependencies_.agendaWindowVisible && dependencies_.agendaWindowVisible();
+    dependencies_.applyPresence(AppPresence::windowAwarePolicy(storedShowInDock(), windowVisible) ==
+                                AppPresence::Policy::regular);
+}
+
+// The taskbar unless the stored choice is a Boolean false.
+bool AgendaOnboardingCoordinator::storedShowInDock() const {
+    const QVariant stored = dependencies_.preferences->value(AppPresence::showInDockKey);
+    return stored.typeId() == QMetaType::Bool ? stored.toBool() : true;
 }
 
 bool AgendaOnboardingCoordinator::deferWindowRequestIfNeeded(std::function<void()> request) {

@@ -9,6 +9,7 @@
 #include <QObject>
 #include <QProcessEnvironment>
 
+#include <chrono>
 #include <functional>
 #include <memory>
 
@@ -41,7 +42,21 @@ public:
         // The introduction's view over its model.
         std::function<QWidget*(AgendaOnboardingModel&, kit::OrvoLanguage)> makeView;
         std::function<bool()> isPortuguese;
+
+        // What showing the introduction again needs of the running application; each may be
+        // none. Closes the modal dialog on screen, true when there was one.
+        std::function<bool()> dismissModalWindow;
+        std::function<void()> closePopovers;
+        // Runs the work after the delay on the main thread; none: a single-shot timer.
+        std::function<void(std::chrono::milliseconds, std::function<void()>)> schedule;
+        // Whether the agenda window is on screen, and how the application takes its presence
+        // again once the introduction shown from the settings ends.
+        std::function<bool()> agendaWindowVisible;
+        std::function<void(bool showInTaskbar)> applyPresence;
     };
+
+    // How long a dismissed dialog is given to leave the screen before the panel comes.
+    static constexpr std::chrono::milliseconds afterModalDelay{150};
 
     explicit AgendaOnboardingCoordinator(Dependencies dependencies, QObject* parent = nullptr);
     ~AgendaOnboardingCoordinator() override;
@@ -50,6 +65,12 @@ public:
     // application before, and hands the first access request to the introduction.
     bool prepareAtLaunch(const QStringList& persistedKeys, const QProcessEnvironment& environment);
     void show(std::function<void()> requestAccess, std::function<void(bool)> onFinish);
+    // Forgets that the introduction was seen and shows it again once the screen is clear:
+    // after a dialog on screen is dismissed, and with every popover closed.
+    void review(std::function<void()> requestAccess, std::function<void(bool)> onFinish);
+    // The settings page's "show again": asks for nothing, and afterwards the application
+    // returns to the tray alone when that is the choice and the agenda window is closed.
+    void reviewFromSettings();
     // True when the request was kept for after the introduction.
     bool deferWindowRequestIfNeeded(std::function<void()> request);
 
@@ -59,6 +80,8 @@ public:
 
 private:
     bool isPanelVisible() const;
+    bool storedShowInDock() const;
+    void reapplyPresence();
     void guardedRequestAccess(const std::function<void()>& requestAccess);
     void finished(bool showInDock, const std::function<void(bool)>& onFinish);
 

@@ -27,6 +27,22 @@ std::optional<QString> idOf(GAppInfo* info) {
     return QString::fromUtf8(id);
 }
 
+// Starts the application by its desktop id with the addresses given (none: just the
+// application); GIO passes them as arguments, never through a shell.
+bool launchWith(const QString& desktopId, GList* uris) {
+    const AppInfo info(
+        reinterpret_cast<GAppInfo*>(g_desktop_app_info_new(desktopId.toUtf8().constData())));
+    if (!info)
+        return false;
+    GError* error = nullptr;
+    const bool started = g_app_info_launch_uris(info.get(), uris, nullptr, &error);
+    if (error) {
+        qCWarning(workspaceLog) << "cannot start" << desktopId << ":" << error->message;
+        g_error_free(error);
+    }
+    return started;
+}
+
 } // namespace
 
 std::optional<QString> GioApplications::defaultForScheme(const QString& scheme) {
@@ -50,19 +66,13 @@ QStringList GioApplications::allForType(const QString& contentType) {
 }
 
 bool GioApplications::launch(const QString& desktopId, const QUrl& url) {
-    const AppInfo info(
-        reinterpret_cast<GAppInfo*>(g_desktop_app_info_new(desktopId.toUtf8().constData())));
-    if (!info)
-        return false;
     const QByteArray address = url.toString(QUrl::FullyEncoded).toUtf8();
     GList uris{const_cast<char*>(address.constData()), nullptr, nullptr};
-    GError* error = nullptr;
-    const bool started = g_app_info_launch_uris(info.get(), &uris, nullptr, &error);
-    if (error) {
-        qCWarning(workspaceLog) << "cannot start" << desktopId << ":" << error->message;
-        g_error_free(error);
-    }
-    return started;
+    return launchWith(desktopId, &uris);
+}
+
+bool GioApplications::launch(const QString& desktopId) {
+    return launchWith(desktopId, nullptr);
 }
 
 bool GioApplications::launchDefault(const QString& link) {

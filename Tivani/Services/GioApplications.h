@@ -23,6 +23,8 @@ public:
     static QStringList allForType(const QString& contentType);
     // Starts the application with the one address; false when it could not be started.
     static bool launch(const QString& desktopId, const QUrl& url);
+    // Starts the application with nothing to open; false when it could not be started.
+    static bool launch(const QString& desktopId);
     // Hands the link, as written, to the default application of its scheme.
     static bool launchDefault(const QString& link);
 };

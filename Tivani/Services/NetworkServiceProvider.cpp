@@ -3,10 +3,12 @@
 #include "RoridoDizi/L10n.h"
 #include "platform/async/ReplyFinished.h"
 
+#include <QDir>
 #include <QNetworkAccessManager>
 #include <QNetworkReply>
 #include <QNetworkRequest>
 #include <QPointer>
+#include <QTemporaryFile>
 
 #include <memory>
 
@@ -16,6 +18,25 @@ namespace {
 NetworkServiceError refused() {
     return NetworkServiceError(core::L10n::text(QStringLiteral("Endereço não permitido."),
                                                 QStringLiteral("Address not allowed.")));
+}
+
+NetworkServiceError notSaved() {
+    return NetworkServiceError(
+        core::L10n::text(QStringLiteral("Não foi possível salvar o arquivo."),
+                         QStringLiteral("The file could not be saved.")));
+}
+
+// The bytes in a new file of their own; QTemporaryFile makes it 0600 under a unique name.
+QString keep(const QByteArray& bytes, const QString& folder) {
+    if (!QDir().mkpath(folder) ||
+        !QFile::setPermissions(folder, QFileDevice::ReadOwner | QFileDevice::WriteOwner |
+                                           QFileDevice::ExeOwner))
+        throw notSaved();
+    QTemporaryFile file(QDir(folder).filePath(QStringLiteral("download-XXXXXX")));
+    if (!file.open() || file.write(bytes) != bytes.size() || !file.flush())
+        throw notSaved();
+    file.setAutoRemove(false);
+    return file.fileName();
 }
 
 } // namespace
@@ -57,6 +78,13 @@ QCoro::Task<QByteArray> NetworkServiceProvider::data(QUrl url) const {
     if (raw->error() != QNetworkReply::NoError)
         throw NetworkServiceError(raw->errorString());
     co_return raw->readAll();
+}
+
+QCoro::Task<QString> NetworkServiceProvider::download(QUrl url, QString folder) const {
+    // Made in a statement of its own, as in `data`.
+    QCoro::Task<QByteArray> fetching = data(std::move(url));
+    const QByteArray bytes = co_await std::move(fetching);
+    co_return keep(bytes, folder);
 }
 
 } // namespace orvo::app

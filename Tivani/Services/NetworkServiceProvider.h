@@ -5,6 +5,7 @@
 #include <QByteArray>
 #include <QCoroTask>
 #include <QSslConfiguration>
+#include <QString>
 #include <QUrl>
 
 #include <chrono>
@@ -34,6 +35,10 @@ public:
                                     std::optional<QSslConfiguration> tls = std::nullopt);
 
     QCoro::Task<QByteArray> data(QUrl url) const;
+    // Fetches as `data` does and keeps the bytes in a new file inside `folder` (made with mode
+    // 0700 when missing; the file 0600), named here and never after the address. Returns the
+    // file's path; nothing is left behind when the fetch fails.
+    QCoro::Task<QString> download(QUrl url, QString folder) const;
 
 private:
     QNetworkAccessManager* session_;

@@ -5,19 +5,38 @@
 #include "Tivani/Services/GioApplications.h"
 #include "Tivani/Services/SleepWakeMonitor.h"
 
+#include <QCoreApplication>
 #include <QDesktopServices>
 
 namespace orvo::app {
 
 Workspace::Workspace(LocalStorageProvider* localStorage,
                      std::shared_ptr<CalendarAppProvider> calendarAppProvider,
-                     std::unique_ptr<SleepWakeMonitor> wake)
+                     std::unique_ptr<SleepWakeMonitor> wake, Windows windows)
     : localStorage_(localStorage), calendarAppProvider_(std::move(calendarAppProvider)),
-      wake_(std::move(wake)) {}
+      wake_(std::move(wake)), windows_(std::move(windows)) {}
 
 Workspace::~Workspace() = default;
 
-void Workspace::openEvent(const core::EventModel& event) {
+void Workspace::showAgendaWindow(platform::Date date, AgendaMode mode) {
+    if (!windows_.showAgenda)
+        return;
+    // The call is copied: the window may come after this workspace is gone (in tests).
+    QMetaObject::invokeMethod(
+        QCoreApplication::instance(),
+        [show = windows_.showAgenda, date, mode] { show(date, mode); }, Qt::QueuedConnection);
+}
+
+void Workspace::closePopovers() {
+    if (windows_.closePopovers)
+        windows_.closePopovers();
+}
+
+bool Workspace::launch(const QString& desktopId) {
+    return GioApplications::launch(desktopId);
+}
+
+void Workspace::openInCalendarApp(const core::EventModel& event) {
     if (!localStorage_ || !calendarAppProvider_)
         return;
     const CalendarApp app = calendarAppFromStored(localStorage_->defaultCalendarApp.value());

@@ -11,6 +11,7 @@
 #include <QString>
 #include <QStringList>
 
+#include <functional>
 #include <memory>
 
 namespace orvo::app {
@@ -23,16 +24,29 @@ class LocalStorageProvider;
 
 class Workspace final : public WorkspaceServiceProviding {
 public:
+    // This application's own windows, reached when an event or a date is opened; each may be
+    // none, and then nothing is shown.
+    struct Windows {
+        std::function<void(platform::Date, AgendaMode)> showAgenda;
+        std::function<void()> closePopovers;
+    };
+
     // Each may be none in tests: then events are not opened and nothing wakes.
     Workspace(LocalStorageProvider* localStorage = nullptr,
               std::shared_ptr<CalendarAppProvider> calendarAppProvider = nullptr,
-              std::unique_ptr<SleepWakeMonitor> wake = nullptr);
+              std::unique_ptr<SleepWakeMonitor> wake = nullptr, Windows windows = {});
     ~Workspace() override;
+
+    using WorkspaceServiceProviding::open;
 
     // Where the workspace's notices come from: `didWake` after the computer slept.
     SleepWakeMonitor* notificationCenter() const { return wake_.get(); }
     // In the calendar application the user chose; returns at once.
-    void openEvent(const core::EventModel& event);
+    void openInCalendarApp(const core::EventModel& event) override;
+    // On the main thread, after the current work, whichever thread asks.
+    void showAgendaWindow(platform::Date date, AgendaMode mode) override;
+    void closePopovers() override;
+    bool launch(const QString& desktopId) override;
 
     // The schemes the application ever hands to another program.
     static const QStringList& allowedSchemes();
@@ -52,6 +66,7 @@ private:
     LocalStorageProvider* localStorage_;
     std::shared_ptr<CalendarAppProvider> calendarAppProvider_;
     std::unique_ptr<SleepWakeMonitor> wake_;
+    Windows windows_;
 };
 
 } // namespace orvo::app

@@ -14,6 +14,8 @@ public:
     bool opens = true;
     std::vector<QUrl> opened;
 
+    using app::WorkspaceServiceProviding::open;
+
     bool open(const QUrl& url) override {
         opened.push_back(url);
         return opens;

@@ -13,6 +13,7 @@
 #include "platform/statusitems/StatusItem.h"
 #include "tests/OrvoKit/KitTestEnvironment.h"
 #include "tests/Tivani/Main/MainViewFakes.h"
+#include "tests/fakes/FakeWorkspace.h"
 #include "tests/platform/foundation/CalendarTestSupport.h"
 
 #include <QApplication>
@@ -93,6 +94,7 @@ public:
             };
         services.mainScheduler = scheduler;
         services.timeScheduler = scheduler;
+        services.workspace = workspace;
         MainViewController::Hooks hooks;
         hooks.showAgendaWindow = [this](bool quickEntry, std::optional<Date> date,
                                         std::optional<QString> mode) {
@@ -146,7 +148,15 @@ public:
     std::vector<Date> reminderEditors;
     std::vector<std::pair<SettingsTab, bool>> settingsShown;
     std::chrono::steady_clock::time_point clock_{std::chrono::hours(1)};
+    WorkspaceServiceProviding* workspace = nullptr;
     std::unique_ptr<MainViewController> controller;
+};
+
+// Records the agenda windows the workspace is asked to show.
+class AgendaWorkspace : public orvo::test::FakeWorkspace {
+public:
+    std::vector<std::pair<Date, AgendaMode>> shown;
+    void showAgendaWindow(Date date, AgendaMode mode) override { shown.emplace_back(date, mode); }
 };
 
 TEST_F(MainViewControllerTest, OnlyTheDateItemShowsAtStart) {
@@ -248,6 +258,24 @@ TEST_F(MainViewControllerTest, WithoutATrayALinkOpensTheAgendaAtItsDay) {
     links.onNext(QUrl(QStringLiteral("orvocalendar://dia/2025-11-20")));
     ASSERT_EQ(agenda.size(), 1u);
     EXPECT_EQ(agenda[0].date, wallTime(lisbon, 2025, 11, 20));
+}
+
+TEST_F(MainViewControllerTest, TheSelectedDayOpensInTheAgendaWindowThroughTheWorkspace) {
+    AgendaWorkspace desktop;
+    workspace = &desktop;
+    closeEverything();
+    controller = make();
+    leftClick();
+    QKeyEvent right(QEvent::KeyPress, Qt::Key_Right, Qt::NoModifier);
+    QApplication::sendEvent(controller->view(), &right);
+    QKeyEvent enter(QEvent::KeyPress, Qt::Key_Return, Qt::NoModifier);
+    QApplication::sendEvent(controller->view(), &enter);
+    EXPECT_TRUE(desktop.shown.empty()) << "the window opens after the key that asked for it";
+    scheduler->advanceBy(0ms);
+    const std::vector<std::pair<Date, AgendaMode>> expected{
+        {wallTime(lisbon, 2026, 2, 1, 10, 20, 45), AgendaMode::day}};
+    EXPECT_EQ(desktop.shown, expected);
+    EXPECT_TRUE(agenda.empty());
 }
 
 TEST_F(MainViewControllerTest, NamedActions) {

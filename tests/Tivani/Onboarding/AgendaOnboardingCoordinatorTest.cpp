@@ -1,9 +1,13 @@
 #include "Tivani/Onboarding/AgendaOnboardingCoordinator.h"
 
+#include "Tivani/App/AppPresence.h"
 #include "Tivani/Onboarding/AgendaOnboarding.h"
 #include "tests/OrvoKit/fakes/InMemoryPreferences.h"
 
 #include <QWidget>
+
+#include <optional>
+#include <vector>
 
 #include <gtest/gtest.h>
 
@@ -12,10 +16,20 @@ using orvo::app::AgendaOnboardingCoordinator;
 
 namespace {
 
+struct ScheduledWork {
+    std::chrono::milliseconds delay;
+    std::function<void()> work;
+};
+
 struct CoordinatorFixture {
     orvo::test::InMemoryPreferences preferences;
     bool determined = false;
     bool panelVisible = false;
+    bool modalOnScreen = false;
+    bool agendaWindowVisible = false;
+    std::vector<ScheduledWork> scheduled;
+    // What the coordinator did to the rest of the application, in order.
+    QStringList calls;
     std::unique_ptr<AgendaOnboardingCoordinator> coordinator;
 
     CoordinatorFixture() {
@@ -26,6 +40,22 @@ struct CoordinatorFixture {
         dependencies.panelVisible = [this] { return panelVisible; };
         dependencies.makeView = [](orvo::app::AgendaOnboardingModel&, orvo::kit::OrvoLanguage) {
             return new QWidget;
+        };
+        dependencies.dismissModalWindow = [this] {
+            calls << QStringLiteral("dismiss modal");
+            return std::exchange(modalOnScreen, false);
+        };
+        dependencies.closePopovers = [this] {
+            calls << (coordinator->model() ? QStringLiteral("close popovers over the panel")
+                                           : QStringLiteral("close popovers"));
+        };
+        dependencies.schedule = [this](std::chrono::milliseconds delay,
+                                       std::function<void()> work) {
+            scheduled.push_back({delay, std::move(work)});
+        };
+        dependencies.agendaWindowVisible = [this] { return agendaWindowVisible; };
+        dependencies.applyPresence = [this](bool showInTaskbar) {
+            calls << (showInTaskbar ? QStringLiteral("taskbar") : QStringLiteral("tray alone"));
         };
         coordinator = std::make_unique<AgendaOnboardingCoordinator>(std::move(dependencies));
     }
@@ -127,6 +157,81 @@ TEST(AgendaOnboardingCoordinator, WindowRequestsWaitForTheIntroductionAndOnlyThe
     EXPECT_EQ(order, (QStringList{QStringLiteral("second"), QStringLiteral("finish")}));
     EXPECT_EQ(f.coordinator->model(), nullptr);
     EXPECT_FALSE(f.coordinator->deferWindowRequestIfNeeded([] {}));
+}
+
+TEST(AgendaOnboardingCoordinator, ReviewForgetsTheIntroductionAndShowsItOnceTheScreenIsClear) {
+    struct Case {
+        const char* name;
+        bool modalOnScreen;
+        std::chrono::milliseconds delay;
+    };
+    const Case cases[] = {
+        {"nothing modal: on the next turn", false, std::chrono::milliseconds(0)},
+        {"a dialog up: after it has gone", true, AgendaOnboardingCoordinator::afterModalDelay},
+    };
+    for (const Case& c : cases) {
+        CoordinatorFixture f;
+        orvo::kit::OrvoOnboardingState(f.preferences).markCompleted();
+        f.modalOnScreen = c.modalOnScreen;
+        int finishes = 0;
+        f.coordinator->review([] {}, [&finishes](bool) { ++finishes; });
+
+        EXPECT_FALSE(f.completed()) << c.name;
+        EXPECT_FALSE(f.modalOnScreen) << c.name;
+        // Nothing shows while the button that asked is still being handled.
+        EXPECT_EQ(f.coordinator->model(), nullptr) << c.name;
+        ASSERT_EQ(f.scheduled.size(), 1U) << c.name;
+        EXPECT_EQ(f.scheduled.front().delay, c.delay) << c.name;
+
+        f.scheduled.front().work();
+        ASSERT_NE(f.coordinator->model(), nullptr) << c.name;
+        EXPECT_EQ(f.calls,
+                  (QStringList{QStringLiteral("dismiss modal"), QStringLiteral("close popovers")}))
+            << c.name;
+        f.coordinator->model()->finish();
+        EXPECT_EQ(finishes, 1) << c.name;
+        EXPECT_TRUE(f.completed()) << c.name;
+    }
+}
+
+TEST(AgendaOnboardingCoordinator, ReviewFromSettingsReturnsToTheTrayOnlyWithTheWindowClosed) {
+    struct Case {
+        const char* name;
+        std::optional<bool> storedShowInDock;
+        bool agendaWindowVisible;
+        QString presence;
+    };
+    const Case cases[] = {
+        {"tray chosen, window closed", false, false, QStringLiteral("tray alone")},
+        {"tray chosen, window open", false, true, QStringLiteral("taskbar")},
+        {"taskbar chosen", true, false, QStringLiteral("taskbar")},
+        {"nothing stored", std::nullopt, false, QStringLiteral("taskbar")},
+    };
+    for (const Case& c : cases) {
+        CoordinatorFixture f;
+        // The access request was handed to the introduction at launch: the settings page
+        // still asks for nothing.
+        f.coordinator->prepareAtLaunch({}, {});
+        ASSERT_TRUE(f.coordinator->defersCalendarAccess());
+        f.coordinator->reviewFromSettings();
+        ASSERT_EQ(f.scheduled.size(), 1U) << c.name;
+        f.scheduled.front().work();
+        f.calls.clear();
+        if (c.storedShowInDock)
+            f.preferences.setValue(orvo::app::AppPresence::showInDockKey, *c.storedShowInDock);
+        f.agendaWindowVisible = c.agendaWindowVisible;
+        f.coordinator->model()->finish();
+        EXPECT_EQ(f.calls, QStringList{c.presence}) << c.name;
+    }
+}
+
+TEST(AgendaOnboardingCoordinator, AReviewThatOutlivesTheCoordinatorShowsNothing) {
+    CoordinatorFixture f;
+    f.coordinator->review([] {}, [](bool) {});
+    std::function<void()> work = std::move(f.scheduled.front().work);
+    f.coordinator.reset();
+    work();
+    EXPECT_EQ(f.calls, QStringList{QStringLiteral("dismiss modal")});
 }
 
 TEST(AgendaOnboarding, KeysOfTheUsersOwnCountAsEarlierUse) {

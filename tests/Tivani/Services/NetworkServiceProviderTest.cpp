@@ -3,7 +3,11 @@
 #include "tests/fakes/FakeGraphServer.h"
 #include "tests/support/AsyncTestSupport.h"
 
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
 #include <QNetworkAccessManager>
+#include <QTemporaryDir>
 
 #include <gtest/gtest.h>
 
@@ -41,6 +45,43 @@ TEST(NetworkServiceProvider, FetchesOverHttpsWithinTheCap) {
     const auto large =
         orvo::test::waitForOutcome(provider.data(at(server, QStringLiteral("/large"))));
     EXPECT_TRUE(orvo::test::holds<NetworkServiceError>(large.error));
+}
+
+TEST(NetworkServiceProvider, DownloadsIntoAPrivateFileOfItsOwnNaming) {
+    FakeGraphServer server;
+    server.reply("GET", QStringLiteral("agenda/evil.ics"),
+                 ScriptedReply{200, QByteArray("BEGIN:VCALENDAR"), {}});
+    server.reply("GET", QStringLiteral("large"), ScriptedReply{200, QByteArray(4000, 'b'), {}});
+    QNetworkAccessManager session;
+    NetworkServiceProvider provider(&session, 1000, server.clientConfiguration());
+    QTemporaryDir home;
+    const QString folder = home.filePath(QStringLiteral("downloads"));
+
+    const auto saved = orvo::test::waitForOutcome(
+        provider.download(at(server, QStringLiteral("/agenda/evil.ics")), folder));
+    ASSERT_FALSE(saved.error);
+    const QFileInfo file(*saved.value);
+    EXPECT_EQ(file.absolutePath(), QFileInfo(folder).absoluteFilePath());
+    EXPECT_FALSE(file.fileName().contains(QStringLiteral("evil")));
+    QFile contents(file.filePath());
+    ASSERT_TRUE(contents.open(QIODevice::ReadOnly));
+    EXPECT_EQ(contents.readAll(), QByteArray("BEGIN:VCALENDAR"));
+    const auto ownerAndOthers =
+        QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner |
+        QFileDevice::ReadGroup | QFileDevice::WriteGroup | QFileDevice::ExeGroup |
+        QFileDevice::ReadOther | QFileDevice::WriteOther | QFileDevice::ExeOther;
+    EXPECT_EQ(file.permissions() & ownerAndOthers,
+              QFileDevice::ReadOwner | QFileDevice::WriteOwner);
+    EXPECT_EQ(QFileInfo(folder).permissions() & ownerAndOthers,
+              QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
+
+    for (const QUrl& refused :
+         {at(server, QStringLiteral("/large")), QUrl(QStringLiteral("http://127.0.0.1:9/x"))}) {
+        const auto outcome = orvo::test::waitForOutcome(provider.download(refused, folder));
+        EXPECT_TRUE(orvo::test::holds<NetworkServiceError>(outcome.error))
+            << refused.toString().toStdString();
+    }
+    EXPECT_EQ(QDir(folder).entryList(QDir::Files).size(), 1);
 }
 
 TEST(NetworkServiceProvider, RefusesEveryOtherScheme) {
