@@ -29,8 +29,11 @@
 #include "Tivani/MeetingNotifications/MeetingNotifications.h"
 #include "Tivani/Onboarding/AgendaOnboardingCoordinator.h"
 #include "Tivani/Onboarding/AgendaOnboardingView.h"
+#include "Tivani/People/LocalAttendeeDirectory.h"
 #include "Tivani/People/PeoplePhotos.h"
+#include "Tivani/People/RecentAttendeesDirectory.h"
 #include "Tivani/People/SharedContactsStore.h"
+#include "Tivani/People/SystemContactsDirectory.h"
 #include "RoridoDizi/AgendaEnvironment.h"
 #include "RoridoDizi/Microsoft/Photos/GraphPersonPhotoFetcher.h"
 #include "platform/contacts/ContactsStore.h"
@@ -549,6 +552,12 @@ LiveStartupSteps::makeEventEditorOpener() {
         composer.workspace = workspace_;
         composer.prompts = std::move(dialogs);
         return std::make_shared<DesktopInvitationComposer>(std::move(composer));
+    };
+    services.attendeeDirectory = [this]() -> std::shared_ptr<AttendeeDirectory> {
+        return std::make_shared<LocalAttendeeDirectory>(
+            SystemContactsDirectory::shared(),
+            std::make_shared<RecentAttendeesDirectory>(environment_->calendarService(),
+                                                       dateProvider_));
     };
     services.onSaved = [this] {
         if (environment_->editor().onAgendaNeedsReload)

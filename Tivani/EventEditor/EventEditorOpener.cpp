@@ -35,6 +35,8 @@ QDialog* EventEditorOpener::present(platform::Date start, std::optional<core::Ev
         dependencies.invitationComposer = services_.invitationComposer(dialogs);
     auto model = std::make_shared<EventEditorViewModel>(
         start, std::move(editing), std::move(dependencies), allowsNaturalLanguage);
+    if (services_.attendeeDirectory)
+        model->setAttendeeDirectory(services_.attendeeDirectory());
     prepare(*model);
 
     // Not parented to the popover, which hides as the editor takes the focus.

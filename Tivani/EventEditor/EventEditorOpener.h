@@ -32,6 +32,8 @@ public:
         std::function<std::shared_ptr<InvitationComposer>(std::shared_ptr<InvitationDialogs>)>
             invitationComposer;
         std::function<void()> onSaved;
+        // Where each window looks up typed invitees.
+        std::function<std::shared_ptr<AttendeeDirectory>()> attendeeDirectory;
     };
 
     explicit EventEditorOpener(Services services);

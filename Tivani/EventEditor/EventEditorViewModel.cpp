@@ -1,7 +1,7 @@
 #include "Tivani/EventEditor/EventEditorViewModel.h"
 
 #include "Tivani/CalendarService/CalendarServiceProviding.h"
-#include "Tivani/EventEditor/AttendeeDirectory.h"
+#include "Tivani/People/AttendeeDirectory.h"
 #include "Tivani/EventEditor/EditorBasics.h"
 #include "Tivani/EventEditor/EditorDateConversions.h"
 #include "Tivani/EventEditor/TitleRestore.h"

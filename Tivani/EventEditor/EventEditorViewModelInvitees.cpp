@@ -3,7 +3,7 @@
 #include "Tivani/EventEditor/EventEditorViewModel.h"
 
 #include "Tivani/CalendarService/CalendarServiceProviding.h"
-#include "Tivani/EventEditor/AttendeeDirectory.h"
+#include "Tivani/People/AttendeeDirectory.h"
 #include "Tivani/EventEditor/AttendeeField.h"
 
 #include "RoridoDizi/L10n.h"

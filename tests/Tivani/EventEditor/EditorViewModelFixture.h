@@ -4,7 +4,7 @@
 #include "tests/fakes/FakeCalendarService.h"
 #include "tests/platform/foundation/CalendarTestSupport.h"
 
-#include "Tivani/EventEditor/AttendeeDirectory.h"
+#include "Tivani/People/AttendeeDirectory.h"
 #include "Tivani/EventEditor/EventEditorViewModel.h"
 #include "Tivani/EventEditor/InvitationComposer.h"
 #include "Tivani/Settings/EventEditorSettings.h"
