@@ -23,6 +23,10 @@ class StatusItemLayer;
 class UserNotificationCenter;
 } // namespace orvo::platform
 
+namespace orvo::kit {
+struct OrvoKitEnvironment;
+}
+
 namespace orvo::app {
 
 class AgendaOnboardingCoordinator;
@@ -38,6 +42,8 @@ class LocalStorageProvider;
 class MainViewController;
 class CalendarListViewModel;
 class CalendarStoreAccessControl;
+class FeedAutoUpdater;
+class UpdateAlertPresenter;
 class GioBrowserRegistry;
 class SettingsViewModel;
 class SettingsWindowController;
@@ -109,6 +115,7 @@ private:
     // The calendars the next-event items count: enabled, and not silenced for them.
     platform::rx::Observable<QStringList> nextEventCalendars();
     void openSettings(SettingsTab tab, bool present);
+    QWidget* makeAccountsPane();
 
     QProcessEnvironment processEnvironment_;
     LocalStorageProvider& storage_;
@@ -124,6 +131,8 @@ private:
     std::unique_ptr<LocalNotificationProvider> localNotifications_;
     std::unique_ptr<QNetworkAccessManager> network_;
     std::unique_ptr<NetworkServiceProvider> networkProvider_;
+    std::unique_ptr<UpdateAlertPresenter> updatePresenter_;
+    std::unique_ptr<FeedAutoUpdater> updater_;
     std::unique_ptr<RedIzodivEnvironment> environment_;
     std::shared_ptr<GeocodeServiceProvider> geocoder_;
     std::shared_ptr<WeatherServiceProvider> weather_;
@@ -135,6 +144,7 @@ private:
     std::unique_ptr<CalendarStoreAccessControl> calendarAccess_;
     std::unique_ptr<GioBrowserRegistry> browsers_;
     std::unique_ptr<CalendarListViewModel> calendarList_;
+    std::unique_ptr<kit::OrvoKitEnvironment> aboutEnvironment_;
     std::unique_ptr<SettingsWindowController> settingsWindow_;
     platform::rx::BehaviorSubject<bool> applicationActive_{false};
     platform::rx::PublishSubject<platform::rx::Unit> didWake_;

@@ -5,6 +5,7 @@
 #include "OrvoKit/About/OrvoAboutInfo.h"
 #include "OrvoKit/About/OrvoAboutView.h"
 #include "OrvoKit/Foundation/OrvoKitEnvironment.h"
+#include "OrvoKit/Settings/OrvoToggleRow.h"
 #include "RoridoDizi/L10n.h"
 
 #include <QVBoxLayout>
@@ -19,8 +20,9 @@ QString AboutSettingsView::versionText(const QString& shortVersion, const QStrin
 
 AboutSettingsView::AboutSettingsView(const kit::OrvoKitEnvironment& environment,
                                      QString upstreamAuthor,
-                                     std::function<void()> onCheckForUpdates, QWidget* parent)
-    : QWidget(parent) {
+                                     std::function<void()> onCheckForUpdates,
+                                     AutomaticUpdateChecking* automaticUpdates, QWidget* parent)
+    : QWidget(parent), automatic_(AutomaticUpdatesModel::make(automaticUpdates)) {
     const kit::OrvoAboutInfo info{
         QStringLiteral("Orvo Calendar"),
         core::L10n::text(QStringLiteral("Rovore com Teams na barra de menus"),
@@ -36,8 +38,34 @@ AboutSettingsView::AboutSettingsView(const kit::OrvoKitEnvironment& environment,
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(16, 16, 16, 16);
     layout->addWidget(new kit::OrvoAboutView(info, language, environment,
-                                             std::move(onCheckForUpdates), canCheck));
+                                             std::move(onCheckForUpdates), canCheck,
+                                             makeSwitch()));
     setFixedWidth(paneWidth);
+}
+
+QWidget* AboutSettingsView::makeSwitch() {
+    if (!automatic_)
+        return nullptr;
+    switch_ = new kit::OrvoToggleRow(
+        core::L10n::text(QStringLiteral("Procurar automaticamente"),
+                         QStringLiteral("Check automatically")),
+        core::L10n::text(QStringLiteral("Uma vez por dia; só avisa, nada é instalado."),
+                         QStringLiteral("Once a day; it only tells you, nothing is installed.")),
+        automatic_->isOn());
+    connect(switch_, &kit::OrvoToggleRow::toggled, this, [this](bool on) {
+        automatic_->set(on);
+        switch_->setOn(automatic_->isOn());
+    });
+    return switch_;
+}
+
+void AboutSettingsView::showEvent(QShowEvent* event) {
+    // The flag may have changed since the pane was last shown.
+    if (automatic_) {
+        automatic_->reload();
+        switch_->setOn(automatic_->isOn());
+    }
+    QWidget::showEvent(event);
 }
 
 } // namespace orvo::app
