@@ -341,8 +341,14 @@ QWidget* AccountsSettingsView::makeMessageSection() {
             "Until approval comes through, the event editor offers \"Open in Outlook\" with the "
             "meeting filled in."),
         kit::OrvoRow::subtitleFont(), kit::OrvoSettingsMetrics::textSecondary());
-    section->addRow(message_);
-    section->addRow(fallback_);
+    // One row for both lines, so that a hidden one leaves no empty row behind.
+    auto* lines = new QWidget;
+    auto* layout = new QVBoxLayout(lines);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->setSpacing(6);
+    layout->addWidget(message_);
+    layout->addWidget(fallback_);
+    section->addRow(lines);
     messageSection_ = section;
     return section;
 }
@@ -387,6 +393,10 @@ void AccountsSettingsView::showState() {
     message_->setPalette(colors);
     fallback_->setVisible(model_.showsOutlookFallback());
     messageSection_->setVisible(message.has_value() || model_.showsOutlookFallback());
+    // The line may land below the fold, far from the button that caused it.
+    if (message && message != shownMessage_)
+        ensureWidgetVisible(message_, 0, 16);
+    shownMessage_ = message;
 }
 
 } // namespace orvo::app

@@ -5,6 +5,7 @@
 #include <QUrl>
 
 #include <functional>
+#include <optional>
 
 class QLineEdit;
 class QLabel;
@@ -78,6 +79,7 @@ private:
     QWidget* messageSection_ = nullptr;
     QLabel* message_ = nullptr;
     QLabel* fallback_ = nullptr;
+    std::optional<QString> shownMessage_;
     QWidget* inviteSection_ = nullptr;
     QLineEdit* inviteEmail_ = nullptr;
 };

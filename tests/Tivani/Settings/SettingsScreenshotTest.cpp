@@ -214,6 +214,13 @@ TEST_P(SettingsScreenshots, Accounts) {
         };
         SettingsWindowController window(model(), kitPreferences, {}, std::move(panes));
         window.open(SettingsTab::accounts);
+        if (look.act) {
+            // Down to the result line.
+            orvo::test::settleLayout(window.window());
+            auto* page = window.window()->findChild<AccountsSettingsView*>();
+            ASSERT_NE(page, nullptr);
+            page->verticalScrollBar()->setValue(page->verticalScrollBar()->maximum());
+        }
         save(window.window(), name(look.name));
     }
 }
