@@ -18,6 +18,16 @@ QString AboutSettingsView::versionText(const QString& shortVersion, const QStrin
     return shortVersion + QStringLiteral(" (") + buildNumber + QLatin1Char(')');
 }
 
+QString AboutSettingsView::configuredUpstreamAuthor() {
+#ifdef ORVO_UPSTREAM_AUTHOR
+    if (const QString name = QStringLiteral(ORVO_UPSTREAM_AUTHOR); !name.isEmpty())
+        return name;
+#endif
+    // A build that names no one still credits the original project whole.
+    return core::L10n::text(QStringLiteral("os autores do Tivani"),
+                            QStringLiteral("the Tivani authors"));
+}
+
 AboutSettingsView::AboutSettingsView(const kit::OrvoKitEnvironment& environment,
                                      QString upstreamAuthor,
                                      std::function<void()> onCheckForUpdates,
@@ -31,7 +41,7 @@ AboutSettingsView::AboutSettingsView(const kit::OrvoKitEnvironment& environment,
         QStringLiteral("agenda"),
         QStringLiteral("Tivani"),
         QStringLiteral("2021"),
-        std::move(upstreamAuthor)};
+        upstreamAuthor.isEmpty() ? configuredUpstreamAuthor() : std::move(upstreamAuthor)};
     const auto language =
         core::L10n::isPortuguese() ? kit::OrvoLanguage::pt : kit::OrvoLanguage::en;
     const bool canCheck = static_cast<bool>(onCheckForUpdates);

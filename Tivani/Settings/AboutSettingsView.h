@@ -26,12 +26,15 @@ public:
     static constexpr int paneWidth = 460;
 
     // The environment and the updater outlive the view. `upstreamAuthor` names the original
-    // project's author in the credit line.
+    // project's author in the credit line; empty means the configured one.
     AboutSettingsView(const kit::OrvoKitEnvironment& environment, QString upstreamAuthor,
                       std::function<void()> onCheckForUpdates,
                       AutomaticUpdateChecking* automaticUpdates = nullptr,
                       QWidget* parent = nullptr);
 
+    // The original project's author as the build names it (ORVO_UPSTREAM_AUTHOR); its
+    // authors as a group when the build names no one.
+    static QString configuredUpstreamAuthor();
     // "1.5.1 (42)"; the short version alone when the build number is "1".
     static QString versionText(const QString& shortVersion, const QString& buildNumber);
 

@@ -9,6 +9,27 @@
 #include <QToolButton>
 
 namespace orvo::app {
+namespace {
+
+// Ends recording as soon as the first chord is released, instead of waiting a second for a
+// second chord that a global shortcut cannot have.
+class OneChordEdit final : public QKeySequenceEdit {
+public:
+    using QKeySequenceEdit::QKeySequenceEdit;
+
+protected:
+    void keyReleaseEvent(QKeyEvent* event) override {
+        QKeySequenceEdit::keyReleaseEvent(event);
+        if (keySequence().isEmpty())
+            return;
+        // Setting the keys ends the recording and its wait.
+        setKeySequence(QKeySequence(keySequence()[0]));
+        Q_EMIT editingFinished();
+        clearFocus();
+    }
+};
+
+} // namespace
 
 ShortcutRecorder::ShortcutRecorder(platform::GlobalShortcuts& shortcuts, QString name,
                                    QWidget* parent)
@@ -16,7 +37,7 @@ ShortcutRecorder::ShortcutRecorder(platform::GlobalShortcuts& shortcuts, QString
     auto* layout = new QHBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->setSpacing(4);
-    field_ = new QKeySequenceEdit(this);
+    field_ = new OneChordEdit(this);
     field_->setFixedWidth(130);
     field_->setAttribute(Qt::WA_MacSmallSize);
     clear_ = new QToolButton(this);
@@ -25,15 +46,17 @@ ShortcutRecorder::ShortcutRecorder(platform::GlobalShortcuts& shortcuts, QString
     layout->addWidget(field_);
     layout->addWidget(clear_);
 
-    // A shortcut is one chord: recording ends with the first one.
+    // A shortcut is one chord: recording ends, and the keys are stored, with the first one.
     connect(field_, &QKeySequenceEdit::keySequenceChanged, this,
             [this](const QKeySequence& keys) {
-                if (keys.count() > 1) {
+                if (keys.isEmpty())
+                    return;
+                {
                     const QSignalBlocker quiet(field_);
                     field_->setKeySequence(QKeySequence(keys[0]));
                 }
-                if (!keys.isEmpty())
-                    field_->clearFocus();
+                field_->clearFocus();
+                store(keys);
             });
     connect(field_, &QKeySequenceEdit::editingFinished, this,
             [this] { store(field_->keySequence()); });

@@ -15,6 +15,7 @@
 #include <QKeySequenceEdit>
 #include <QLabel>
 #include <QPushButton>
+#include <QTest>
 #include <QToolButton>
 
 #include <gtest/gtest.h>
@@ -138,6 +139,16 @@ TEST_F(KeyboardPage, RecordingKeepsOneChordAndKeysHeldElsewhereShowUnderTheRow) 
 
     recorderOf(row)->clearButton()->click();
     EXPECT_TRUE(row->label()->subtitleLabel()->isHidden());
+}
+
+TEST_F(KeyboardPage, ReleasingTheFirstChordStoresItAtOnce) {
+    auto registry = shortcuts();
+    KeyboardSettingsView page(*registry, clipboard);
+    QKeySequenceEdit* field = recorderOf(page.globalRows()[2])->field();
+    QTest::keyClick(field, Qt::Key_O, Qt::ControlModifier | Qt::AltModifier);
+    EXPECT_EQ(registry->keys(QStringLiteral("showMainPopover")),
+              QKeySequence(QStringLiteral("Ctrl+Alt+O")));
+    EXPECT_EQ(field->keySequence(), QKeySequence(QStringLiteral("Ctrl+Alt+O")));
 }
 
 TEST_F(KeyboardPage, WithoutABackEndEachRowOffersItsCommandToCopy) {
