@@ -100,7 +100,9 @@ class RecordingStore final : public app::TestMeetingCreating {
 public:
     QCoro::Task<core::MeetingResult> createEvent(core::MeetingDraft draft) override {
         drafts.push_back(draft);
-        co_return result;
+        // A copy: the scripted result answers every call.
+        core::MeetingResult answer = result;
+        co_return answer;
     }
     std::vector<core::MeetingDraft> drafts;
     core::MeetingResult result;

@@ -1,6 +1,8 @@
 // The accounts page's model over a scripted sign-in, calendar list and store: what each
 // operation leaves to show, the configuration it refuses, and work that ends too late.
+#include "Tivani/ClipboardProvider.h"
 #include "Tivani/Settings/AccountCalendarSource.h"
+#include "Tivani/Settings/AccountsSettingsView.h"
 #include "Tivani/Settings/AccountSignIn.h"
 #include "Tivani/Settings/AccountsSettingsViewModel.h"
 #include "Tivani/Settings/TestMeetingCreating.h"
@@ -14,6 +16,10 @@
 #include "platform/userdefaults/InMemoryUserDefaults.h"
 
 #include <QCoreApplication>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTest>
 
 #include <gtest/gtest.h>
 
@@ -256,6 +262,98 @@ TEST_F(AccountsModel, TasksThatOutliveTheModelEndQuietly) {
     auth.browser->open();
     settle();
     SUCCEED();
+}
+
+} // namespace
+} // namespace orvo::app
+
+// The page over the same stand-ins.
+namespace orvo::app {
+namespace {
+
+class CopiedText final : public ClipboardProviding {
+public:
+    void setText(const QString& text) override { copied = text; }
+    QString copied;
+};
+
+struct AccountsPage : AccountsModel {
+    CopiedText clipboard;
+    std::vector<QUrl> opened;
+
+    std::unique_ptr<AccountsSettingsView> page(AccountsSettingsViewModel& model) {
+        return std::make_unique<AccountsSettingsView>(
+            model, AccountsSettingsView::Services{&clipboard, &defaults, [this](const QUrl& url) {
+                                                      opened.push_back(url);
+                                                  }});
+    }
+};
+
+TEST_F(AccountsPage, WhileTheBrowserIsOutOnlyCancelWorks) {
+    auto model = make();
+    auto view = page(*model);
+    view->clientIdField()->setText(QStringLiteral("11111111-2222-3333-4444-555555555555"));
+    Q_EMIT view->clientIdField()->textEdited(view->clientIdField()->text());
+    view->signInButton()->click();
+    EXPECT_FALSE(view->body()->isEnabled());
+    EXPECT_FALSE(view->inviteEmailField()->isEnabledTo(view.get()));
+    EXPECT_FALSE(view->cancelButton()->isHidden());
+    EXPECT_TRUE(view->cancelButton()->isEnabledTo(view.get()));
+
+    view->cancelButton()->click();
+    settle();
+    EXPECT_TRUE(view->body()->isEnabled());
+    EXPECT_TRUE(view->cancelButton()->isHidden());
+    EXPECT_TRUE(view->messageLabel()->isHidden());
+    EXPECT_FALSE(model->account());
+}
+
+TEST_F(AccountsPage, TheSignInButtonWaitsForAClientId) {
+    auto model = make();
+    auto view = page(*model);
+    struct Case {
+        const char* typed;
+        bool enabled;
+    };
+    for (const Case each : {Case{"", false}, Case{"   ", false}, Case{"\n", true}, Case{"a", true}}) {
+        view->clientIdField()->setText(QString::fromLatin1(each.typed));
+        Q_EMIT view->clientIdField()->textEdited(QString::fromLatin1(each.typed));
+        EXPECT_EQ(view->signInButton()->isEnabled(), each.enabled) << '"' << each.typed << '"';
+    }
+}
+
+TEST_F(AccountsPage, CopyPutsTheRedirectAddressAndTheInvitationIsKeptAsTyped) {
+    auto model = make();
+    auto view = page(*model);
+    QPushButton* copy = nullptr;
+    for (auto* button : view->findChildren<QPushButton*>())
+        if (button->toolTip() == core::MicrosoftConfig::redirectURIForRegistration)
+            copy = button;
+    ASSERT_NE(copy, nullptr);
+    copy->click();
+    EXPECT_EQ(clipboard.copied, QStringLiteral("http://127.0.0.1/auth"));
+
+    QTest::keyClicks(view->inviteEmailField(), QStringLiteral(" me@x.com"));
+    EXPECT_EQ(defaults.string(AccountsSettingsView::inviteEmailKey), QStringLiteral(" me@x.com"));
+}
+
+TEST_F(AccountsPage, OpenLinkAppearsAfterATestWithALinkAndGoesWithTheAccount) {
+    source.calendars = {calendar("a", "Calendar", true)};
+    store.result.joinURL = QUrl(QStringLiteral("https://teams.microsoft.com/l/meetup-join/x"));
+    auto model = signedIn();
+    auto view = page(*model);
+    ASSERT_NE(view->openLinkButton(), nullptr);
+    EXPECT_TRUE(view->openLinkButton()->isHidden());
+    model->createTestMeeting();
+    settle();
+    ASSERT_FALSE(view->openLinkButton()->isHidden());
+    view->openLinkButton()->click();
+    ASSERT_EQ(opened.size(), 1u);
+    EXPECT_EQ(opened[0].toString(), store.result.joinURL->toString());
+
+    model->signOut();
+    EXPECT_EQ(view->openLinkButton(), nullptr);
+    EXPECT_NE(view->signInButton(), nullptr);
 }
 
 } // namespace
