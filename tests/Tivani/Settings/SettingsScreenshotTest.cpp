@@ -9,6 +9,7 @@
 #include "Tivani/Settings/AutomaticUpdateChecking.h"
 #include "Tivani/Settings/AutoUpdating.h"
 #include "Tivani/Settings/GeneralSettingsView.h"
+#include "Tivani/Settings/KeyboardSettingsView.h"
 #include "Tivani/Settings/SettingsWindowController.h"
 #include "Tivani/Settings/WeekdayChips.h"
 #include "tests/OrvoKit/fakes/InMemoryPreferences.h"
@@ -157,6 +158,13 @@ TEST_P(SettingsScreenshots, KeyboardWithAndWithoutABackEnd) {
         SettingsWindowController window(model(), kitPreferences, {}, std::move(panes));
         window.open(SettingsTab::keyboard);
         save(window.window(), name(available ? "keyboard" : "keyboard-no-backend"));
+        if (!available)
+            continue;
+        // The popover's own keys, at the bottom.
+        auto* page = window.window()->findChild<KeyboardSettingsView*>();
+        ASSERT_NE(page, nullptr);
+        page->verticalScrollBar()->setValue(page->verticalScrollBar()->maximum());
+        save(window.window(), name("keyboard-local"));
     }
 }
 
