@@ -128,6 +128,9 @@ QCoro::Task<void> FeedAutoUpdater::run(QPointer<FeedAutoUpdater> self, bool aske
         entry = UpdateFeed::verified(body, signature, feed.publicKey);
     } catch (const UpdateFeedError& error) {
         failure = error.message();
+    } catch (const std::exception&) {
+        // Whatever else stopped the check, the next one must be able to start.
+        failure = fetchFailed().message();
     }
     if (!self)
         co_return;
