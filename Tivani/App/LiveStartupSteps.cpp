@@ -54,13 +54,17 @@
 #include "Tivani/Services/ServiceUserAgent.h"
 #include "Tivani/Services/SleepWakeMonitor.h"
 #include "Tivani/Services/WeatherServiceProvider.h"
+#include "Tivani/EventDetails/MeetingLink.h"
+#include "Tivani/Settings/AccountsSettingsPane.h"
 #include "Tivani/Settings/CalendarListViewModel.h"
 #include "Tivani/Settings/CalendarStoreAccessControl.h"
 #include "Tivani/Settings/CalendarsMenu.h"
 #include "Tivani/Settings/GioBrowserRegistry.h"
 #include "Tivani/Settings/GeneralSettingsModel.h"
 #include "Tivani/Settings/SettingsViewModel.h"
+#include "Tivani/Settings/FeedAutoUpdater.h"
 #include "Tivani/Settings/SettingsWindowController.h"
+#include "Tivani/Settings/UpdateAlertPresenter.h"
 #include "Tivani/StatusItems/StatusItemIconFactory.h"
 #include "Tivani/StatusItems/StatusItemPreferredPosition.h"
 #include "Tivani/StatusItems/StatusItemTint.h"
@@ -72,6 +76,9 @@
 #include "Tivani/Windows/ModalWindow.h"
 
 #include "OrvoKit/Appearance/OrvoAppearance.h"
+#include "OrvoKit/Foundation/OrvoKitEnvironment.h"
+#include "OrvoKit/Foundation/OrvoSite.h"
+#include "RoridoDizi/AgendaEnvironment.h"
 #include "RoridoDizi/L10n.h"
 #include "RoridoDizi/Snapshot/AgendaSnapshot.h"
 #include "platform/async/Sleep.h"
@@ -282,7 +289,28 @@ void LiveStartupSteps::makeNetwork() {
 }
 
 void LiveStartupSteps::makeUpdater() {
-    StartupHooks::notBuiltYet("updater (no feed and key configured)");
+    UpdateAlertPresenter::Actions actions;
+    actions.openPage = [this](const QUrl& page) { workspace_->open(page); };
+    actions.notify = [this](const QString& title, const QString& body) {
+        if (!notificationCenter_)
+            return;
+        platform::NotificationRequest request;
+        request.identifier = QStringLiteral("orvo.update");
+        request.content.title = title;
+        request.content.body = body;
+        notificationCenter_->add(std::move(request));
+    };
+    updatePresenter_ = std::make_unique<UpdateAlertPresenter>(std::move(actions));
+    FeedAutoUpdater::Services services;
+    services.network = network_.get();
+    services.defaults = &storage_;
+    services.presenter = updatePresenter_.get();
+    services.currentVersion = BuildConfig::shortVersion();
+    services.downloadPage = QUrl(kit::OrvoSite::baseAddress() + QStringLiteral("/agenda"));
+    services.beforeCheck = [] { Popover::closeAll(); };
+    updater_ = std::make_unique<FeedAutoUpdater>(std::move(services), FeedAutoUpdater::compiledIn());
+    if (!updater_->isConfigured())
+        StartupHooks::sayOnce(QStringLiteral("updates: none checked (no feed and key built in)"));
 }
 
 bool LiveStartupSteps::isDemo() {
@@ -314,7 +342,6 @@ void LiveStartupSteps::makeEnvironment(bool demo) {
     environment_ = RedIzodivEnvironment::live(inputs);
     makeAgendaWindow();
     wirePeoplePhotos();
-    StartupHooks::notBuiltYet("accounts page");
 }
 
 std::shared_ptr<platform::contacts::ContactsStore> LiveStartupSteps::followContactsFolder() {
@@ -451,6 +478,7 @@ void LiveStartupSteps::makeMainViewController(bool introductionAsksForAccess) {
     };
     hooks.showSettings = [this](SettingsTab tab, bool present) { openSettings(tab, present); };
     hooks.openReminders = [workspace = workspace_] { workspace->openReminders(); };
+    hooks.checkForUpdates = [this] { updater_->checkForUpdates(); };
     hooks.makeCalendarList = [this]() -> QWidget* {
         return new CalendarsMenu(*calendarList_, Scaling::observable());
     };
@@ -627,9 +655,7 @@ void LiveStartupSteps::installMainMenu() {
         if (mainViewController_)
             mainViewController_->mainViewModel().openSettingsObserver.onNext(tab);
     };
-    actions.checkForUpdates = [] {
-        StartupHooks::notBuiltYet("updater (no feed and key configured)");
-    };
+    actions.checkForUpdates = [this] { updater_->checkForUpdates(); };
     actions.quit = [this] { launchServices_->terminate(); };
     actions.showInTaskbar = [this] { return AppPresence::showInDock(storage_); };
     actions.setShowInTaskbar = [this](bool show) {
@@ -698,10 +724,34 @@ void LiveStartupSteps::openSettings(SettingsTab tab, bool present) {
         actions.applyPolicy = [this](bool showInTaskbar) { applyPresence(showInTaskbar); };
         actions.calendarAccess = calendarAccess_.get();
         actions.onReviewIntroduction = [this] { onboarding_->reviewFromSettings(); };
+        aboutEnvironment_ = std::make_unique<kit::OrvoKitEnvironment>(kit::OrvoKitEnvironment{
+            kitPreferences_.get(), nullptr, [this](const QUrl& page) { workspace_->open(page); }});
+        SettingsWindowPanes panes;
+        panes.calendarList = calendarList_.get();
+        panes.shortcuts = shortcuts_.get();
+        panes.clipboard = &ClipboardProvider::shared();
+        panes.makeAccounts = [this] { return makeAccountsPane(); };
+        panes.kitEnvironment = aboutEnvironment_.get();
+        panes.autoUpdater = updater_.get();
+        panes.automaticUpdates = updater_.get();
         settingsWindow_ = std::make_unique<SettingsWindowController>(
-            *settings_, *kitPreferences_, std::move(actions), nullptr, calendarList_.get());
+            *settings_, *kitPreferences_, std::move(actions), std::move(panes));
     }
     settingsWindow_->open(tab, present);
+}
+
+QWidget* LiveStartupSteps::makeAccountsPane() {
+    AccountsSettingsPane::Environment accounts;
+    // The demo has no Microsoft side to connect: the page offers the setup alone.
+    if (const auto& microsoft = environment_->core()->microsoft(); microsoft && !isDemo()) {
+        accounts.auth = microsoft->auth;
+        accounts.source = microsoft->source;
+        accounts.store = environment_->core()->store();
+    }
+    accounts.storage = &storage_;
+    accounts.clipboard = &ClipboardProvider::shared();
+    accounts.openMeetingLink = [this](const QUrl& link) { MeetingLink::open(link, *workspace_); };
+    return new AccountsSettingsPane(std::move(accounts));
 }
 
 void LiveStartupSteps::sendDeepLink(const QUrl& link) {

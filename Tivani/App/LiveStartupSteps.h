@@ -32,6 +32,10 @@ namespace orvo::platform::contacts {
 class ContactsStore;
 }
 
+namespace orvo::kit {
+struct OrvoKitEnvironment;
+}
+
 namespace orvo::app {
 
 class AgendaOnboardingCoordinator;
@@ -48,6 +52,8 @@ class LocalStorageProvider;
 class MainViewController;
 class CalendarListViewModel;
 class CalendarStoreAccessControl;
+class FeedAutoUpdater;
+class UpdateAlertPresenter;
 class GioBrowserRegistry;
 class SettingsViewModel;
 class SettingsWindowController;
@@ -131,6 +137,7 @@ private:
     // Makes the event editors' opener, gives the agenda window its routes to it, and returns
     // the popover's and the shortcut's way in: a new event at a date, with a typed title.
     std::function<void(platform::Date, std::optional<QString>)> makeEventEditorOpener();
+    QWidget* makeAccountsPane();
 
     QProcessEnvironment processEnvironment_;
     LocalStorageProvider& storage_;
@@ -146,6 +153,8 @@ private:
     std::unique_ptr<LocalNotificationProvider> localNotifications_;
     std::unique_ptr<QNetworkAccessManager> network_;
     std::unique_ptr<NetworkServiceProvider> networkProvider_;
+    std::unique_ptr<UpdateAlertPresenter> updatePresenter_;
+    std::unique_ptr<FeedAutoUpdater> updater_;
     std::unique_ptr<RedIzodivEnvironment> environment_;
     std::shared_ptr<GeocodeServiceProvider> geocoder_;
     std::shared_ptr<WeatherServiceProvider> weather_;
@@ -157,6 +166,7 @@ private:
     std::unique_ptr<CalendarStoreAccessControl> calendarAccess_;
     std::unique_ptr<GioBrowserRegistry> browsers_;
     std::unique_ptr<CalendarListViewModel> calendarList_;
+    std::unique_ptr<kit::OrvoKitEnvironment> aboutEnvironment_;
     std::unique_ptr<SettingsWindowController> settingsWindow_;
     std::shared_ptr<EventEditorOpener> eventEditors_;
     platform::rx::BehaviorSubject<bool> applicationActive_{false};

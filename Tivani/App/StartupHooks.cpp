@@ -10,10 +10,6 @@ Q_LOGGING_CATEGORY(startupLog, "com.mavelin.orvo.agenda.startup")
 
 } // namespace
 
-void StartupHooks::notBuiltYet(const char* name) {
-    sayOnce(QStringLiteral("not built yet: ") + QLatin1String(name));
-}
-
 void StartupHooks::sayOnce(const QString& message) {
     // Main thread only, like the start-up.
     static QSet<QString> said;

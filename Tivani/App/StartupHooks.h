@@ -10,7 +10,6 @@ class StartupHooks {
 public:
     StartupHooks() = delete;
 
-    static void notBuiltYet(const char* name);
     static void sayOnce(const QString& message);
 };
 

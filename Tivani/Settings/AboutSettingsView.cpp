@@ -5,6 +5,7 @@
 #include "OrvoKit/About/OrvoAboutInfo.h"
 #include "OrvoKit/About/OrvoAboutView.h"
 #include "OrvoKit/Foundation/OrvoKitEnvironment.h"
+#include "OrvoKit/Settings/OrvoToggleRow.h"
 #include "RoridoDizi/L10n.h"
 
 #include <QVBoxLayout>
@@ -17,10 +18,21 @@ QString AboutSettingsView::versionText(const QString& shortVersion, const QStrin
     return shortVersion + QStringLiteral(" (") + buildNumber + QLatin1Char(')');
 }
 
+QString AboutSettingsView::configuredUpstreamAuthor() {
+#ifdef ORVO_UPSTREAM_AUTHOR
+    if (const QString name = QStringLiteral(ORVO_UPSTREAM_AUTHOR); !name.isEmpty())
+        return name;
+#endif
+    // A build that names no one still credits the original project whole.
+    return core::L10n::text(QStringLiteral("os autores do Tivani"),
+                            QStringLiteral("the Tivani authors"));
+}
+
 AboutSettingsView::AboutSettingsView(const kit::OrvoKitEnvironment& environment,
                                      QString upstreamAuthor,
-                                     std::function<void()> onCheckForUpdates, QWidget* parent)
-    : QWidget(parent) {
+                                     std::function<void()> onCheckForUpdates,
+                                     AutomaticUpdateChecking* automaticUpdates, QWidget* parent)
+    : QWidget(parent), automatic_(AutomaticUpdatesModel::make(automaticUpdates)) {
     const kit::OrvoAboutInfo info{
         QStringLiteral("Orvo Calendar"),
         core::L10n::text(QStringLiteral("Rovore com Teams na barra de menus"),
@@ -29,15 +41,41 @@ AboutSettingsView::AboutSettingsView(const kit::OrvoKitEnvironment& environment,
         QStringLiteral("agenda"),
         QStringLiteral("Tivani"),
         QStringLiteral("2021"),
-        std::move(upstreamAuthor)};
+        upstreamAuthor.isEmpty() ? configuredUpstreamAuthor() : std::move(upstreamAuthor)};
     const auto language =
         core::L10n::isPortuguese() ? kit::OrvoLanguage::pt : kit::OrvoLanguage::en;
     const bool canCheck = static_cast<bool>(onCheckForUpdates);
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(16, 16, 16, 16);
     layout->addWidget(new kit::OrvoAboutView(info, language, environment,
-                                             std::move(onCheckForUpdates), canCheck));
+                                             std::move(onCheckForUpdates), canCheck,
+                                             makeSwitch()));
     setFixedWidth(paneWidth);
+}
+
+QWidget* AboutSettingsView::makeSwitch() {
+    if (!automatic_)
+        return nullptr;
+    switch_ = new kit::OrvoToggleRow(
+        core::L10n::text(QStringLiteral("Procurar automaticamente"),
+                         QStringLiteral("Check automatically")),
+        core::L10n::text(QStringLiteral("Uma vez por dia; só avisa, nada é instalado."),
+                         QStringLiteral("Once a day; it only tells you, nothing is installed.")),
+        automatic_->isOn());
+    connect(switch_, &kit::OrvoToggleRow::toggled, this, [this](bool on) {
+        automatic_->set(on);
+        switch_->setOn(automatic_->isOn());
+    });
+    return switch_;
+}
+
+void AboutSettingsView::showEvent(QShowEvent* event) {
+    // The flag may have changed since the pane was last shown.
+    if (automatic_) {
+        automatic_->reload();
+        switch_->setOn(automatic_->isOn());
+    }
+    QWidget::showEvent(event);
 }
 
 } // namespace orvo::app

@@ -1,15 +1,19 @@
 #include "Tivani/Settings/SettingsWindowController.h"
 
 #include "Tivani/Services/AutoLaunching.h"
+#include "Tivani/Settings/AboutSettingsView.h"
 #include "Tivani/Settings/AppearanceSettingsModel.h"
 #include "Tivani/Settings/AppearanceSettingsView.h"
 #include "Tivani/Settings/CalendarsSettingsModel.h"
 #include "Tivani/Settings/CalendarsSettingsView.h"
+#include "Tivani/Settings/AutoUpdating.h"
 #include "Tivani/Settings/GeneralSettingsView.h"
+#include "Tivani/Settings/KeyboardSettingsView.h"
 #include "Tivani/Settings/SettingsViewModel.h"
 #include "Tivani/Strings/Strings.h"
 
 #include "OrvoKit/Settings/OrvoPaneMemory.h"
+#include "RoridoDizi/L10n.h"
 #include "OrvoKit/Settings/OrvoSettingsTabsController.h"
 #include "OrvoKit/Settings/OrvoSettingsWindowController.h"
 #include "platform/rx/Just.h"
@@ -28,13 +32,27 @@ QString applicationName() {
     return QStringLiteral("Orvo Calendar");
 }
 
+SettingsWindowPanes withCalendars(CalendarListViewModel* calendarList) {
+    SettingsWindowPanes panes;
+    panes.calendarList = calendarList;
+    return panes;
+}
+
 } // namespace
 
 SettingsWindowController::SettingsWindowController(SettingsViewModel& viewModel,
                                                    kit::OrvoPreferences& kitPreferences,
                                                    GeneralSettingsActions actions, QObject* parent,
                                                    CalendarListViewModel* calendarList)
-    : QObject(parent), viewModel_(viewModel), kitPreferences_(kitPreferences) {
+    : SettingsWindowController(viewModel, kitPreferences, std::move(actions),
+                               withCalendars(calendarList), parent) {}
+
+SettingsWindowController::SettingsWindowController(SettingsViewModel& viewModel,
+                                                   kit::OrvoPreferences& kitPreferences,
+                                                   GeneralSettingsActions actions,
+                                                   SettingsWindowPanes extraPanes, QObject* parent)
+    : QObject(parent), viewModel_(viewModel), kitPreferences_(kitPreferences),
+      panes_(std::move(extraPanes)) {
     // The introduction takes the screen only once this window has gone.
     if (auto review = std::move(actions.onReviewIntroduction)) {
         QPointer<SettingsWindowController> self(this);
@@ -59,10 +77,10 @@ SettingsWindowController::SettingsWindowController(SettingsViewModel& viewModel,
          QStringLiteral("paintbrush"), appearanceSize,
          [this] { return new AppearanceSettingsView(*appearance_, kitPreferences_); }},
     };
-    if (calendarList) {
+    if (panes_.calendarList) {
         // The page's rows keep their size whatever the text scaling.
-        calendars_ =
-            std::make_unique<CalendarsSettingsModel>(*calendarList, platform::rx::just(1.0));
+        calendars_ = std::make_unique<CalendarsSettingsModel>(*panes_.calendarList,
+                                                              platform::rx::just(1.0));
         panes.push_back({paneID(SettingsTab::calendars), Strings::Settings::Tab::calendars(),
                          QStringLiteral("calendar"), calendarsSize, [this] {
                              auto* page = new CalendarsSettingsView(*calendars_);
@@ -70,6 +88,7 @@ SettingsWindowController::SettingsWindowController(SettingsViewModel& viewModel,
                              return page;
                          }});
     }
+    addLaterPanes(panes);
     window_ = std::make_unique<kit::OrvoSettingsWindowController>(
         applicationName(), std::move(panes), kit::OrvoPaneMemory(kitPreferences_));
     window_->window()->installEventFilter(this);
@@ -83,6 +102,28 @@ SettingsWindowController::SettingsWindowController(SettingsViewModel& viewModel,
         if (QWidget* focused = window_->window()->focusWidget())
             focused->clearFocus();
     };
+}
+
+void SettingsWindowController::addLaterPanes(std::vector<kit::OrvoSettingsPane>& panes) {
+    if (panes_.shortcuts && panes_.clipboard)
+        panes.push_back({paneID(SettingsTab::keyboard), Strings::Settings::Tab::keyboard(),
+                         QStringLiteral("keyboard"), keyboardSize, [this] {
+                             return new KeyboardSettingsView(*panes_.shortcuts, *panes_.clipboard);
+                         }});
+    if (panes_.makeAccounts)
+        panes.push_back({paneID(SettingsTab::accounts),
+                         core::L10n::text(QStringLiteral("Contas"), QStringLiteral("Accounts")),
+                         QStringLiteral("person.crop.circle"), accountsSize, panes_.makeAccounts});
+    if (panes_.kitEnvironment)
+        panes.push_back(
+            {paneID(SettingsTab::about), Strings::Settings::Tab::about(), QStringLiteral("book"),
+             aboutSize, [this] {
+                 std::function<void()> check;
+                 if (AutoUpdating* updater = panes_.autoUpdater)
+                     check = [updater] { updater->checkForUpdates(); };
+                 return new AboutSettingsView(*panes_.kitEnvironment, panes_.upstreamAuthor,
+                                              std::move(check), panes_.automaticUpdates);
+             }});
 }
 
 SettingsWindowController::~SettingsWindowController() {

@@ -89,6 +89,20 @@ TEST(OrvoSymbols, KnownNamesDrawAndUnknownOnesGiveNoImage) {
     EXPECT_FALSE(OrvoSymbols::contains(QString()));
 }
 
+// A list of 300 rows draws the same symbols hundreds of times: each is rendered once per
+// size and colour, and the icon of a symbol in one colour is made once.
+TEST(OrvoSymbols, ASymbolIsRenderedOncePerSizeAndColour) {
+    const QPixmap first = OrvoSymbols::pixmap(QStringLiteral("globe"), QSize(14, 14), Qt::blue);
+    EXPECT_EQ(OrvoSymbols::pixmap(QStringLiteral("globe"), QSize(14, 14), Qt::blue).cacheKey(),
+              first.cacheKey());
+    EXPECT_NE(OrvoSymbols::pixmap(QStringLiteral("globe"), QSize(14, 14), Qt::red).cacheKey(),
+              first.cacheKey());
+    EXPECT_NE(OrvoSymbols::pixmap(QStringLiteral("globe"), QSize(16, 16), Qt::blue).cacheKey(),
+              first.cacheKey());
+    EXPECT_EQ(OrvoSymbols::icon(QStringLiteral("gearshape"), Qt::blue).cacheKey(),
+              OrvoSymbols::icon(QStringLiteral("gearshape"), Qt::blue).cacheKey());
+}
+
 TEST(OrvoDesktopEntry, ReadsTheDesktopEntryGroupOfAnApplication) {
     const QUrl file = QUrl::fromLocalFile(
         QStringLiteral("/usr/share/applications/com.mavelin.orvo.velkar.desktop"));

@@ -2,13 +2,27 @@
 // (the tests run once in English and once in Portuguese), for a person to look at.
 #include "tests/Tivani/Settings/SettingsFixture.h"
 
+#include "Tivani/ClipboardProvider.h"
+#include "Tivani/Main/GlobalShortcutDefinitions.h"
+#include "Tivani/Settings/AccountsSettingsView.h"
+#include "Tivani/Settings/AccountsSettingsViewModel.h"
+#include "Tivani/Settings/AutomaticUpdateChecking.h"
+#include "Tivani/Settings/AutoUpdating.h"
 #include "Tivani/Settings/GeneralSettingsView.h"
+#include "Tivani/Settings/KeyboardSettingsView.h"
 #include "Tivani/Settings/SettingsWindowController.h"
 #include "Tivani/Settings/WeekdayChips.h"
 #include "tests/OrvoKit/fakes/InMemoryPreferences.h"
+#include "tests/Tivani/Settings/AccountFakes.h"
 #include "tests/support/Screenshot.h"
 
 #include "OrvoKit/Appearance/OrvoApplicationAppearance.h"
+#include "OrvoKit/Foundation/OrvoKitEnvironment.h"
+#include "RoridoDizi/Microsoft/Auth/MicrosoftAuthError.h"
+#include "RoridoDizi/Microsoft/Auth/MicrosoftConfig.h"
+#include "platform/rx/Just.h"
+#include "platform/shortcuts/GlobalShortcuts.h"
+#include "platform/userdefaults/InMemoryUserDefaults.h"
 #include "RoridoDizi/L10n.h"
 
 #include <QApplication>
@@ -110,6 +124,138 @@ TEST_P(SettingsScreenshots, Appearance) {
     SettingsWindowController window(model(), kitPreferences, {});
     window.open(SettingsTab::appearance);
     save(window.window(), name("appearance"));
+}
+
+class TestBackend final : public orvo::platform::ShortcutBackend {
+public:
+    explicit TestBackend(bool available) : available_(available) {}
+    bool bind(const QString&, const QKeySequence& keys) override {
+        return keys != QKeySequence(QStringLiteral("Ctrl+Alt+N"));
+    }
+    void unbind(const QString&) override {}
+    QString describe() const override { return QStringLiteral("test"); }
+    bool isAvailable() const override { return available_; }
+
+private:
+    bool available_;
+};
+
+class NoClipboard final : public ClipboardProviding {
+public:
+    void setText(const QString&) override {}
+};
+
+TEST_P(SettingsScreenshots, KeyboardWithAndWithoutABackEnd) {
+    NoClipboard clipboard;
+    for (const bool available : {true, false}) {
+        orvo::platform::InMemoryUserDefaults keys;
+        orvo::platform::GlobalShortcuts shortcuts(keys, std::make_unique<TestBackend>(available),
+                                                  globalShortcutDefinitions());
+        shortcuts.registerAll();
+        SettingsWindowPanes panes;
+        panes.shortcuts = &shortcuts;
+        panes.clipboard = &clipboard;
+        SettingsWindowController window(model(), kitPreferences, {}, std::move(panes));
+        window.open(SettingsTab::keyboard);
+        save(window.window(), name(available ? "keyboard" : "keyboard-no-backend"));
+        if (!available)
+            continue;
+        // The popover's own keys, at the bottom.
+        auto* page = window.window()->findChild<KeyboardSettingsView*>();
+        ASSERT_NE(page, nullptr);
+        page->verticalScrollBar()->setValue(page->verticalScrollBar()->maximum());
+        save(window.window(), name("keyboard-local"));
+    }
+}
+
+// The accounts pane over scripted services: not connected (with a refused configuration),
+// connected with calendars and a test link, and a failed sign-in.
+TEST_P(SettingsScreenshots, Accounts) {
+    using namespace orvo::test;
+    NoClipboard clipboard;
+    struct State {
+        const char* name;
+        bool connected;
+        std::function<void(AccountsSettingsViewModel&)> act;
+    };
+    const State states[] = {
+        {"accounts", false, {}},
+        {"accounts-connected", true,
+         [](AccountsSettingsViewModel& model) { model.createTestMeeting(); }},
+        {"accounts-error", false,
+         [](AccountsSettingsViewModel& model) {
+             model.setClientId(QStringLiteral("my app"));
+             model.saveConfiguration();
+         }},
+    };
+    for (const State& look : states) {
+        ScriptedSignIn auth;
+        ScriptedCalendars source;
+        RecordingStore meetings;
+        meetings.result.joinURL = QUrl(QStringLiteral("https://teams.microsoft.com/l/meetup-join/1"));
+        GraphCalendar teams = calendar("a", "Calendar", true);
+        teams.allowedOnlineMeetingProviders = QStringList{QStringLiteral("teamsForBusiness")};
+        teams.hexColor = QStringLiteral("#2E7D32");
+        source.calendars = {teams, calendar("b", "Birthdays")};
+        if (look.connected)
+            auth.current.accept(ana);
+        orvo::core::MicrosoftConfig config(std::make_shared<MapSettings>(),
+                                           orvo::core::MicrosoftConfig::identityPlatformRoot(),
+                                           std::nullopt);
+        orvo::platform::InMemoryUserDefaults defaults;
+        orvo::platform::rx::PublishRelay<orvo::platform::rx::Unit> changed;
+        AccountsSettingsViewModel::Services services;
+        services.auth = &auth;
+        services.provider = &source;
+        services.store = &meetings;
+        services.config = &config;
+        services.defaults = &defaults;
+        services.notificationsDidChange = &changed;
+        AccountsSettingsViewModel accounts(std::move(services));
+        QCoreApplication::processEvents();
+        if (look.act)
+            look.act(accounts);
+        QCoreApplication::processEvents();
+        SettingsWindowPanes panes;
+        panes.makeAccounts = [&] {
+            return new AccountsSettingsView(accounts, {&clipboard, &defaults, {}});
+        };
+        SettingsWindowController window(model(), kitPreferences, {}, std::move(panes));
+        window.open(SettingsTab::accounts);
+        if (look.act) {
+            // Down to the result line.
+            orvo::test::settleLayout(window.window());
+            auto* page = window.window()->findChild<AccountsSettingsView*>();
+            ASSERT_NE(page, nullptr);
+            page->verticalScrollBar()->setValue(page->verticalScrollBar()->maximum());
+        }
+        save(window.window(), name(look.name));
+    }
+}
+
+class CheckingUpdater final : public AutoUpdating, public AutomaticUpdateChecking {
+public:
+    orvo::platform::rx::Observable<UpdateStatus> status() const override {
+        return orvo::platform::rx::just(UpdateStatus::initial());
+    }
+    void checkForUpdates() override {}
+    bool canCheckAutomatically() const override { return true; }
+    bool automaticallyChecks() const override { return on; }
+    void setAutomaticallyChecks(bool value) override { on = value; }
+    bool on = true;
+};
+
+TEST_P(SettingsScreenshots, AboutInTheWindow) {
+    CheckingUpdater updater;
+    orvo::kit::OrvoKitEnvironment environment{&kitPreferences, nullptr, [](const QUrl&) {}};
+    SettingsWindowPanes panes;
+    panes.kitEnvironment = &environment;
+    panes.autoUpdater = &updater;
+    panes.automaticUpdates = &updater;
+    panes.upstreamAuthor = QStringLiteral("A. Author");
+    SettingsWindowController window(model(), kitPreferences, {}, std::move(panes));
+    window.open(SettingsTab::about);
+    save(window.window(), name("about-window"));
 }
 
 INSTANTIATE_TEST_SUITE_P(Looks, SettingsScreenshots,
