@@ -4,8 +4,7 @@
 
 namespace orvo::app {
 
-// The places in the start-up where a screen or service that does not exist yet will be
-// plugged in. Each one says so in the log, once per run.
+// What the start-up has to tell the log, each message once per run.
 class StartupHooks {
 public:
     StartupHooks() = delete;
