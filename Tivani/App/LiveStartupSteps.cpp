@@ -747,6 +747,7 @@ QWidget* LiveStartupSteps::makeAccountsPane() {
         accounts.auth = microsoft->auth;
         accounts.source = microsoft->source;
         accounts.store = environment_->core()->store();
+        accounts.photos = &PeoplePhotos::shared();
     }
     accounts.storage = &storage_;
     accounts.clipboard = &ClipboardProvider::shared();

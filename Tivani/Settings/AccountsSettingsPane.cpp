@@ -103,6 +103,7 @@ AccountsSettingsPane::AccountsSettingsPane(Environment environment, QWidget* par
     services.store = parts_->meetings.get();
     services.config = parts_->config.get();
     services.defaults = environment.storage;
+    services.photos = environment.photos;
     services.notificationsDidChange = &MeetingNotificationPreference::didChange();
     parts_->model = std::make_unique<AccountsSettingsViewModel>(std::move(services));
 

@@ -18,6 +18,7 @@ class AccountsSettingsView;
 class AccountsSettingsViewModel;
 class ClipboardProviding;
 class LocalStorageProvider;
+class PeoplePhotos;
 
 // The accounts tab as the settings window shows it: the page over its model, the model over
 // the application's Microsoft sign-in, source and agenda store (each may be absent: then the
@@ -33,6 +34,8 @@ public:
         LocalStorageProvider* storage = nullptr;
         ClipboardProviding* clipboard = nullptr;
         std::function<void(const QUrl&)> openMeetingLink;
+        // The participant-photo permission; absent: no photos row.
+        PeoplePhotos* photos = nullptr;
     };
 
     explicit AccountsSettingsPane(Environment environment, QWidget* parent = nullptr);

@@ -2,6 +2,7 @@
 
 #include "Tivani/ClipboardProvider.h"
 #include "Tivani/MonthGrid/GridColor.h"
+#include "Tivani/People/PeoplePhotos.h"
 #include "Tivani/Settings/AccountsSettingsViewModel.h"
 
 #include "OrvoKit/Desktop/OrvoSymbols.h"
@@ -45,6 +46,26 @@ QLabel* plainText(const QString& text, const QFont& font, const kit::OrvoAdaptiv
     colors.setColor(QPalette::WindowText, color.resolve(colors));
     label->setPalette(colors);
     return label;
+}
+
+QString photosDetail(AccountsSettingsViewModel::PhotosState state) {
+    using State = AccountsSettingsViewModel::PhotosState;
+    switch (state) {
+    case State::granted:
+        return tr2("Ligadas: as fotos vêm do Microsoft 365 (e dos Contatos, se o acesso foi dado).",
+                   "On: photos come from Microsoft 365 (and from your contacts, if access was "
+                   "given).");
+    case State::declined:
+        return tr2("Você recusou o pedido. Voltar a pedir mostra de novo \"Mostrar fotos\" nos "
+                   "detalhes do evento.",
+                   "You declined the request. Asking again brings back \"Show photos\" in event "
+                   "details.");
+    case State::askable:
+        break;
+    }
+    return tr2("Desligadas: os participantes aparecem com iniciais. Mostrar fotos pede "
+               "permissão à Microsoft.",
+               "Off: participants show as initials. Show photos asks Microsoft for permission.");
 }
 
 QPushButton* smallButton(const QString& title) {
@@ -295,6 +316,8 @@ void AccountsSettingsView::addConnectedSections() {
     connect(notifications, &kit::OrvoToggleRow::toggled, &model_,
             &AccountsSettingsViewModel::setMeetingNotificationsEnabled);
     alerts->addRow(notifications);
+    if (model_.photos() != nullptr)
+        alerts->addRow(makePhotosRow());
     bodyLayout_->addWidget(alerts);
 
     auto* test = new kit::OrvoSection(tr2("Teste", "Test"));
@@ -311,6 +334,30 @@ void AccountsSettingsView::addConnectedSections() {
             "Creates \"Teste Orvo Calendar\" in one hour, only for you, with a Teams link."),
         row({openLink_, run}, 6, false)));
     bodyLayout_->addWidget(test);
+}
+
+QWidget* AccountsSettingsView::makePhotosRow() {
+    PeoplePhotos* photos = model_.photos();
+    auto* askAgain = smallButton(tr2("Voltar a pedir", "Ask again"));
+    connect(askAgain, &QPushButton::clicked, photos, &PeoplePhotos::allowAskingAgain);
+    auto* show = smallButton(tr2("Mostrar fotos", "Show photos"));
+    connect(show, &QPushButton::clicked, &model_, &AccountsSettingsViewModel::requestPhotos);
+    auto* photosRow = new kit::OrvoRowWithControl(tr2("Fotos dos participantes", "Participant photos"),
+                                                  QString(), row({askAgain, show}, 6, false));
+    const auto refresh = [this, photosRow, askAgain, show, photos] {
+        using State = AccountsSettingsViewModel::PhotosState;
+        const State state = model_.photosState().value_or(State::askable);
+        photosRow->label()->setSubtitle(photosDetail(state));
+        askAgain->setVisible(state == State::declined);
+        show->setVisible(state == State::askable);
+        show->setEnabled(!photos->isRequestingPermission());
+    };
+    for (auto signal : {&PeoplePhotos::isDeclinedChanged,
+                        &PeoplePhotos::isRequestingPermissionChanged,
+                        &PeoplePhotos::generationChanged})
+        connect(photos, signal, photosRow, refresh);
+    refresh();
+    return photosRow;
 }
 
 void AccountsSettingsView::showCalendars() {

@@ -23,8 +23,8 @@ class AccountsSettingsViewModel;
 class ClipboardProviding;
 
 // The accounts page: what connecting Microsoft 365 takes and how Teams meetings are made
-// without it; once connected, the account, its calendars, the one-minute alerts and a test
-// meeting. Beneath, the result of the last operation and the e-mail used in invitations.
+// without it; once connected, the account, its calendars, the one-minute alerts, the
+// participant-photo permission and a test meeting. Beneath, the result of the last operation and the e-mail used in invitations.
 // While an operation runs the page is disabled, all but the Cancel of a sign-in.
 class AccountsSettingsView : public kit::OrvoSettingsPage {
     Q_OBJECT
@@ -58,6 +58,7 @@ private:
     void showAccount();
     void addSetupSections();
     void addConnectedSections();
+    QWidget* makePhotosRow();
     QWidget* makeComposerSection();
     QWidget* makeCalendarsSection();
     QWidget* makeMessageSection();

@@ -1,6 +1,7 @@
 #include "Tivani/Settings/AccountsSettingsViewModel.h"
 
 #include "Tivani/MeetingNotifications/MeetingNotificationPreference.h"
+#include "Tivani/People/PeoplePhotos.h"
 #include "Tivani/Settings/AccountCalendarSource.h"
 #include "Tivani/Settings/AccountSignIn.h"
 #include "Tivani/Settings/TestMeetingCreating.h"
@@ -165,6 +166,22 @@ void AccountsSettingsViewModel::signOut() {
 
 QCoro::Task<void> AccountsSettingsViewModel::loadCalendars() {
     return load(this);
+}
+
+std::optional<AccountsSettingsViewModel::PhotosState>
+AccountsSettingsViewModel::photosState() const {
+    const PeoplePhotos* photos = services_.photos;
+    if (photos == nullptr)
+        return std::nullopt;
+    if (photos->hasPermission())
+        return PhotosState::granted;
+    return photos->isDeclined() ? PhotosState::declined : PhotosState::askable;
+}
+
+void AccountsSettingsViewModel::requestPhotos() {
+    // Neither busy nor a result line: the photos tell their own progress.
+    if (services_.photos != nullptr && !services_.photos->isRequestingPermission())
+        (void)services_.photos->requestPermission();
 }
 
 void AccountsSettingsViewModel::createTestMeeting() {

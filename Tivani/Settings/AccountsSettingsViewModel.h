@@ -32,6 +32,7 @@ namespace orvo::app {
 
 class AccountCalendarSource;
 class AccountSignIn;
+class PeoplePhotos;
 class TestMeetingCreating;
 
 // The accounts page's state and operations: the Microsoft 365 configuration being edited,
@@ -51,6 +52,8 @@ public:
         core::MicrosoftConfig* config = nullptr;
         platform::UserDefaults* defaults = nullptr;
         const platform::rx::PublishRelay<platform::rx::Unit>* notificationsDidChange = nullptr;
+        // The participant-photo permission; absent: the page offers no photos row.
+        PeoplePhotos* photos = nullptr;
         std::function<platform::Date()> now = &platform::Date::now;
         platform::Calendar calendar = platform::Calendar::current();
     };
@@ -94,6 +97,14 @@ public:
     // A 15-minute Teams meeting in the default calendar at the first whole hour more than an
     // hour away, with the busy flag.
     void createTestMeeting();
+
+    // The participant-photo permission as the page shows it.
+    enum class PhotosState { granted, declined, askable };
+    PeoplePhotos* photos() const { return services_.photos; }
+    // Read afresh from the photos each time; none without them.
+    std::optional<PhotosState> photosState() const;
+    // Asks for the permission; the photos report their progress themselves.
+    void requestPhotos();
 
     // The start of the test meeting for the given moment.
     static platform::Date testMeetingStart(platform::Date now, const platform::Calendar& calendar);

@@ -1,6 +1,7 @@
 // The accounts page's model over a scripted sign-in, calendar list and store: what each
 // operation leaves to show, the configuration it refuses, and work that ends too late.
 #include "Tivani/ClipboardProvider.h"
+#include "Tivani/People/PeoplePhotos.h"
 #include "Tivani/Settings/AccountCalendarSource.h"
 #include "Tivani/Settings/AccountsSettingsView.h"
 #include "Tivani/Settings/AccountSignIn.h"
@@ -12,6 +13,7 @@
 
 #include "RoridoDizi/Microsoft/Auth/MicrosoftAuthError.h"
 #include "RoridoDizi/Microsoft/Auth/MicrosoftConfig.h"
+#include "RoridoDizi/Microsoft/Photos/PersonPhotoCache.h"
 #include "platform/rx/BehaviorRelay.h"
 #include "platform/userdefaults/InMemoryUserDefaults.h"
 
@@ -49,6 +51,7 @@ struct AccountsModel : ::testing::Test {
     platform::InMemoryUserDefaults defaults;
     platform::rx::PublishRelay<platform::rx::Unit> notificationsChanged;
     platform::Date now = test::fixedNow;
+    std::unique_ptr<PeoplePhotos> photos;
 
     std::unique_ptr<AccountsSettingsViewModel> make() {
         AccountsSettingsViewModel::Services services;
@@ -58,6 +61,7 @@ struct AccountsModel : ::testing::Test {
         services.config = &config;
         services.defaults = &defaults;
         services.notificationsDidChange = &notificationsChanged;
+        services.photos = photos.get();
         services.now = [this] { return now; };
         services.calendar = test::calendarIn("en_US");
         return std::make_unique<AccountsSettingsViewModel>(std::move(services));
@@ -354,6 +358,54 @@ TEST_F(AccountsPage, OpenLinkAppearsAfterATestWithALinkAndGoesWithTheAccount) {
     model->signOut();
     EXPECT_EQ(view->openLinkButton(), nullptr);
     EXPECT_NE(view->signInButton(), nullptr);
+}
+
+// The photos row follows the permission: "Show photos" while it can be asked, the refusal
+// and "Ask again" once declined, and "Show photos" again after that.
+TEST_F(AccountsPage, ThePhotosRowOffersTheRequestAgainAfterARefusal) {
+    photos = std::make_unique<PeoplePhotos>(
+        std::make_shared<core::PersonPhotoCache>(std::nullopt, PeoplePhotos::cacheTimeToLive,
+                                                 PeoplePhotos::cacheMemoryEntries),
+        defaults, nullptr);
+    auto refuse = std::make_shared<test::FakeGate>();
+    PeoplePhotos::Auth refusing;
+    refusing.isSignedIn = [] { return true; };
+    refusing.account = [] { return std::optional<MicrosoftAccount>(ana); };
+    refusing.grantedScopes = [] { return QStringList(); };
+    refusing.signIn = [refuse](QStringList) -> QCoro::Task<void> {
+        co_await test::FakeGate::pass(refuse);
+        throw MicrosoftAuthError::cancelled();
+    };
+    photos->setAuth(refusing);
+    auto model = signedIn();
+    auto view = page(*model);
+    const auto button = [&view](const char* text) -> QPushButton* {
+        for (auto* each : view->findChildren<QPushButton*>())
+            if (each->text() == QString::fromUtf8(text))
+                return each;
+        return nullptr;
+    };
+    QPushButton* show = button("Show photos");
+    QPushButton* askAgain = button("Ask again");
+    ASSERT_NE(show, nullptr);
+    ASSERT_NE(askAgain, nullptr);
+    EXPECT_EQ(model->photosState(), AccountsSettingsViewModel::PhotosState::askable);
+    EXPECT_FALSE(show->isHidden());
+    EXPECT_TRUE(askAgain->isHidden());
+
+    show->click();
+    EXPECT_FALSE(show->isEnabled()) << "disabled while the permission is asked";
+    refuse->open();
+    settle();
+    EXPECT_EQ(model->photosState(), AccountsSettingsViewModel::PhotosState::declined);
+    EXPECT_TRUE(show->isHidden());
+    EXPECT_FALSE(askAgain->isHidden());
+
+    askAgain->click();
+    EXPECT_EQ(model->photosState(), AccountsSettingsViewModel::PhotosState::askable);
+    EXPECT_FALSE(show->isHidden());
+    EXPECT_TRUE(show->isEnabled());
+    EXPECT_TRUE(askAgain->isHidden());
 }
 
 } // namespace
