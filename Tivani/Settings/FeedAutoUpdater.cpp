@@ -3,14 +3,13 @@
 #include "Tivani/BuildConfig.h"
 #include "Tivani/Settings/UpdateFeed.h"
 #include "Tivani/Settings/UpdatePresenting.h"
+#include "Tivani/Windows/ModalWindow.h"
 
 #include "RoridoDizi/L10n.h"
 #include "platform/async/ReplyFinished.h"
 #include "platform/rx/Just.h"
 #include "platform/userdefaults/UserDefaults.h"
 
-#include <QApplication>
-#include <QDialog>
 #include <QNetworkAccessManager>
 #include <QNetworkReply>
 #include <QNetworkRequest>
@@ -66,14 +65,7 @@ std::optional<FeedAutoUpdater::Feed> FeedAutoUpdater::compiledIn() {
 }
 
 bool FeedAutoUpdater::dismissModalWindow() {
-    QWidget* modal = QApplication::activeModalWidget();
-    if (modal == nullptr)
-        return false;
-    if (auto* dialog = qobject_cast<QDialog*>(modal))
-        dialog->reject();
-    else
-        modal->close();
-    return true;
+    return ModalWindow::dismiss();
 }
 
 platform::rx::Observable<UpdateStatus> FeedAutoUpdater::status() const {
