@@ -12,6 +12,7 @@
 #include "Tivani/EventDetails/TemperatureText.h"
 #include "Tivani/People/AttendeeAvatar.h"
 #include "Tivani/People/PeoplePhotosPermissionButton.h"
+#include "Tivani/People/ShareEventButton.h"
 #include "Tivani/Popover/Popover.h"
 #include "Tivani/Popover/PopoverWindow.h"
 #include "Tivani/Strings/Strings.h"
@@ -514,6 +515,10 @@ void EventDetailsViewController::addFooter() {
     QPushButton* open = footerButton(Strings::Event::Action::open());
     connect(open, &QPushButton::clicked, this, [this] { viewModel_->openTapped(); });
     footer_->addWidget(open);
+    if (viewModel_->type().isEvent())
+        footer_->addWidget(new ShareEventButton(viewModel_->event(),
+                                                ShareEventButton::desktopServices()));
+    const int leadingButtons = footer_->count();
     if (viewModel_->showSkip()) {
         QPushButton* skip = footerButton(Strings::Event::Action::skip());
         skip->setIcon(Icons::icon(QStringLiteral("Event"), QStringLiteral("skip")));
@@ -543,7 +548,7 @@ void EventDetailsViewController::addFooter() {
                 optionsMenu_->popup(options->mapToGlobal(QPoint(0, options->height())));
         });
     }
-    if (footer_->count() == 1)
+    if (footer_->count() == leadingButtons)
         footer_->insertStretch(0, 1);
 }
 
