@@ -508,6 +508,15 @@ void EventDetailsViewController::addAttachments() {
 }
 
 void EventDetailsViewController::addFooter() {
+    // Share has a row of its own: the footer is full with an answer and Skip.
+    if (viewModel_->type().isEvent()) {
+        auto* share = new QHBoxLayout();
+        share->setContentsMargins(12, 0, 12, 0);
+        share->addStretch(1);
+        share->addWidget(
+            new ShareEventButton(viewModel_->event(), ShareEventButton::desktopServices()));
+        detailsLayout_->addLayout(share);
+    }
     addSeparator();
     footer_ = new QHBoxLayout();
     footer_->setContentsMargins(12, 0, 12, 0);
@@ -515,10 +524,6 @@ void EventDetailsViewController::addFooter() {
     QPushButton* open = footerButton(Strings::Event::Action::open());
     connect(open, &QPushButton::clicked, this, [this] { viewModel_->openTapped(); });
     footer_->addWidget(open);
-    if (viewModel_->type().isEvent())
-        footer_->addWidget(new ShareEventButton(viewModel_->event(),
-                                                ShareEventButton::desktopServices()));
-    const int leadingButtons = footer_->count();
     if (viewModel_->showSkip()) {
         QPushButton* skip = footerButton(Strings::Event::Action::skip());
         skip->setIcon(Icons::icon(QStringLiteral("Event"), QStringLiteral("skip")));
@@ -548,7 +553,7 @@ void EventDetailsViewController::addFooter() {
                 optionsMenu_->popup(options->mapToGlobal(QPoint(0, options->height())));
         });
     }
-    if (footer_->count() == leadingButtons)
+    if (footer_->count() == 1)
         footer_->insertStretch(0, 1);
 }
 
