@@ -29,9 +29,12 @@
 #include "Tivani/MeetingNotifications/MeetingNotifications.h"
 #include "Tivani/Onboarding/AgendaOnboardingCoordinator.h"
 #include "Tivani/Onboarding/AgendaOnboardingView.h"
+#include "Tivani/People/AttendeeAvatar.h"
 #include "Tivani/People/LocalAttendeeDirectory.h"
 #include "Tivani/People/PeoplePhotos.h"
+#include "Tivani/People/PeoplePhotosPermissionButton.h"
 #include "Tivani/People/RecentAttendeesDirectory.h"
+#include "Tivani/People/ShareEventButton.h"
 #include "Tivani/People/SharedContactsStore.h"
 #include "Tivani/People/SystemContactsDirectory.h"
 #include "RoridoDizi/AgendaEnvironment.h"
@@ -383,7 +386,24 @@ void LiveStartupSteps::makeAgendaWindow() {
     };
     agenda.makeMenuBar = [this] { return takeMainMenu().release(); };
     agenda.setPolicy = [this](AppPresence::Policy policy) { policy_ = policy; };
+    agenda.eventCard = EventDetailCard::factory(agendaCardServices());
     AgendaWindowController::shared().setEnvironment(std::move(agenda));
+}
+
+EventDetailCard::Services LiveStartupSteps::agendaCardServices() {
+    EventDetailCard::Services services;
+    services.workspace = workspace_;
+    services.clipboard = &ClipboardProvider::shared();
+    services.people.shareButton = [workspace = workspace_](const core::EventModel& event) {
+        return new ShareEventButton(event, ShareEventButton::desktopServices(workspace));
+    };
+    services.people.avatar = [](const core::Participant& person, int size,
+                                std::optional<bool> allowsRemotePhoto) {
+        return new AttendeeAvatar(person.name.isEmpty() ? std::nullopt : std::optional(person.name),
+                                  person.email, size, allowsRemotePhoto);
+    };
+    services.people.photosPermissionButton = [] { return new PeoplePhotosPermissionButton(); };
+    return services;
 }
 
 void LiveStartupSteps::startMeetingNotifications() {

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "Tivani/App/AppPresence.h"
+#include "Tivani/Agenda/EventDetailCard.h"
 #include "Tivani/App/StartupSteps.h"
 #include "Tivani/Onboarding/AgendaOnboardingCoordinator.h"
 #include "Tivani/Services/Workspace.h"
@@ -126,6 +127,8 @@ private:
     void requestCalendarAccess();
     void registerGlobalShortcuts();
     void makeAgendaWindow();
+    // The agenda window's details card with its Share button, avatars and photo permission.
+    EventDetailCard::Services agendaCardServices();
     // The shared address book, pointed at the folder of "orvo.contacts.folder" (the default
     // folder when empty) now and at every change of it.
     std::shared_ptr<platform::contacts::ContactsStore> followContactsFolder();

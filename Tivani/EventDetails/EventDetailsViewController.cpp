@@ -12,6 +12,7 @@
 #include "Tivani/EventDetails/TemperatureText.h"
 #include "Tivani/People/AttendeeAvatar.h"
 #include "Tivani/People/PeoplePhotosPermissionButton.h"
+#include "Tivani/People/ShareEventButton.h"
 #include "Tivani/Popover/Popover.h"
 #include "Tivani/Popover/PopoverWindow.h"
 #include "Tivani/Strings/Strings.h"
@@ -507,6 +508,15 @@ void EventDetailsViewController::addAttachments() {
 }
 
 void EventDetailsViewController::addFooter() {
+    // Share has a row of its own: the footer is full with an answer and Skip.
+    if (viewModel_->type().isEvent()) {
+        auto* share = new QHBoxLayout();
+        share->setContentsMargins(12, 0, 12, 0);
+        share->addStretch(1);
+        share->addWidget(
+            new ShareEventButton(viewModel_->event(), ShareEventButton::desktopServices()));
+        detailsLayout_->addLayout(share);
+    }
     addSeparator();
     footer_ = new QHBoxLayout();
     footer_->setContentsMargins(12, 0, 12, 0);

@@ -10,12 +10,17 @@
 #include "Tivani/Agenda/EventDetailCard.h"
 #include "Tivani/Agenda/AgendaYearView.h"
 #include "Tivani/Agenda/TimeGridBody.h"
+#include "Tivani/People/AttendeeAvatar.h"
+#include "Tivani/People/PeoplePhotos.h"
+#include "Tivani/People/PeoplePhotosPermissionButton.h"
+#include "Tivani/People/ShareEventButton.h"
 
 #include "OrvoKit/Appearance/OrvoApplicationAppearance.h"
 
 #include <QApplication>
 #include <QMouseEvent>
 #include <QScrollBar>
+#include <QTemporaryDir>
 
 #include <gtest/gtest.h>
 
@@ -197,7 +202,7 @@ TEST_P(AgendaModeScreenshots, PragueWeekWithItsClockJump) {
 }
 
 // The details card of a meeting with every part: place, Join, answers, participants with
-// their answers, notes and the actions.
+// their answers and pictures, notes, the actions and Share.
 TEST_P(AgendaModeScreenshots, DetailCard) {
     busyMonth();
     auto calendar = coloured("t", "Team", CalendarColor::Named::systemOrange);
@@ -227,7 +232,27 @@ TEST_P(AgendaModeScreenshots, DetailCard) {
         void openDuplicate(const EventModel&) override {}
         orvo::platform::Calendar calendar_ = orvo::test::agendaCalendar();
     } actions;
-    orvo::app::EventDetailCard card(event, actions, [] {}, {});
+    // Photos from nowhere: every avatar shows its initials.
+    QTemporaryDir photoCache;
+    orvo::platform::InMemoryUserDefaults photoDefaults;
+    orvo::app::PeoplePhotos photos(std::make_shared<orvo::core::PersonPhotoCache>(
+                                       photoCache.path(), orvo::app::PeoplePhotos::cacheTimeToLive,
+                                       orvo::app::PeoplePhotos::cacheMemoryEntries),
+                                   photoDefaults, nullptr);
+    orvo::app::EventDetailCard::Services services;
+    services.people.shareButton = [](const EventModel& shared) {
+        orvo::app::ShareEventButton::Services none;
+        none.askSavePath = nullptr;
+        return new orvo::app::ShareEventButton(shared, none);
+    };
+    services.people.avatar = [&photos](const orvo::core::Participant& person, int size,
+                                       std::optional<bool> allowsRemotePhoto) {
+        return new orvo::app::AttendeeAvatar(person.name, person.email, size, allowsRemotePhoto, &photos);
+    };
+    services.people.photosPermissionButton = [&photos] {
+        return new orvo::app::PeoplePhotosPermissionButton(&photos);
+    };
+    orvo::app::EventDetailCard card(event, actions, [] {}, services);
     card.setAutoFillBackground(true);
     orvo::test::settleLayout(&card);
     orvo::test::saveScreenshot(&card, outputDirectory(), name("agenda-detail-card"));

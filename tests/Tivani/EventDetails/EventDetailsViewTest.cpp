@@ -159,6 +159,7 @@ TEST_P(EventDetailsScreens, Meeting) {
     EXPECT_TRUE(showsText(view, QStringLiteral("Me Myself (me)")));
     EXPECT_TRUE(showsText(view, QStringLiteral("Skip")));
     EXPECT_TRUE(showsText(view, QStringLiteral("Accepted")));
+    EXPECT_TRUE(showsText(view, QStringLiteral("Share")));
     EXPECT_TRUE(showsText(view, QStringLiteral("°")));
     const auto texts = all<QTextBrowser>(view);
     ASSERT_EQ(texts.size(), 2u);
@@ -183,6 +184,8 @@ TEST_P(EventDetailsScreens, Reminder) {
     std::unique_ptr<QWidget> owner(view);
     EXPECT_TRUE(showsText(view, QStringLiteral("Open")));
     EXPECT_FALSE(showsText(view, QStringLiteral("Skip")));
+    // A reminder is no event to send to anyone.
+    EXPECT_FALSE(showsText(view, QStringLiteral("Share")));
     orvo::test::saveScreenshot(view, outputDirectory(), name("reminder"));
 }
 
