@@ -41,9 +41,8 @@ QCoro::Task<> handOver(std::shared_ptr<InvitationComposer> composer, InviteMail 
 ShareEventButton::ShareEventButton(core::EventModel event, Services services, QWidget* parent)
     : QPushButton(core::L10n::text(QStringLiteral("Compartilhar"), QStringLiteral("Share")), parent),
       event_(std::move(event)), services_(std::move(services)) {
-    const QString symbol = QStringLiteral("square.and.arrow.up");
-    if (kit::OrvoSymbols::contains(symbol))
-        setIcon(kit::OrvoSymbols::icon(symbol, palette().color(QPalette::ButtonText)));
+    setIcon(kit::OrvoSymbols::icon(QStringLiteral("square.and.arrow.up"),
+                                   palette().color(QPalette::ButtonText)));
     auto* menu = new QMenu(this);
     if (services_.clipboard)
         menu->addAction(core::L10n::text(QStringLiteral("Copiar"), QStringLiteral("Copy")), this,
