@@ -513,8 +513,11 @@ void EventDetailsViewController::addFooter() {
         auto* share = new QHBoxLayout();
         share->setContentsMargins(12, 0, 12, 0);
         share->addStretch(1);
-        share->addWidget(
-            new ShareEventButton(viewModel_->event(), ShareEventButton::desktopServices()));
+        // The workspace belongs to the application and outlives every popover.
+        std::shared_ptr<WorkspaceServiceProviding> workspace(viewModel_->workspace(),
+                                                             [](WorkspaceServiceProviding*) {});
+        share->addWidget(new ShareEventButton(viewModel_->event(),
+                                              ShareEventButton::desktopServices(workspace)));
         detailsLayout_->addLayout(share);
     }
     addSeparator();

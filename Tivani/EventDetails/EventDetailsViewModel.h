@@ -112,6 +112,8 @@ public:
     void openNoteLink(const QUrl& url);
 
     std::shared_ptr<ContextMenuViewModel> makeContextMenuViewModel();
+    // Where links open; the share menu's mail falls back to it. May be absent.
+    WorkspaceServiceProviding* workspace() const { return services_.actions.workspace; }
     // None when no provider handles the link.
     std::optional<QCoro::Task<std::optional<QImage>>> fetchThumbnail();
 
