@@ -82,7 +82,8 @@ std::optional<QUrl> meetingURLOf(const QJsonObject& object) {
     if (!text)
         return std::nullopt;
     const QUrl url(*text, QUrl::StrictMode);
-    if (text->isEmpty() || !url.isValid())
+    // Half a surrogate pair has no UTF-8 form: the link would not be the same once written.
+    if (text->isEmpty() || !QStringView(*text).isValidUtf16() || !url.isValid())
         throw platform::JsonError(QStringLiteral("Not a link"), QStringLiteral("meetingURL"));
     return AgendaSnapshot::allowedMeetingURL(url);
 }

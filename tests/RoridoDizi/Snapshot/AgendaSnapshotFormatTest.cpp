@@ -99,6 +99,7 @@ TEST(AgendaSnapshotFormat, RefusesEveryInputOutsideTheForm) {
         {"priority not whole", "\"priority\":1", "\"priority\":1.5"},
         {"a location as a number", "\"location\":\"Sala 3\\/B\"", "\"location\":3"},
         {"a link that is no link", "https:\\/\\/teams.microsoft.com", "https:\\/\\/tea ms.microsoft.com"},
+        {"a link with half a character", "meetup-join", "meetup-jo\\ud800in"},
         {"an empty link", "\"https:\\/\\/teams.microsoft.com\\/l\\/meetup-join\\/abc?x=1\"", "\"\""},
         {"an event that is not an object", "{\"calendarID\":\"cal-1\"", "7,{\"calendarID\":\"cal-1\""},
     };
