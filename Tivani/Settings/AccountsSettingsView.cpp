@@ -403,9 +403,9 @@ QWidget* AccountsSettingsView::makeMessageSection() {
 QWidget* AccountsSettingsView::makeInviteSection() {
     auto* section = new kit::OrvoSection(
         tr2("Convites por e-mail", "Email invitations"),
-        tr2("Vai como organizador nos convites dos calendários do iCloud e do Google, quando a "
+        tr2("Vai como organizador nos convites dos calendários locais e CalDAV, quando a "
             "conta não diz o e-mail, para os convidados responderem. Fica só neste computador.",
-            "Goes as the organizer in invitations from iCloud and Google calendars when the "
+            "Goes as the organizer in invitations from local and CalDAV calendars when the "
             "account doesn't give the email, so invitees can reply. It stays on this "
             "computer."));
     inviteEmail_ = field(220, tr2("voce@exemplo.com.br", "you@example.com"));
