@@ -168,6 +168,34 @@ TEST_F(MeetingEditorSectionTest, TypingANameSuggestsPeopleAndPickingOneInvitesTh
     EXPECT_EQ(section.summaryText(), QStringLiteral("ana@souza.example"));
 }
 
+TEST_F(MeetingEditorSectionTest, ASuggestionCutsOnlyWhatDoesNotFitAndKeepsMarkupAsTyped) {
+    const QString longName = QStringLiteral("Maria Aparecida dos Santos Oliveira Pereira da Silva");
+    const QString longAddress = QStringLiteral("maria.aparecida.dos.santos.oliveira@example.com");
+    struct Case {
+        const char* what;
+        QString name;
+        QString email;
+        bool nameWhole;
+        bool emailWhole;
+    } cases[] = {
+        {"both short", QStringLiteral("Eva <b>Bold</b>"), QStringLiteral("eva@example.com"), true,
+         true},
+        {"a long name gives way to the address", longName, QStringLiteral("maria@example.com"),
+         false, true},
+        {"a long address gives way to the name", QStringLiteral("Maria"), longAddress, true, false},
+    };
+    const QChar ellipsis(0x2026);
+    for (const Case& row : cases) {
+        SCOPED_TRACE(row.what);
+        AttendeeSuggestionRow suggestion({row.name, row.email}, std::nullopt, &photos);
+        suggestion.resize(cardWidth, suggestion.sizeHint().height());
+        EXPECT_EQ(suggestion.shownName() == row.name, row.nameWhole);
+        EXPECT_EQ(suggestion.shownEmail() == row.email, row.emailWhole);
+        EXPECT_EQ(suggestion.shownName().endsWith(ellipsis), !row.nameWhole);
+        EXPECT_EQ(suggestion.shownEmail().endsWith(ellipsis), !row.emailWhole);
+    }
+}
+
 TEST_F(MeetingEditorSectionTest, TheSummaryJoinsTheAddressesAndTakesAtMostTwoLines) {
     auto model = makeModel();
     MeetingEditorSection section(*model, &photos);
