@@ -17,6 +17,8 @@
 #include <QPainter>
 #include <QVBoxLayout>
 
+#include <utility>
+
 namespace orvo::app {
 
 namespace {
@@ -151,7 +153,7 @@ void MeetingEditorSection::addInviteesRow(QWidget* row) {
 }
 
 QList<AttendeeSuggestionRow*> MeetingEditorSection::suggestionRows() const {
-    return suggestions_->findChildren<AttendeeSuggestionRow*>(Qt::FindDirectChildrenOnly);
+    return rows_;
 }
 
 QString MeetingEditorSection::summaryText() const {
@@ -168,11 +170,11 @@ void MeetingEditorSection::showInviteesText() {
 
 void MeetingEditorSection::showSuggestions() {
     auto* rows = static_cast<QVBoxLayout*>(suggestions_->layout());
-    // The rows go later: the click on one of them may be what changed the list.
-    for (AttendeeSuggestionRow* row : suggestionRows()) {
+    // The rows go later: the click on one of them may be what changed the list. They stay
+    // the list's children until then, so that they go with the card if it goes first.
+    for (AttendeeSuggestionRow* row : std::exchange(rows_, {})) {
         rows->removeWidget(row);
         row->hide();
-        row->setParent(nullptr);
         row->deleteLater();
     }
     const std::set<QString>& microsoft = viewModel_.microsoftSuggestionEmails();
@@ -183,6 +185,7 @@ void MeetingEditorSection::showSuggestions() {
         connect(row, &QAbstractButton::clicked, &viewModel_,
                 [this, person] { viewModel_.pickSuggestion(person); });
         rows->addWidget(row);
+        rows_.append(row);
     }
     suggestions_->setVisible(!viewModel_.attendeeSuggestions().empty());
 }

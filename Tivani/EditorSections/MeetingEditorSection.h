@@ -64,6 +64,7 @@ private:
     QVBoxLayout* inviteesRows_ = nullptr;
     EditorTextFieldRow* field_ = nullptr;
     QWidget* suggestions_ = nullptr;
+    QList<AttendeeSuggestionRow*> rows_; // the rows shown now
     QWidget* summary_ = nullptr;
     FindMeetingTimeRow* findTime_ = nullptr;
     QLabel* hint_ = nullptr;
