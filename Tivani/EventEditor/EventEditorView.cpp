@@ -4,6 +4,7 @@
 #include "Tivani/Controls/HighlightedTextInput.h"
 #include "Tivani/EditorSections/CalendarPicker.h"
 #include "Tivani/EditorSections/DateTimeInput.h"
+#include "Tivani/EditorSections/MeetingEditorSection.h"
 #include "Tivani/EventEditor/EditorDivider.h"
 #include "Tivani/EventEditor/EditorFooter.h"
 #include "Tivani/EventEditor/EditorHeader.h"
@@ -102,6 +103,7 @@ EventEditorView::EventEditorView(std::shared_ptr<EventEditorViewModel> viewModel
     footer_ = new EditorFooter([model = viewModel_.get()] { model->saveEvent(); });
     footer_->setContentsMargins(0, 4, 0, 0);
     column_->addWidget(footer_);
+    column_->insertWidget(meetingSectionIndex(), new MeetingEditorSection(*viewModel_));
     for (int index = 0; index < column_->count(); ++index)
         if (QWidget* element = column_->itemAt(index)->widget(); element != footer_)
             element->setFixedWidth(sectionWidth);

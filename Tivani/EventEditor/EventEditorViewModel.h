@@ -133,6 +133,11 @@ public:
     // Calendars, grouped by account; empty until the list arrives.
     const std::vector<CalendarSection>& calendarSections() const { return calendarSections_; }
 
+    // The service this editor reads and saves through.
+    const std::shared_ptr<CalendarServiceProviding>& calendarService() const {
+        return services_.calendarService;
+    }
+
     // Editing.
     const std::optional<core::EventModel>& editingEvent() const { return editingEvent_; }
     bool isEditing() const { return editingEvent_.has_value(); }
@@ -153,6 +158,10 @@ public:
         return attendeeSuggestions_;
     }
     void pickSuggestion(const core::MeetingAttendee& attendee);
+    // Lower-case addresses of the suggestions the Microsoft directory gave.
+    const std::set<QString>& microsoftSuggestionEmails() const {
+        return microsoftSuggestionEmails_;
+    }
     void setAttendeeDirectory(std::shared_ptr<AttendeeDirectory> directory);
     bool canUseTeams() const;
     bool canInviteAttendees() const;

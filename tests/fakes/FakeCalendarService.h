@@ -54,6 +54,8 @@ public:
     std::optional<core::MeetingResult> meetingAnswer;
     std::exception_ptr meetingFailure;
     std::vector<core::MeetingAttendee> attendeeSearchResults;
+    // The meeting-time search; none, as without a Microsoft 365 side, unless a test sets one.
+    std::shared_ptr<core::MeetingTimeFinding> timeFinder;
     QStringList attendeeSearches;
 
     // Answers, deletions and updates asked for; they answer only when `writesAnswer` says so.
@@ -208,7 +210,9 @@ public:
         attendeeSearches.push_back(query);
         return answer(attendeeSearchResults, nullptr);
     }
-    std::shared_ptr<core::MeetingTimeFinding> meetingTimeFinder() const override { return nullptr; }
+    std::shared_ptr<core::MeetingTimeFinding> meetingTimeFinder() const override {
+        return timeFinder;
+    }
     platform::rx::Completable updateEvent(QString id, platform::Date date, core::EventUpdate update,
                                           core::EventDeletionScope scope) override {
         updates.push_back({id, date, update, scope});
