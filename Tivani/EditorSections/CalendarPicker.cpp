@@ -1,5 +1,6 @@
 #include "Tivani/EditorSections/CalendarPicker.h"
 
+#include "OrvoKit/Texts/PlainToolTip.h"
 #include "OrvoKit/Tokens/OrvoAdaptiveColor.h"
 #include "Tivani/MonthGrid/GridColor.h"
 
@@ -168,7 +169,7 @@ void CalendarPicker::fillMenu() {
 }
 
 void CalendarPicker::showSelection() {
-    setToolTip(selectedCalendarTitle());
+    setToolTip(kit::plainToolTip(selectedCalendarTitle()));
     setAccessibleName(selectedCalendarTitle());
     updateGeometry();
     update();

@@ -2,6 +2,7 @@
 
 #include "Tivani/People/AttendeeAvatar.h"
 
+#include "OrvoKit/Texts/PlainToolTip.h"
 #include "RoridoDizi/L10n.h"
 #include "platform/foundation/Calendar.h"
 #include "platform/foundation/Locale.h"
@@ -149,10 +150,6 @@ QString FindMeetingTimeList::peopleText(const std::vector<MeetingTimeSuggestion:
     return names.join(QStringLiteral(", "));
 }
 
-QString FindMeetingTimeList::plainToolTip(const QString& text) {
-    return QStringLiteral("<qt>") + text.toHtmlEscaped() + QStringLiteral("</qt>");
-}
-
 QWidget* FindMeetingTimeList::suggestionButton(const MeetingTimeSuggestion& suggestion,
                                                const platform::DateFormatter& day,
                                                const platform::DateFormatter& time) {
@@ -198,7 +195,7 @@ QWidget* FindMeetingTimeList::suggestionButton(const MeetingTimeSuggestion& sugg
     const auto free = suggestion.free();
     auto* avatars = new AvatarStack(free);
     if (!free.empty())
-        avatars->setToolTip(plainToolTip(
+        avatars->setToolTip(kit::plainToolTip(
             L10n::text(QStringLiteral("Livres: "), QStringLiteral("Free: ")) + peopleText(free)));
     who->addWidget(avatars, 0, Qt::AlignRight);
     who->addStretch();

@@ -33,8 +33,6 @@ public:
     static QString confidenceText(double confidence);
     // Names, or addresses where a name is missing, joined by ", ".
     static QString peopleText(const std::vector<core::MeetingTimeSuggestion::Person>& people);
-    // A tooltip that shows the text as it is: tooltips render rich text.
-    static QString plainToolTip(const QString& text);
 
 private:
     void showState();

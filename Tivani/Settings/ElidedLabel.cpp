@@ -1,5 +1,7 @@
 #include "Tivani/Settings/ElidedLabel.h"
 
+#include "OrvoKit/Texts/PlainToolTip.h"
+
 #include <QEvent>
 #include <QResizeEvent>
 
@@ -29,7 +31,7 @@ void ElidedLabel::changeEvent(QEvent* event) {
 
 void ElidedLabel::elide() {
     const QString shown = fontMetrics().elidedText(fullText_, Qt::ElideRight, width());
-    setToolTip(shown == fullText_ ? QString() : fullText_);
+    setToolTip(shown == fullText_ ? QString() : kit::plainToolTip(fullText_));
     if (shown != text())
         setText(shown);
 }

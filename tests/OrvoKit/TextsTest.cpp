@@ -2,6 +2,7 @@
 #include "OrvoKit/Texts/OrvoKitStrings.h"
 #include "OrvoKit/Texts/OrvoKitText.h"
 #include "OrvoKit/Texts/OrvoLanguage.h"
+#include "OrvoKit/Texts/PlainToolTip.h"
 
 #include "tests/support/TestEnvironment.h"
 
@@ -186,6 +187,21 @@ TEST(OrvoKitStrings, TextLooksUpAndFillsInTheGivenLanguage) {
               QString::fromUtf16(u"Based on Tinyplan, © 2012 Jane Doe, under the MIT License."));
     EXPECT_EQ(OrvoKitStrings::text(OrvoKitText::next, OrvoLanguage::es),
               QStringLiteral("Siguiente"));
+}
+
+TEST(PlainToolTip, ShowsOutsideTextAsTyped) {
+    struct Case {
+        const char* text;
+        const char* expected;
+    } cases[] = {
+        {"", ""},
+        {"Team", "<qt>Team</qt>"},
+        {"Eva <b>Bold</b>", "<qt>Eva &lt;b&gt;Bold&lt;/b&gt;</qt>"},
+        {"R&D \"A\"", "<qt>R&amp;D &quot;A&quot;</qt>"},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(plainToolTip(QString::fromUtf8(c.text)), QString::fromUtf8(c.expected))
+            << c.text;
 }
 
 } // namespace
