@@ -54,6 +54,7 @@ QString firstLines(const QString& text, const QFont& font, int width, int maxLin
 }
 
 // Selectable plain text that shows the first lines of what it holds, rewrapped at every width.
+// Its height follows the width as a word-wrapped label's does, so the row grows with it.
 class NotesPreview final : public QLabel {
 public:
     NotesPreview() {
@@ -64,29 +65,41 @@ public:
         QFont notesFont = font();
         notesFont.setPixelSize(ReadOnlyNotesRow::notesFontPixels);
         setFont(notesFont);
-        // The width comes from the row; the height from the lines that fit it.
-        setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Fixed);
+        QSizePolicy policy(QSizePolicy::Ignored, QSizePolicy::Preferred);
+        policy.setHeightForWidth(true);
+        setSizePolicy(policy);
     }
 
     void setNotes(const QString& notes) {
         notes_ = notes;
-        rewrap();
+        setText(shownText(contentsRect().width()));
+        updateGeometry();
     }
+
+    bool hasHeightForWidth() const override { return true; }
+
+    int heightForWidth(int width) const override {
+        const QMargins margins = contentsMargins();
+        const int textWidth = width - margins.left() - margins.right();
+        const QString shown = shownText(textWidth);
+        const int lines = shown.isEmpty() ? 0 : int(shown.count(QLatin1Char('\n'))) + 1;
+        return lines * fontMetrics().lineSpacing() + margins.top() + margins.bottom();
+    }
+
+    QSize sizeHint() const override { return QSize(0, heightForWidth(width())); }
+    QSize minimumSizeHint() const override { return QSize(0, 0); }
 
 protected:
     void resizeEvent(QResizeEvent* event) override {
         QLabel::resizeEvent(event);
-        rewrap();
+        const QString shown = shownText(contentsRect().width());
+        if (shown != text())
+            setText(shown);
     }
 
 private:
-    void rewrap() {
-        const QString shown =
-            firstLines(notes_, font(), contentsRect().width(), ReadOnlyNotesRow::maximumLines);
-        if (shown == text())
-            return;
-        setText(shown);
-        setFixedHeight(sizeHint().height());
+    QString shownText(int width) const {
+        return firstLines(notes_, font(), width, ReadOnlyNotesRow::maximumLines);
     }
 
     QString notes_;

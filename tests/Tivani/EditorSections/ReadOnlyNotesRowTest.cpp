@@ -48,6 +48,12 @@ TEST(ReadOnlyNotesRow, ShowsAtMostFourLinesAndMarksWhatIsCut) {
         test::settleLayout(&notes);
         EXPECT_EQ(notes.notesLabel()->text(), row.shown);
         EXPECT_EQ(notes.notes(), row.notes) << "the notes themselves stay whole";
+        const QLabel* shown = notes.notesLabel();
+        const int lineCount = int(row.shown.count(QLatin1Char('\n'))) + 1;
+        EXPECT_GE(shown->height(), lineCount * shown->fontMetrics().lineSpacing())
+            << "every line shown has room";
+        EXPECT_LT(shown->geometry().bottom(), notes.hintLabel()->geometry().top())
+            << "the hint comes under the notes, not over them";
     }
 
     ReadOnlyNotesRow wrapped(longLine, hint);
@@ -106,10 +112,11 @@ TEST_P(ReadOnlyNotesScreenshot, ReadOnlyNotesWithTheInvitationNote) {
     place->setText(QStringLiteral("Sala 4"));
     fields->addRow(place);
     fields->addRow(new EditorDivider);
-    fields->addRow(new ReadOnlyNotesRow(
+    auto* notes = new ReadOnlyNotesRow(
         QStringLiteral("Agenda: quarterly numbers\nHiring plan for the spring, with the budget "
                        "that finance sent on Monday\nQuestions"),
-        hint));
+        hint);
+    fields->addRow(notes);
     layout->addWidget(fields);
     auto* meeting = new EditorSection;
     meeting->setFixedWidth(rowWidth);
@@ -121,6 +128,8 @@ TEST_P(ReadOnlyNotesScreenshot, ReadOnlyNotesWithTheInvitationNote) {
     layout->addWidget(meeting);
     test::saveScreenshot(&form, test::kitTestOutputDirectory(),
                          QStringLiteral("read-only-notes-") + QLatin1String(GetParam().name));
+    EXPECT_LT(notes->notesLabel()->geometry().bottom(), notes->hintLabel()->geometry().top())
+        << "the hint comes under the wrapped notes, not over them";
 }
 
 INSTANTIATE_TEST_SUITE_P(Appearances, ReadOnlyNotesScreenshot,
