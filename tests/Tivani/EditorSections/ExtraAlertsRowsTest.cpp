@@ -7,6 +7,7 @@
 #include "Tivani/EventEditor/EditorMetrics.h"
 #include "Tivani/EventEditor/EditorRow.h"
 #include "Tivani/EventEditor/EditorSection.h"
+#include "Tivani/EventEditor/EventEditorView.h"
 
 #include "OrvoKit/Appearance/OrvoApplicationAppearance.h"
 #include "tests/OrvoKit/KitTestEnvironment.h"
@@ -244,6 +245,20 @@ TEST(ExtraAlertsRows, TheNoticeFollowsTheChosenCalendar) {
               QStringLiteral("Microsoft 365 keeps only the first alert."));
     model->basics().removeAlert(0);
     EXPECT_TRUE(rows.microsoftNotice()->isHidden());
+}
+
+TEST(ExtraAlertsRows, TheEditorShowsThemInItsAlertCardAndTheyFollowItsAlertMenu) {
+    EditorFixture fixture(prague);
+    std::shared_ptr<EventEditorViewModel> model = fixture.make(nine);
+    EventEditorView view(model);
+    auto* rows = view.alertsSection()->findChild<ExtraAlertsRows*>();
+    ASSERT_NE(rows, nullptr);
+    QComboBox* first = view.alertPicker();
+    Q_EMIT first->activated(first->findData(static_cast<int>(fifteenMinutes)));
+    ASSERT_EQ(model->selectedAlert(), fifteenMinutes);
+    EXPECT_TRUE(rows->addAlertRow()->isVisibleTo(&view));
+    rows->addAlertButton()->click();
+    EXPECT_EQ(model->basics().extraAlerts(), Alerts{tenMinutes});
 }
 
 struct Appearance {

@@ -4,8 +4,10 @@
 
 #include "Tivani/EditorSections/InviteNoteRow.h"
 #include "Tivani/EventEditor/EditorDivider.h"
+#include "Tivani/EventEditor/EditorNotesRow.h"
 #include "Tivani/EventEditor/EditorSection.h"
 #include "Tivani/EventEditor/EditorTextFieldRow.h"
+#include "Tivani/EventEditor/EventEditorView.h"
 
 #include "OrvoKit/Appearance/OrvoApplicationAppearance.h"
 #include "tests/OrvoKit/KitTestEnvironment.h"
@@ -83,6 +85,40 @@ TEST(ReadOnlyNotesRow, EmptyNotesShowOnlyTheHintAndTheNotesCanBeSelected) {
     EXPECT_EQ(notes.notesLabel()->textFormat(), Qt::PlainText) << "notes come from outside";
     EXPECT_TRUE(notes.notesLabel()->textInteractionFlags() & Qt::TextSelectableByMouse);
     EXPECT_EQ(notes.accessibleName(), QStringLiteral("<b>Agenda</b>\n") + hint);
+}
+
+TEST(ReadOnlyNotesRow, TheEditorShowsItInPlaceOfTheNotesOnlyWhileTheyMayNotBeEdited) {
+    struct Case {
+        const char* what;
+        bool microsoftEvent;
+    };
+    const Case cases[] = {{"a new event", false}, {"an event of the Microsoft source", true}};
+    for (const Case& row : cases) {
+        SCOPED_TRACE(row.what);
+        const platform::Calendar prague = test::gregorian("Europe/Prague");
+        const platform::Date nine = test::wallTime(prague, 2026, 12, 17, 9);
+        test::EditorFixture fixture(prague);
+        std::optional<core::EventModel> editing;
+        if (row.microsoftEvent) {
+            core::EventModel event;
+            event.id = QStringLiteral("ms:e1");
+            event.title = QStringLiteral("Review");
+            event.start = nine;
+            event.end = nine.addingSeconds(3600);
+            event.calendar = fixture.service->calendarList[2];
+            event.notes = QStringLiteral("Agenda");
+            editing = event;
+        }
+        std::shared_ptr<EventEditorViewModel> model = fixture.make(nine, editing);
+        EventEditorView view(model);
+        auto* readOnly = view.findChild<ReadOnlyNotesRow*>();
+        ASSERT_NE(readOnly, nullptr);
+        EXPECT_EQ(readOnly->isVisibleTo(&view), row.microsoftEvent);
+        EXPECT_EQ(view.notesRow()->isVisibleTo(&view), !row.microsoftEvent);
+        if (row.microsoftEvent) {
+            EXPECT_EQ(readOnly->notes(), QStringLiteral("Agenda"));
+        }
+    }
 }
 
 struct Appearance {
