@@ -5,6 +5,9 @@
 #include "Tivani/EditorSections/CalendarPicker.h"
 #include "Tivani/EditorSections/DateTimeInput.h"
 #include "Tivani/EditorSections/MeetingEditorSection.h"
+#include "Tivani/EditorSections/ExtraAlertsRows.h"
+#include "Tivani/EditorSections/InviteNoteRow.h"
+#include "Tivani/EditorSections/ReadOnlyNotesRow.h"
 #include "Tivani/EventEditor/EditorDivider.h"
 #include "Tivani/EventEditor/EditorFooter.h"
 #include "Tivani/EventEditor/EditorHeader.h"
@@ -103,7 +106,9 @@ EventEditorView::EventEditorView(std::shared_ptr<EventEditorViewModel> viewModel
     footer_ = new EditorFooter([model = viewModel_.get()] { model->saveEvent(); });
     footer_->setContentsMargins(0, 4, 0, 0);
     column_->addWidget(footer_);
-    column_->insertWidget(meetingSectionIndex(), new MeetingEditorSection(*viewModel_));
+    auto* meeting = new MeetingEditorSection(*viewModel_);
+    meeting->addInviteesRow(new InviteNoteRow(*viewModel_));
+    column_->insertWidget(meetingSectionIndex(), meeting);
     for (int index = 0; index < column_->count(); ++index)
         if (QWidget* element = column_->itemAt(index)->widget(); element != footer_)
             element->setFixedWidth(sectionWidth);
@@ -176,6 +181,7 @@ EditorSection* EventEditorView::makeAlertsSection() {
     alert_->setSizeAdjustPolicy(QComboBox::AdjustToContents);
     alertsSection_->addRow(
         new EditorRow(Strings::Event::Editor::alert(), QStringLiteral("bell"), alert_));
+    alertsSection_->addRow(new ExtraAlertsRows(*viewModel_));
     return alertsSection_;
 }
 
@@ -190,14 +196,11 @@ EditorSection* EventEditorView::makeFieldsSection() {
     section->addRow(new EditorDivider);
     notes_ = new EditorNotesRow(Strings::Event::Editor::notes());
     section->addRow(notes_);
-    auto* hint = new QLabel(L10n::text(QStringLiteral("Para editar a descrição, use o Outlook."),
-                                       QStringLiteral("To edit the description, use Outlook.")));
-    hint->setTextFormat(Qt::PlainText);
-    hint->setForegroundRole(QPalette::PlaceholderText);
-    hint->setContentsMargins(EditorMetrics::dividerInset, 0, EditorMetrics::rowPadding,
-                             EditorMetrics::rowPadding);
-    notesHint_ = hint;
-    section->addRow(hint);
+    // Stands in for the notes row while the notes may not be edited.
+    readOnlyNotes_ = new ReadOnlyNotesRow(
+        viewModel_->notes(), L10n::text(QStringLiteral("Para editar a descrição, use o Outlook."),
+                                        QStringLiteral("To edit the description, use Outlook.")));
+    section->addRow(readOnlyNotes_);
     return section;
 }
 
@@ -316,7 +319,8 @@ void EventEditorView::showNotesAccess() {
     const bool editable = viewModel_->notesEditable();
     url_->setEnabled(editable);
     notes_->textView()->setReadOnly(!editable);
-    notesHint_->setVisible(!editable);
+    notes_->setVisible(editable);
+    readOnlyNotes_->setVisible(!editable);
 }
 
 void EventEditorView::showState() {

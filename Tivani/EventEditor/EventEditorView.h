@@ -111,7 +111,7 @@ private:
     EditorTextFieldRow* location_ = nullptr;
     EditorTextFieldRow* url_ = nullptr;
     EditorNotesRow* notes_ = nullptr;
-    QWidget* notesHint_ = nullptr;
+    QWidget* readOnlyNotes_ = nullptr;
     EditorFooter* footer_ = nullptr;
     QPointer<QMessageBox> dialog_;
 };

@@ -15,6 +15,7 @@
 #include "RoridoDizi/Events/EventDeletionScope.h"
 #include "RoridoDizi/Events/EventModel.h"
 #include "RoridoDizi/Events/EventUpdate.h"
+#include "RoridoDizi/Meetings/InviteDelivery.h"
 #include "RoridoDizi/Meetings/MeetingAttendee.h"
 #include "RoridoDizi/Meetings/MeetingComposer.h"
 #include "RoridoDizi/Meetings/MeetingDraft.h"
@@ -166,6 +167,8 @@ public:
     bool canUseTeams() const;
     bool canInviteAttendees() const;
     std::optional<QString> teamsHint() const;
+    // How a new event's invitations would go out now: none while editing or without invitees.
+    core::InviteDelivery inviteDelivery() const;
     const std::optional<core::MeetingComposer>& composerOverride() const {
         return composerOverride_;
     }

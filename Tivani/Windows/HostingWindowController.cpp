@@ -40,8 +40,10 @@ void HostingWindowController::resizeEvent(QResizeEvent* event) {
         return;
     isFirstLayout_ = false;
     centreOnScreen();
+    // A window the user cannot resize takes the size of its page, growing and shrinking with
+    // it as rows come and go.
     if (!isResizable_)
-        setFixedSize(size());
+        layout()->setSizeConstraint(QLayout::SetFixedSize);
 }
 
 void HostingWindowController::closeEvent(QCloseEvent* event) {

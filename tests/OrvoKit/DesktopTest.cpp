@@ -72,7 +72,8 @@ TEST(OrvoDesktopSettings, OverridesStandInAndAnnounceChanges) {
 TEST(OrvoSymbols, KnownNamesDrawAndUnknownOnesGiveNoImage) {
     for (const char* name :
          {"checkmark", "exclamationmark", "globe", "questionmark.circle", "hand.raised", "doc.text",
-          "arrow.up.right", "gearshape", "info.circle", "calendar"}) {
+          "arrow.up.right", "gearshape", "info.circle", "calendar", "bell", "bell.badge",
+          "minus.circle.fill", "envelope", "text.alignleft"}) {
         const QPixmap pixmap =
             OrvoSymbols::pixmap(QString::fromLatin1(name), QSize(24, 24), Qt::red);
         ASSERT_FALSE(pixmap.isNull()) << name;

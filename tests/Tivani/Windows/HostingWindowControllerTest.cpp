@@ -85,6 +85,22 @@ TEST(HostingWindowController, ANonResizableWindowKeepsItsFirstSize) {
     EXPECT_EQ(window.size(), first);
 }
 
+TEST(HostingWindowController, ANonResizableWindowFollowsItsPageAsItGrowsAndShrinks) {
+    auto* page = new QLabel(QStringLiteral("Editor"));
+    page->setFixedSize(320, 200);
+    HostingWindowController window(page);
+    window.setResizable(false);
+    window.present();
+    QApplication::processEvents();
+    ASSERT_EQ(window.size(), QSize(320, 200));
+    page->setFixedSize(320, 260);
+    QApplication::processEvents();
+    EXPECT_EQ(window.size(), QSize(320, 260)) << "a row came";
+    page->setFixedSize(320, 180);
+    QApplication::processEvents();
+    EXPECT_EQ(window.size(), QSize(320, 180)) << "rows went";
+}
+
 TEST(HostingWindowController, AResizableWindowFollowsTheUser) {
     HostingWindowController window(new QLabel(QStringLiteral("Alert")));
     window.present();
