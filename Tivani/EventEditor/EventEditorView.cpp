@@ -4,6 +4,7 @@
 #include "Tivani/Controls/HighlightedTextInput.h"
 #include "Tivani/EditorSections/CalendarPicker.h"
 #include "Tivani/EditorSections/DateTimeInput.h"
+#include "Tivani/EditorSections/RepeatEditorSection.h"
 #include "Tivani/EventEditor/EditorDivider.h"
 #include "Tivani/EventEditor/EditorFooter.h"
 #include "Tivani/EventEditor/EditorHeader.h"
@@ -97,6 +98,7 @@ EventEditorView::EventEditorView(std::shared_ptr<EventEditorViewModel> viewModel
     column_->addWidget(header_);
     column_->addWidget(makeTitleSection());
     column_->addWidget(makeDatesSection());
+    column_->addWidget(new RepeatEditorSection(*viewModel_));
     column_->addWidget(makeAlertsSection());
     column_->addWidget(makeFieldsSection());
     footer_ = new EditorFooter([model = viewModel_.get()] { model->saveEvent(); });
