@@ -47,6 +47,9 @@ constexpr int noteBottom = 6;
 constexpr int captionPixels = 11;
 constexpr int popoverGap = 6;
 constexpr int defaultEndCount = 10;
+// Room for the row's title beside the longest rule sentence; the rest of it is elided.
+constexpr int repeatButtonGreatestWidth = 280;
+constexpr int menuIndicatorRoom = 24;
 
 QString endKindTitle(EndKind kind) {
     switch (kind) {
@@ -178,6 +181,7 @@ QWidget* RepeatEditorSection::makeRepeatRow() {
     repeatButton_->setToolButtonStyle(Qt::ToolButtonTextOnly);
     repeatButton_->setPopupMode(QToolButton::InstantPopup);
     repeatButton_->setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
+    repeatButton_->setMaximumWidth(repeatButtonGreatestWidth);
     repeatButton_->setAccessibleName(
         L10n::text(QStringLiteral("Repetir"), QStringLiteral("Repeat")));
 
@@ -312,7 +316,9 @@ void RepeatEditorSection::showRule() {
 
 void RepeatEditorSection::showRepeatChoice() {
     const QString title = basics().title(start(), calendar());
-    repeatButton_->setText(title);
+    repeatButton_->setText(repeatButton_->fontMetrics().elidedText(
+        title, Qt::ElideRight, repeatButtonGreatestWidth - menuIndicatorRoom));
+    repeatButton_->setToolTip(title);
     repeatButton_->setAccessibleDescription(title);
     if (QAction* action = choiceAction(RepeatChoice::current(basics(), start(), calendar())))
         action->setChecked(true);

@@ -177,6 +177,23 @@ TEST(RepeatEditorSection, ARuleOnAnotherWeekdayReadsAsItsSummaryWithoutTheEnd) {
               static_cast<int>(EndKind::afterCount));
 }
 
+TEST(RepeatEditorSection, ALongRuleSentenceIsCutShortAndToldWholeInTheTooltip) {
+    Card card;
+    const EventRecurrence everyDay(Frequency::weekly, 3, {1, 2, 3, 4, 5, 6, 7}, std::nullopt,
+                                   std::nullopt, std::nullopt, End::never());
+    card.basics().setRecurrence(everyDay);
+    const QString sentence = everyDay.summary(nine, prague, EventRecurrence::appLocale());
+    QToolButton* button = card.section->repeatButton();
+    EXPECT_EQ(button->toolTip(), sentence);
+    EXPECT_TRUE(button->text().endsWith(QChar(0x2026))) << button->text().toStdString();
+    EXPECT_LE(button->sizeHint().width(), button->maximumWidth());
+    EXPECT_LT(button->maximumWidth(), EventEditorView::width - 2 * EventEditorView::padding - 100)
+        << "the row keeps room for its title";
+
+    card.choose(RecurrencePreset::weekly);
+    EXPECT_EQ(button->text(), QStringLiteral("Every week")) << "a short title stays whole";
+}
+
 TEST(RepeatEditorSection, AnUnreadableRuleReadsCustomUntilAPresetReplacesIt) {
     core::EventModel event = recurringEvent(
         test::editorCalendarModel(QStringLiteral("home"), QStringLiteral("Personal")));
