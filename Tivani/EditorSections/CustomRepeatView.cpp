@@ -154,7 +154,6 @@ void CustomRepeatView::buildControls() {
     interval_->setRange(1, 99);
     interval_->setSingleStep(1);
     interval_->setPrefix(L10n::text(QStringLiteral("A cada "), QStringLiteral("Every ")));
-    interval_->setAlignment(Qt::AlignRight);
     // Wide enough for two digits, so that stepping never moves the arrows.
     interval_->setMinimumWidth(interval_->sizeHint().width());
     column->addWidget(interval_, 0, Qt::AlignLeft);

@@ -8,6 +8,7 @@
 #include "Tivani/EventEditor/EventEditorView.h"
 
 #include "OrvoKit/Appearance/OrvoApplicationAppearance.h"
+#include "OrvoKit/Desktop/OrvoSymbols.h"
 #include "tests/OrvoKit/KitTestEnvironment.h"
 #include "tests/Tivani/Main/LanguageScope.h"
 #include "tests/support/Screenshot.h"
@@ -112,6 +113,12 @@ TEST(RepeatEditorSection, TheMenuListsThePresetsThenCustomAndTheButtonIsNamed) {
     EXPECT_EQ(titles, (QStringList{"Never", "Every day", "Weekdays", "Every week", "Every 2 weeks",
                                    "Every month", "Every year", "—", "Custom…"}));
     EXPECT_EQ(card.section->repeatButton()->objectName(), QStringLiteral("editor.repeat"));
+}
+
+TEST(RepeatEditorSection, EveryRowSymbolIsDrawn) {
+    for (const char* symbol :
+         {"repeat", "calendar.badge.clock", "exclamationmark.triangle", "circle.lefthalf.filled"})
+        EXPECT_TRUE(kit::OrvoSymbols::contains(QString::fromLatin1(symbol))) << symbol;
 }
 
 TEST(RepeatEditorSection, ANewEventNeverRepeatsUntilAPresetAddsTheEndRow) {
