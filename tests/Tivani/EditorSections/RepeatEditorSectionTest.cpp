@@ -61,13 +61,11 @@ core::EventModel recurringEvent(const core::CalendarModel& calendar) {
     return event;
 }
 
-// One editor model and its repeat card, in English.
+// One editor model and its repeat card, in English unless asked for Portuguese.
 struct Card {
-    explicit Card(std::optional<core::EventModel> editing = std::nullopt,
-                  std::function<void(EditorBasics&)> before = {}) {
+    explicit Card(std::optional<core::EventModel> editing = std::nullopt, bool portuguese = false)
+        : language(portuguese) {
         model = fixture.make(nine, std::move(editing));
-        if (before)
-            before(model->basics());
         section = std::make_unique<RepeatEditorSection>(*model);
     }
 
@@ -99,7 +97,7 @@ struct Card {
     QString label() const { return section->repeatButton()->text(); }
     bool endShown() const { return !section->endRow()->isHidden(); }
 
-    test::LanguageScope english{false};
+    test::LanguageScope language;
     EditorFixture fixture{prague};
     std::unique_ptr<EventEditorViewModel> model;
     std::unique_ptr<RepeatEditorSection> section;
@@ -373,15 +371,8 @@ protected:
     }
 };
 
-// An edited Microsoft series whose rule now ends on a date: end row and note showing.
-TEST_P(RepeatEditorSectionScreenshot, CardWithEndAndSeriesNote) {
-    core::EventModel event = recurringEvent(
-        test::editorCalendarModel(QStringLiteral("ms:team"), QStringLiteral("Team")));
-    event.availability = EventAvailability::tentative;
-    Card card(event);
-    card.choose(RecurrencePreset::biweekly);
-    card.chooseEnd(EndKind::onDate);
-
+// The card alone at the editor's width, as the window shows it.
+void saveCard(Card& card, const QString& name) {
     QWidget form;
     form.setAutoFillBackground(true);
     auto* column = new QVBoxLayout(&form);
@@ -389,8 +380,31 @@ TEST_P(RepeatEditorSectionScreenshot, CardWithEndAndSeriesNote) {
                                EventEditorView::padding, EventEditorView::padding);
     card.section->setFixedWidth(EventEditorView::width - 2 * EventEditorView::padding);
     column->addWidget(card.section.release());
-    test::saveScreenshot(&form, test::kitTestOutputDirectory(),
-                         QStringLiteral("repeat-card-end-note-") + QLatin1String(GetParam().name));
+    test::saveScreenshot(&form, test::kitTestOutputDirectory(), name);
+}
+
+core::EventModel tentativeMicrosoftSeries() {
+    core::EventModel event = recurringEvent(
+        test::editorCalendarModel(QStringLiteral("ms:team"), QStringLiteral("Team")));
+    event.availability = EventAvailability::tentative;
+    return event;
+}
+
+// An edited Microsoft series whose rule now ends on a date: end row and note showing.
+TEST_P(RepeatEditorSectionScreenshot, CardWithEndAndSeriesNote) {
+    Card card(tentativeMicrosoftSeries());
+    card.choose(RecurrencePreset::biweekly);
+    card.chooseEnd(EndKind::onDate);
+    saveCard(card, QStringLiteral("repeat-card-end-note-") + QLatin1String(GetParam().name));
+}
+
+// The longer Portuguese texts, with a count as the end, fit the card as well.
+TEST_P(RepeatEditorSectionScreenshot, CardInPortuguese) {
+    Card card(tentativeMicrosoftSeries(), true);
+    card.basics().setRecurrence(weekly({2, 4}));
+    card.chooseEnd(EndKind::afterCount);
+    EXPECT_EQ(card.section->endCountStepper()->text(), QStringLiteral("10 vezes"));
+    saveCard(card, QStringLiteral("repeat-card-pt-") + QLatin1String(GetParam().name));
 }
 
 INSTANTIATE_TEST_SUITE_P(Appearances, RepeatEditorSectionScreenshot,
