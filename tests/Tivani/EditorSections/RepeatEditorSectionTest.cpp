@@ -147,6 +147,13 @@ TEST(RepeatEditorSection, CustomMakesAWeeklyRuleOnTheStartsDayAndOpensThePopover
     ASSERT_NE(card.section->customView(), nullptr);
     EXPECT_TRUE(card.section->customPopover()->isVisible());
     EXPECT_TRUE(card.section->customPopover()->isWindow());
+    // It hangs from the button's trailing side.
+    const QToolButton* button = card.section->repeatButton();
+    const QRect anchor(button->mapToGlobal(QPoint(0, 0)), button->size());
+    const QRect popover = card.section->customPopover()->frameGeometry();
+    EXPECT_GT(popover.left(), anchor.right());
+    EXPECT_LT(popover.left() - anchor.right(), 10);
+    EXPECT_TRUE(popover.top() <= anchor.center().y() && anchor.center().y() <= popover.bottom());
 
     card.section->customPopover()->close();
     EXPECT_FALSE(card.section->showsCustom());
