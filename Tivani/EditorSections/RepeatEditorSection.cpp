@@ -2,6 +2,7 @@
 
 #include "Tivani/Controls/Dropdown.h"
 #include "Tivani/Controls/TrackedMenu.h"
+#include "Tivani/EditorSections/AnchoredPopover.h"
 #include "Tivani/EditorSections/CustomRepeatView.h"
 #include "Tivani/EditorSections/DateTimeInput.h"
 #include "Tivani/EventEditor/EditorBasics.h"
@@ -16,15 +17,9 @@
 #include <QActionGroup>
 #include <QButtonGroup>
 #include <QDateEdit>
-#include <QFrame>
-#include <QGuiApplication>
 #include <QHBoxLayout>
 #include <QLabel>
-#include <QPainter>
-#include <QPainterPath>
 #include <QPushButton>
-#include <QRegion>
-#include <QScreen>
 #include <QSignalBlocker>
 #include <QSpinBox>
 #include <QStyle>
@@ -32,7 +27,6 @@
 #include <QVBoxLayout>
 
 #include <algorithm>
-#include <functional>
 
 namespace orvo::app {
 
@@ -47,7 +41,6 @@ constexpr int groupSpacing = 6;
 constexpr int noteInset = 36;
 constexpr int noteBottom = 6;
 constexpr int captionPixels = 11;
-constexpr int popoverGap = 2;
 constexpr int defaultEndCount = 10;
 // Room for the row's title beside the longest rule sentence; the rest of it is elided.
 constexpr int repeatButtonGreatestWidth = 280;
@@ -99,86 +92,6 @@ QString segmentStyle() {
         " color: palette(highlighted-text); }");
 }
 
-// A frameless window that closes on any click outside it: a card with an arrow on one side
-// pointing at what it hangs from. It tells its owner when it hides, however it was closed.
-// Its shape is a window mask, so it needs no compositor to show what lies around it.
-class RepeatPopover : public QFrame {
-public:
-    enum class ArrowSide { leading, trailing };
-
-    static constexpr int arrowDepth = 8;
-    static constexpr int arrowHalfWidth = 8;
-    static constexpr int radius = 8;
-
-    explicit RepeatPopover(QWidget* parent) : QFrame(parent, Qt::Popup) {
-        auto* layout = new QVBoxLayout(this);
-        layout->setSizeConstraint(QLayout::SetFixedSize);
-        setArrow(ArrowSide::leading, 0);
-    }
-
-    std::function<void()> onHide;
-
-    // The side the arrow sits on and the height, from the top, of its tip. The width stays
-    // the same whichever the side.
-    void setArrow(ArrowSide side, int tipY) {
-        side_ = side;
-        tipY_ = tipY;
-        const int leading = side == ArrowSide::leading ? arrowDepth : 0;
-        layout()->setContentsMargins(1 + leading, 1, 1 + arrowDepth - leading, 1);
-        updateMask();
-        update();
-    }
-
-protected:
-    void paintEvent(QPaintEvent*) override {
-        QPainter painter(this);
-        painter.setRenderHint(QPainter::Antialiasing);
-        const QPainterPath shape = outline(QRectF(rect()).adjusted(0.5, 0.5, -0.5, -0.5));
-        painter.fillPath(shape, palette().color(QPalette::Window));
-        QColor edge = palette().color(QPalette::WindowText);
-        edge.setAlphaF(0.25f);
-        painter.setPen(QPen(edge, 1));
-        painter.drawPath(shape);
-    }
-
-    void resizeEvent(QResizeEvent* event) override {
-        QFrame::resizeEvent(event);
-        updateMask();
-    }
-
-    void hideEvent(QHideEvent* event) override {
-        QFrame::hideEvent(event);
-        if (onHide)
-            onHide();
-    }
-
-private:
-    QPainterPath outline(const QRectF& bounds) const {
-        const bool leading = side_ == ArrowSide::leading;
-        const QRectF card =
-            bounds.adjusted(leading ? arrowDepth : 0, 0, leading ? 0 : -arrowDepth, 0);
-        QPainterPath path;
-        path.addRoundedRect(card, radius, radius);
-        // The tip stays clear of the rounded corners.
-        const double tip = std::clamp<double>(
-            tipY_, radius + arrowHalfWidth,
-            std::max<double>(radius + arrowHalfWidth, card.height() - radius - arrowHalfWidth));
-        const double base = leading ? card.left() + 1 : card.right() - 1;
-        const double point = leading ? bounds.left() : bounds.right();
-        QPainterPath arrow;
-        arrow.moveTo(base, tip - arrowHalfWidth);
-        arrow.lineTo(point, tip);
-        arrow.lineTo(base, tip + arrowHalfWidth);
-        arrow.closeSubpath();
-        return path.united(arrow);
-    }
-
-    void updateMask() { setMask(QRegion(outline(QRectF(rect())).toFillPolygon().toPolygon())); }
-
-    ArrowSide side_ = ArrowSide::leading;
-    int tipY_ = 0;
-};
-
 QLabel* captionLabel(const QString& text) {
     auto* label = new QLabel(text);
     label->setTextFormat(Qt::PlainText);
@@ -209,7 +122,7 @@ RepeatEditorSection::RepeatEditorSection(EventEditorViewModel& viewModel, QWidge
 RepeatEditorSection::~RepeatEditorSection() {
     // The popover is a child window: it must not report its closing to a half-destroyed card.
     if (customPopover_) {
-        static_cast<RepeatPopover*>(customPopover_.data())->onHide = nullptr;
+        customPopover_->disconnect(this);
         delete customPopover_.data();
     }
 }
@@ -455,39 +368,11 @@ void RepeatEditorSection::openCustom() {
     showRepeatChoice();
     if (customPopover_)
         return;
-    auto* popover = new RepeatPopover(this);
-    popover->setAttribute(Qt::WA_DeleteOnClose);
     customView_ = new CustomRepeatView(basics(), start(), calendar());
-    popover->layout()->addWidget(customView_);
-    popover->onHide = [this] { popoverClosed(); };
-    customPopover_ = popover;
+    customPopover_ = new AnchoredPopover(customView_, repeatButton_);
+    connect(customPopover_, &AnchoredPopover::closed, this, [this] { popoverClosed(); });
     showsCustom_ = true;
-    popover->adjustSize();
-    placePopover();
-    popover->show();
-}
-
-void RepeatEditorSection::placePopover() {
-    // Beside the menu button on its trailing side, the arrow at the button's middle, kept on
-    // the screen: on the leading side when the trailing one has no room.
-    auto* popover = static_cast<RepeatPopover*>(customPopover_.data());
-    const QRect button(repeatButton_->mapToGlobal(QPoint(0, 0)), repeatButton_->size());
-    const QSize size = popover->sizeHint();
-    auto side = RepeatPopover::ArrowSide::leading;
-    QPoint topLeft(button.right() + popoverGap, button.center().y() - size.height() / 2);
-    if (const QScreen* screen = repeatButton_->screen()) {
-        const QRect area = screen->availableGeometry();
-        if (topLeft.x() + size.width() > area.right()) {
-            topLeft.setX(button.left() - popoverGap - size.width());
-            side = RepeatPopover::ArrowSide::trailing;
-        }
-        topLeft.setX(std::clamp(topLeft.x(), area.left(),
-                                std::max(area.left(), area.right() - size.width())));
-        topLeft.setY(std::clamp(topLeft.y(), area.top(),
-                                std::max(area.top(), area.bottom() - size.height())));
-    }
-    popover->setArrow(side, button.center().y() - topLeft.y());
-    popover->move(topLeft);
+    customPopover_->showBesideAnchor();
 }
 
 void RepeatEditorSection::popoverClosed() {

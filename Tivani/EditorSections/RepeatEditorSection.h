@@ -1,6 +1,7 @@
 #pragma once
 
 #include "RoridoDizi/Events/EventAvailability.h"
+#include "Tivani/EditorSections/AnchoredPopover.h"
 #include "Tivani/EditorSections/CustomRepeatView.h"
 #include "Tivani/EditorSections/RepeatChoice.h"
 #include "Tivani/EventEditor/EditorSection.h"
@@ -56,7 +57,7 @@ public:
     QAbstractButton* showAsSegment(core::EventAvailability availability) const;
     // The popover's content while it is open, else null.
     CustomRepeatView* customView() const { return customView_; }
-    QWidget* customPopover() const { return customPopover_; }
+    AnchoredPopover* customPopover() const { return customPopover_; }
 
 private:
     QWidget* makeRepeatRow();
@@ -72,7 +73,6 @@ private:
     void showAvailability();
 
     void choose(const RepeatChoice& choice);
-    void placePopover();
     void popoverClosed();
     EditorBasics& basics() const;
     platform::Calendar calendar() const;
@@ -91,7 +91,7 @@ private:
     QLabel* seriesNoteText_ = nullptr;
     QButtonGroup* showAs_ = nullptr;
     bool showsCustom_ = false;
-    QPointer<QWidget> customPopover_;
+    QPointer<AnchoredPopover> customPopover_;
     QPointer<CustomRepeatView> customView_;
 };
 
