@@ -8,7 +8,6 @@
 #include "Tivani/EventEditor/EditorBasics.h"
 #include "Tivani/EventEditor/EditorDivider.h"
 #include "Tivani/EventEditor/EditorIcon.h"
-#include "Tivani/EventEditor/EditorMetrics.h"
 #include "Tivani/EventEditor/EditorRow.h"
 #include "Tivani/EventEditor/EventEditorViewModel.h"
 
@@ -24,9 +23,9 @@
 #include <QSpinBox>
 #include <QStyle>
 #include <QToolButton>
-#include <QVBoxLayout>
 
-#include <algorithm>
+#include <optional>
+#include <vector>
 
 namespace orvo::app {
 
