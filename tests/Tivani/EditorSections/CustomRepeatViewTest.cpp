@@ -9,8 +9,10 @@
 #include "tests/support/Screenshot.h"
 
 #include <QAbstractButton>
+#include <QApplication>
 #include <QComboBox>
 #include <QLabel>
+#include <QMouseEvent>
 #include <QRadioButton>
 #include <QSpinBox>
 
@@ -152,7 +154,8 @@ TEST(CustomRepeatView, ChangingTheFrequencyDropsTheDaysAndSwapsTheControls) {
     EXPECT_FALSE(view.dayChoiceGroup()->isHidden());
     EXPECT_TRUE(view.onDayOption()->isChecked());
     EXPECT_EQ(view.onDayOption()->accessibleName(), QStringLiteral("On day 17"));
-    EXPECT_EQ(view.onWeekdayOption()->accessibleName(), EditorBasics::nthWeekdayLabel(thursday, prague));
+    EXPECT_EQ(view.onWeekdayOption()->accessibleName(),
+              EditorBasics::nthWeekdayLabel(thursday, prague));
 
     chooseFrequency(view, Frequency::weekly);
     EXPECT_EQ(checkedChips(view), std::vector<int>{5}) << "only the start's weekday again";
@@ -189,6 +192,27 @@ TEST(CustomRepeatView, MonthlyAndYearlyChooseBetweenTheDayAndTheNthWeekday) {
         EXPECT_EQ(basics.recurrence()->dayOfMonth, 31);
         EXPECT_TRUE(view.onDayOption()->isChecked());
     }
+}
+
+TEST(CustomRepeatView, ClickingAnOptionsTextChoosesIt) {
+    EditorBasics basics;
+    basics.choose(core::RecurrencePreset::monthly);
+    CustomRepeatView view(basics, thursday, prague);
+    QLabel* text = nullptr;
+    for (QLabel* label : view.dayChoiceGroup()->findChildren<QLabel*>())
+        if (label->text() == EditorBasics::nthWeekdayLabel(thursday, prague))
+            text = label;
+    ASSERT_NE(text, nullptr);
+    text->resize(text->sizeHint());
+    const QPointF inside(4, 4);
+    QMouseEvent press(QEvent::MouseButtonPress, inside, text->mapToGlobal(inside), Qt::LeftButton,
+                      Qt::LeftButton, Qt::NoModifier);
+    QMouseEvent release(QEvent::MouseButtonRelease, inside, text->mapToGlobal(inside),
+                        Qt::LeftButton, Qt::NoButton, Qt::NoModifier);
+    QApplication::sendEvent(text, &press);
+    QApplication::sendEvent(text, &release);
+    EXPECT_TRUE(view.onWeekdayOption()->isChecked());
+    EXPECT_EQ(basics.recurrence()->nthWeekday, EventRecurrence::NthWeekday::of(thursday, prague));
 }
 
 TEST(CustomRepeatView, TheIntervalStepperStaysWithinOneToNinetyNineAndStoresTheDay) {
