@@ -4,10 +4,11 @@
 #include "Tivani/Controls/HighlightedTextInput.h"
 #include "Tivani/EditorSections/CalendarPicker.h"
 #include "Tivani/EditorSections/DateTimeInput.h"
-#include "Tivani/EditorSections/MeetingEditorSection.h"
 #include "Tivani/EditorSections/ExtraAlertsRows.h"
 #include "Tivani/EditorSections/InviteNoteRow.h"
+#include "Tivani/EditorSections/MeetingEditorSection.h"
 #include "Tivani/EditorSections/ReadOnlyNotesRow.h"
+#include "Tivani/EditorSections/RepeatEditorSection.h"
 #include "Tivani/EventEditor/EditorDivider.h"
 #include "Tivani/EventEditor/EditorFooter.h"
 #include "Tivani/EventEditor/EditorHeader.h"
@@ -100,15 +101,14 @@ EventEditorView::EventEditorView(std::shared_ptr<EventEditorViewModel> viewModel
     header_ = new EditorHeader(headline(viewModel_->isEditing()), calendarPicker_);
     column_->addWidget(header_);
     column_->addWidget(makeTitleSection());
+    column_->addWidget(makeMeetingSection());
     column_->addWidget(makeDatesSection());
+    column_->addWidget(new RepeatEditorSection(*viewModel_));
     column_->addWidget(makeAlertsSection());
     column_->addWidget(makeFieldsSection());
     footer_ = new EditorFooter([model = viewModel_.get()] { model->saveEvent(); });
     footer_->setContentsMargins(0, 4, 0, 0);
     column_->addWidget(footer_);
-    auto* meeting = new MeetingEditorSection(*viewModel_);
-    meeting->addInviteesRow(new InviteNoteRow(*viewModel_));
-    column_->insertWidget(meetingSectionIndex(), meeting);
     for (int index = 0; index < column_->count(); ++index)
         if (QWidget* element = column_->itemAt(index)->widget(); element != footer_)
             element->setFixedWidth(sectionWidth);
@@ -131,6 +131,12 @@ int EventEditorView::meetingSectionIndex() const {
 
 int EventEditorView::repeatSectionIndex() const {
     return column_->indexOf(datesSection_) + 1;
+}
+
+QWidget* EventEditorView::makeMeetingSection() {
+    auto* meeting = new MeetingEditorSection(*viewModel_);
+    meeting->addInviteesRow(new InviteNoteRow(*viewModel_));
+    return meeting;
 }
 
 QWidget* EventEditorView::makeTitleSection() {

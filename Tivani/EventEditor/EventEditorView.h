@@ -64,8 +64,8 @@ public:
     // The dialog on screen now, if any.
     QMessageBox* openDialog() const { return dialog_; }
 
-    // Where the editor's further cards go: after the title (the meeting card), after the dates
-    // (repeat) and after the first alert (the further alerts).
+    // The column of cards and where the meeting card (after the title) and the repeat card
+    // (after the dates) stand in it; the further alerts share the first alert's card.
     QVBoxLayout* column() const { return column_; }
     int meetingSectionIndex() const;
     int repeatSectionIndex() const;
@@ -76,6 +76,7 @@ protected:
 
 private:
     QWidget* makeTitleSection();
+    QWidget* makeMeetingSection();
     EditorSection* makeDatesSection();
     EditorSection* makeAlertsSection();
     EditorSection* makeFieldsSection();

@@ -122,6 +122,9 @@ public:
     void setSelectedTimeZoneIdentifier(const QString& identifier);
     // The zone named by the identifier, else the date provider's zone.
     platform::TimeZone selectedTimeZone() const;
+    // The date provider's calendar in the selected zone, made anew on each call: the day
+    // boundaries and the repeat rule's days of this editor.
+    platform::Calendar editorCalendar() const;
     bool isTeamsMeeting() const { return isTeamsMeeting_; }
     void setTeamsMeeting(bool isTeamsMeeting);
     const QString& attendeesText() const { return attendeesText_; }
@@ -247,7 +250,6 @@ Q_SIGNALS:
 
 private:
 
-    platform::Calendar editorCalendar() const;
     void setError(std::optional<UnexpectedError> error);
     void setErrorFrom(std::exception_ptr failure);
     void setSaving(bool saving);
