@@ -43,7 +43,7 @@ constexpr int captionPixels = 11;
 constexpr int defaultEndCount = 10;
 // Room for the row's title beside the longest rule sentence; the rest of it is elided.
 constexpr int repeatButtonGreatestWidth = 280;
-constexpr int menuIndicatorRoom = 24;
+constexpr int menuIndicatorRoom = 32;
 
 QString endKindTitle(EndKind kind) {
     switch (kind) {
@@ -144,6 +144,12 @@ QWidget* RepeatEditorSection::makeRepeatRow() {
     repeatButton_->setAutoRaise(true);
     repeatButton_->setToolButtonStyle(Qt::ToolButtonTextOnly);
     repeatButton_->setPopupMode(QToolButton::InstantPopup);
+    // The style draws the menu arrow in the bottom corner, over the text's last letter; it
+    // gets room of its own beside the text.
+    repeatButton_->setStyleSheet(QStringLiteral(
+        "QToolButton { border: none; padding: 2px 16px 2px 4px; }"
+        "QToolButton::menu-indicator { subcontrol-origin: padding;"
+        " subcontrol-position: center right; right: 2px; }"));
     repeatButton_->setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
     repeatButton_->setMaximumWidth(repeatButtonGreatestWidth);
     repeatButton_->setAccessibleName(
