@@ -131,7 +131,6 @@ void CalendarsMenu::showTextScale() {
 }
 
 void CalendarsMenu::fitHeight() {
-    list_->adjustSize();
     const int listHeight = listLayout_->sizeHint().height();
     scrollArea_->setFixedHeight(std::min(listHeight, greatestHeight));
     adjustSize();
