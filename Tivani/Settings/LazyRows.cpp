@@ -56,6 +56,12 @@ void LazyRows::buildRowsInView() {
     QWidget* viewport = area_.viewport();
     if (building_ || waiting_.empty() || !area_.window()->isVisible() || !viewport->isVisible())
         return;
+    // The scroll area gives the list its full height only when the list's layout request
+    // comes; until then the rows are squeezed into the view and every stand-in seems in it.
+    // The list's resize brings the look back.
+    const QWidget* list = area_.widget();
+    if (list->height() < list->minimumSizeHint().height())
+        return;
     building_ = true;
     const QRect view = viewport->rect();
     for (Waiting& waiting : waiting_) {

@@ -153,6 +153,41 @@ TEST_F(CalendarsSettingsTest, TheMenuIsAsTallAsItsListUpToItsLimitAndOpensAtTheT
     EXPECT_EQ(menu.scrollArea()->verticalScrollBar()->value(), 0);
 }
 
+// A long list builds the rows below its first view only once they are scrolled to; they must
+// then be there, in place, with the list as tall as before.
+TEST_F(CalendarsSettingsTest, ALongListBuildsTheRowsScrolledToInPlace) {
+    for (int i = 0; i < 200; ++i)
+        service.calendarList.push_back(calendar(QStringLiteral("Extra %1").arg(i), "Home"));
+    const auto expectLastRowBuiltWhenScrolledTo = [](QScrollArea& area, const char* where) {
+        SCOPED_TRACE(where);
+        test::settleLayout(&area);
+        const auto built = [&area] { return area.widget()->findChildren<CalendarSettingsRow*>(); };
+        const qsizetype builtAtFirst = built().size();
+        ASSERT_LT(builtAtFirst, 204);
+        const int listHeight = area.widget()->height();
+
+        area.verticalScrollBar()->setValue(area.verticalScrollBar()->maximum());
+        CalendarSettingsRow* last = nullptr;
+        for (CalendarSettingsRow* row : built()) {
+            if (row->calendar().id == QStringLiteral("Holidays in Brazil"))
+                last = row;
+        }
+        ASSERT_NE(last, nullptr);
+        EXPECT_TRUE(last->isVisible());
+        EXPECT_FALSE(last->visibleRegion().isEmpty());
+        EXPECT_LT(built().size(), 204) << "only the rows in view were built";
+        EXPECT_EQ(area.widget()->height(), listHeight);
+    };
+
+    CalendarsSettingsView page(model());
+    page.resize(520, 560);
+    expectLastRowBuiltWhenScrolledTo(page, "page");
+
+    CalendarsMenu menu(list(), scaling.asObservable());
+    menu.popup(QPoint(0, 0));
+    expectLastRowBuiltWhenScrolledTo(*menu.scrollArea(), "menu");
+}
+
 TEST_F(CalendarsSettingsTest, TheWindowOpensTheCalendarsPaneAndItsGearOpensTheSheet) {
     test::SettingsFixture settings;
     test::InMemoryPreferences kitPreferences;
