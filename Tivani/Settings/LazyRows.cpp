@@ -63,7 +63,10 @@ void LazyRows::buildRowsInView() {
     if (list->height() < list->minimumSizeHint().height())
         return;
     building_ = true;
-    const QRect view = viewport->rect();
+    // A view's height either side as well: the rows next to the view are there before a
+    // scroll step reaches them, and Tab from the last row in view finds the next one.
+    const int reach = viewport->height();
+    const QRect view = viewport->rect().adjusted(0, -reach, 0, reach);
     for (Waiting& waiting : waiting_) {
         QWidget* standIn = waiting.standIn;
         if (standIn &&

@@ -20,12 +20,14 @@
 #include "platform/rx/BehaviorSubject.h"
 #include "platform/userdefaults/InMemoryUserDefaults.h"
 
+#include <QApplication>
 #include <QDialog>
 #include <QDir>
 #include <QLabel>
 #include <QScrollArea>
 #include <QScrollBar>
 #include <QSignalSpy>
+#include <QTest>
 #include <QToolButton>
 
 #include <gtest/gtest.h>
@@ -186,6 +188,33 @@ TEST_F(CalendarsSettingsTest, ALongListBuildsTheRowsScrolledToInPlace) {
     CalendarsMenu menu(list(), scaling.asObservable());
     menu.popup(QPoint(0, 0));
     expectLastRowBuiltWhenScrolledTo(*menu.scrollArea(), "menu");
+}
+
+// Rows built while scrolling must still be reached by Tab, one after the other, past the
+// first view.
+TEST_F(CalendarsSettingsTest, TabGoesFromSwitchToSwitchDownALongPage) {
+    QStringList expected;
+    for (int i = 0; i < 200; ++i) {
+        const QString id = QStringLiteral("Extra %1").arg(i, 3, 10, QLatin1Char('0'));
+        service.calendarList.push_back(calendar(id, "Home"));
+        expected << id;
+    }
+    expected = expected.mid(0, 60);
+    CalendarsSettingsView page(model());
+    page.resize(520, 560);
+    test::settleLayout(&page);
+    page.activateWindow();
+    page.rows().front()->enableSwitch()->setFocus();
+
+    QStringList reached;
+    for (qsizetype step = 0; step < expected.size(); ++step) {
+        QWidget* focus = QApplication::focusWidget();
+        ASSERT_NE(focus, nullptr);
+        auto* row = qobject_cast<CalendarSettingsRow*>(focus->parentWidget());
+        reached << (row ? row->calendar().id : QStringLiteral("(not a row)"));
+        QTest::keyClick(focus, Qt::Key_Tab);
+    }
+    EXPECT_EQ(reached, expected);
 }
 
 TEST_F(CalendarsSettingsTest, TheWindowOpensTheCalendarsPaneAndItsGearOpensTheSheet) {
