@@ -26,8 +26,14 @@ QWidget* LazyRows::add(Build build) {
             sample_ = row;
         return row;
     }
+    // Hidden, yet holding its place: every showing of the list would otherwise show each
+    // stand-in too.
     auto* standIn = new QWidget;
     standIn->setFixedHeight(rowHeight());
+    QSizePolicy policy = standIn->sizePolicy();
+    policy.setRetainSizeWhenHidden(true);
+    standIn->setSizePolicy(policy);
+    standIn->hide();
     waiting_.push_back({standIn, std::move(build)});
     return standIn;
 }
