@@ -12,11 +12,11 @@ class QScrollArea;
 namespace orvo::app {
 
 // The rows of a long list in a scroll area, each built only when it first comes into view.
-// Until then a row is a blank stand-in as tall as the rows already built, so the list keeps
-// its height and its scroll range. Scrolling builds the rows it reaches before they are drawn;
-// a showing, a larger view or a list made again, once laid out. The first rows, as many as
-// the caller says fit in the largest view, are built at once, so that the list shown from
-// its top needs nothing more for its first picture.
+// Until then a row is a hidden stand-in that keeps the height of the rows already built, so
+// the list keeps its height and its scroll range. Scrolling builds the rows it reaches before they
+// are drawn; a showing, a larger view or a list made again, once laid out. The first rows, as many
+// as the caller says fit in the largest view, are built at once, so that the list shown from its
+// top needs nothing more for its first picture.
 //
 // All rows of one list are expected to be alike in height. Main thread only; the scroll area
 // holds its list widget before the first row is added and outlives this object.
