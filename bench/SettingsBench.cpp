@@ -145,6 +145,24 @@ void BM_CalendarsPageBuild300(benchmark::State& state) {
 }
 BENCHMARK(BM_CalendarsPageBuild300)->Unit(benchmark::kMillisecond);
 
+// The same page shown in its own window and drawn by the platform, as the settings window
+// shows the tab: every widget of the page is also shown, and a look for rows scrolled into
+// view follows the first layout.
+void BM_CalendarsPageShow300(benchmark::State& state) {
+    ManyCalendars calendars;
+    for (auto _ : state) {
+        auto page = std::make_unique<CalendarsSettingsView>(*calendars.model);
+        page->resize(520, 560);
+        page->show();
+        QCoreApplication::processEvents();
+        state.PauseTiming();
+        page.reset();
+        QCoreApplication::sendPostedEvents();
+        state.ResumeTiming();
+    }
+}
+BENCHMARK(BM_CalendarsPageShow300)->Unit(benchmark::kMillisecond);
+
 // One switch flipped on the shown page, until the page has drawn again.
 void BM_CalendarsPageToggle300(benchmark::State& state) {
     ManyCalendars calendars;

@@ -14,6 +14,7 @@
 #include <QLabel>
 #include <QPainter>
 #include <QPixmap>
+#include <QPixmapCache>
 #include <QToolButton>
 
 namespace orvo::app {
@@ -34,6 +35,28 @@ QColor colorOf(const core::CalendarColor& color, const QPalette& palette) {
                                          : core::CalendarColor::Appearance::light);
     return QColor::fromRgbF(static_cast<float>(srgb.red), static_cast<float>(srgb.green),
                             static_cast<float>(srgb.blue), static_cast<float>(srgb.alpha));
+}
+
+// Hundreds of rows show a handful of colours: each dot is drawn once per colour and ratio.
+QPixmap dotPixmap(const QColor& color, qreal ratio) {
+    const QString key = QStringLiteral("orvo.calendarDot:%1:%2")
+                            .arg(color.rgba(), 8, 16, QLatin1Char('0'))
+                            .arg(ratio);
+    QPixmap dot;
+    if (QPixmapCache::find(key, &dot))
+        return dot;
+    dot = QPixmap(QSize(dotSize, dotSize) * ratio);
+    dot.setDevicePixelRatio(ratio);
+    dot.fill(Qt::transparent);
+    {
+        QPainter painter(&dot);
+        painter.setRenderHint(QPainter::Antialiasing);
+        painter.setPen(Qt::NoPen);
+        painter.setBrush(color);
+        painter.drawEllipse(QRectF(0, 0, dotSize, dotSize));
+    }
+    QPixmapCache::insert(key, dot);
+    return dot;
 }
 
 QToolButton* plainButton(QWidget* parent) {
@@ -128,17 +151,7 @@ void CalendarSettingsRow::showNextEvent() {
 void CalendarSettingsRow::paintSymbols() {
     const QPalette& colors = palette();
     const qreal ratio = devicePixelRatioF();
-    QPixmap dot(QSize(dotSize, dotSize) * ratio);
-    dot.setDevicePixelRatio(ratio);
-    dot.fill(Qt::transparent);
-    {
-        QPainter painter(&dot);
-        painter.setRenderHint(QPainter::Antialiasing);
-        painter.setPen(Qt::NoPen);
-        painter.setBrush(colorOf(calendar_.colorValue, colors));
-        painter.drawEllipse(QRectF(0, 0, dotSize, dotSize));
-    }
-    dot_->setPixmap(dot);
+    dot_->setPixmap(dotPixmap(colorOf(calendar_.colorValue, colors), ratio));
 
     QPalette titleColors = title_->palette();
     titleColors.setColor(QPalette::WindowText,

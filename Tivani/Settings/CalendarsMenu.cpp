@@ -3,6 +3,7 @@
 #include "Tivani/Settings/CalendarSettingsRow.h"
 #include "Tivani/Settings/CalendarsSettingsModel.h"
 #include "Tivani/Settings/ElidedLabel.h"
+#include "Tivani/Settings/LazyRows.h"
 
 #include "OrvoKit/Settings/OrvoSettingsMetrics.h"
 #include "RoridoDizi/L10n.h"
@@ -20,6 +21,8 @@ constexpr int inset = 16;
 constexpr int sectionSpacing = 14;
 constexpr int rowSpacing = 8;
 constexpr double rowTitleSize = 13;
+// No row is lower than its switch.
+constexpr int lowestRowPitch = 18 + rowSpacing;
 
 QLabel* secondaryText(const QString& text, const QFont& font, QWidget* parent) {
     auto* label = new QLabel(text, parent);
@@ -57,6 +60,7 @@ CalendarsMenu::CalendarsMenu(CalendarListViewModel& viewModel,
     listLayout_->setContentsMargins(inset, inset, inset, inset);
     listLayout_->setSpacing(sectionSpacing);
     scrollArea_->setWidget(list_);
+    lazyRows_ = std::make_unique<LazyRows>(*scrollArea_, greatestHeight / lowestRowPitch + 1);
 
     auto* action = new QWidgetAction(this);
     action->setDefaultWidget(scrollArea_);
@@ -78,6 +82,7 @@ CalendarsMenu::CalendarsMenu(CalendarListViewModel& viewModel,
 CalendarsMenu::~CalendarsMenu() = default;
 
 void CalendarsMenu::showSections() {
+    lazyRows_->clear();
     while (QLayoutItem* item = listLayout_->takeAt(0)) {
         delete item->widget();
         delete item;
@@ -106,23 +111,26 @@ void CalendarsMenu::showSections() {
         header->setPalette(colors);
         blockLayout->addWidget(header);
         for (const core::CalendarModel& calendar : section.calendars) {
-            blockLayout->addWidget(new CalendarSettingsRow(
-                *model_, calendar, false, rowTitleSize * model_->textScale(), block));
+            blockLayout->addWidget(lazyRows_->add([this, calendar] {
+                return new CalendarSettingsRow(*model_, calendar, false,
+                                               rowTitleSize * model_->textScale());
+            }));
         }
         listLayout_->addWidget(block);
     }
     listLayout_->addStretch();
     fitHeight();
+    lazyRows_->buildRowsInViewOnceLaidOut();
 }
 
 void CalendarsMenu::showTextScale() {
     for (CalendarSettingsRow* row : list_->findChildren<CalendarSettingsRow*>())
         row->setTitleSize(rowTitleSize * model_->textScale());
+    lazyRows_->matchHeights();
     fitHeight();
 }
 
 void CalendarsMenu::fitHeight() {
-    list_->adjustSize();
     const int listHeight = listLayout_->sizeHint().height();
     scrollArea_->setFixedHeight(std::min(listHeight, greatestHeight));
     adjustSize();

@@ -4,6 +4,8 @@
 
 #include <QMenu>
 
+#include <memory>
+
 class QScrollArea;
 class QVBoxLayout;
 
@@ -11,11 +13,13 @@ namespace orvo::app {
 
 class CalendarListViewModel;
 class CalendarsSettingsModel;
+class LazyRows;
 
 // The calendars submenu of the popover's settings menu: the calendars page's sections and
 // rows in a 280-pixel column, without settings buttons, with titles that follow the text
 // scaling. The menu is as tall as the list up to 500 pixels, then the list scrolls; every
-// opening starts at the top.
+// opening starts at the top. Rows below the first 500 pixels are built when scrolled to, so
+// that a long list opens as fast as a short one.
 class CalendarsMenu : public QMenu {
     Q_OBJECT
 public:
@@ -39,6 +43,7 @@ private:
     QScrollArea* scrollArea_ = nullptr;
     QWidget* list_ = nullptr;
     QVBoxLayout* listLayout_ = nullptr;
+    std::unique_ptr<LazyRows> lazyRows_;
 };
 
 } // namespace orvo::app

@@ -4,13 +4,18 @@
 #include "Tivani/Settings/CalendarSettingsDialog.h"
 #include "Tivani/Settings/CalendarSettingsRow.h"
 #include "Tivani/Settings/CalendarsSettingsModel.h"
+#include "Tivani/Settings/LazyRows.h"
 
 #include "OrvoKit/Settings/OrvoSection.h"
 #include "OrvoKit/Settings/OrvoSettingsMetrics.h"
 #include "RoridoDizi/L10n.h"
 
+#include <QGuiApplication>
 #include <QLabel>
+#include <QScreen>
 #include <QVBoxLayout>
+
+#include <algorithm>
 
 namespace orvo::app {
 namespace {
@@ -23,6 +28,14 @@ QString emptyText() {
         QStringLiteral("No calendars. Allow calendar access on the General page."));
 }
 
+// The page is never taller than the tallest screen, and no row is lower than a settings row.
+int rowsOnOneScreen() {
+    int height = 0;
+    for (const QScreen* screen : QGuiApplication::screens())
+        height = std::max(height, screen->availableGeometry().height());
+    return height / kit::OrvoSettingsMetrics::rowHeight + 1;
+}
+
 } // namespace
 
 CalendarsSettingsView::CalendarsSettingsView(CalendarsSettingsModel& model, QWidget* parent)
@@ -31,6 +44,7 @@ CalendarsSettingsView::CalendarsSettingsView(CalendarsSettingsModel& model, QWid
     contentLayout_ = new QVBoxLayout(content_);
     contentLayout_->setContentsMargins(0, 0, 0, 0);
     addBlock(content_);
+    lazyRows_ = std::make_unique<LazyRows>(*this, rowsOnOneScreen());
     connect(&model_, &CalendarsSettingsModel::sectionsChanged, this,
             &CalendarsSettingsView::showSections);
     connect(&model_, &CalendarsSettingsModel::settingsRequested, this,
@@ -41,11 +55,14 @@ CalendarsSettingsView::CalendarsSettingsView(CalendarsSettingsModel& model, QWid
     showSections();
 }
 
+CalendarsSettingsView::~CalendarsSettingsView() = default;
+
 QList<CalendarSettingsRow*> CalendarsSettingsView::rows() const {
     return content_->findChildren<CalendarSettingsRow*>();
 }
 
 void CalendarsSettingsView::showSections() {
+    lazyRows_->clear();
     while (QLayoutItem* item = contentLayout_->takeAt(0)) {
         delete item->widget();
         delete item;
@@ -67,10 +84,14 @@ void CalendarsSettingsView::showSections() {
     }
     for (const CalendarSection& section : model_.sections()) {
         auto* block = new kit::OrvoSection(section.account.title);
-        for (const core::CalendarModel& calendar : section.calendars)
-            block->addRow(new CalendarSettingsRow(model_, calendar, true, rowTitleSize));
+        for (const core::CalendarModel& calendar : section.calendars) {
+            block->addRow(lazyRows_->add([this, calendar] {
+                return new CalendarSettingsRow(model_, calendar, true, rowTitleSize);
+            }));
+        }
         contentLayout_->addWidget(block);
     }
+    lazyRows_->buildRowsInViewOnceLaidOut();
 }
 
 } // namespace orvo::app

@@ -20,12 +20,14 @@
 #include "platform/rx/BehaviorSubject.h"
 #include "platform/userdefaults/InMemoryUserDefaults.h"
 
+#include <QApplication>
 #include <QDialog>
 #include <QDir>
 #include <QLabel>
 #include <QScrollArea>
 #include <QScrollBar>
 #include <QSignalSpy>
+#include <QTest>
 #include <QToolButton>
 
 #include <gtest/gtest.h>
@@ -151,6 +153,68 @@ TEST_F(CalendarsSettingsTest, TheMenuIsAsTallAsItsListUpToItsLimitAndOpensAtTheT
     menu.scrollArea()->verticalScrollBar()->setValue(200);
     Q_EMIT menu.aboutToShow();
     EXPECT_EQ(menu.scrollArea()->verticalScrollBar()->value(), 0);
+}
+
+// A long list builds the rows below its first view only once they are scrolled to; they must
+// then be there, in place, with the list as tall as before.
+TEST_F(CalendarsSettingsTest, ALongListBuildsTheRowsScrolledToInPlace) {
+    for (int i = 0; i < 200; ++i)
+        service.calendarList.push_back(calendar(QStringLiteral("Extra %1").arg(i), "Home"));
+    const auto expectLastRowBuiltWhenScrolledTo = [](QScrollArea& area, const char* where) {
+        SCOPED_TRACE(where);
+        test::settleLayout(&area);
+        const auto built = [&area] { return area.widget()->findChildren<CalendarSettingsRow*>(); };
+        const qsizetype builtAtFirst = built().size();
+        ASSERT_LT(builtAtFirst, 204);
+        const int listHeight = area.widget()->height();
+
+        area.verticalScrollBar()->setValue(area.verticalScrollBar()->maximum());
+        CalendarSettingsRow* last = nullptr;
+        for (CalendarSettingsRow* row : built()) {
+            if (row->calendar().id == QStringLiteral("Holidays in Brazil"))
+                last = row;
+        }
+        ASSERT_NE(last, nullptr);
+        EXPECT_TRUE(last->isVisible());
+        EXPECT_FALSE(last->visibleRegion().isEmpty());
+        EXPECT_LT(built().size(), 204) << "only the rows in view were built";
+        EXPECT_EQ(area.widget()->height(), listHeight);
+    };
+
+    CalendarsSettingsView page(model());
+    page.resize(520, 560);
+    expectLastRowBuiltWhenScrolledTo(page, "page");
+
+    CalendarsMenu menu(list(), scaling.asObservable());
+    menu.popup(QPoint(0, 0));
+    expectLastRowBuiltWhenScrolledTo(*menu.scrollArea(), "menu");
+}
+
+// Rows built while scrolling must still be reached by Tab, one after the other, past the
+// first view.
+TEST_F(CalendarsSettingsTest, TabGoesFromSwitchToSwitchDownALongPage) {
+    QStringList expected;
+    for (int i = 0; i < 200; ++i) {
+        const QString id = QStringLiteral("Extra %1").arg(i, 3, 10, QLatin1Char('0'));
+        service.calendarList.push_back(calendar(id, "Home"));
+        expected << id;
+    }
+    expected = expected.mid(0, 60);
+    CalendarsSettingsView page(model());
+    page.resize(520, 560);
+    test::settleLayout(&page);
+    page.activateWindow();
+    page.rows().front()->enableSwitch()->setFocus();
+
+    QStringList reached;
+    for (qsizetype step = 0; step < expected.size(); ++step) {
+        QWidget* focus = QApplication::focusWidget();
+        ASSERT_NE(focus, nullptr);
+        auto* row = qobject_cast<CalendarSettingsRow*>(focus->parentWidget());
+        reached << (row ? row->calendar().id : QStringLiteral("(not a row)"));
+        QTest::keyClick(focus, Qt::Key_Tab);
+    }
+    EXPECT_EQ(reached, expected);
 }
 
 TEST_F(CalendarsSettingsTest, TheWindowOpensTheCalendarsPaneAndItsGearOpensTheSheet) {
