@@ -5,7 +5,7 @@
 #include "Tivani/EventList/EventViewModel.h"
 #include "Tivani/EventList/RowPainting.h"
 #include "Tivani/MonthGrid/GridColor.h"
-#include "platform/rx/ObserveOnMainNow.h"
+#include "platform/async/AsyncConventions.h"
 
 #include <QContextMenuEvent>
 #include <QHelpEvent>
@@ -178,9 +178,14 @@ void EventView::setStaticContent() {
 void EventView::setUpBindings() {
     const auto& model = *viewModel_;
     // The bindings end with the dispose bag, before the row is deleted or shows another model,
-    // so they may use the row directly.
+    // so they may use the row directly. The row model's clocks and the settings deliver on the
+    // main thread already: a hop through the main queue per binding would only cost the list's
+    // rebuild its frame.
     const auto bind = [this](auto stream, auto apply) {
-        disposeBag_.insert((stream | rx::observeOnMainNow()).subscribe(std::move(apply)));
+        disposeBag_.insert(stream.subscribe([apply = std::move(apply)](const auto& value) {
+            platform::assertMainThread();
+            apply(value);
+        }));
     };
     durationArrived_ = false;
     bind(model.duration(), [this](const QString& text) {
