@@ -202,12 +202,6 @@ void EventView::setUpBindings() {
             contentChanged();
         });
     }
-    if (hasLink_) {
-        bind(model.isInProgress(), [this](bool running) {
-            running_ = running;
-            update();
-        });
-    }
     if (!model.type().isBirthday()) {
         bind(model.isFaded(), [this](bool faded) {
             faded_ = faded;
@@ -220,13 +214,17 @@ void EventView::setUpBindings() {
             });
         }
     }
-    if (model.type().isEvent()) {
-        // A tick repaints the line; nothing is laid out again.
-        bind(model.progress(), [this](const std::optional<double>& progress) {
+    // One binding for what follows the row's clock: the progress line (of events), and while
+    // the row runs its background and the link button's look. A tick repaints the row; nothing
+    // is laid out again.
+    const bool drawsProgress = model.type().isEvent();
+    bind(model.progress(), [this, drawsProgress](const std::optional<double>& progress) {
+        if (drawsProgress)
             progress_ = progress;
-            update();
-        });
-    }
+        running_ = progress.has_value();
+        background_ = viewModel_->background(running_);
+        update();
+    });
     if (model.type().isReminder()) {
         bind(model.isCompleted(), [this](bool completed) {
             completed_ = completed;
@@ -241,10 +239,6 @@ void EventView::setUpBindings() {
         if (!relativeArrived_)
             relativeDuration_.setText({});
     }
-    bind(model.backgroundColor(), [this](const EventBackground& background) {
-        background_ = background;
-        update();
-    });
 }
 
 void EventView::contentChanged() {

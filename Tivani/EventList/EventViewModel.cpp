@@ -96,6 +96,14 @@ QString timeText(const core::EventModel& event,
            EventDuration::duration(range.fixedEnd(), range.fixedEnd(), zone, formatter);
 }
 
+// An unanswered invitation is striped; a running row takes its calendar's colour, faintly.
+EventBackground backgroundOf(bool isPending, const core::CalendarColor& color, bool inProgress) {
+    if (isPending)
+        return EventBackground::pending();
+    return inProgress ? EventBackground::color(GridColor::of(color).withAlpha(0.15))
+                      : EventBackground::clear();
+}
+
 } // namespace
 
 std::shared_ptr<EventViewModel>
@@ -122,6 +130,7 @@ EventViewModel::EventViewModel(EventDetailsSource source, const core::EventModel
       scheduler_(std::move(scheduler)), title_(event.title) {
     const auto status = event_.type.eventStatus();
     isDeclined_ = status == core::EventStatus::declined;
+    isPending_ = status == core::EventStatus::pending;
     barStyle_ =
         status == core::EventStatus::maybe ? EventBarStyle::bordered : EventBarStyle::filled;
     priority_ = priorityMarks(event_.priority);
@@ -206,14 +215,11 @@ void EventViewModel::setUpStreams(bool isTodaySelected) {
                     rx::map([](const std::optional<double>& value) { return value.has_value(); }) |
                     rx::distinctUntilChanged();
 
-    const bool isPending = event_.type.eventStatus() == core::EventStatus::pending;
-    const GridColor running = GridColor::of(color()).withAlpha(0.15);
-    backgroundColor_ =
-        isInProgress_ | rx::map([isPending, running](bool inProgress) {
-            if (isPending)
-                return EventBackground::pending();
-            return inProgress ? EventBackground::color(running) : EventBackground::clear();
-        });
+    const bool isPending = isPending_;
+    const core::CalendarColor calendarColor = color();
+    backgroundColor_ = isInProgress_ | rx::map([isPending, calendarColor](bool inProgress) {
+                           return backgroundOf(isPending, calendarColor, inProgress);
+                       });
 
     if (isDeclined_)
         isFaded_ = rx::just(true);
@@ -225,6 +231,10 @@ void EventViewModel::setUpStreams(bool isTodaySelected) {
         isFaded_ = endSignal;
     else
         isFaded_ = rx::just(false);
+}
+
+EventBackground EventViewModel::background(bool inProgress) const {
+    return backgroundOf(isPending_, color(), inProgress);
 }
 
 rx::Observable<bool> EventViewModel::showRecurrenceIndicator() const {
