@@ -196,7 +196,8 @@ void EventView::setUpBindings() {
     });
     if (!durationArrived_)
         duration_.setText({});
-    if (hasDetails_) {
+    // Only all-day rows hide their details, as a setting says.
+    if (hasDetails_ && model.isAllDay()) {
         bind(model.showDetails(), [this](bool show) {
             showDetails_ = show;
             contentChanged();

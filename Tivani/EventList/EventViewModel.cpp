@@ -171,9 +171,21 @@ void EventViewModel::setUpStreams(bool isTodaySelected) {
     }
 
     const core::EventModel event = event_;
-    duration_ = settings_.forceLocalTimeZone() | rx::map([event, dateProvider](bool forceLocal) {
-                    return timeText(event, dateProvider, forceLocal);
-                });
+    if (event_.durationTimeZone(false) == event_.durationTimeZone(true)) {
+        // The text names no zone of its own, so the local-time setting cannot change it: it is
+        // made once for whoever asks, without following the setting.
+        duration_ =
+            rx::Observable<QString>::create([event, dateProvider](rx::Observer<QString> observer) {
+                observer.onNext(timeText(event, dateProvider, false));
+                observer.onCompleted();
+                return rx::Disposable();
+            });
+    } else {
+        duration_ =
+            settings_.forceLocalTimeZone() | rx::map([event, dateProvider](bool forceLocal) {
+                return timeText(event, dateProvider, forceLocal);
+            });
+    }
 
     if (event_.type.isReminder() && !completedReminder && !event_.isAllDay) {
         relativeDuration_ =
@@ -244,8 +256,9 @@ rx::Observable<bool> EventViewModel::showRecurrenceIndicator() const {
 }
 
 rx::Observable<bool> EventViewModel::showDetails() const {
-    const bool allDay = event_.isAllDay;
-    return settings_.showAllDayDetails() | rx::map([allDay](bool on) { return on || !allDay; });
+    if (!event_.isAllDay)
+        return rx::just(true);
+    return settings_.showAllDayDetails();
 }
 
 void EventViewModel::tapLink() {
