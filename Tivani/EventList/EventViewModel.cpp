@@ -255,8 +255,15 @@ void EventViewModel::setUpStreams(bool isTodaySelected) {
         relativeDuration_ = rx::empty<QString>();
     }
 
-    const bool showsProgress = length > 0 && !event_.isAllDay && range->isSingleDay() &&
-                               range->endsToday() && !completedReminder;
+    // Asked of the calendar once, on first need: a comparison of days is costly.
+    std::optional<bool> endsTodayAnswer;
+    const auto endsToday = [&endsTodayAnswer, &range] {
+        if (!endsTodayAnswer)
+            endsTodayAnswer = range->endsToday();
+        return *endsTodayAnswer;
+    };
+    const bool showsProgress =
+        length > 0 && !event_.isAllDay && range->isSingleDay() && endsToday() && !completedReminder;
     if (showsProgress) {
         const Date start = event_.start;
         const Date end = event_.end;
@@ -300,7 +307,7 @@ void EventViewModel::setUpStreams(bool isTodaySelected) {
         isFaded_ = rx::just(isTodaySelected && completedReminder);
     else if (event_.isAllDay)
         isFaded_ = rx::just(false);
-    else if (range->endsToday())
+    else if (endsToday())
         isFaded_ = endSignal;
     else
         isFaded_ = rx::just(false);
