@@ -2,7 +2,7 @@
 
 #include "Tivani/EventDetails/SystemColors.h"
 #include "Tivani/EventList/EventIntervalViewModel.h"
-#include "platform/rx/ObserveOnMainNow.h"
+#include "platform/async/AsyncConventions.h"
 
 #include <QEvent>
 #include <QFontMetricsF>
@@ -33,12 +33,14 @@ EventIntervalView::EventIntervalView(const std::shared_ptr<EventIntervalViewMode
 void EventIntervalView::setViewModel(const std::shared_ptr<EventIntervalViewModel>& viewModel) {
     disposeBag_ = rx::DisposeBag();
     faded_ = false;
-    disposeBag_.insert(
-        (viewModel->text() | rx::observeOnMainNow()).subscribe([this](const QString& text) {
-            if (text_.setText(text))
-                update();
-        }));
-    disposeBag_.insert((viewModel->fade() | rx::observeOnMainNow()).subscribe([this](bool faded) {
+    // The gap's clock and its row's states deliver on the main thread.
+    disposeBag_.insert(viewModel->text().subscribe([this](const QString& text) {
+        platform::assertMainThread();
+        if (text_.setText(text))
+            update();
+    }));
+    disposeBag_.insert(viewModel->fade().subscribe([this](bool faded) {
+        platform::assertMainThread();
         faded_ = faded;
         update();
     }));

@@ -40,6 +40,19 @@ struct Leftovers {
         return view;
     }
 
+    // The given row when it is not used yet, else none.
+    EventView* event(EventView* view) {
+        auto found = eventsById.find(view->viewModel()->event().id);
+        if (found == eventsById.end())
+            return nullptr;
+        auto& views = found.value();
+        const auto at = std::find(views.begin(), views.end(), view);
+        if (at == views.end())
+            return nullptr;
+        views.erase(at);
+        return view;
+    }
+
     // Any row not used yet, else none.
     EventView* anyEvent() {
         for (auto views = eventsById.begin(); views != eventsById.end();) {
@@ -54,11 +67,15 @@ struct Leftovers {
         return nullptr;
     }
 
-    template <typename T> static T* take(std::vector<T*>& views) {
+    // `preferred` when it is among `views`, else the first of them; none when they are all used.
+    template <typename T> static T* take(std::vector<T*>& views, QWidget* preferred) {
         if (views.empty())
             return nullptr;
-        T* view = views.back();
-        views.pop_back();
+        auto at = std::find(views.begin(), views.end(), preferred);
+        if (at == views.end())
+            at = views.begin();
+        T* view = *at;
+        views.erase(at);
         return view;
     }
 
@@ -127,14 +144,20 @@ void EventListView::showItems(const std::vector<EventListItem>& items) {
             next[index] = same;
         }
     }
+    // A widget given a new model takes, where it can, the place it had: when the list keeps its
+    // shape (events changed, not added or removed) no row moves and nothing is laid out again.
+    const auto previousAt = [this](std::size_t index) -> QWidget* {
+        return index < rows_.size() ? rows_[index] : nullptr;
+    };
     std::vector<QWidget*> made;
     for (std::size_t index = 0; index < items.size(); ++index) {
         if (next[index] != nullptr)
             continue;
         const EventListItem& item = items[index];
+        QWidget* previous = previousAt(index);
         switch (item.kind) {
         case EventListItem::Kind::section:
-            if (auto* section = Leftovers::take(leftovers.sections)) {
+            if (auto* section = Leftovers::take(leftovers.sections, previous)) {
                 section->setTitle(item.sectionTitle);
                 next[index] = section;
             } else {
@@ -143,7 +166,7 @@ void EventListView::showItems(const std::vector<EventListItem>& items) {
             }
             break;
         case EventListItem::Kind::interval:
-            if (auto* gap = Leftovers::take(leftovers.gaps)) {
+            if (auto* gap = Leftovers::take(leftovers.gaps, previous)) {
                 gap->setViewModel(item.intervalModel);
                 next[index] = gap;
             } else {
@@ -151,8 +174,12 @@ void EventListView::showItems(const std::vector<EventListItem>& items) {
                 made.push_back(next[index]);
             }
             break;
-        case EventListItem::Kind::event:
-            if (EventView* reused = leftovers.anyEvent()) {
+        case EventListItem::Kind::event: {
+            auto* previousRow = qobject_cast<EventView*>(previous);
+            EventView* reused = previousRow != nullptr ? leftovers.event(previousRow) : nullptr;
+            if (reused == nullptr)
+                reused = leftovers.anyEvent();
+            if (reused != nullptr) {
                 reused->setViewModel(item.eventModel);
                 next[index] = reused;
             } else {
@@ -167,6 +194,7 @@ void EventListView::showItems(const std::vector<EventListItem>& items) {
                 made.push_back(row);
             }
             break;
+        }
         }
     }
 

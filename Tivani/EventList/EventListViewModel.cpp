@@ -317,10 +317,15 @@ std::vector<EventListItem> EventListViewModel::timelineItems(const Props& props,
     const auto dates = services_.actions.dateProvider;
     const platform::Calendar calendar = dates->calendar();
     const Date now = dates->now();
+    // Events are placed against the bounds of their days, found once per day: asking the
+    // calendar for every event cost a rebuild much of its frame.
+    const auto selectedDay = calendar.dateInterval(CalendarComponent::day, props.date);
     std::vector<core::EventModel> chosen;
     for (const auto& event : props.events) {
-        const bool later = calendar.compare(event.start, props.date, CalendarComponent::day) ==
-                           ComparisonResult::descending;
+        const bool later =
+            selectedDay ? event.start >= selectedDay->end
+                        : calendar.compare(event.start, props.date, CalendarComponent::day) ==
+                              ComparisonResult::descending;
         if (later != withFuture || (!later && event.isAllDay))
             continue;
         if (props.isTodaySelected && isOverdueReminder(event, calendar, now))
@@ -338,9 +343,16 @@ std::vector<EventListItem> EventListViewModel::timelineItems(const Props& props,
     const auto& dayFormatter = RowFormatters::day(calendar, kDayTemplate);
     std::vector<EventListItem> items;
     const core::EventModel* previous = nullptr;
+    // The day of the event before; the events come in order of their starts.
+    std::optional<platform::DateInterval> previousDay;
     for (const auto& event : chosen) {
         const auto row = makeEventViewModel(event, props.isTodaySelected);
-        if (previous && calendar.isDateInSameDay(previous->start, event.start)) {
+        const bool sameDay = previous != nullptr &&
+                             (previousDay ? previousDay->contains(event.start)
+                                          : calendar.isDateInSameDay(previous->start, event.start));
+        if (!sameDay)
+            previousDay = calendar.dateInterval(CalendarComponent::day, event.start);
+        if (sameDay) {
             if (event.start.secondsSince(previous->end) >= 60)
                 items.push_back(EventListItem::interval(makeGap(*previous, event, row)));
         } else {

@@ -5,7 +5,7 @@
 #include "Tivani/EventList/EventViewModel.h"
 #include "Tivani/EventList/RowPainting.h"
 #include "Tivani/MonthGrid/GridColor.h"
-#include "platform/rx/ObserveOnMainNow.h"
+#include "platform/async/AsyncConventions.h"
 
 #include <QContextMenuEvent>
 #include <QHelpEvent>
@@ -178,9 +178,14 @@ void EventView::setStaticContent() {
 void EventView::setUpBindings() {
     const auto& model = *viewModel_;
     // The bindings end with the dispose bag, before the row is deleted or shows another model,
-    // so they may use the row directly.
+    // so they may use the row directly. The row model's clocks and the settings deliver on the
+    // main thread already: a hop through the main queue per binding would only cost the list's
+    // rebuild its frame.
     const auto bind = [this](auto stream, auto apply) {
-        disposeBag_.insert((stream | rx::observeOnMainNow()).subscribe(std::move(apply)));
+        disposeBag_.insert(stream.subscribe([apply = std::move(apply)](const auto& value) {
+            platform::assertMainThread();
+            apply(value);
+        }));
     };
     durationArrived_ = false;
     bind(model.duration(), [this](const QString& text) {
@@ -191,16 +196,11 @@ void EventView::setUpBindings() {
     });
     if (!durationArrived_)
         duration_.setText({});
-    if (hasDetails_) {
+    // Only all-day rows hide their details, as a setting says.
+    if (hasDetails_ && model.isAllDay()) {
         bind(model.showDetails(), [this](bool show) {
             showDetails_ = show;
             contentChanged();
-        });
-    }
-    if (hasLink_) {
-        bind(model.isInProgress(), [this](bool running) {
-            running_ = running;
-            update();
         });
     }
     if (!model.type().isBirthday()) {
@@ -215,13 +215,17 @@ void EventView::setUpBindings() {
             });
         }
     }
-    if (model.type().isEvent()) {
-        // A tick repaints the line; nothing is laid out again.
-        bind(model.progress(), [this](const std::optional<double>& progress) {
+    // One binding for what follows the row's clock: the progress line (of events), and while
+    // the row runs its background and the link button's look. A tick repaints the row; nothing
+    // is laid out again.
+    const bool drawsProgress = model.type().isEvent();
+    bind(model.progress(), [this, drawsProgress](const std::optional<double>& progress) {
+        if (drawsProgress)
             progress_ = progress;
-            update();
-        });
-    }
+        running_ = progress.has_value();
+        background_ = viewModel_->background(running_);
+        update();
+    });
     if (model.type().isReminder()) {
         bind(model.isCompleted(), [this](bool completed) {
             completed_ = completed;
@@ -236,10 +240,6 @@ void EventView::setUpBindings() {
         if (!relativeArrived_)
             relativeDuration_.setText({});
     }
-    bind(model.backgroundColor(), [this](const EventBackground& background) {
-        background_ = background;
-        update();
-    });
 }
 
 void EventView::contentChanged() {

@@ -8,6 +8,7 @@
 #include "Tivani/Settings/EventSettings.h"
 #include "Tivani/Strings/Strings.h"
 #include "platform/rx/CompactMap.h"
+#include "platform/rx/CompositeDisposable.h"
 #include "platform/rx/Concat.h"
 #include "platform/rx/Debounce.h"
 #include "platform/rx/DistinctUntilChanged.h"
@@ -96,6 +97,66 @@ QString timeText(const core::EventModel& event,
            EventDuration::duration(range.fixedEnd(), range.fixedEnd(), zone, formatter);
 }
 
+// An unanswered invitation is striped; a running row takes its calendar's colour, faintly.
+EventBackground backgroundOf(bool isPending, const core::CalendarColor& color, bool inProgress) {
+    if (isPending)
+        return EventBackground::pending();
+    return inProgress ? EventBackground::color(GridColor::of(color).withAlpha(0.15))
+                      : EventBackground::clear();
+}
+
+// False at once, then true after `wait` seconds, and the end.
+rx::Observable<bool> endingAfter(double wait, const rx::SchedulerPtr& scheduler) {
+    return rx::Observable<bool>::create([wait, scheduler](rx::Observer<bool> observer) {
+        observer.onNext(false);
+        return scheduler->scheduleRelative(seconds(wait), [observer] {
+            observer.onNext(true);
+            observer.onCompleted();
+        });
+    });
+}
+
+// A running row's progress on its clock: the share at once, then each new share at every
+// second from `startsIn`, and none once `waitToEnd` seconds have passed, then the end. One
+// source with two timers in place of a chain of a dozen operators: a list rebuilt with a
+// hundred rows makes and ends a hundred of these.
+rx::Observable<std::optional<double>> clockedProgress(std::function<std::optional<double>()> share,
+                                                      double startsIn, double waitToEnd,
+                                                      const rx::SchedulerPtr& scheduler) {
+    using Progress = std::optional<double>;
+    return rx::Observable<Progress>::create(
+        [share = std::move(share), startsIn, waitToEnd, scheduler](rx::Observer<Progress> o) {
+            struct Run {
+                Progress last;
+                rx::Disposable ticks;
+            };
+            auto run = std::make_shared<Run>();
+            run->last = share();
+            o.onNext(run->last);
+            auto group = std::make_shared<rx::CompositeDisposable>();
+            // The end is set first: a tick due at the same moment comes after it, and is gone.
+            group->add(scheduler->scheduleRelative(seconds(waitToEnd), [o, run] {
+                run->ticks.dispose();
+                o.onNext(std::nullopt);
+                o.onCompleted();
+            }));
+            std::weak_ptr<Run> weak = run;
+            run->ticks = scheduler->schedulePeriodic(seconds(startsIn), std::chrono::seconds(1),
+                                                     [o, weak, share] {
+                                                         const auto ticking = weak.lock();
+                                                         if (!ticking)
+                                                             return;
+                                                         const Progress value = share();
+                                                         if (value == ticking->last)
+                                                             return;
+                                                         ticking->last = value;
+                                                         o.onNext(value);
+                                                     });
+            group->add(rx::Disposables::create([run] { run->ticks.dispose(); }));
+            return rx::Disposable(group);
+        });
+}
+
 } // namespace
 
 std::shared_ptr<EventViewModel>
@@ -122,6 +183,7 @@ EventViewModel::EventViewModel(EventDetailsSource source, const core::EventModel
       scheduler_(std::move(scheduler)), title_(event.title) {
     const auto status = event_.type.eventStatus();
     isDeclined_ = status == core::EventStatus::declined;
+    isPending_ = status == core::EventStatus::pending;
     barStyle_ =
         status == core::EventStatus::maybe ? EventBarStyle::bordered : EventBarStyle::filled;
     priority_ = priorityMarks(event_.priority);
@@ -147,11 +209,11 @@ void EventViewModel::setUpStreams(bool isTodaySelected) {
     // The clock ticks once at once, then every second from the start until the end signal.
     rx::Observable<bool> endSignal;
     rx::Observable<rx::Unit> clock;
-    if (isTodaySelected && !event_.isAllDay && waitToEnd > 0 && !completedReminder) {
-        endSignal = rx::concat(rx::just(false), rx::timer(seconds(waitToEnd), scheduler_) |
-                                                    rx::map([](std::int64_t) { return true; })) |
-                    rx::share(rx::ShareReplay::latest);
-        const double startsIn = std::max(0.0, std::trunc(waitToStart));
+    const double startsIn = std::max(0.0, std::trunc(waitToStart));
+    const bool runsClock =
+        isTodaySelected && !event_.isAllDay && waitToEnd > 0 && !completedReminder;
+    if (runsClock) {
+        endSignal = endingAfter(waitToEnd, scheduler_) | rx::share(rx::ShareReplay::latest);
         clock = rx::concat(rx::just(rx::Unit{}),
                            rx::timer(seconds(startsIn), std::chrono::seconds(1), scheduler_) |
                                rx::map([](std::int64_t) { return rx::Unit{}; })) |
@@ -162,9 +224,21 @@ void EventViewModel::setUpStreams(bool isTodaySelected) {
     }
 
     const core::EventModel event = event_;
-    duration_ = settings_.forceLocalTimeZone() | rx::map([event, dateProvider](bool forceLocal) {
-                    return timeText(event, dateProvider, forceLocal);
-                });
+    if (event_.durationTimeZone(false) == event_.durationTimeZone(true)) {
+        // The text names no zone of its own, so the local-time setting cannot change it: it is
+        // made once for whoever asks, without following the setting.
+        duration_ =
+            rx::Observable<QString>::create([event, dateProvider](rx::Observer<QString> observer) {
+                observer.onNext(timeText(event, dateProvider, false));
+                observer.onCompleted();
+                return rx::Disposable();
+            });
+    } else {
+        duration_ =
+            settings_.forceLocalTimeZone() | rx::map([event, dateProvider](bool forceLocal) {
+                return timeText(event, dateProvider, forceLocal);
+            });
+    }
 
     if (event_.type.isReminder() && !completedReminder && !event_.isAllDay) {
         relativeDuration_ =
@@ -181,23 +255,38 @@ void EventViewModel::setUpStreams(bool isTodaySelected) {
         relativeDuration_ = rx::empty<QString>();
     }
 
-    const bool showsProgress = length > 0 && !event_.isAllDay && range->isSingleDay() &&
-                               range->endsToday() && !completedReminder;
+    // Asked of the calendar once, on first need: a comparison of days is costly.
+    std::optional<bool> endsTodayAnswer;
+    const auto endsToday = [&endsTodayAnswer, &range] {
+        if (!endsTodayAnswer)
+            endsTodayAnswer = range->endsToday();
+        return *endsTodayAnswer;
+    };
+    const bool showsProgress =
+        length > 0 && !event_.isAllDay && range->isSingleDay() && endsToday() && !completedReminder;
     if (showsProgress) {
-        const auto share = [event, dateProvider, length](rx::Unit) -> std::optional<double> {
+        const Date start = event_.start;
+        const Date end = event_.end;
+        const auto share = [start, end, dateProvider, length]() -> std::optional<double> {
             const Date current = dateProvider->now();
-            const double passed = current.secondsSince(event.start);
+            const double passed = current.secondsSince(start);
             if (passed < 0)
                 return std::nullopt;
-            if (dateProvider->calendar().compare(current, event.end,
+            if (dateProvider->calendar().compare(current, end,
                                                  platform::CalendarComponent::second) ==
                 platform::ComparisonResult::descending)
                 return std::nullopt;
             return passed / length;
         };
-        progress_ = rx::concat(clock | rx::map(share) | rx::distinctUntilChanged(),
-                               rx::just(std::optional<double>())) |
-                    rx::share(rx::ShareReplay::latest);
+        if (runsClock) {
+            progress_ = clockedProgress(share, startsIn, waitToEnd, scheduler_) |
+                        rx::share(rx::ShareReplay::latest);
+        } else {
+            progress_ = rx::concat(clock | rx::map([share](rx::Unit) { return share(); }) |
+                                       rx::distinctUntilChanged(),
+                                   rx::just(std::optional<double>())) |
+                        rx::share(rx::ShareReplay::latest);
+        }
     } else {
         progress_ = rx::just(std::optional<double>());
     }
@@ -206,14 +295,11 @@ void EventViewModel::setUpStreams(bool isTodaySelected) {
                     rx::map([](const std::optional<double>& value) { return value.has_value(); }) |
                     rx::distinctUntilChanged();
 
-    const bool isPending = event_.type.eventStatus() == core::EventStatus::pending;
-    const GridColor running = GridColor::of(color()).withAlpha(0.15);
-    backgroundColor_ =
-        isInProgress_ | rx::map([isPending, running](bool inProgress) {
-            if (isPending)
-                return EventBackground::pending();
-            return inProgress ? EventBackground::color(running) : EventBackground::clear();
-        });
+    const bool isPending = isPending_;
+    const core::CalendarColor calendarColor = color();
+    backgroundColor_ = isInProgress_ | rx::map([isPending, calendarColor](bool inProgress) {
+                           return backgroundOf(isPending, calendarColor, inProgress);
+                       });
 
     if (isDeclined_)
         isFaded_ = rx::just(true);
@@ -221,10 +307,14 @@ void EventViewModel::setUpStreams(bool isTodaySelected) {
         isFaded_ = rx::just(isTodaySelected && completedReminder);
     else if (event_.isAllDay)
         isFaded_ = rx::just(false);
-    else if (range->endsToday())
+    else if (endsToday())
         isFaded_ = endSignal;
     else
         isFaded_ = rx::just(false);
+}
+
+EventBackground EventViewModel::background(bool inProgress) const {
+    return backgroundOf(isPending_, color(), inProgress);
 }
 
 rx::Observable<bool> EventViewModel::showRecurrenceIndicator() const {
@@ -234,8 +324,9 @@ rx::Observable<bool> EventViewModel::showRecurrenceIndicator() const {
 }
 
 rx::Observable<bool> EventViewModel::showDetails() const {
-    const bool allDay = event_.isAllDay;
-    return settings_.showAllDayDetails() | rx::map([allDay](bool on) { return on || !allDay; });
+    if (!event_.isAllDay)
+        return rx::just(true);
+    return settings_.showAllDayDetails();
 }
 
 void EventViewModel::tapLink() {

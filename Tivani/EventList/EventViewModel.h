@@ -62,6 +62,9 @@ public:
     platform::rx::Observable<QString> duration() const { return duration_; }
     platform::rx::Observable<bool> isInProgress() const { return isInProgress_; }
     platform::rx::Observable<EventBackground> backgroundColor() const { return backgroundColor_; }
+    // The background while the row runs or not: what backgroundColor() gives for each value of
+    // isInProgress(), for a view that follows progress() alone.
+    EventBackground background(bool inProgress) const;
     platform::rx::Observable<bool> isFaded() const { return isFaded_; }
     // The share of the event's time that has passed, while it runs.
     platform::rx::Observable<std::optional<double>> progress() const { return progress_; }
@@ -101,6 +104,7 @@ private:
     platform::rx::SchedulerPtr scheduler_;
 
     QString title_;
+    bool isPending_ = false;
     QString subtitle_;
     std::optional<QString> subtitleLink_;
     EventBarStyle barStyle_ = EventBarStyle::filled;

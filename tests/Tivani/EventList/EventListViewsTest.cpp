@@ -359,6 +359,44 @@ TEST_F(EventListViews, RowsOfUnchangedEventsKeepTheirWidgets) {
         << "the unchanged event keeps its own widget";
 }
 
+// The rows of the view from top to bottom.
+std::vector<QWidget*> rowsInOrder(const EventListView& view) {
+    std::vector<QWidget*> rows;
+    for (int i = 0; i < view.layout()->count(); ++i)
+        rows.push_back(view.layout()->itemAt(i)->widget());
+    return rows;
+}
+
+TEST_F(EventListViews, ChangedEventsKeepTheRowsInTheirPlaces) {
+    EventListView view(list, QMargins(4, 0, 4, 4), scaling.asObservable());
+    std::vector<EventModel> events;
+    for (int hour : {9, 11, 13, 15})
+        events.push_back(
+            timedEvent(QStringLiteral("Meeting at %1").arg(hour), at(hour), at(hour, 30)));
+    days.onNext(DateEvents{kToday, events});
+    view.resize(320, 600);
+    view.show();
+    view.layout()->activate();
+    const auto before = rowsInOrder(view);
+    ASSERT_EQ(before.size(), 8u) << "a section, four events and three gaps";
+    std::vector<QRect> frames;
+    for (QWidget* row : before)
+        frames.push_back(row->geometry());
+
+    for (auto& event : events)
+        event.title += QStringLiteral(", moved");
+    days.onNext(DateEvents{kToday, events});
+    view.layout()->activate();
+    EXPECT_EQ(rowsInOrder(view), before) << "every widget shows the row at its old place";
+    for (std::size_t i = 0; i < before.size(); ++i)
+        EXPECT_EQ(before[i]->geometry(), frames[i]) << "row " << i << " did not move";
+    ASSERT_EQ(eventRows(view).size(), 4u) << "no widget left behind";
+    EXPECT_EQ(static_cast<EventView*>(before[1])->viewModel()->title(),
+              QStringLiteral("Meeting at 9, moved"));
+    EXPECT_EQ(static_cast<EventView*>(before[7])->viewModel()->title(),
+              QStringLiteral("Meeting at 15, moved"));
+}
+
 struct Appearance {
     const char* name;
     OrvoColorScheme scheme;

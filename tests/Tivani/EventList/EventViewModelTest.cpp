@@ -175,6 +175,27 @@ TEST(EventViewModel, RunningEventShowsProgressThenFadesAfterItsEnd) {
     EXPECT_EQ(progress.values->size(), ticks) << "the clock stopped";
 }
 
+TEST(EventViewModel, AComingEventsProgressStartsWithItAndEndsOnceForEveryone) {
+    EventListFixture f(utc(2026, 3, 2, 10, 15));
+    const auto row = f.row(timedEvent(QStringLiteral("Review"), at(10, 30), at(11)));
+    Recorder<std::optional<double>> progress(row->progress());
+    f.advance(15 * 60 - 1); // 10:29:59
+    EXPECT_EQ(*progress.values, std::vector<std::optional<double>>{std::nullopt})
+        << "nothing new before the start";
+    f.advance(1);
+    EXPECT_EQ(progress.last(), 0.0);
+    f.advance(90);
+    EXPECT_DOUBLE_EQ(*progress.last(), 90.0 / 1800);
+    Recorder<std::optional<double>> later(row->progress());
+    EXPECT_EQ(later.last(), progress.last()) << "a later subscriber shares the same clock";
+    f.advance(1800);
+    EXPECT_EQ(progress.last(), std::nullopt);
+    EXPECT_EQ(later.last(), std::nullopt);
+    const auto seen = progress.values->size();
+    f.advance(60);
+    EXPECT_EQ(progress.values->size(), seen) << "the clock stopped";
+}
+
 TEST(EventViewModel, AnotherDaysListComputesOnceWithoutAClock) {
     EventListFixture f(utc(2026, 3, 2, 10, 15));
     const auto row = f.row(timedEvent(QStringLiteral("Stand-up"), at(10), at(11)), false);
