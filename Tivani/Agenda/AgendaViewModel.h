@@ -117,6 +117,7 @@ public:
     // prepared (meeting links) beside each event instead of copying and searching again.
     std::vector<std::size_t> eventIndexes(platform::Date on) const;
     std::vector<std::size_t> timedEventIndexes(platform::Date on) const;
+    std::vector<std::size_t> allDayEventIndexes(platform::Date on) const;
     // The loaded events' data, meeting links included; none before the first load.
     const std::shared_ptr<const AgendaData>& data() const { return data_; }
     bool hasMicrosoftAccount() const;

@@ -324,13 +324,21 @@ std::vector<core::EventModel> AgendaViewModel::events(Date on) const {
     return result;
 }
 
-std::vector<core::EventModel> AgendaViewModel::allDayEvents(Date on) const {
+std::vector<std::size_t> AgendaViewModel::allDayEventIndexes(Date on) const {
     const Date dayStart = calendar_.startOfDay(on);
     const Date dayEnd = core::CalendarPeriod::nextDayStart(dayStart, calendar_);
-    std::vector<core::EventModel> result = events(on);
-    std::erase_if(result, [&](const core::EventModel& e) {
+    std::vector<std::size_t> result = eventIndexes(on);
+    std::erase_if(result, [&](std::size_t i) {
+        const core::EventModel& e = data_->events()[i];
         return !(e.isAllDay || (e.start <= dayStart && e.end >= dayEnd));
     });
+    return result;
+}
+
+std::vector<core::EventModel> AgendaViewModel::allDayEvents(Date on) const {
+    std::vector<core::EventModel> result;
+    for (std::size_t i : allDayEventIndexes(on))
+        result.push_back(data_->events()[i]);
     return result;
 }
 

@@ -121,7 +121,7 @@ void TimeGridBody::refresh() {
     // A reload may move or drop the dragged event; the drag then ends without a write.
     std::optional<AgendaCardPresenter::Key> dragged;
     if (drag_ && drag_->block < blocks_.size())
-        dragged = AgendaCardPresenter::Key::of(blocks_[drag_->block].event,
+        dragged = AgendaCardPresenter::Key::of(*blocks_[drag_->block].event,
                                                days_[blocks_[drag_->block].column]);
     dayMinutes_.clear();
     timed_.clear();
@@ -141,7 +141,7 @@ void TimeGridBody::refresh() {
         drag_.reset();
         for (std::size_t i = 0; dragged && i < blocks_.size(); ++i) {
             const Block& block = blocks_[i];
-            if (AgendaCardPresenter::Key::of(block.event, days_[block.column]) == *dragged)
+            if (AgendaCardPresenter::Key::of(*block.event, days_[block.column]) == *dragged)
                 drag_ = Drag{i, previous.kind, previous.translation};
         }
     }
@@ -149,7 +149,7 @@ void TimeGridBody::refresh() {
     pressBlock_ = drag_ ? std::optional(drag_->block) : std::nullopt;
     if (const auto shown = details_.shown()) {
         const bool kept = std::any_of(blocks_.begin(), blocks_.end(), [&](const Block& block) {
-            return AgendaCardPresenter::Key::of(block.event, days_[block.column]) == *shown;
+            return AgendaCardPresenter::Key::of(*block.event, days_[block.column]) == *shown;
         });
         if (!kept)
             details_.close();
@@ -198,7 +198,7 @@ bool TimeGridBody::canDrag(std::size_t block) const {
     if (block >= blocks_.size())
         return false;
     if (!canDrag_[block])
-        canDrag_[block] = core::EventEditing::canDrag(blocks_[block].event, model_.calendar());
+        canDrag_[block] = core::EventEditing::canDrag(*blocks_[block].event, model_.calendar());
     return *canDrag_[block];
 }
 
@@ -238,7 +238,7 @@ void TimeGridBody::layoutBlocks() {
             const double height =
                 std::max(18.0, yOf(static_cast<double>(slot.endMinute - slot.startMinute)));
             Block block;
-            block.event = event;
+            block.event = AgendaData::sharedEvent(data_, slot.item);
             block.column = column;
             block.rect = QRectF(gutter + static_cast<double>(column) * width +
                                     sub * static_cast<double>(slot.column) + 2,
@@ -423,13 +423,13 @@ void TimeGridBody::paintClockJumps(QPainter& painter) const {
 TimeGridBody::Texts TimeGridBody::textsOf(const Block& block, const QFont& title,
                                           double width) const {
     Texts texts;
-    texts.title = wrapped(block.event.title, title, width, block.compact ? 1 : 2);
+    texts.title = wrapped(block.event->title, title, width, block.compact ? 1 : 2);
     if (!block.compact) {
         // The detail lines start under the badge, so they have its width too.
         const double detailWidth = width + (block.look.teamsBadge ? 11 : 0);
         const QFontMetricsF metrics(pixelFont(font(), 10, QFont::Normal));
-        QStringList details{time_->string(block.event.start) + QStringLiteral(" \u2013 ") +
-                            time_->string(block.event.end)};
+        QStringList details{time_->string(block.event->start) + QStringLiteral(" \u2013 ") +
+                            time_->string(block.event->end)};
         if (!block.look.place.isEmpty())
             details << block.look.place;
         for (const QString& detail : details)
@@ -442,9 +442,9 @@ const TimeGridBody::Texts& TimeGridBody::cachedTexts(const Block& block, const Q
                                                      double width) const {
     // Keyed by what the texts are made of, so a reload or a new search that shows the same
     // block again finds its wrapped lines.
-    const QString key = block.event.title + u'\x1f' + block.look.place + u'\x1f' +
-                        QString::number(block.event.start.secondsSince1970(), 'f', 0) + u'\x1f' +
-                        QString::number(block.event.end.secondsSince1970(), 'f', 0) + u'\x1f' +
+    const QString key = block.event->title + u'\x1f' + block.look.place + u'\x1f' +
+                        QString::number(block.event->start.secondsSince1970(), 'f', 0) + u'\x1f' +
+                        QString::number(block.event->end.secondsSince1970(), 'f', 0) + u'\x1f' +
                         QString::number(std::lround(width * 4)) + (block.compact ? u'c' : u'r') +
                         (block.look.struckTitle ? u's' : u'-');
     auto found = texts_.find(key);
@@ -455,7 +455,7 @@ const TimeGridBody::Texts& TimeGridBody::cachedTexts(const Block& block, const Q
 
 void TimeGridBody::paintBlocks(QPainter& painter, const std::vector<const Block*>& shown) const {
     for (const Block* block : shown) {
-        const QColor colour = GridColor::of(block->event.calendar.colorValue).resolved(palette());
+        const QColor colour = GridColor::of(block->event->calendar.colorValue).resolved(palette());
         const QRectF rect = block->rect;
         if (rect.width() < 24) {
             // A block too narrow for text (hundreds side by side): plain rectangles, whose
@@ -584,23 +584,24 @@ void TimeGridBody::mouseReleaseEvent(QMouseEvent* event) {
     if (drag_) {
         drag_->translation = toContent(event->position()) - pressPoint_;
         const auto [start, end] = dragResult(*drag_);
-        const core::EventModel dragged = blocks_[drag_->block].event;
+        // Shared, so it outlives a reload the write may cause.
+        const auto dragged = blocks_[drag_->block].event;
         drag_.reset();
         viewport()->update();
-        model_.reschedule(dragged, start, end);
+        model_.reschedule(*dragged, start, end);
         return;
     }
     if (blockAt(toContent(event->position())) != pressed)
         return;
     const Block& block = blocks_[pressed];
     const QRectF shown = block.rect.translated(0, -verticalScrollBar()->value());
-    details_.open(block.event, days_[block.column],
+    details_.open(*block.event, days_[block.column],
                   QRectF(viewport()->mapToGlobal(shown.topLeft()), shown.size()));
 }
 
 std::pair<Date, Date> TimeGridBody::dragResult(const Drag& drag) const {
     const Block& block = blocks_[drag.block];
-    return core::EventDragMath::result(drag.kind, block.event.start, block.event.end,
+    return core::EventDragMath::result(drag.kind, block.event->start, block.event->end,
                                        {drag.translation.x(), drag.translation.y()}, hourHeight,
                                        columnWidth(), static_cast<std::int64_t>(block.column),
                                        static_cast<std::int64_t>(days_.size()), model_.calendar());
@@ -621,7 +622,7 @@ std::optional<TimeGridBody::Block> TimeGridBody::dragPreview() const {
         std::max<double>(15, static_cast<double>(core::timegrid::minutesBetween(start, end)));
     const double height = std::max(18.0, yOf(minutes));
     Block preview = from;
-    preview.event = from.event.rescheduled(start, end);
+    preview.event = std::make_shared<const core::EventModel>(from.event->rescheduled(start, end));
     preview.rect =
         QRectF(from.rect.left() + columnWidth() * offset, top, from.rect.width(), height - 1);
     preview.compact = EventBlockLook::isCompact(height);
@@ -684,7 +685,7 @@ void TimeGridBody::mouseDoubleClickEvent(QMouseEvent* event) {
     const QPointF point = toContent(event->position());
     if (const auto block = blockAt(point)) {
         details_.close();
-        model_.openEditor(blocks_[*block].event);
+        model_.openEditor(*blocks_[*block].event);
         return;
     }
     if (const auto start = newEventStart(point))

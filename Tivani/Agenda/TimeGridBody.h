@@ -40,7 +40,8 @@ public:
     };
 
     struct Block {
-        core::EventModel event;
+        // Shared with the load (or, for a drag preview, made once per move), never copied.
+        std::shared_ptr<const core::EventModel> event;
         std::size_t column = 0;
         QRectF rect;  // content coordinates
         bool compact = false;

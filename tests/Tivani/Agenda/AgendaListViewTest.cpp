@@ -59,7 +59,7 @@ struct ListFixture : AgendaModelFixture {
     std::size_t rowOf(const QString& id) {
         const auto& all = view().entries();
         for (std::size_t i = 0; i < all.size(); ++i) {
-            if (all[i].kind == AgendaListEntry::Kind::row && all[i].event.id == id)
+            if (all[i].kind == AgendaListEntry::Kind::row && all[i].event->id == id)
                 return i;
         }
         ADD_FAILURE() << "no row for " << id.toStdString();
@@ -81,7 +81,7 @@ QStringList lines(const std::vector<AgendaListEntry>& entries) {
         if (entry.kind == AgendaListEntry::Kind::header)
             result << entry.label + u'|' + entry.dateText;
         else
-            result << QStringLiteral("  ") + entry.event.title + u'|' + entry.startText + u'|' + entry.endText;
+            result << QStringLiteral("  ") + entry.event->title + u'|' + entry.startText + u'|' + entry.endText;
     }
     return result;
 }
