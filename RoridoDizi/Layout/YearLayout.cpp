@@ -18,26 +18,34 @@ using platform::Date;
 using platform::DateInterval;
 
 std::vector<CalendarModel> YearDaySummary::calendars() const {
+    std::vector<const CalendarModel*> perEvent;
+    perEvent.reserve(events.size());
+    for (const EventModel& event : events)
+        perEvent.push_back(&event.calendar);
+    return busiest(perEvent);
+}
+
+std::vector<CalendarModel> YearDaySummary::busiest(const std::vector<const CalendarModel*>& perEvent) {
     struct Tally {
-        CalendarModel calendar;
+        const CalendarModel* calendar;
         int count;
     };
     std::vector<Tally> tallies;
     QHash<QString, std::size_t> positions;
-    for (const EventModel& event : events) {
-        const auto found = positions.constFind(event.calendar.id);
+    for (const CalendarModel* calendar : perEvent) {
+        const auto found = positions.constFind(calendar->id);
         if (found != positions.constEnd()) {
             ++tallies[*found].count;
             continue;
         }
-        positions.insert(event.calendar.id, tallies.size());
-        tallies.push_back({event.calendar, 1});
+        positions.insert(calendar->id, tallies.size());
+        tallies.push_back({calendar, 1});
     }
     std::stable_sort(tallies.begin(), tallies.end(), [](const Tally& a, const Tally& b) { return a.count > b.count; });
     std::vector<CalendarModel> result;
     result.reserve(tallies.size());
-    for (auto& tally : tallies)
-        result.push_back(std::move(tally.calendar));
+    for (const auto& tally : tallies)
+        result.push_back(*tally.calendar);
     return result;
 }
 

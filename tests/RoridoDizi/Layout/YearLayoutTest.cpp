@@ -111,6 +111,25 @@ TEST(YearLayout, CalendarsOfADayBusiestFirst) {
     EXPECT_EQ(ids, (QStringList{QStringLiteral("A"), QStringLiteral("B"), QStringLiteral("C")}));
 }
 
+TEST(YearLayout, CalendarsKeptElsewhereRankTheSame) {
+    std::vector<CalendarModel> calendars;
+    for (const char* id : {"C", "B", "A"}) {
+        CalendarModel calendar;
+        calendar.id = QString::fromLatin1(id);
+        calendar.title = QStringLiteral("Calendar ") + calendar.id;
+        calendars.push_back(calendar);
+    }
+    // C once, B three times, A three times but first seen after B.
+    const std::vector<const CalendarModel*> perEvent{&calendars[0], &calendars[1], &calendars[2], &calendars[1],
+                                                     &calendars[2], &calendars[1], &calendars[2]};
+    const auto ranked = YearDaySummary::busiest(perEvent);
+    ASSERT_EQ(ranked.size(), 3u);
+    EXPECT_EQ(ranked[0], calendars[1]);
+    EXPECT_EQ(ranked[1], calendars[2]);
+    EXPECT_EQ(ranked[2], calendars[0]);
+    EXPECT_TRUE(YearDaySummary::busiest({}).empty());
+}
+
 TEST(YearLayout, BusyLevelsAndColumns) {
     struct Level {
         long long count;
