@@ -5,6 +5,8 @@
 #include "platform/foundation/Date.h"
 
 #include <QAbstractScrollArea>
+#include <QHash>
+#include <QPixmap>
 #include <QStaticText>
 
 #include <map>
@@ -62,20 +64,31 @@ protected:
 private:
     mutable std::vector<QStaticText> numbers_;
     mutable std::vector<QStaticText> boldNumbers_;
+    mutable QHash<QString, QPixmap> stamps_;
     struct Month {
         platform::Date start;
         QString name;
         std::vector<std::vector<std::optional<platform::Date>>> grid;
+        // Beside the grid, whether each cell's day is a weekend day.
+        std::vector<std::vector<bool>> weekend;
     };
 
+    static Month monthOf(platform::Date start, QString name, const platform::Calendar& calendar);
     void refresh();
     void summarise();
+    void summariseDay(platform::Date day, const AgendaData& loaded, const std::vector<bool>& shown);
     void updateScrollRange();
     QRect daysArea(int month) const;
     QRect cellRect(int month, int row, int column) const;
     QPoint toContent(QPoint viewportPoint) const;
     void paintMonth(QPainter& painter, int month);
-    void paintDay(QPainter& painter, QRect cell, platform::Date day, int dayOfMonth);
+    void paintDay(QPainter& painter, QRect cell, platform::Date day, int dayOfMonth, bool weekend,
+                  platform::Date today);
+    // A smoothed rounded rectangle filled with a colour, drawn once per size, radius and
+    // colour and then copied: the year draws hundreds of the same few cell backgrounds and
+    // calendar dots.
+    // `shape` lies inside the pixmap, which is drawn at whole pixels.
+    const QPixmap& stamp(QRectF shape, double radius, const QColor& colour, qreal pixelRatio) const;
     // The day numbers drawn, shaped once: 1 to 31, regular and bold.
     const QStaticText& dayNumberText(int dayOfMonth, bool bold) const;
     void setHovered(std::optional<platform::Date> day);
