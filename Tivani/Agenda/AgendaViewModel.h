@@ -189,6 +189,8 @@ private:
         const AgendaData* data = nullptr;
         QString query;
         std::vector<std::size_t> passing;
+        // The same as a flag per event, for views that ask about one event at a time.
+        std::vector<bool> passes;
         std::optional<std::vector<core::EventModel>> events;
     };
     mutable Filter filter_;

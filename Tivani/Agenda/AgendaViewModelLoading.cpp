@@ -263,9 +263,12 @@ const std::vector<std::size_t>& AgendaViewModel::matchingIndexes() const {
         filter_.events.reset();
         const std::size_t count = data_ ? data_->events().size() : 0;
         filter_.passing.reserve(count);
+        filter_.passes.assign(count, false);
         for (std::size_t i = 0; i < count; ++i) {
-            if (query.isEmpty() || data_->matches(i, query))
+            if (query.isEmpty() || data_->matches(i, query)) {
                 filter_.passing.push_back(i);
+                filter_.passes[i] = true;
+            }
         }
     }
     return filter_.passing;
@@ -291,7 +294,7 @@ std::vector<std::size_t> AgendaViewModel::eventIndexes(Date on) const {
     const auto& passing = matchingIndexes();
     if (const auto* onDay = data_ ? data_->eventsOnDay(dayStart) : nullptr) {
         for (std::size_t i : *onDay) {
-            if (std::binary_search(passing.begin(), passing.end(), i))
+            if (filter_.passes[i])
                 result.push_back(i);
         }
         return result;

@@ -21,7 +21,6 @@
 
 namespace orvo::app {
 
-using AgendaPainting::fillInBands;
 using AgendaPainting::pixelFont;
 using AgendaPainting::withAlpha;
 
@@ -117,24 +116,29 @@ void TimeGridBody::refresh() {
         details_.close();
         drag_.reset();
     }
+    // The day lengths, hour labels and clock jumps depend on the days and the calendar alone.
+    const bool newPeriod = days != days_ || !periodCalendar_ || !(*periodCalendar_ == calendar);
     days_ = std::move(days);
     // A reload may move or drop the dragged event; the drag then ends without a write.
     std::optional<AgendaCardPresenter::Key> dragged;
     if (drag_ && drag_->block < blocks_.size())
         dragged = AgendaCardPresenter::Key::of(*blocks_[drag_->block].event,
                                                days_[blocks_[drag_->block].column]);
-    dayMinutes_.clear();
+    if (newPeriod) {
+        periodCalendar_ = calendar;
+        dayMinutes_.clear();
+        for (Date day : days_)
+            dayMinutes_.push_back(core::timegrid::minutesBetween(
+                day, core::CalendarPeriod::nextDayStart(day, calendar)));
+        time_.emplace(calendar);
+        time_->setTimeStyle(platform::DateStyle::short_);
+        makeLabels();
+        findClockJumps();
+    }
     timed_.clear();
     data_ = model_.data();
-    for (Date day : days_) {
-        dayMinutes_.push_back(
-            core::timegrid::minutesBetween(day, core::CalendarPeriod::nextDayStart(day, calendar)));
+    for (Date day : days_)
         timed_.push_back(model_.timedEventIndexes(day));
-    }
-    time_.emplace(calendar);
-    time_->setTimeStyle(platform::DateStyle::short_);
-    makeLabels();
-    findClockJumps();
     layoutBlocks();
     if (drag_) {
         const Drag previous = *drag_;
@@ -223,6 +227,10 @@ void TimeGridBody::layoutBlocks() {
     if (!data_)
         return;
     const auto& events = data_->events();
+    if (looksOf_ != data_) {
+        looks_.assign(events.size(), std::nullopt);
+        looksOf_ = data_;
+    }
     const double width = columnWidth();
     const auto startOf = [&events](std::size_t i) { return events[i].start; };
     const auto endOf = [&events](std::size_t i) { return events[i].end; };
@@ -244,7 +252,10 @@ void TimeGridBody::layoutBlocks() {
                                     sub * static_cast<double>(slot.column) + 2,
                                 top, std::max(10.0, sub - 2), height - 1);
             block.compact = EventBlockLook::isCompact(height);
-            block.look = EventBlockLook::of(event, data_->meetingLink(slot.item));
+            auto& look = looks_[slot.item];
+            if (!look)
+                look = EventBlockLook::of(event, data_->meetingLink(slot.item));
+            block.look = *look;
             blocks_.push_back(std::move(block));
         }
     }
@@ -453,18 +464,39 @@ const TimeGridBody::Texts& TimeGridBody::cachedTexts(const Block& block, const Q
     return *found;
 }
 
+const QImage& TimeGridBody::narrowBlock(QSize size, const QColor& colour, double fillOpacity,
+                                        qreal pixelRatio) const {
+    const NarrowKey key{(static_cast<quint64>(size.width()) << 40) |
+                            (static_cast<quint64>(size.height()) << 16) |
+                            static_cast<quint64>(std::lround(pixelRatio * 100)),
+                        colour.rgba64(), std::lround(fillOpacity * 1000)};
+    if (const auto found = narrowBlocks_.find(key); found != narrowBlocks_.end())
+        return found->second;
+    // Blocks of a few dozen heights in a few calendar colours.
+    if (narrowBlocks_.size() > 2048)
+        narrowBlocks_.clear();
+    QImage image(size * pixelRatio, QImage::Format_ARGB32_Premultiplied);
+    image.setDevicePixelRatio(pixelRatio);
+    image.fill(Qt::transparent);
+    QPainter painter(&image);
+    painter.fillRect(QRect(QPoint(0, 0), size), withAlpha(colour, fillOpacity));
+    painter.fillRect(QRect(0, 0, 2, size.height()), colour);
+    painter.end();
+    return narrowBlocks_.emplace(key, std::move(image)).first->second;
+}
+
 void TimeGridBody::paintBlocks(QPainter& painter, const std::vector<const Block*>& shown) const {
     for (const Block* block : shown) {
         const QColor colour = GridColor::of(block->event->calendar.colorValue).resolved(palette());
         const QRectF rect = block->rect;
         if (rect.width() < 24) {
-            // A block too narrow for text (hundreds side by side): plain rectangles, whose
-            // fills cost a fraction of rounded, smoothed ones.
-            painter.setRenderHint(QPainter::Antialiasing, false);
+            // A block too narrow for text (hundreds side by side): a plain rectangle and its
+            // bar, copied from an image as a whole, which costs a fraction of filling them
+            // row by row.
             const QRect pixels = rect.toAlignedRect();
-            fillInBands(painter, QRectF(pixels), withAlpha(colour, block->look.fillOpacity));
-            fillInBands(painter, QRectF(pixels.left(), pixels.top(), 2, pixels.height()), colour);
-            painter.setRenderHint(QPainter::Antialiasing);
+            painter.drawImage(pixels.topLeft(),
+                              narrowBlock(pixels.size(), colour, block->look.fillOpacity,
+                                          painter.device()->devicePixelRatioF()));
             continue;
         }
         QPainterPath shape;

@@ -48,6 +48,8 @@ void TimeGridHeader::refresh() {
         details_.close();
         allDayScroll_ = 0;
     }
+    const bool newPeriod = days != days_ || !periodCalendar_ ||
+                           !(*periodCalendar_ == model_.calendar());
     days_ = std::move(days);
     allDay_.clear();
     const auto& loaded = model_.data();
@@ -57,11 +59,14 @@ void TimeGridHeader::refresh() {
             column.push_back(AgendaData::sharedEvent(loaded, index));
         allDay_.push_back(std::move(column));
     }
-    platform::DateFormatter weekday(model_.calendar());
-    weekday.setLocalizedDateFormatFromTemplate(QStringLiteral("EEE"));
-    weekdays_.clear();
-    for (platform::Date day : days_)
-        weekdays_ << weekday.string(day).toUpper();
+    if (newPeriod) {
+        periodCalendar_ = model_.calendar();
+        platform::DateFormatter weekday(model_.calendar());
+        weekday.setLocalizedDateFormatFromTemplate(QStringLiteral("EEE"));
+        weekdays_.clear();
+        for (platform::Date day : days_)
+            weekdays_ << weekday.string(day).toUpper();
+    }
     if (const auto shown = details_.shown()) {
         bool kept = false;
         for (std::size_t column = 0; column < days_.size() && !kept; ++column) {

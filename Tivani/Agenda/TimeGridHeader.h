@@ -3,6 +3,8 @@
 #include "Tivani/Agenda/AgendaCardPresenter.h"
 #include "Tivani/Agenda/EventChipPainter.h"
 
+#include "platform/foundation/Calendar.h"
+
 #include <QWidget>
 
 #include <memory>
@@ -56,6 +58,8 @@ private:
     std::vector<platform::Date> days_;
     std::vector<std::vector<std::shared_ptr<const core::EventModel>>> allDay_;
     QStringList weekdays_;
+    // The calendar the weekday names were made in.
+    std::optional<platform::Calendar> periodCalendar_;
     int columnsWidth_ = 0;
     int paneHeight_ = 0;
     int allDayScroll_ = 0;
