@@ -13,7 +13,6 @@
 #include <QFontMetrics>
 #include <QMouseEvent>
 #include <QPainter>
-#include <QPainterPath>
 #include <QScrollBar>
 
 #include <algorithm>
@@ -259,15 +258,16 @@ void AgendaListView::paintHeader(QPainter& painter, const AgendaListEntry& entry
 
 void AgendaListView::paintRow(QPainter& painter, const AgendaListEntry& entry, QRect rect,
                               QRect join) {
-    QPainterPath background;
-    background.addRoundedRect(QRectF(rect), 10, 10);
-    painter.fillPath(background, palette().color(QPalette::AlternateBase));
+    const qreal pixelRatio = painter.device()->devicePixelRatioF();
+    painter.drawPixmap(rect.topLeft(),
+                       stamps_.of(QRectF(QPointF(0, 0), QSizeF(rect.size())), 10,
+                                  palette().color(QPalette::AlternateBase), pixelRatio));
     const QRect content = rect.adjusted(rowPadding, rowPadding, -rowPadding, -rowPadding);
 
-    QPainterPath bar;
-    bar.addRoundedRect(QRectF(content.left(), content.top(), barWidth, content.height()),
-                       barWidth / 2.0, barWidth / 2.0);
-    painter.fillPath(bar, GridColor::of(entry.event->calendar.colorValue).resolved(palette()));
+    painter.drawPixmap(content.topLeft(),
+                       stamps_.of(QRectF(0, 0, barWidth, content.height()), barWidth / 2.0,
+                                  GridColor::of(entry.event->calendar.colorValue).resolved(palette()),
+                                  pixelRatio));
 
     const QFont startFont = pixelFont(font(), 12, QFont::Medium);
     const QFont smallFont = pixelFont(font(), 11, QFont::Normal);

@@ -324,31 +324,6 @@ const QStaticText& AgendaYearView::dayNumberText(int dayOfMonth, bool bold) cons
     return texts[static_cast<std::size_t>(std::clamp(dayOfMonth, 1, 31) - 1)];
 }
 
-const QPixmap& AgendaYearView::stamp(QRectF shape, double radius, const QColor& colour,
-                                     qreal pixelRatio) const {
-    const QString key = QString::number(shape.x()) + u',' + QString::number(shape.y()) + u',' +
-                        QString::number(shape.width()) + u'x' + QString::number(shape.height()) +
-                        u'r' + QString::number(radius) + u'@' + QString::number(pixelRatio) +
-                        u'#' + QString::number(colour.rgba64(), 16);
-    if (const auto found = stamps_.constFind(key); found != stamps_.constEnd())
-        return *found;
-    // Colours come from the calendars and the palette: a few dozen at most.
-    if (stamps_.size() > 256)
-        stamps_.clear();
-    const QSize size(static_cast<int>(std::ceil(shape.right())),
-                     static_cast<int>(std::ceil(shape.bottom())));
-    QPixmap pixmap(size * pixelRatio);
-    pixmap.setDevicePixelRatio(pixelRatio);
-    pixmap.fill(Qt::transparent);
-    QPainter painter(&pixmap);
-    painter.setRenderHint(QPainter::Antialiasing);
-    QPainterPath path;
-    path.addRoundedRect(shape, radius, radius);
-    painter.fillPath(path, colour);
-    painter.end();
-    return *stamps_.insert(key, pixmap);
-}
-
 void AgendaYearView::paintDay(QPainter& painter, QRect cell, Date start, int dayOfMonth,
                               bool weekend, Date todayStart) {
     const Day* facts = day(start);
@@ -361,12 +336,12 @@ void AgendaYearView::paintDay(QPainter& painter, QRect cell, Date start, int day
                 ? orvoBlue()
                 : GridColor::of(facts->calendars.front().colorValue).resolved(palette());
         painter.drawPixmap(cell.topLeft(),
-                           stamp(QRectF(QPointF(0, 0), QSizeF(cell.size())), 6,
+                           stamps_.of(QRectF(QPointF(0, 0), QSizeF(cell.size())), 6,
                                  withAlpha(tint, fill[level]), pixelRatio));
     } else if (weekend) {
         painter.drawPixmap(
             cell.topLeft(),
-            stamp(QRectF(QPointF(0, 0), QSizeF(cell.size())), 6,
+            stamps_.of(QRectF(QPointF(0, 0), QSizeF(cell.size())), 6,
                   withAlpha(GridColor::quaternaryLabel().resolved(palette()), 0.1F), pixelRatio));
     }
     if (hovered_ == start) {
@@ -402,8 +377,9 @@ void AgendaYearView::paintDay(QPainter& painter, QRect cell, Date start, int day
     for (const auto& owner : facts->calendars) {
         const double left = std::floor(x);
         painter.drawPixmap(QPoint(static_cast<int>(left), top + 19),
-                           stamp(QRectF(x - left, 0, 4, 4), 2,
-                                 GridColor::of(owner.colorValue).resolved(palette()), pixelRatio));
+                           stamps_.of(QRectF(x - left, 0, 4, 4), 2,
+                                      GridColor::of(owner.colorValue).resolved(palette()),
+                                      pixelRatio));
         x += 6;
     }
 }

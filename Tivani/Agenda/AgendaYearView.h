@@ -1,12 +1,12 @@
 #pragma once
 
+#include "Tivani/Agenda/RoundedStamps.h"
+
 #include "RoridoDizi/Calendars/CalendarModel.h"
 #include "RoridoDizi/Layout/YearLayout.h"
 #include "platform/foundation/Date.h"
 
 #include <QAbstractScrollArea>
-#include <QHash>
-#include <QPixmap>
 #include <QStaticText>
 
 #include <map>
@@ -64,7 +64,8 @@ protected:
 private:
     mutable std::vector<QStaticText> numbers_;
     mutable std::vector<QStaticText> boldNumbers_;
-    mutable QHash<QString, QPixmap> stamps_;
+    // Cell backgrounds and calendar dots.
+    RoundedStamps stamps_;
     struct Month {
         platform::Date start;
         QString name;
@@ -84,11 +85,6 @@ private:
     void paintMonth(QPainter& painter, int month);
     void paintDay(QPainter& painter, QRect cell, platform::Date day, int dayOfMonth, bool weekend,
                   platform::Date today);
-    // A smoothed rounded rectangle filled with a colour, drawn once per size, radius and
-    // colour and then copied: the year draws hundreds of the same few cell backgrounds and
-    // calendar dots.
-    // `shape` lies inside the pixmap, which is drawn at whole pixels.
-    const QPixmap& stamp(QRectF shape, double radius, const QColor& colour, qreal pixelRatio) const;
     // The day numbers drawn, shaped once: 1 to 31, regular and bold.
     const QStaticText& dayNumberText(int dayOfMonth, bool bold) const;
     void setHovered(std::optional<platform::Date> day);
