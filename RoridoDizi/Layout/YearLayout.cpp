@@ -25,7 +25,8 @@ std::vector<CalendarModel> YearDaySummary::calendars() const {
     return busiest(perEvent);
 }
 
-std::vector<CalendarModel> YearDaySummary::busiest(const std::vector<const CalendarModel*>& perEvent) {
+std::vector<CalendarModel>
+YearDaySummary::busiest(const std::vector<const CalendarModel*>& perEvent) {
     struct Tally {
         const CalendarModel* calendar;
         int count;
