@@ -36,9 +36,9 @@ QString capitalised(QString text) {
 
 AgendaListContent::Formats::Formats(const platform::Calendar& shownIn, Date now)
     : weekday(templated(shownIn, QStringLiteral("EEEE"))),
-      dayAndMonth(templated(shownIn, QStringLiteral("MMMMd"))), time(shownIn),
-      calendar(shownIn), today(shownIn.startOfDay(now)),
-      tomorrow(core::CalendarPeriod::nextDayStart(today, shownIn)) {}
+      dayAndMonth(templated(shownIn, QStringLiteral("MMMMd"))), time(shownIn), calendar(shownIn),
+      today(shownIn.startOfDay(now)), tomorrow(core::CalendarPeriod::nextDayStart(today, shownIn)) {
+}
 
 AgendaListContent::Formats::~Formats() = default;
 

@@ -264,10 +264,11 @@ void AgendaListView::paintRow(QPainter& painter, const AgendaListEntry& entry, Q
                                   palette().color(QPalette::AlternateBase), pixelRatio));
     const QRect content = rect.adjusted(rowPadding, rowPadding, -rowPadding, -rowPadding);
 
-    painter.drawPixmap(content.topLeft(),
-                       stamps_.of(QRectF(0, 0, barWidth, content.height()), barWidth / 2.0,
-                                  GridColor::of(entry.event->calendar.colorValue).resolved(palette()),
-                                  pixelRatio));
+    painter.drawPixmap(
+        content.topLeft(),
+        stamps_.of(QRectF(0, 0, barWidth, content.height()), barWidth / 2.0,
+                   GridColor::of(entry.event->calendar.colorValue).resolved(palette()),
+                   pixelRatio));
 
     const QFont startFont = pixelFont(font(), 12, QFont::Medium);
     const QFont smallFont = pixelFont(font(), 11, QFont::Normal);

@@ -303,9 +303,8 @@ void AgendaYearView::paintMonth(QPainter& painter, int month) {
     for (std::size_t row = 0; row < 6; ++row) {
         for (std::size_t column = 0; column < 7; ++column) {
             if (const auto day = shown.grid[row][column])
-                paintDay(painter,
-                         cellRect(month, static_cast<int>(row), static_cast<int>(column)), *day,
-                         ++dayOfMonth, shown.weekend[row][column], today);
+                paintDay(painter, cellRect(month, static_cast<int>(row), static_cast<int>(column)),
+                         *day, ++dayOfMonth, shown.weekend[row][column], today);
         }
     }
 }
@@ -335,14 +334,14 @@ void AgendaYearView::paintDay(QPainter& painter, QRect cell, Date start, int day
             facts->calendars.empty()
                 ? orvoBlue()
                 : GridColor::of(facts->calendars.front().colorValue).resolved(palette());
-        painter.drawPixmap(cell.topLeft(),
-                           stamps_.of(QRectF(QPointF(0, 0), QSizeF(cell.size())), 6,
-                                 withAlpha(tint, fill[level]), pixelRatio));
+        painter.drawPixmap(cell.topLeft(), stamps_.of(QRectF(QPointF(0, 0), QSizeF(cell.size())), 6,
+                                                      withAlpha(tint, fill[level]), pixelRatio));
     } else if (weekend) {
         painter.drawPixmap(
             cell.topLeft(),
             stamps_.of(QRectF(QPointF(0, 0), QSizeF(cell.size())), 6,
-                  withAlpha(GridColor::quaternaryLabel().resolved(palette()), 0.1F), pixelRatio));
+                       withAlpha(GridColor::quaternaryLabel().resolved(palette()), 0.1F),
+                       pixelRatio));
     }
     if (hovered_ == start) {
         QPainterPath outline;

@@ -11,8 +11,8 @@ const QPixmap& RoundedStamps::of(QRectF shape, double radius, const QColor& colo
                                  qreal pixelRatio) {
     const QString key = QString::number(shape.x()) + u',' + QString::number(shape.y()) + u',' +
                         QString::number(shape.width()) + u'x' + QString::number(shape.height()) +
-                        u'r' + QString::number(radius) + u'@' + QString::number(pixelRatio) +
-                        u'#' + QString::number(colour.rgba64(), 16);
+                        u'r' + QString::number(radius) + u'@' + QString::number(pixelRatio) + u'#' +
+                        QString::number(colour.rgba64(), 16);
     if (const auto found = stamps_.constFind(key); found != stamps_.constEnd())
         return *found;
     // Sizes and colours come from a view's cells and calendars: a few dozen at most.

@@ -352,18 +352,18 @@ void TimeGridBody::paintEvent(QPaintEvent* event) {
 
     for (std::size_t column = 0; column < days_.size(); ++column) {
         // Only the shown part of the column, so its fills stay small.
-        const QRectF area =
-            QRectF(gutter + static_cast<double>(column) * width, 0, width,
-                   yOf(static_cast<double>(dayMinutes_[column])))
-                .intersected(visible);
+        const QRectF area = QRectF(gutter + static_cast<double>(column) * width, 0, width,
+                                   yOf(static_cast<double>(dayMinutes_[column])))
+                                .intersected(visible);
         if (area.isEmpty())
             continue;
         if (calendar.isDateInWeekend(days_[column]))
             fillInBands(painter, area,
                         withAlpha(GridColor::quaternaryLabel().resolved(palette()), 0.08));
-        fillInBands(painter, QRectF(gutter + static_cast<double>(column) * width, area.top(), 1,
-                                    area.height()),
-                    separator);
+        fillInBands(
+            painter,
+            QRectF(gutter + static_cast<double>(column) * width, area.top(), 1, area.height()),
+            separator);
     }
     for (std::int64_t hour = 0; yOf(static_cast<double>(hour * 60)) < contentHeight(); ++hour)
         painter.fillRect(

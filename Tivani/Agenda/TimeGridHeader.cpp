@@ -48,8 +48,8 @@ void TimeGridHeader::refresh() {
         details_.close();
         allDayScroll_ = 0;
     }
-    const bool newPeriod = days != days_ || !periodCalendar_ ||
-                           !(*periodCalendar_ == model_.calendar());
+    const bool newPeriod =
+        days != days_ || !periodCalendar_ || !(*periodCalendar_ == model_.calendar());
     days_ = std::move(days);
     allDay_.clear();
     const auto& loaded = model_.data();
@@ -176,8 +176,7 @@ void TimeGridHeader::paintEvent(QPaintEvent*) {
     const auto endLine =
         static_cast<std::size_t>((allDayScroll_ + allDayHeight()) / lineHeight + 1);
     for (std::size_t column = 0; column < days_.size(); ++column) {
-        for (std::size_t line = firstLine; line < std::min(endLine, allDay_[column].size());
-             ++line)
+        for (std::size_t line = firstLine; line < std::min(endLine, allDay_[column].size()); ++line)
             chips_.paint(painter, palette(), chipRect(column, line).toRect(),
                          *allDay_[column][line], true, {});
     }

@@ -120,8 +120,9 @@ TEST(YearLayout, CalendarsKeptElsewhereRankTheSame) {
         calendars.push_back(calendar);
     }
     // C once, B three times, A three times but first seen after B.
-    const std::vector<const CalendarModel*> perEvent{&calendars[0], &calendars[1], &calendars[2], &calendars[1],
-                                                     &calendars[2], &calendars[1], &calendars[2]};
+    const std::vector<const CalendarModel*> perEvent{&calendars[0], &calendars[1], &calendars[2],
+                                                     &calendars[1], &calendars[2], &calendars[1],
+                                                     &calendars[2]};
     const auto ranked = YearDaySummary::busiest(perEvent);
     ASSERT_EQ(ranked.size(), 3u);
     EXPECT_EQ(ranked[0], calendars[1]);

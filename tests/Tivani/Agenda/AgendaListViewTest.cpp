@@ -83,7 +83,8 @@ QStringList lines(const std::vector<AgendaListEntry>& entries) {
         if (entry.kind == AgendaListEntry::Kind::header)
             result << entry.label + u'|' + entry.dateText;
         else
-            result << QStringLiteral("  ") + entry.event->title + u'|' + entry.startText + u'|' + entry.endText;
+            result << QStringLiteral("  ") + entry.event->title + u'|' + entry.startText + u'|' +
+                          entry.endText;
     }
     return result;
 }
@@ -235,7 +236,9 @@ TEST(AgendaListView, AHeaderFirstDrawnPinnedShowsItsTexts) {
     const auto& all = view.entries();
     const auto tomorrow = static_cast<std::size_t>(
         std::find_if(all.begin() + 1, all.end(),
-                     [](const AgendaListEntry& entry) { return entry.kind == AgendaListEntry::Kind::header; }) -
+                     [](const AgendaListEntry& entry) {
+                         return entry.kind == AgendaListEntry::Kind::header;
+                     }) -
         all.begin());
     ASSERT_LT(tomorrow + 6, all.size());
     // Straight to the middle of tomorrow's rows: its header is drawn only where it is pinned.

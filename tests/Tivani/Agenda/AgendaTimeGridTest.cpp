@@ -326,7 +326,8 @@ TEST(AgendaTimeGrid, DragsMoveAndStretchTheOccurrenceByQuarterHours) {
         EXPECT_EQ(update.update.isAllDay, false);
         // The block stays where it was dropped.
         EXPECT_FALSE(f.body().drag());
-        EXPECT_EQ(f.block("e").event->start, f.at(2026, 3, c.startDay, c.startHour, c.startMinute)) << c.name;
+        EXPECT_EQ(f.block("e").event->start, f.at(2026, 3, c.startDay, c.startHour, c.startMinute))
+            << c.name;
         EXPECT_TRUE(f.cards.empty());
     }
 }
