@@ -9,6 +9,7 @@
 #include <QHash>
 
 #include <algorithm>
+#include <optional>
 
 namespace orvo::core {
 
@@ -31,15 +32,33 @@ YearDaySummary::busiest(const std::vector<const CalendarModel*>& perEvent) {
         const CalendarModel* calendar;
         int count;
     };
+    // A day has a few calendars: they are looked up in order until there are enough of them
+    // for a hash to pay.
+    constexpr std::size_t scanned = 8;
     std::vector<Tally> tallies;
     QHash<QString, std::size_t> positions;
+    const auto position = [&](const QString& id) -> std::optional<std::size_t> {
+        if (tallies.size() <= scanned) {
+            for (std::size_t i = 0; i < tallies.size(); ++i) {
+                if (tallies[i].calendar->id == id)
+                    return i;
+            }
+            return std::nullopt;
+        }
+        if (positions.isEmpty()) {
+            for (std::size_t i = 0; i < tallies.size(); ++i)
+                positions.insert(tallies[i].calendar->id, i);
+        }
+        const auto found = positions.constFind(id);
+        return found == positions.constEnd() ? std::nullopt : std::optional(*found);
+    };
     for (const CalendarModel* calendar : perEvent) {
-        const auto found = positions.constFind(calendar->id);
-        if (found != positions.constEnd()) {
+        if (const auto found = position(calendar->id)) {
             ++tallies[*found].count;
             continue;
         }
-        positions.insert(calendar->id, tallies.size());
+        if (!positions.isEmpty())
+            positions.insert(calendar->id, tallies.size());
         tallies.push_back({calendar, 1});
     }
     std::stable_sort(tallies.begin(), tallies.end(), [](const Tally& a, const Tally& b) { return a.count > b.count; });
