@@ -200,7 +200,10 @@ QRect AgendaYearView::daysArea(int month) const {
 }
 
 QRect AgendaYearView::cellRect(int month, int row, int column) const {
-    const QRect area = daysArea(month);
+    return cellIn(daysArea(month), row, column);
+}
+
+QRect AgendaYearView::cellIn(QRect area, int row, int column) {
     const double width = (area.width() - 6) / 7.0;
     const double height = (area.height() - 5) / 6.0;
     const int left = area.left() + static_cast<int>(column * (width + 1));
@@ -303,7 +306,7 @@ void AgendaYearView::paintMonth(QPainter& painter, int month) {
     for (std::size_t row = 0; row < 6; ++row) {
         for (std::size_t column = 0; column < 7; ++column) {
             if (const auto day = shown.grid[row][column])
-                paintDay(painter, cellRect(month, static_cast<int>(row), static_cast<int>(column)),
+                paintDay(painter, cellIn(days, static_cast<int>(row), static_cast<int>(column)),
                          *day, ++dayOfMonth, shown.weekend[row][column], today);
         }
     }

@@ -81,6 +81,8 @@ private:
     void updateScrollRange();
     QRect daysArea(int month) const;
     QRect cellRect(int month, int row, int column) const;
+    // The same cell in a month's days area, for a caller that has the area already.
+    static QRect cellIn(QRect area, int row, int column);
     QPoint toContent(QPoint viewportPoint) const;
     void paintMonth(QPainter& painter, int month);
     void paintDay(QPainter& painter, QRect cell, platform::Date day, int dayOfMonth, bool weekend,

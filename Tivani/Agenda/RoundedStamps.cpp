@@ -9,12 +9,10 @@ namespace orvo::app {
 
 const QPixmap& RoundedStamps::of(QRectF shape, double radius, const QColor& colour,
                                  qreal pixelRatio) {
-    const QString key = QString::number(shape.x()) + u',' + QString::number(shape.y()) + u',' +
-                        QString::number(shape.width()) + u'x' + QString::number(shape.height()) +
-                        u'r' + QString::number(radius) + u'@' + QString::number(pixelRatio) + u'#' +
-                        QString::number(colour.rgba64(), 16);
-    if (const auto found = stamps_.constFind(key); found != stamps_.constEnd())
-        return *found;
+    const Key key{shape.x(), shape.y(), shape.width(), shape.height(), radius, pixelRatio,
+                  colour.rgba64()};
+    if (const auto found = stamps_.find(key); found != stamps_.end())
+        return found->second;
     // Sizes and colours come from a view's cells and calendars: a few dozen at most.
     if (stamps_.size() > 512)
         stamps_.clear();
@@ -29,7 +27,7 @@ const QPixmap& RoundedStamps::of(QRectF shape, double radius, const QColor& colo
     path.addRoundedRect(shape, radius, radius);
     painter.fillPath(path, colour);
     painter.end();
-    return *stamps_.insert(key, pixmap);
+    return stamps_.emplace(key, std::move(pixmap)).first->second;
 }
 
 } // namespace orvo::app

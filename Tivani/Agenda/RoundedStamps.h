@@ -1,10 +1,11 @@
 #pragma once
 
 #include <QColor>
-#include <QHash>
 #include <QPixmap>
 #include <QRectF>
-#include <QString>
+
+#include <map>
+#include <tuple>
 
 namespace orvo::app {
 
@@ -18,7 +19,9 @@ public:
     const QPixmap& of(QRectF shape, double radius, const QColor& colour, qreal pixelRatio);
 
 private:
-    QHash<QString, QPixmap> stamps_;
+    // Shape, radius, pixel ratio and colour: numbers, so a lookup formats nothing.
+    using Key = std::tuple<double, double, double, double, double, qreal, quint64>;
+    std::map<Key, QPixmap> stamps_;
 };
 
 } // namespace orvo::app
