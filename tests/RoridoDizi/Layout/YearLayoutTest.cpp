@@ -147,7 +147,8 @@ TEST(YearLayout, ManyCalendarsOfADayRankBusiestFirstInOrderOfFirstAppearance) {
     QStringList ids;
     for (const auto& calendar : YearDaySummary::busiest(perEvent))
         ids.append(calendar.id);
-    EXPECT_EQ(ids, QStringList({"c2", "c5", "c8", "c11", "c1", "c4", "c7", "c10", "c0", "c3", "c6", "c9"}));
+    EXPECT_EQ(ids, QStringList(
+                       {"c2", "c5", "c8", "c11", "c1", "c4", "c7", "c10", "c0", "c3", "c6", "c9"}));
 }
 
 TEST(YearLayout, BusyLevelsAndColumns) {
