@@ -9,8 +9,8 @@ namespace orvo::app {
 
 const QPixmap& RoundedStamps::of(QRectF shape, double radius, const QColor& colour,
                                  qreal pixelRatio) {
-    const Key key{shape.x(), shape.y(), shape.width(), shape.height(), radius, pixelRatio,
-                  colour.rgba64()};
+    const Key key{shape.x(), shape.y(),  shape.width(),  shape.height(),
+                  radius,    pixelRatio, colour.rgba64()};
     if (const auto found = stamps_.find(key); found != stamps_.end())
         return found->second;
     // Sizes and colours come from a view's cells and calendars: a few dozen at most.
