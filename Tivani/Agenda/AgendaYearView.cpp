@@ -90,7 +90,10 @@ void AgendaYearView::refresh() {
         return;
     const auto& calendar = model_.calendar();
     const auto starts = core::YearLayout::months(model_.anchor(), calendar);
-    if (months_.empty() || months_.front().start != starts.front() || weekdays_.isEmpty()) {
+    // The grids, names and weekend days follow the calendar's first weekday and locale too.
+    if (months_.empty() || months_.front().start != starts.front() || weekdays_.isEmpty() ||
+        !monthsCalendar_ || !(*monthsCalendar_ == calendar)) {
+        monthsCalendar_ = calendar;
         const auto names = platform::DateFormatter::fromTemplate(QStringLiteral("MMMM"), calendar);
         months_.clear();
         for (Date start : starts)

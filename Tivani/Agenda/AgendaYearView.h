@@ -4,6 +4,7 @@
 
 #include "RoridoDizi/Calendars/CalendarModel.h"
 #include "RoridoDizi/Layout/YearLayout.h"
+#include "platform/foundation/Calendar.h"
 #include "platform/foundation/Date.h"
 
 #include <QAbstractScrollArea>
@@ -93,6 +94,8 @@ private:
 
     AgendaViewModel& model_;
     std::vector<Month> months_;
+    // The calendar the months were made in.
+    std::optional<platform::Calendar> monthsCalendar_;
     QStringList weekdays_;
     std::map<platform::Date, Day> days_;
     // What the per-day facts were made from.
