@@ -9,6 +9,7 @@
 #include <QHash>
 
 #include <algorithm>
+#include <optional>
 
 namespace orvo::core {
 
@@ -18,26 +19,53 @@ using platform::Date;
 using platform::DateInterval;
 
 std::vector<CalendarModel> YearDaySummary::calendars() const {
+    std::vector<const CalendarModel*> perEvent;
+    perEvent.reserve(events.size());
+    for (const EventModel& event : events)
+        perEvent.push_back(&event.calendar);
+    return busiest(perEvent);
+}
+
+std::vector<CalendarModel>
+YearDaySummary::busiest(const std::vector<const CalendarModel*>& perEvent) {
     struct Tally {
-        CalendarModel calendar;
+        const CalendarModel* calendar;
         int count;
     };
+    // A day has a few calendars: they are looked up in order until there are enough of them
+    // for a hash to pay.
+    constexpr std::size_t scanned = 8;
     std::vector<Tally> tallies;
     QHash<QString, std::size_t> positions;
-    for (const EventModel& event : events) {
-        const auto found = positions.constFind(event.calendar.id);
-        if (found != positions.constEnd()) {
+    const auto position = [&](const QString& id) -> std::optional<std::size_t> {
+        if (tallies.size() <= scanned) {
+            for (std::size_t i = 0; i < tallies.size(); ++i) {
+                if (tallies[i].calendar->id == id)
+                    return i;
+            }
+            return std::nullopt;
+        }
+        if (positions.isEmpty()) {
+            for (std::size_t i = 0; i < tallies.size(); ++i)
+                positions.insert(tallies[i].calendar->id, i);
+        }
+        const auto found = positions.constFind(id);
+        return found == positions.constEnd() ? std::nullopt : std::optional(*found);
+    };
+    for (const CalendarModel* calendar : perEvent) {
+        if (const auto found = position(calendar->id)) {
             ++tallies[*found].count;
             continue;
         }
-        positions.insert(event.calendar.id, tallies.size());
-        tallies.push_back({event.calendar, 1});
+        if (!positions.isEmpty())
+            positions.insert(calendar->id, tallies.size());
+        tallies.push_back({calendar, 1});
     }
     std::stable_sort(tallies.begin(), tallies.end(), [](const Tally& a, const Tally& b) { return a.count > b.count; });
     std::vector<CalendarModel> result;
     result.reserve(tallies.size());
-    for (auto& tally : tallies)
-        result.push_back(std::move(tally.calendar));
+    for (const auto& tally : tallies)
+        result.push_back(*tally.calendar);
     return result;
 }
 

@@ -20,6 +20,9 @@ struct YearDaySummary {
     // The distinct calendars of the events, busiest first; ties keep the order of first
     // appearance.
     std::vector<CalendarModel> calendars() const;
+    // The same ranking over the calendars of events kept elsewhere, one per event, so a
+    // caller need not copy its events into a summary to rank them.
+    static std::vector<CalendarModel> busiest(const std::vector<const CalendarModel*>& perEvent);
     QStringList firstTitles(std::size_t count) const;
 };
 

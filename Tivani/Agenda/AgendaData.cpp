@@ -83,6 +83,11 @@ AgendaData::prepareKeepingOrder(std::vector<core::EventModel> events,
     return data;
 }
 
+std::shared_ptr<const core::EventModel>
+AgendaData::sharedEvent(const std::shared_ptr<const AgendaData>& data, std::size_t index) {
+    return {data, &data->events_[index]};
+}
+
 bool AgendaData::matches(std::size_t index, const QString& foldedQuery) const {
     const auto& texts = searchTexts_[index];
     return std::any_of(texts.begin(), texts.end(),

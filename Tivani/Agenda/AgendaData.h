@@ -39,6 +39,10 @@ public:
     static QString foldedQuery(const QString& searchText, const platform::Locale& locale);
 
     const std::vector<core::EventModel>& events() const { return events_; }
+    // The event at the index, kept alive by the load it belongs to: views hold these
+    // instead of copies, so a busy period is laid out without copying its events.
+    static std::shared_ptr<const core::EventModel>
+    sharedEvent(const std::shared_ptr<const AgendaData>& data, std::size_t index);
     const std::optional<QUrl>& meetingLink(std::size_t index) const { return links_[index]; }
     const platform::DateInterval& range() const { return range_; }
     const platform::Calendar& calendar() const { return calendar_; }

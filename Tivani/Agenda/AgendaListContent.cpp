@@ -2,7 +2,6 @@
 
 #include "Tivani/Agenda/AgendaData.h"
 #include "Tivani/Agenda/AgendaViewModel.h"
-#include "Tivani/EventDetails/MeetingLink.h"
 
 #include "RoridoDizi/Events/EventStatus.h"
 #include "RoridoDizi/L10n.h"
@@ -35,9 +34,11 @@ QString capitalised(QString text) {
 
 } // namespace
 
-AgendaListContent::Formats::Formats(const platform::Calendar& calendar)
-    : weekday(templated(calendar, QStringLiteral("EEEE"))),
-      dayAndMonth(templated(calendar, QStringLiteral("MMMMd"))), time(calendar) {}
+AgendaListContent::Formats::Formats(const platform::Calendar& shownIn, Date now)
+    : weekday(templated(shownIn, QStringLiteral("EEEE"))),
+      dayAndMonth(templated(shownIn, QStringLiteral("MMMMd"))), time(shownIn), calendar(shownIn),
+      today(shownIn.startOfDay(now)), tomorrow(core::CalendarPeriod::nextDayStart(today, shownIn)) {
+}
 
 AgendaListContent::Formats::~Formats() = default;
 
@@ -45,39 +46,44 @@ namespace {
 
 using Formats = AgendaListContent::Formats;
 
-AgendaListEntry header(Date day, const AgendaViewModel& model, Formats& formats) {
-    const auto& calendar = model.calendar();
-    const Date today = calendar.startOfDay(model.now());
-    const Date tomorrow = core::CalendarPeriod::nextDayStart(today, calendar);
+AgendaListEntry header(Date day) {
     AgendaListEntry entry;
     entry.kind = AgendaListEntry::Kind::header;
     entry.day = day;
-    if (calendar.isDateInSameDay(day, today))
-        entry.label = L10n::text(QStringLiteral("Hoje"), QStringLiteral("Today"));
-    else if (calendar.isDateInSameDay(day, tomorrow))
-        entry.label = L10n::text(QStringLiteral("Amanhã"), QStringLiteral("Tomorrow"));
-    else
-        entry.label = capitalised(formats.weekday.string(day));
-    entry.dateText = formats.dayAndMonth.string(day);
     return entry;
 }
 
-AgendaListEntry row(Date day, const core::EventModel& event, std::optional<QUrl> link) {
+void addHeaderTexts(AgendaListEntry& entry, Formats& formats) {
+    const auto& calendar = formats.calendar;
+    if (calendar.isDateInSameDay(entry.day, formats.today))
+        entry.label = L10n::text(QStringLiteral("Hoje"), QStringLiteral("Today"));
+    else if (calendar.isDateInSameDay(entry.day, formats.tomorrow))
+        entry.label = L10n::text(QStringLiteral("Amanhã"), QStringLiteral("Tomorrow"));
+    else
+        entry.label = capitalised(formats.weekday.string(entry.day));
+    entry.dateText = formats.dayAndMonth.string(entry.day);
+}
+
+AgendaListEntry row(Date day, const std::shared_ptr<const AgendaData>& data, std::size_t index) {
     AgendaListEntry entry;
     entry.kind = AgendaListEntry::Kind::row;
     entry.day = day;
-    entry.event = event;
-    entry.link = std::move(link);
+    entry.event = AgendaData::sharedEvent(data, index);
+    entry.link = data->meetingLink(index);
     return entry;
 }
 
 } // namespace
 
 void AgendaListContent::addTexts(AgendaListEntry& entry, Formats& formats) {
-    if (entry.kind != AgendaListEntry::Kind::row || entry.texted)
+    if (entry.texted)
         return;
     entry.texted = true;
-    const core::EventModel& event = entry.event;
+    if (entry.kind == AgendaListEntry::Kind::header) {
+        addHeaderTexts(entry, formats);
+        return;
+    }
+    const core::EventModel& event = *entry.event;
     if (event.isAllDay) {
         entry.startText = L10n::text(QStringLiteral("dia todo"), QStringLiteral("all-day"));
     } else {
@@ -92,14 +98,13 @@ void AgendaListContent::addTexts(AgendaListEntry& entry, Formats& formats) {
 
 std::vector<AgendaListEntry> AgendaListContent::build(const AgendaViewModel& model) {
     auto entries = outline(model);
-    Formats formats(model.calendar());
+    Formats formats(model.calendar(), model.now());
     for (AgendaListEntry& entry : entries)
         addTexts(entry, formats);
     return entries;
 }
 
 std::vector<AgendaListEntry> AgendaListContent::outline(const AgendaViewModel& model) {
-    Formats formats(model.calendar());
     std::vector<AgendaListEntry> entries;
     const auto& data = model.data();
     if (!data)
@@ -119,11 +124,11 @@ std::vector<AgendaListEntry> AgendaListContent::outline(const AgendaViewModel& m
         const auto* onDay = data->eventsOnDay(day);
         if (!onDay) {
             // Outside the loaded range the model filters its events itself.
-            const auto events = model.events(day);
-            if (!events.empty())
-                entries.push_back(header(day, model, formats));
-            for (const auto& event : events)
-                entries.push_back(row(day, event, MeetingLink::url(event)));
+            const auto indexes = model.eventIndexes(day);
+            if (!indexes.empty())
+                entries.push_back(header(day));
+            for (std::size_t index : indexes)
+                entries.push_back(row(day, data, index));
             continue;
         }
         bool headed = false;
@@ -131,10 +136,10 @@ std::vector<AgendaListEntry> AgendaListContent::outline(const AgendaViewModel& m
             if (!std::binary_search(matching.begin(), matching.end(), index))
                 continue;
             if (!headed) {
-                entries.push_back(header(day, model, formats));
+                entries.push_back(header(day));
                 headed = true;
             }
-            entries.push_back(row(day, data->events()[index], data->meetingLink(index)));
+            entries.push_back(row(day, data, index));
         }
     }
     return entries;

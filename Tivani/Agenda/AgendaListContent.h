@@ -9,6 +9,7 @@
 #include <QString>
 #include <QUrl>
 
+#include <memory>
 #include <optional>
 #include <vector>
 
@@ -22,13 +23,15 @@ struct AgendaListEntry {
     Kind kind = Kind::header;
     platform::Date day;
 
-    // Header texts: "Today", "Tomorrow" or the capitalised weekday; the day and month.
+    // Header texts: "Today", "Tomorrow" or the capitalised weekday; the day and month. Made,
+    // like a row's texts, when the header is first drawn.
     QString label;
     QString dateText;
 
-    // Row facts. The event and its link come with the table; the texts are made when the row
-    // is first drawn (`texted`), so a table of thousands of rows is made quickly.
-    core::EventModel event;
+    // Row facts. The event (shared with the load, not copied) and its link come with the
+    // table; the texts are made when the row is first drawn (`texted`), so a table of
+    // thousands of rows is made quickly.
+    std::shared_ptr<const core::EventModel> event;
     std::optional<QUrl> link;
     bool texted = false;
     QString startText;  // "all-day" for an all-day event
@@ -50,7 +53,7 @@ public:
 
     // The whole table with every row's texts.
     static std::vector<AgendaListEntry> build(const AgendaViewModel& model);
-    // The table with its headers' texts; rows get theirs through `addTexts`.
+    // The table without texts; each entry gets them through `addTexts`.
     static std::vector<AgendaListEntry> outline(const AgendaViewModel& model);
     static void addTexts(AgendaListEntry& row, Formats& formats);
     // "Work · Room 4 · 3 people": the calendar, a place that is not a link, the head count.
@@ -60,7 +63,8 @@ public:
 
 class AgendaListContent::Formats {
 public:
-    explicit Formats(const platform::Calendar& calendar);
+    // `now` decides which days are today and tomorrow.
+    Formats(const platform::Calendar& calendar, platform::Date now);
     ~Formats();
     Formats(const Formats&) = delete;
     Formats& operator=(const Formats&) = delete;
@@ -68,6 +72,9 @@ public:
     platform::DateFormatter weekday;
     platform::DateFormatter dayAndMonth;
     TimeOfDayTexts time;
+    platform::Calendar calendar;
+    platform::Date today;
+    platform::Date tomorrow;
 };
 
 } // namespace orvo::app

@@ -13,7 +13,6 @@
 #include <QFontMetrics>
 #include <QMouseEvent>
 #include <QPainter>
-#include <QPainterPath>
 #include <QScrollBar>
 
 #include <algorithm>
@@ -72,7 +71,7 @@ void AgendaListView::reload() {
     today_ = model_.now();
     // Rows get their texts when first drawn.
     entries_ = AgendaListContent::outline(model_);
-    formats_ = std::make_unique<AgendaListContent::Formats>(model_.calendar());
+    formats_ = std::make_unique<AgendaListContent::Formats>(model_.calendar(), today_);
     relayout();
     // A card stays open only while its row is still listed under the same day.
     if (details_.shown() && !detailsRow())
@@ -157,7 +156,7 @@ std::optional<std::size_t> AgendaListView::detailsRow() const {
     for (std::size_t i = 0; i < entries_.size(); ++i) {
         const auto& entry = entries_[i];
         if (entry.kind == AgendaListEntry::Kind::row &&
-            AgendaCardPresenter::Key::of(entry.event, entry.day) == *shown)
+            AgendaCardPresenter::Key::of(*entry.event, entry.day) == *shown)
             return i;
     }
     return std::nullopt;
@@ -205,6 +204,7 @@ void AgendaListView::paintEvent(QPaintEvent*) {
                 break;
             }
         }
+        AgendaListContent::addTexts(entries_[*pinned], *formats_);
         const QRect band(0, y, viewport()->width(), headerHeight_);
         painter.fillRect(band, palette().color(QPalette::Base));
         paintHeader(painter, entries_[*pinned],
@@ -258,15 +258,17 @@ void AgendaListView::paintHeader(QPainter& painter, const AgendaListEntry& entry
 
 void AgendaListView::paintRow(QPainter& painter, const AgendaListEntry& entry, QRect rect,
                               QRect join) {
-    QPainterPath background;
-    background.addRoundedRect(QRectF(rect), 10, 10);
-    painter.fillPath(background, palette().color(QPalette::AlternateBase));
+    const qreal pixelRatio = painter.device()->devicePixelRatioF();
+    painter.drawPixmap(rect.topLeft(),
+                       stamps_.of(QRectF(QPointF(0, 0), QSizeF(rect.size())), 10,
+                                  palette().color(QPalette::AlternateBase), pixelRatio));
     const QRect content = rect.adjusted(rowPadding, rowPadding, -rowPadding, -rowPadding);
 
-    QPainterPath bar;
-    bar.addRoundedRect(QRectF(content.left(), content.top(), barWidth, content.height()),
-                       barWidth / 2.0, barWidth / 2.0);
-    painter.fillPath(bar, GridColor::of(entry.event.calendar.colorValue).resolved(palette()));
+    painter.drawPixmap(
+        content.topLeft(),
+        stamps_.of(QRectF(0, 0, barWidth, content.height()), barWidth / 2.0,
+                   GridColor::of(entry.event->calendar.colorValue).resolved(palette()),
+                   pixelRatio));
 
     const QFont startFont = pixelFont(font(), 12, QFont::Medium);
     const QFont smallFont = pixelFont(font(), 11, QFont::Normal);
@@ -316,7 +318,7 @@ void AgendaListView::paintRow(QPainter& painter, const AgendaListEntry& entry, Q
     painter.drawText(
         QRect(left, titleTop, std::max(0, right - left), titleMetrics.height()),
         Qt::AlignLeft | Qt::AlignVCenter,
-        titleMetrics.elidedText(entry.event.title, Qt::ElideRight, std::max(0, right - left)));
+        titleMetrics.elidedText(entry.event->title, Qt::ElideRight, std::max(0, right - left)));
     const int summaryLeft = timeLeft + timeWidth + gap;
     painter.setFont(smallFont);
     painter.setPen(secondary(palette()));
@@ -355,7 +357,7 @@ void AgendaListView::mouseReleaseEvent(QMouseEvent* event) {
 
 void AgendaListView::openDetails(std::size_t index) {
     const QRect row = entryRect(index).translated(0, -verticalScrollBar()->value());
-    details_.open(entries_[index].event, entries_[index].day,
+    details_.open(*entries_[index].event, entries_[index].day,
                   QRectF(viewport()->mapToGlobal(row.topLeft()), row.size()));
 }
 

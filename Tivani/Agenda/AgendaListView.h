@@ -3,6 +3,7 @@
 #include "Tivani/Agenda/AgendaCardPresenter.h"
 #include "Tivani/Agenda/AgendaEventActions.h"
 #include "Tivani/Agenda/AgendaListContent.h"
+#include "Tivani/Agenda/RoundedStamps.h"
 
 #include <QAbstractScrollArea>
 
@@ -62,6 +63,8 @@ private:
     int headerHeight_ = 0;
     int rowHeight_ = 0;
     AgendaCardPresenter details_;
+    // Row backgrounds and calendar bars.
+    RoundedStamps stamps_;
 };
 
 } // namespace orvo::app

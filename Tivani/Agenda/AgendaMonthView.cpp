@@ -43,22 +43,26 @@ void AgendaMonthView::refresh() {
     days_ = std::move(days);
     events_.clear();
     events_.reserve(days_.size());
-    for (platform::Date day : days_)
-        events_.push_back(model_.events(day));
+    const auto& loaded = model_.data();
+    for (platform::Date day : days_) {
+        std::vector<std::shared_ptr<const core::EventModel>> cell;
+        for (std::size_t index : model_.eventIndexes(day))
+            cell.push_back(AgendaData::sharedEvent(loaded, index));
+        events_.push_back(std::move(cell));
+    }
     platform::DateFormatter weekday(calendar);
     weekday.setLocalizedDateFormatFromTemplate(QStringLiteral("EEE"));
     weekdays_.clear();
     for (std::size_t i = 0; i < std::min<std::size_t>(7, days_.size()); ++i)
         weekdays_ << weekday.string(days_[i]).toUpper();
     time_.emplace(calendar);
-    time_->setTimeStyle(platform::DateStyle::short_);
     // A card stays open only while its chip is still shown.
     if (const auto shown = details_.shown()) {
         bool found = false;
         for (std::size_t i = 0; i < days_.size() && !found; ++i) {
             const auto fits = capacity(i).chips;
             for (std::size_t k = 0; k < fits && !found; ++k)
-                found = AgendaCardPresenter::Key::of(events_[i][k], days_[i]) == *shown;
+                found = AgendaCardPresenter::Key::of(*events_[i][k], days_[i]) == *shown;
         }
         if (!found)
             details_.close();
@@ -162,9 +166,9 @@ void AgendaMonthView::paintCell(QPainter& painter, std::size_t index) {
 
     const MonthCellCapacity fits = capacity(index);
     for (std::size_t k = 0; k < fits.chips; ++k) {
-        const auto& event = events_[index][k];
+        const auto& event = *events_[index][k];
         chips_.paint(painter, palette(), chipRect(index, k).toRect(), event, event.isAllDay,
-                     event.isAllDay ? QString() : time_->string(event.start));
+                     event.isAllDay ? QString() : time_->text(event.start));
     }
     if (fits.hidden > 0) {
         painter.setFont(pixelFont(font(), 10, QFont::Medium));
@@ -193,7 +197,7 @@ void AgendaMonthView::mouseReleaseEvent(QMouseEvent* event) {
     for (std::size_t k = 0; k < fits.chips; ++k) {
         const QRectF chip = chipRect(index, k);
         if (chip.contains(point)) {
-            details_.open(events_[index][k], days_[index],
+            details_.open(*events_[index][k], days_[index],
                           QRectF(mapToGlobal(chip.topLeft()), chip.size()));
             return;
         }

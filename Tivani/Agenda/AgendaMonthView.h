@@ -3,11 +3,13 @@
 #include "Tivani/Agenda/AgendaCardPresenter.h"
 #include "Tivani/Agenda/EventChipPainter.h"
 #include "Tivani/Agenda/MonthCellCapacity.h"
+#include "Tivani/Agenda/TimeOfDayTexts.h"
 
 #include "platform/foundation/DateFormatter.h"
 
 #include <QWidget>
 
+#include <memory>
 #include <optional>
 #include <vector>
 
@@ -52,9 +54,10 @@ private:
     AgendaCardPresenter details_;
     EventChipPainter chips_;
     std::vector<platform::Date> days_;
-    std::vector<std::vector<core::EventModel>> events_;
+    // Each cell's events, shared with the load.
+    std::vector<std::vector<std::shared_ptr<const core::EventModel>>> events_;
     QStringList weekdays_;
-    std::optional<platform::DateFormatter> time_;
+    std::optional<TimeOfDayTexts> time_;
     // The day under the first press of a click: a double click keeps it even when the first
     // click moved the grid to another month.
     std::optional<std::size_t> pressCell_;

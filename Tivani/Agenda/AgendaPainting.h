@@ -28,12 +28,13 @@ inline QColor withAlpha(QColor color, double alpha) {
     return color;
 }
 
-// Fills a rectangle in bands of a few dozen rows. The raster engine hands a fill of more rows
-// to its thread pool, and for a strip or a cell the hand-off costs many times the fill; the
-// views draw hundreds or thousands of them.
+// Fills a rectangle in bands of a few rows. The raster engine hands a fill of more than about
+// sixty spans to its thread pool, and for a strip or a cell the hand-off costs many times the
+// fill; the views draw hundreds or thousands of them. A smoothed fill with fractional edges
+// makes up to three spans a row, so a band stays below that at sixteen rows.
 // Bands meet on whole pixels, so a smoothed fill shows no seam where they join.
 inline void fillInBands(QPainter& painter, const QRectF& rect, const QColor& colour) {
-    constexpr double band = 48;
+    constexpr double band = 16;
     for (double top = rect.top(); top < rect.bottom();) {
         const double bottom = std::min(rect.bottom(), std::floor(top) + band);
         painter.fillRect(QRectF(rect.left(), top, rect.width(), bottom - top), colour);

@@ -117,6 +117,7 @@ public:
     // prepared (meeting links) beside each event instead of copying and searching again.
     std::vector<std::size_t> eventIndexes(platform::Date on) const;
     std::vector<std::size_t> timedEventIndexes(platform::Date on) const;
+    std::vector<std::size_t> allDayEventIndexes(platform::Date on) const;
     // The loaded events' data, meeting links included; none before the first load.
     const std::shared_ptr<const AgendaData>& data() const { return data_; }
     bool hasMicrosoftAccount() const;
@@ -188,6 +189,8 @@ private:
         const AgendaData* data = nullptr;
         QString query;
         std::vector<std::size_t> passing;
+        // The same as a flag per event, for views that ask about one event at a time.
+        std::vector<bool> passes;
         std::optional<std::vector<core::EventModel>> events;
     };
     mutable Filter filter_;

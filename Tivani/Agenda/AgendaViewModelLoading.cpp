@@ -263,9 +263,12 @@ const std::vector<std::size_t>& AgendaViewModel::matchingIndexes() const {
         filter_.events.reset();
         const std::size_t count = data_ ? data_->events().size() : 0;
         filter_.passing.reserve(count);
+        filter_.passes.assign(count, false);
         for (std::size_t i = 0; i < count; ++i) {
-            if (query.isEmpty() || data_->matches(i, query))
+            if (query.isEmpty() || data_->matches(i, query)) {
                 filter_.passing.push_back(i);
+                filter_.passes[i] = true;
+            }
         }
     }
     return filter_.passing;
@@ -291,7 +294,7 @@ std::vector<std::size_t> AgendaViewModel::eventIndexes(Date on) const {
     const auto& passing = matchingIndexes();
     if (const auto* onDay = data_ ? data_->eventsOnDay(dayStart) : nullptr) {
         for (std::size_t i : *onDay) {
-            if (std::binary_search(passing.begin(), passing.end(), i))
+            if (filter_.passes[i])
                 result.push_back(i);
         }
         return result;
@@ -324,13 +327,21 @@ std::vector<core::EventModel> AgendaViewModel::events(Date on) const {
     return result;
 }
 
-std::vector<core::EventModel> AgendaViewModel::allDayEvents(Date on) const {
+std::vector<std::size_t> AgendaViewModel::allDayEventIndexes(Date on) const {
     const Date dayStart = calendar_.startOfDay(on);
     const Date dayEnd = core::CalendarPeriod::nextDayStart(dayStart, calendar_);
-    std::vector<core::EventModel> result = events(on);
-    std::erase_if(result, [&](const core::EventModel& e) {
+    std::vector<std::size_t> result = eventIndexes(on);
+    std::erase_if(result, [&](std::size_t i) {
+        const core::EventModel& e = data_->events()[i];
         return !(e.isAllDay || (e.start <= dayStart && e.end >= dayEnd));
     });
+    return result;
+}
+
+std::vector<core::EventModel> AgendaViewModel::allDayEvents(Date on) const {
+    std::vector<core::EventModel> result;
+    for (std::size_t i : allDayEventIndexes(on))
+        result.push_back(data_->events()[i]);
     return result;
 }
 

@@ -20,6 +20,7 @@
 #include <QToolTip>
 
 #include <algorithm>
+#include <cmath>
 
 namespace orvo::app {
 
@@ -46,21 +47,29 @@ bool counted(const core::EventModel& event) {
 // The calendars of the day's events, busiest first; ties keep the order of first appearance.
 std::vector<core::CalendarModel> busiestCalendars(const std::vector<core::EventModel>& events,
                                                   const std::vector<std::size_t>& indexes) {
-    core::YearDaySummary ids;
-    ids.events.reserve(indexes.size());
-    // Only the calendar matters to the ranking; the rest of each event is left empty.
-    for (std::size_t index : indexes) {
-        core::EventModel calendarOnly;
-        calendarOnly.calendar = events[index].calendar;
-        ids.events.push_back(std::move(calendarOnly));
-    }
-    auto calendars = ids.calendars();
+    std::vector<const core::CalendarModel*> perEvent;
+    perEvent.reserve(indexes.size());
+    for (std::size_t index : indexes)
+        perEvent.push_back(&events[index].calendar);
+    auto calendars = core::YearDaySummary::busiest(perEvent);
     if (calendars.size() > 3)
         calendars.resize(3);
     return calendars;
 }
 
 } // namespace
+
+AgendaYearView::Month AgendaYearView::monthOf(Date start, QString name,
+                                              const platform::Calendar& calendar) {
+    Month month{start, std::move(name), core::YearLayout::monthGrid(start, calendar), {}};
+    for (const auto& week : month.grid) {
+        std::vector<bool> weekend;
+        for (const auto& day : week)
+            weekend.push_back(day && calendar.isDateInWeekend(*day));
+        month.weekend.push_back(std::move(weekend));
+    }
+    return month;
+}
 
 AgendaYearView::AgendaYearView(AgendaViewModel& model, QWidget* parent)
     : QAbstractScrollArea(parent), model_(model) {
@@ -81,12 +90,14 @@ void AgendaYearView::refresh() {
         return;
     const auto& calendar = model_.calendar();
     const auto starts = core::YearLayout::months(model_.anchor(), calendar);
-    if (months_.empty() || months_.front().start != starts.front() || weekdays_.isEmpty()) {
+    // The grids, names and weekend days follow the calendar's first weekday and locale too.
+    if (months_.empty() || months_.front().start != starts.front() || weekdays_.isEmpty() ||
+        !monthsCalendar_ || !(*monthsCalendar_ == calendar)) {
+        monthsCalendar_ = calendar;
         const auto names = platform::DateFormatter::fromTemplate(QStringLiteral("MMMM"), calendar);
         months_.clear();
         for (Date start : starts)
-            months_.push_back({start, capitalised(names.string(start)),
-                               core::YearLayout::monthGrid(start, calendar)});
+            months_.push_back(monthOf(start, capitalised(names.string(start)), calendar));
         weekdays_ = core::YearLayout::weekdaySymbols(calendar);
         hovered_.reset();
     }
@@ -104,27 +115,37 @@ void AgendaYearView::summarise() {
     const auto& loaded = model_.data();
     if (!loaded)
         return;
-    const auto& matching = model_.matchingIndexes();
     const auto& events = loaded->events();
-    const auto& calendar = model_.calendar();
-    const auto range = core::YearLayout::yearRange(months_.front().start, calendar);
-    for (Date day = range.start; day < range.end;
-         day = core::CalendarPeriod::nextDayStart(day, calendar)) {
-        const auto* onDay = loaded->eventsOnDay(day);
-        if (!onDay)
-            continue;
-        Day facts;
-        for (std::size_t index : *onDay) {
-            if (counted(events[index]) &&
-                std::binary_search(matching.begin(), matching.end(), index))
-                facts.indexes.push_back(index);
+    // Whether each event matches the search, looked up once per day it touches.
+    std::vector<bool> shown(events.size(), false);
+    for (std::size_t index : model_.matchingIndexes())
+        shown[index] = counted(events[index]);
+    for (const Month& month : months_) {
+        for (const auto& week : month.grid) {
+            for (const auto& cell : week) {
+                if (cell)
+                    summariseDay(*cell, *loaded, shown);
+            }
         }
-        if (facts.indexes.empty())
-            continue;
-        facts.count = facts.indexes.size();
-        facts.calendars = busiestCalendars(events, facts.indexes);
-        days_.emplace(day, std::move(facts));
     }
+}
+
+void AgendaYearView::summariseDay(Date day, const AgendaData& loaded,
+                                  const std::vector<bool>& shown) {
+    const auto& events = loaded.events();
+    const auto* onDay = loaded.eventsOnDay(day);
+    if (!onDay)
+        return;
+    Day facts;
+    for (std::size_t index : *onDay) {
+        if (shown[index])
+            facts.indexes.push_back(index);
+    }
+    if (facts.indexes.empty())
+        return;
+    facts.count = facts.indexes.size();
+    facts.calendars = busiestCalendars(events, facts.indexes);
+    days_.emplace(day, std::move(facts));
 }
 
 const AgendaYearView::Day* AgendaYearView::day(Date start) const {
@@ -182,7 +203,10 @@ QRect AgendaYearView::daysArea(int month) const {
 }
 
 QRect AgendaYearView::cellRect(int month, int row, int column) const {
-    const QRect area = daysArea(month);
+    return cellIn(daysArea(month), row, column);
+}
+
+QRect AgendaYearView::cellIn(QRect area, int row, int column) {
     const double width = (area.width() - 6) / 7.0;
     const double height = (area.height() - 5) / 6.0;
     const int left = area.left() + static_cast<int>(column * (width + 1));
@@ -281,11 +305,12 @@ void AgendaYearView::paintMonth(QPainter& painter, int month) {
             Qt::AlignCenter, weekdays_[i]);
     // The grid lists the month's days in order, so counting them gives each day's number.
     int dayOfMonth = 0;
-    for (int row = 0; row < 6; ++row) {
-        for (int column = 0; column < 7; ++column) {
-            if (const auto day =
-                    shown.grid[static_cast<std::size_t>(row)][static_cast<std::size_t>(column)])
-                paintDay(painter, cellRect(month, row, column), *day, ++dayOfMonth);
+    const Date today = calendar.startOfDay(model_.now());
+    for (std::size_t row = 0; row < 6; ++row) {
+        for (std::size_t column = 0; column < 7; ++column) {
+            if (const auto day = shown.grid[row][column])
+                paintDay(painter, cellIn(days, static_cast<int>(row), static_cast<int>(column)),
+                         *day, ++dayOfMonth, shown.weekend[row][column], today);
         }
     }
 }
@@ -304,27 +329,31 @@ const QStaticText& AgendaYearView::dayNumberText(int dayOfMonth, bool bold) cons
     return texts[static_cast<std::size_t>(std::clamp(dayOfMonth, 1, 31) - 1)];
 }
 
-void AgendaYearView::paintDay(QPainter& painter, QRect cell, Date start, int dayOfMonth) {
-    const auto& calendar = model_.calendar();
+void AgendaYearView::paintDay(QPainter& painter, QRect cell, Date start, int dayOfMonth,
+                              bool weekend, Date todayStart) {
     const Day* facts = day(start);
     const int level = core::YearLayout::intensity(facts ? static_cast<long long>(facts->count) : 0);
-    const bool today = calendar.isDateInSameDay(start, model_.now());
-    const bool weekend = calendar.isDateInWeekend(start);
-    QPainterPath background;
-    background.addRoundedRect(QRectF(cell), 6, 6);
+    const bool today = start == todayStart;
+    const qreal pixelRatio = painter.device()->devicePixelRatioF();
     if (level > 0) {
         const QColor tint =
             facts->calendars.empty()
                 ? orvoBlue()
                 : GridColor::of(facts->calendars.front().colorValue).resolved(palette());
-        painter.fillPath(background, withAlpha(tint, fill[level]));
+        painter.drawPixmap(cell.topLeft(), stamps_.of(QRectF(QPointF(0, 0), QSizeF(cell.size())), 6,
+                                                      withAlpha(tint, fill[level]), pixelRatio));
     } else if (weekend) {
-        painter.fillPath(background,
-                         withAlpha(GridColor::quaternaryLabel().resolved(palette()), 0.1F));
+        painter.drawPixmap(
+            cell.topLeft(),
+            stamps_.of(QRectF(QPointF(0, 0), QSizeF(cell.size())), 6,
+                       withAlpha(GridColor::quaternaryLabel().resolved(palette()), 0.1F),
+                       pixelRatio));
     }
     if (hovered_ == start) {
+        QPainterPath outline;
+        outline.addRoundedRect(QRectF(cell), 6, 6);
         painter.setPen(QPen(withAlpha(orvoBlue(), 0.7F), 1));
-        painter.drawPath(background);
+        painter.drawPath(outline);
     }
 
     const QFont number = pixelFont(font(), 11, today || level >= 2 ? QFont::Bold : QFont::Normal);
@@ -350,13 +379,14 @@ void AgendaYearView::paintDay(QPainter& painter, QRect cell, Date start, int day
         return;
     const auto dots = static_cast<int>(facts->calendars.size());
     double x = cell.center().x() + 0.5 - (dots * 4 + (dots - 1) * 2) / 2.0;
-    painter.setPen(Qt::NoPen);
     for (const auto& owner : facts->calendars) {
-        painter.setBrush(GridColor::of(owner.colorValue).resolved(palette()));
-        painter.drawEllipse(QRectF(x, top + 19, 4, 4));
+        const double left = std::floor(x);
+        painter.drawPixmap(QPoint(static_cast<int>(left), top + 19),
+                           stamps_.of(QRectF(x - left, 0, 4, 4), 2,
+                                      GridColor::of(owner.colorValue).resolved(palette()),
+                                      pixelRatio));
         x += 6;
     }
-    painter.setBrush(Qt::NoBrush);
 }
 
 void AgendaYearView::setHovered(std::optional<Date> day) {

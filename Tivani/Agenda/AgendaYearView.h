@@ -1,7 +1,10 @@
 #pragma once
 
+#include "Tivani/Agenda/RoundedStamps.h"
+
 #include "RoridoDizi/Calendars/CalendarModel.h"
 #include "RoridoDizi/Layout/YearLayout.h"
+#include "platform/foundation/Calendar.h"
 #include "platform/foundation/Date.h"
 
 #include <QAbstractScrollArea>
@@ -62,26 +65,37 @@ protected:
 private:
     mutable std::vector<QStaticText> numbers_;
     mutable std::vector<QStaticText> boldNumbers_;
+    // Cell backgrounds and calendar dots.
+    RoundedStamps stamps_;
     struct Month {
         platform::Date start;
         QString name;
         std::vector<std::vector<std::optional<platform::Date>>> grid;
+        // Beside the grid, whether each cell's day is a weekend day.
+        std::vector<std::vector<bool>> weekend;
     };
 
+    static Month monthOf(platform::Date start, QString name, const platform::Calendar& calendar);
     void refresh();
     void summarise();
+    void summariseDay(platform::Date day, const AgendaData& loaded, const std::vector<bool>& shown);
     void updateScrollRange();
     QRect daysArea(int month) const;
     QRect cellRect(int month, int row, int column) const;
+    // The same cell in a month's days area, for a caller that has the area already.
+    static QRect cellIn(QRect area, int row, int column);
     QPoint toContent(QPoint viewportPoint) const;
     void paintMonth(QPainter& painter, int month);
-    void paintDay(QPainter& painter, QRect cell, platform::Date day, int dayOfMonth);
+    void paintDay(QPainter& painter, QRect cell, platform::Date day, int dayOfMonth, bool weekend,
+                  platform::Date today);
     // The day numbers drawn, shaped once: 1 to 31, regular and bold.
     const QStaticText& dayNumberText(int dayOfMonth, bool bold) const;
     void setHovered(std::optional<platform::Date> day);
 
     AgendaViewModel& model_;
     std::vector<Month> months_;
+    // The calendar the months were made in.
+    std::optional<platform::Calendar> monthsCalendar_;
     QStringList weekdays_;
     std::map<platform::Date, Day> days_;
     // What the per-day facts were made from.

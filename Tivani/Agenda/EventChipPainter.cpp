@@ -5,7 +5,6 @@
 
 #include <QFontMetrics>
 #include <QPainter>
-#include <QPainterPath>
 #include <QPalette>
 
 namespace orvo::app {
@@ -57,9 +56,9 @@ void EventChipPainter::paint(QPainter& painter, const QPalette& palette, QRect r
     if (filled) {
         QColor tint = colour;
         tint.setAlphaF(0.3F);
-        QPainterPath background;
-        background.addRoundedRect(QRectF(rect), 3, 3);
-        painter.fillPath(background, tint);
+        painter.drawPixmap(rect.topLeft(),
+                           backgrounds_.of(QRectF(QPointF(0, 0), QSizeF(rect.size())), 3, tint,
+                                           painter.device()->devicePixelRatioF()));
     } else {
         painter.setPen(Qt::NoPen);
         painter.setBrush(colour);

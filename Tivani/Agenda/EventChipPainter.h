@@ -1,5 +1,7 @@
 #pragma once
 
+#include "Tivani/Agenda/RoundedStamps.h"
+
 #include "RoridoDizi/Events/EventModel.h"
 
 #include <QFont>
@@ -37,6 +39,8 @@ private:
                          int width) const;
 
     mutable QHash<QString, Texts> texts_;
+    // The filled chips' tinted backgrounds.
+    mutable RoundedStamps backgrounds_;
     QFont time_;
     QFont title_;
     QFont filledTitle_;

@@ -117,31 +117,36 @@ void TimeGridBody::refresh() {
         details_.close();
         drag_.reset();
     }
+    // The day lengths, hour labels and clock jumps depend on the days and the calendar alone.
+    const bool newPeriod = days != days_ || !periodCalendar_ || !(*periodCalendar_ == calendar);
     days_ = std::move(days);
     // A reload may move or drop the dragged event; the drag then ends without a write.
     std::optional<AgendaCardPresenter::Key> dragged;
     if (drag_ && drag_->block < blocks_.size())
-        dragged = AgendaCardPresenter::Key::of(blocks_[drag_->block].event,
+        dragged = AgendaCardPresenter::Key::of(*blocks_[drag_->block].event,
                                                days_[blocks_[drag_->block].column]);
-    dayMinutes_.clear();
+    if (newPeriod) {
+        periodCalendar_ = calendar;
+        dayMinutes_.clear();
+        for (Date day : days_)
+            dayMinutes_.push_back(core::timegrid::minutesBetween(
+                day, core::CalendarPeriod::nextDayStart(day, calendar)));
+        time_.emplace(calendar);
+        time_->setTimeStyle(platform::DateStyle::short_);
+        makeLabels();
+        findClockJumps();
+    }
     timed_.clear();
     data_ = model_.data();
-    for (Date day : days_) {
-        dayMinutes_.push_back(
-            core::timegrid::minutesBetween(day, core::CalendarPeriod::nextDayStart(day, calendar)));
+    for (Date day : days_)
         timed_.push_back(model_.timedEventIndexes(day));
-    }
-    time_.emplace(calendar);
-    time_->setTimeStyle(platform::DateStyle::short_);
-    makeLabels();
-    findClockJumps();
     layoutBlocks();
     if (drag_) {
         const Drag previous = *drag_;
         drag_.reset();
         for (std::size_t i = 0; dragged && i < blocks_.size(); ++i) {
             const Block& block = blocks_[i];
-            if (AgendaCardPresenter::Key::of(block.event, days_[block.column]) == *dragged)
+            if (AgendaCardPresenter::Key::of(*block.event, days_[block.column]) == *dragged)
                 drag_ = Drag{i, previous.kind, previous.translation};
         }
     }
@@ -149,7 +154,7 @@ void TimeGridBody::refresh() {
     pressBlock_ = drag_ ? std::optional(drag_->block) : std::nullopt;
     if (const auto shown = details_.shown()) {
         const bool kept = std::any_of(blocks_.begin(), blocks_.end(), [&](const Block& block) {
-            return AgendaCardPresenter::Key::of(block.event, days_[block.column]) == *shown;
+            return AgendaCardPresenter::Key::of(*block.event, days_[block.column]) == *shown;
         });
         if (!kept)
             details_.close();
@@ -198,7 +203,7 @@ bool TimeGridBody::canDrag(std::size_t block) const {
     if (block >= blocks_.size())
         return false;
     if (!canDrag_[block])
-        canDrag_[block] = core::EventEditing::canDrag(blocks_[block].event, model_.calendar());
+        canDrag_[block] = core::EventEditing::canDrag(*blocks_[block].event, model_.calendar());
     return *canDrag_[block];
 }
 
@@ -223,6 +228,10 @@ void TimeGridBody::layoutBlocks() {
     if (!data_)
         return;
     const auto& events = data_->events();
+    if (looksOf_ != data_) {
+        looks_.assign(events.size(), std::nullopt);
+        looksOf_ = data_;
+    }
     const double width = columnWidth();
     const auto startOf = [&events](std::size_t i) { return events[i].start; };
     const auto endOf = [&events](std::size_t i) { return events[i].end; };
@@ -238,13 +247,16 @@ void TimeGridBody::layoutBlocks() {
             const double height =
                 std::max(18.0, yOf(static_cast<double>(slot.endMinute - slot.startMinute)));
             Block block;
-            block.event = event;
+            block.event = AgendaData::sharedEvent(data_, slot.item);
             block.column = column;
             block.rect = QRectF(gutter + static_cast<double>(column) * width +
                                     sub * static_cast<double>(slot.column) + 2,
                                 top, std::max(10.0, sub - 2), height - 1);
             block.compact = EventBlockLook::isCompact(height);
-            block.look = EventBlockLook::of(event, data_->meetingLink(slot.item));
+            auto& look = looks_[slot.item];
+            if (!look)
+                look = EventBlockLook::of(event, data_->meetingLink(slot.item));
+            block.look = *look;
             blocks_.push_back(std::move(block));
         }
     }
@@ -339,12 +351,19 @@ void TimeGridBody::paintEvent(QPaintEvent* event) {
     const QColor separator = withAlpha(palette().color(QPalette::Mid), 0.6);
 
     for (std::size_t column = 0; column < days_.size(); ++column) {
-        const QRectF area(gutter + static_cast<double>(column) * width, 0, width,
-                          yOf(static_cast<double>(dayMinutes_[column])));
+        // Only the shown part of the column, so its fills stay small.
+        const QRectF area = QRectF(gutter + static_cast<double>(column) * width, 0, width,
+                                   yOf(static_cast<double>(dayMinutes_[column])))
+                                .intersected(visible);
+        if (area.isEmpty())
+            continue;
         if (calendar.isDateInWeekend(days_[column]))
-            painter.fillRect(area,
-                             withAlpha(GridColor::quaternaryLabel().resolved(palette()), 0.08));
-        painter.fillRect(QRectF(area.left(), area.top(), 1, area.height()), separator);
+            fillInBands(painter, area,
+                        withAlpha(GridColor::quaternaryLabel().resolved(palette()), 0.08));
+        fillInBands(
+            painter,
+            QRectF(gutter + static_cast<double>(column) * width, area.top(), 1, area.height()),
+            separator);
     }
     for (std::int64_t hour = 0; yOf(static_cast<double>(hour * 60)) < contentHeight(); ++hour)
         painter.fillRect(
@@ -423,13 +442,13 @@ void TimeGridBody::paintClockJumps(QPainter& painter) const {
 TimeGridBody::Texts TimeGridBody::textsOf(const Block& block, const QFont& title,
                                           double width) const {
     Texts texts;
-    texts.title = wrapped(block.event.title, title, width, block.compact ? 1 : 2);
+    texts.title = wrapped(block.event->title, title, width, block.compact ? 1 : 2);
     if (!block.compact) {
         // The detail lines start under the badge, so they have its width too.
         const double detailWidth = width + (block.look.teamsBadge ? 11 : 0);
         const QFontMetricsF metrics(pixelFont(font(), 10, QFont::Normal));
-        QStringList details{time_->string(block.event.start) + QStringLiteral(" \u2013 ") +
-                            time_->string(block.event.end)};
+        QStringList details{time_->string(block.event->start) + QStringLiteral(" \u2013 ") +
+                            time_->string(block.event->end)};
         if (!block.look.place.isEmpty())
             details << block.look.place;
         for (const QString& detail : details)
@@ -442,9 +461,9 @@ const TimeGridBody::Texts& TimeGridBody::cachedTexts(const Block& block, const Q
                                                      double width) const {
     // Keyed by what the texts are made of, so a reload or a new search that shows the same
     // block again finds its wrapped lines.
-    const QString key = block.event.title + u'\x1f' + block.look.place + u'\x1f' +
-                        QString::number(block.event.start.secondsSince1970(), 'f', 0) + u'\x1f' +
-                        QString::number(block.event.end.secondsSince1970(), 'f', 0) + u'\x1f' +
+    const QString key = block.event->title + u'\x1f' + block.look.place + u'\x1f' +
+                        QString::number(block.event->start.secondsSince1970(), 'f', 0) + u'\x1f' +
+                        QString::number(block.event->end.secondsSince1970(), 'f', 0) + u'\x1f' +
                         QString::number(std::lround(width * 4)) + (block.compact ? u'c' : u'r') +
                         (block.look.struckTitle ? u's' : u'-');
     auto found = texts_.find(key);
@@ -453,18 +472,39 @@ const TimeGridBody::Texts& TimeGridBody::cachedTexts(const Block& block, const Q
     return *found;
 }
 
+const QImage& TimeGridBody::narrowBlock(QSize size, const QColor& colour, double fillOpacity,
+                                        qreal pixelRatio) const {
+    const NarrowKey key{(static_cast<quint64>(size.width()) << 40) |
+                            (static_cast<quint64>(size.height()) << 16) |
+                            static_cast<quint64>(std::lround(pixelRatio * 100)),
+                        colour.rgba64(), std::lround(fillOpacity * 1000)};
+    if (const auto found = narrowBlocks_.find(key); found != narrowBlocks_.end())
+        return found->second;
+    // Blocks of a few dozen heights in a few calendar colours.
+    if (narrowBlocks_.size() > 2048)
+        narrowBlocks_.clear();
+    QImage image(size * pixelRatio, QImage::Format_ARGB32_Premultiplied);
+    image.setDevicePixelRatio(pixelRatio);
+    image.fill(Qt::transparent);
+    QPainter painter(&image);
+    painter.fillRect(QRect(QPoint(0, 0), size), withAlpha(colour, fillOpacity));
+    painter.fillRect(QRect(0, 0, 2, size.height()), colour);
+    painter.end();
+    return narrowBlocks_.emplace(key, std::move(image)).first->second;
+}
+
 void TimeGridBody::paintBlocks(QPainter& painter, const std::vector<const Block*>& shown) const {
     for (const Block* block : shown) {
-        const QColor colour = GridColor::of(block->event.calendar.colorValue).resolved(palette());
+        const QColor colour = GridColor::of(block->event->calendar.colorValue).resolved(palette());
         const QRectF rect = block->rect;
         if (rect.width() < 24) {
-            // A block too narrow for text (hundreds side by side): plain rectangles, whose
-            // fills cost a fraction of rounded, smoothed ones.
-            painter.setRenderHint(QPainter::Antialiasing, false);
+            // A block too narrow for text (hundreds side by side): a plain rectangle and its
+            // bar, copied from an image as a whole, which costs a fraction of filling them
+            // row by row.
             const QRect pixels = rect.toAlignedRect();
-            fillInBands(painter, QRectF(pixels), withAlpha(colour, block->look.fillOpacity));
-            fillInBands(painter, QRectF(pixels.left(), pixels.top(), 2, pixels.height()), colour);
-            painter.setRenderHint(QPainter::Antialiasing);
+            painter.drawImage(pixels.topLeft(),
+                              narrowBlock(pixels.size(), colour, block->look.fillOpacity,
+                                          painter.device()->devicePixelRatioF()));
             continue;
         }
         QPainterPath shape;
@@ -584,23 +624,24 @@ void TimeGridBody::mouseReleaseEvent(QMouseEvent* event) {
     if (drag_) {
         drag_->translation = toContent(event->position()) - pressPoint_;
         const auto [start, end] = dragResult(*drag_);
-        const core::EventModel dragged = blocks_[drag_->block].event;
+        // Shared, so it outlives a reload the write may cause.
+        const auto dragged = blocks_[drag_->block].event;
         drag_.reset();
         viewport()->update();
-        model_.reschedule(dragged, start, end);
+        model_.reschedule(*dragged, start, end);
         return;
     }
     if (blockAt(toContent(event->position())) != pressed)
         return;
     const Block& block = blocks_[pressed];
     const QRectF shown = block.rect.translated(0, -verticalScrollBar()->value());
-    details_.open(block.event, days_[block.column],
+    details_.open(*block.event, days_[block.column],
                   QRectF(viewport()->mapToGlobal(shown.topLeft()), shown.size()));
 }
 
 std::pair<Date, Date> TimeGridBody::dragResult(const Drag& drag) const {
     const Block& block = blocks_[drag.block];
-    return core::EventDragMath::result(drag.kind, block.event.start, block.event.end,
+    return core::EventDragMath::result(drag.kind, block.event->start, block.event->end,
                                        {drag.translation.x(), drag.translation.y()}, hourHeight,
                                        columnWidth(), static_cast<std::int64_t>(block.column),
                                        static_cast<std::int64_t>(days_.size()), model_.calendar());
@@ -621,7 +662,7 @@ std::optional<TimeGridBody::Block> TimeGridBody::dragPreview() const {
         std::max<double>(15, static_cast<double>(core::timegrid::minutesBetween(start, end)));
     const double height = std::max(18.0, yOf(minutes));
     Block preview = from;
-    preview.event = from.event.rescheduled(start, end);
+    preview.event = std::make_shared<const core::EventModel>(from.event->rescheduled(start, end));
     preview.rect =
         QRectF(from.rect.left() + columnWidth() * offset, top, from.rect.width(), height - 1);
     preview.compact = EventBlockLook::isCompact(height);
@@ -684,7 +725,7 @@ void TimeGridBody::mouseDoubleClickEvent(QMouseEvent* event) {
     const QPointF point = toContent(event->position());
     if (const auto block = blockAt(point)) {
         details_.close();
-        model_.openEditor(blocks_[*block].event);
+        model_.openEditor(*blocks_[*block].event);
         return;
     }
     if (const auto start = newEventStart(point))

@@ -10,9 +10,12 @@
 
 #include <QAbstractScrollArea>
 #include <QHash>
+#include <QImage>
 
+#include <map>
 #include <memory>
 #include <optional>
+#include <tuple>
 #include <vector>
 
 namespace orvo::app {
@@ -40,7 +43,8 @@ public:
     };
 
     struct Block {
-        core::EventModel event;
+        // Shared with the load (or, for a drag preview, made once per move), never copied.
+        std::shared_ptr<const core::EventModel> event;
         std::size_t column = 0;
         QRectF rect;  // content coordinates
         bool compact = false;
@@ -118,6 +122,8 @@ private:
     Texts textsOf(const Block& block, const QFont& title, double width) const;
     const Texts& cachedTexts(const Block& block, const QFont& title, double width) const;
     void paintBlocks(QPainter& painter, const std::vector<const Block*>& shown) const;
+    const QImage& narrowBlock(QSize size, const QColor& colour, double fillOpacity,
+                              qreal pixelRatio) const;
     void paintBlockTexts(QPainter& painter, const Block& block) const;
     std::pair<platform::Date, platform::Date> dragResult(const Drag& drag) const;
     void updatePreview(const std::optional<Block>& old);
@@ -131,10 +137,19 @@ private:
     std::vector<std::vector<std::size_t>> timed_;
     std::vector<Block> blocks_;
     mutable std::vector<std::optional<bool>> canDrag_;
+    // Each loaded event's look, by position in `data_->events()`: made once per load, so a
+    // new search lays out again without deriving them anew.
+    std::vector<std::optional<EventBlockLook>> looks_;
+    std::shared_ptr<const AgendaData> looksOf_;
     mutable QHash<QString, Texts> texts_;
+    // Narrow blocks as images, by pixel size and ratio, colour and fill opacity.
+    using NarrowKey = std::tuple<quint64, quint64, long>;
+    mutable std::map<NarrowKey, QImage> narrowBlocks_;
     std::vector<std::pair<double, QString>> labels_;
     std::vector<std::optional<ClockJump>> jumps_;
     std::optional<platform::DateFormatter> time_;
+    // The calendar the day lengths, labels and clock jumps were made in.
+    std::optional<platform::Calendar> periodCalendar_;
     std::optional<std::size_t> pressBlock_;
     QPointF pressPoint_;
     core::EventDragKind pressKind_ = core::EventDragKind::move;

@@ -48,20 +48,30 @@ void TimeGridHeader::refresh() {
         details_.close();
         allDayScroll_ = 0;
     }
+    const bool newPeriod =
+        days != days_ || !periodCalendar_ || !(*periodCalendar_ == model_.calendar());
     days_ = std::move(days);
     allDay_.clear();
-    for (platform::Date day : days_)
-        allDay_.push_back(model_.allDayEvents(day));
-    platform::DateFormatter weekday(model_.calendar());
-    weekday.setLocalizedDateFormatFromTemplate(QStringLiteral("EEE"));
-    weekdays_.clear();
-    for (platform::Date day : days_)
-        weekdays_ << weekday.string(day).toUpper();
+    const auto& loaded = model_.data();
+    for (platform::Date day : days_) {
+        std::vector<std::shared_ptr<const core::EventModel>> column;
+        for (std::size_t index : model_.allDayEventIndexes(day))
+            column.push_back(AgendaData::sharedEvent(loaded, index));
+        allDay_.push_back(std::move(column));
+    }
+    if (newPeriod) {
+        periodCalendar_ = model_.calendar();
+        platform::DateFormatter weekday(model_.calendar());
+        weekday.setLocalizedDateFormatFromTemplate(QStringLiteral("EEE"));
+        weekdays_.clear();
+        for (platform::Date day : days_)
+            weekdays_ << weekday.string(day).toUpper();
+    }
     if (const auto shown = details_.shown()) {
         bool kept = false;
         for (std::size_t column = 0; column < days_.size() && !kept; ++column) {
             for (const auto& event : allDay_[column])
-                kept = kept || AgendaCardPresenter::Key::of(event, days_[column]) == *shown;
+                kept = kept || AgendaCardPresenter::Key::of(*event, days_[column]) == *shown;
         }
         if (!kept)
             details_.close();
@@ -161,10 +171,14 @@ void TimeGridHeader::paintEvent(QPaintEvent*) {
                      core::L10n::text(QStringLiteral("dia todo"), QStringLiteral("all-day")));
     painter.setClipRect(
         QRect(TimeGridBody::gutter, dayRowHeight, width() - TimeGridBody::gutter, allDayHeight()));
+    // Only the lines inside the row: the rest is scrolled out of sight.
+    const auto firstLine = static_cast<std::size_t>(allDayScroll_ / lineHeight);
+    const auto endLine =
+        static_cast<std::size_t>((allDayScroll_ + allDayHeight()) / lineHeight + 1);
     for (std::size_t column = 0; column < days_.size(); ++column) {
-        for (std::size_t line = 0; line < allDay_[column].size(); ++line)
-            chips_.paint(painter, palette(), chipRect(column, line).toRect(), allDay_[column][line],
-                         true, {});
+        for (std::size_t line = firstLine; line < std::min(endLine, allDay_[column].size()); ++line)
+            chips_.paint(painter, palette(), chipRect(column, line).toRect(),
+                         *allDay_[column][line], true, {});
     }
 }
 
@@ -176,7 +190,7 @@ void TimeGridHeader::mouseReleaseEvent(QMouseEvent* event) {
             const QRectF chip = chipRect(column, line);
             if (chip.contains(event->position()) &&
                 chip.bottom() <= dayRowHeight + allDayHeight()) {
-                details_.open(allDay_[column][line], days_[column],
+                details_.open(*allDay_[column][line], days_[column],
                               QRectF(mapToGlobal(chip.topLeft()), chip.size()));
                 return;
             }

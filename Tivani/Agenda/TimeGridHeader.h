@@ -3,7 +3,11 @@
 #include "Tivani/Agenda/AgendaCardPresenter.h"
 #include "Tivani/Agenda/EventChipPainter.h"
 
+#include "platform/foundation/Calendar.h"
+
 #include <QWidget>
+
+#include <memory>
 
 #include <optional>
 #include <vector>
@@ -30,7 +34,10 @@ public:
     int allDayHeight() const;
     QRectF chipRect(std::size_t column, std::size_t line) const;
     QRectF dayRect(std::size_t column) const;
-    const std::vector<std::vector<core::EventModel>>& allDay() const { return allDay_; }
+    // Each column's all-day events, shared with the load.
+    const std::vector<std::vector<std::shared_ptr<const core::EventModel>>>& allDay() const {
+        return allDay_;
+    }
     std::optional<AgendaCardPresenter::Key> shownCard() const { return details_.shown(); }
 
     QSize sizeHint() const override;
@@ -49,8 +56,10 @@ private:
     AgendaCardPresenter details_;
     EventChipPainter chips_;
     std::vector<platform::Date> days_;
-    std::vector<std::vector<core::EventModel>> allDay_;
+    std::vector<std::vector<std::shared_ptr<const core::EventModel>>> allDay_;
     QStringList weekdays_;
+    // The calendar the weekday names were made in.
+    std::optional<platform::Calendar> periodCalendar_;
     int columnsWidth_ = 0;
     int paneHeight_ = 0;
     int allDayScroll_ = 0;

@@ -111,6 +111,46 @@ TEST(YearLayout, CalendarsOfADayBusiestFirst) {
     EXPECT_EQ(ids, (QStringList{QStringLiteral("A"), QStringLiteral("B"), QStringLiteral("C")}));
 }
 
+TEST(YearLayout, CalendarsKeptElsewhereRankTheSame) {
+    std::vector<CalendarModel> calendars;
+    for (const char* id : {"C", "B", "A"}) {
+        CalendarModel calendar;
+        calendar.id = QString::fromLatin1(id);
+        calendar.title = QStringLiteral("Calendar ") + calendar.id;
+        calendars.push_back(calendar);
+    }
+    // C once, B three times, A three times but first seen after B.
+    const std::vector<const CalendarModel*> perEvent{&calendars[0], &calendars[1], &calendars[2],
+                                                     &calendars[1], &calendars[2], &calendars[1],
+                                                     &calendars[2]};
+    const auto ranked = YearDaySummary::busiest(perEvent);
+    ASSERT_EQ(ranked.size(), 3u);
+    EXPECT_EQ(ranked[0], calendars[1]);
+    EXPECT_EQ(ranked[1], calendars[2]);
+    EXPECT_EQ(ranked[2], calendars[0]);
+    EXPECT_TRUE(YearDaySummary::busiest({}).empty());
+}
+
+TEST(YearLayout, ManyCalendarsOfADayRankBusiestFirstInOrderOfFirstAppearance) {
+    // Twelve calendars, more than a day usually has: calendar i holds i % 3 + 1 events, each
+    // seen once before any is seen again.
+    std::vector<CalendarModel> calendars(12);
+    for (std::size_t i = 0; i < calendars.size(); ++i)
+        calendars[i].id = QStringLiteral("c%1").arg(i);
+    std::vector<const CalendarModel*> perEvent;
+    for (int round = 0; round < 3; ++round) {
+        for (std::size_t i = 0; i < calendars.size(); ++i) {
+            if (static_cast<int>(i % 3) >= round)
+                perEvent.push_back(&calendars[i]);
+        }
+    }
+    QStringList ids;
+    for (const auto& calendar : YearDaySummary::busiest(perEvent))
+        ids.append(calendar.id);
+    EXPECT_EQ(ids, QStringList(
+                       {"c2", "c5", "c8", "c11", "c1", "c4", "c7", "c10", "c0", "c3", "c6", "c9"}));
+}
+
 TEST(YearLayout, BusyLevelsAndColumns) {
     struct Level {
         long long count;

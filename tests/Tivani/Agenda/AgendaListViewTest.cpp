@@ -11,6 +11,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 using orvo::app::AgendaListContent;
 using orvo::app::AgendaListEntry;
 using orvo::app::AgendaListView;
@@ -59,7 +61,7 @@ struct ListFixture : AgendaModelFixture {
     std::size_t rowOf(const QString& id) {
         const auto& all = view().entries();
         for (std::size_t i = 0; i < all.size(); ++i) {
-            if (all[i].kind == AgendaListEntry::Kind::row && all[i].event.id == id)
+            if (all[i].kind == AgendaListEntry::Kind::row && all[i].event->id == id)
                 return i;
         }
         ADD_FAILURE() << "no row for " << id.toStdString();
@@ -81,7 +83,8 @@ QStringList lines(const std::vector<AgendaListEntry>& entries) {
         if (entry.kind == AgendaListEntry::Kind::header)
             result << entry.label + u'|' + entry.dateText;
         else
-            result << QStringLiteral("  ") + entry.event.title + u'|' + entry.startText + u'|' + entry.endText;
+            result << QStringLiteral("  ") + entry.event->title + u'|' + entry.startText + u'|' +
+                          entry.endText;
     }
     return result;
 }
@@ -219,4 +222,31 @@ TEST(AgendaListView, ThePinnedHeaderAnswersClicksAtTheTopOnceTheListScrolls) {
     ASSERT_TRUE(top);
     EXPECT_EQ(*top, 0U);
     EXPECT_EQ(view.entries()[*top].label, QStringLiteral("Today"));
+}
+
+TEST(AgendaListView, AHeaderFirstDrawnPinnedShowsItsTexts) {
+    ListFixture f;
+    for (int i = 0; i < 12; ++i) {
+        const QByteArray today = QByteArray("a").append(QByteArray::number(i));
+        const QByteArray tomorrow = QByteArray("b").append(QByteArray::number(i));
+        f.add(today.constData(), "Busy", f.at(2026, 3, 11, 8 + i), f.at(2026, 3, 11, 9 + i));
+        f.add(tomorrow.constData(), "Busy", f.at(2026, 3, 12, 8 + i), f.at(2026, 3, 12, 9 + i));
+    }
+    auto& view = f.view();
+    const auto& all = view.entries();
+    const auto tomorrow = static_cast<std::size_t>(
+        std::find_if(all.begin() + 1, all.end(),
+                     [](const AgendaListEntry& entry) {
+                         return entry.kind == AgendaListEntry::Kind::header;
+                     }) -
+        all.begin());
+    ASSERT_LT(tomorrow + 6, all.size());
+    // Straight to the middle of tomorrow's rows: its header is drawn only where it is pinned.
+    view.verticalScrollBar()->setValue(view.entryRect(tomorrow + 6).top());
+    view.viewport()->grab();
+    const auto top = view.entryAt(QPoint(100, 5));
+    ASSERT_TRUE(top);
+    EXPECT_EQ(*top, tomorrow);
+    EXPECT_EQ(view.entries()[tomorrow].label, QStringLiteral("Tomorrow"));
+    EXPECT_EQ(view.entries()[tomorrow].dateText, QStringLiteral("March 12"));
 }

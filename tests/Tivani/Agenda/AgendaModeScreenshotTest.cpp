@@ -157,8 +157,9 @@ TEST_P(AgendaModeScreenshots, DragInProgress) {
     auto* grid = f.controller.rootView()->modeView()->findChild<orvo::app::TimeGridBody*>();
     ASSERT_NE(grid, nullptr);
     const auto& blocks = grid->blocks();
-    const auto review = std::find_if(blocks.begin(), blocks.end(),
-                                      [](const auto& block) { return block.event.id == QStringLiteral("r"); });
+    const auto review = std::find_if(blocks.begin(), blocks.end(), [](const auto& block) {
+        return block.event->id == QStringLiteral("r");
+    });
     ASSERT_NE(review, blocks.end());
     QWidget* viewport = grid->viewport();
     const QPointF from = review->rect.center() - QPointF(0, grid->verticalScrollBar()->value());

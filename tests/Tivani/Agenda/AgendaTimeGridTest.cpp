@@ -54,7 +54,7 @@ struct GridFixture : AgendaModelFixture {
     TimeGridBody& body() { return *view().body(); }
     const TimeGridBody::Block& block(const char* id) {
         for (const auto& block : body().blocks()) {
-            if (block.event.id == QString::fromUtf8(id))
+            if (block.event->id == QString::fromUtf8(id))
                 return block;
         }
         throw std::runtime_error("no block");
@@ -326,7 +326,8 @@ TEST(AgendaTimeGrid, DragsMoveAndStretchTheOccurrenceByQuarterHours) {
         EXPECT_EQ(update.update.isAllDay, false);
         // The block stays where it was dropped.
         EXPECT_FALSE(f.body().drag());
-        EXPECT_EQ(f.block("e").event.start, f.at(2026, 3, c.startDay, c.startHour, c.startMinute)) << c.name;
+        EXPECT_EQ(f.block("e").event->start, f.at(2026, 3, c.startDay, c.startHour, c.startMinute))
+            << c.name;
         EXPECT_TRUE(f.cards.empty());
     }
 }
@@ -363,7 +364,7 @@ TEST(AgendaTimeGrid, EscapeAPeriodChangeOrTheEventLeavingCancelsWithoutAWrite) {
         dragFrom(f, from, {{0, 26}, {0, 26}}, false);
         ASSERT_TRUE(f.body().drag());
         ASSERT_TRUE(f.body().dragPreview());
-        EXPECT_EQ(f.body().dragPreview()->event.start, f.at(2026, 3, 11, 11));
+        EXPECT_EQ(f.body().dragPreview()->event->start, f.at(2026, 3, 11, 11));
         switch (cancel) {
         case Cancel::escape: {
             QKeyEvent escape(QEvent::KeyPress, Qt::Key_Escape, Qt::NoModifier);
@@ -393,6 +394,6 @@ TEST(AgendaTimeGrid, ARefusedWritePutsTheBlockBack) {
     f.view();
     dragFrom(f, f.block("e").rect.center(), {{0, 26}, {0, 26}});
     ASSERT_EQ(f.service->updates.size(), 1U);
-    EXPECT_EQ(f.block("e").event.start, f.at(2026, 3, 11, 10));
+    EXPECT_EQ(f.block("e").event->start, f.at(2026, 3, 11, 10));
     EXPECT_EQ(f.block("e").rect.top(), 520);
 }

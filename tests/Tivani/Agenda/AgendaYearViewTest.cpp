@@ -140,3 +140,16 @@ TEST(AgendaYearView, ADayOpensInDayModeAndAMonthNameInMonthMode) {
     EXPECT_EQ(f.model().mode(), AgendaMode::month);
     EXPECT_EQ(f.model().anchor(), f.at(2028, 3, 1));
 }
+
+TEST(AgendaYearView, ANewFirstWeekdayMovesTheDaysToTheirNewColumns) {
+    YearFixture f;
+    auto& view = f.view();
+    // 1 March 2026 is a Sunday: the last column when weeks start on Monday, the first when
+    // they start on Sunday.
+    const Date sunday = f.at(2026, 3, 1);
+    const int mondayFirst = view.dayRect(sunday).left();
+    f.dates->setCalendar(orvo::test::agendaCalendar("en_US", "Europe/Prague", 1));
+    const int sundayFirst = view.dayRect(sunday).left();
+    EXPECT_LT(sundayFirst, mondayFirst);
+    EXPECT_EQ(view.dayAt(view.dayRect(sunday).center()), sunday);
+}
