@@ -1,5 +1,6 @@
 #include "Tivani/App/LiveStartupSteps.h"
 
+#include "Tivani/App/AgendaMenuHooks.h"
 #include "Tivani/App/AppearanceMigration.h"
 #include "Tivani/App/BundleRename.h"
 #include "Tivani/App/RedIzodivEnvironment.h"
@@ -683,7 +684,10 @@ void LiveStartupSteps::installMainMenu() {
         applyPresence(!(!isAgendaWindowVisible() && !show));
     };
     actions.openURL = [this](const QUrl& address) { workspace_->open(address); };
-    actions.agendaWindow.show = [this](bool) { showAgendaWindow(); };
+    // The controller holds requests back itself while the introduction is on screen.
+    actions.agendaWindow = agendaMenuHooks(AgendaWindowController::shared(), [](bool focus) {
+        AgendaWindowController::shared().show(focus);
+    });
     mainMenu_ = OrvoMainMenu::make();
 }
 
