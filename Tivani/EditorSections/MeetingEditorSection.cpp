@@ -1,6 +1,7 @@
 #include "Tivani/EditorSections/MeetingEditorSection.h"
 
 #include "Tivani/EditorSections/AttendeeSuggestionRow.h"
+#include "Tivani/EditorSections/EditorCaption.h"
 #include "Tivani/EditorSections/FindMeetingTimeRow.h"
 #include "Tivani/EventEditor/EditorDivider.h"
 #include "Tivani/EventEditor/EditorMetrics.h"
@@ -27,18 +28,11 @@ namespace {
 
 using core::L10n;
 
-constexpr int captionPixels = 11;
 constexpr int summaryLines = 2;
 constexpr int summaryBottom = 6;
 constexpr int suggestionsBottom = 4;
 constexpr int hintSides = 10;
 constexpr int hintBottom = 6;
-
-QFont captionFont(const QFont& base) {
-    QFont font = base;
-    font.setPixelSize(captionPixels);
-    return font;
-}
 
 QString placeholder(bool isEditing) {
     if (isEditing)
@@ -53,7 +47,9 @@ QString placeholder(bool isEditing) {
 class AddressSummary : public QWidget {
 public:
     AddressSummary() : text_(RowText::Wrap::words, summaryLines) {
-        text_.setFont(captionFont(font()));
+        QFont caption = font();
+        caption.setPixelSize(EditorCaption::fontPixels);
+        text_.setFont(caption);
         setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Preferred);
     }
 
@@ -101,11 +97,7 @@ MeetingEditorSection::MeetingEditorSection(EventEditorViewModel& viewModel, Peop
         L10n::text(QStringLiteral("Reunião do Teams"), QStringLiteral("Teams meeting")),
         QStringLiteral("video"), teams_));
     addRow(makeInviteesBlock());
-    hint_ = new QLabel;
-    hint_->setTextFormat(Qt::PlainText);
-    hint_->setWordWrap(true);
-    hint_->setFont(captionFont(hint_->font()));
-    hint_->setForegroundRole(QPalette::PlaceholderText);
+    hint_ = new EditorCaption;
     hint_->setContentsMargins(hintSides, 0, hintSides, hintBottom);
     addRow(hint_);
 
