@@ -1,6 +1,7 @@
 #include "Tivani/EditorSections/CustomRepeatView.h"
 
 #include "Tivani/Controls/Dropdown.h"
+#include "Tivani/EditorSections/EditorCaption.h"
 #include "Tivani/EventEditor/EditorBasics.h"
 
 #include "RoridoDizi/L10n.h"
@@ -28,7 +29,6 @@ using Frequency = EventRecurrence::Frequency;
 
 constexpr int chipSpacing = 4;
 constexpr int chipSide = 28;
-constexpr int captionPixels = 11;
 
 QString frequencyTitle(Frequency frequency) {
     switch (frequency) {
@@ -185,13 +185,7 @@ void CustomRepeatView::buildControls() {
     dayOptions_->addButton(onWeekday_, 1);
     column->addWidget(dayChoice_);
 
-    summary_ = new QLabel;
-    summary_->setTextFormat(Qt::PlainText);
-    summary_->setWordWrap(true);
-    summary_->setForegroundRole(QPalette::PlaceholderText);
-    QFont caption = summary_->font();
-    caption.setPixelSize(captionPixels);
-    summary_->setFont(caption);
+    summary_ = new EditorCaption;
     column->addWidget(summary_);
 }
 

@@ -5,6 +5,7 @@
 #include "Tivani/EditorSections/AnchoredPopover.h"
 #include "Tivani/EditorSections/CustomRepeatView.h"
 #include "Tivani/EditorSections/DateTimeInput.h"
+#include "Tivani/EditorSections/EditorCaption.h"
 #include "Tivani/EventEditor/EditorBasics.h"
 #include "Tivani/EventEditor/EditorDivider.h"
 #include "Tivani/EventEditor/EditorIcon.h"
@@ -39,7 +40,6 @@ using EndKind = EditorBasics::EndKind;
 constexpr int groupSpacing = 6;
 constexpr int noteInset = 36;
 constexpr int noteBottom = 6;
-constexpr int captionPixels = 11;
 constexpr int defaultEndCount = 10;
 // Room for the row's title beside the longest rule sentence; the rest of it is elided.
 constexpr int repeatButtonGreatestWidth = 280;
@@ -89,17 +89,6 @@ QString segmentStyle() {
         "QPushButton[edge=\"only\"] { border-radius: 5px; }"
         "QPushButton:checked { background: palette(highlight); border-color: palette(highlight);"
         " color: palette(highlighted-text); }");
-}
-
-QLabel* captionLabel(const QString& text) {
-    auto* label = new QLabel(text);
-    label->setTextFormat(Qt::PlainText);
-    label->setWordWrap(true);
-    label->setForegroundRole(QPalette::PlaceholderText);
-    QFont font = label->font();
-    font.setPixelSize(captionPixels);
-    label->setFont(font);
-    return label;
 }
 
 } // namespace
@@ -213,7 +202,7 @@ QWidget* RepeatEditorSection::makeSeriesNote() {
     layout->setSpacing(groupSpacing);
     auto* icon = new EditorIcon(QStringLiteral("exclamationmark.triangle"));
     layout->addWidget(icon, 0, Qt::AlignTop);
-    seriesNoteText_ = captionLabel(QString());
+    seriesNoteText_ = new EditorCaption;
     layout->addWidget(seriesNoteText_, 1, Qt::AlignTop);
     return seriesNote_;
 }

@@ -13,6 +13,7 @@
 
 #include "OrvoKit/Appearance/OrvoApplicationAppearance.h"
 #include "OrvoKit/Settings/OrvoToggle.h"
+#include "tests/Tivani/People/TestPortrait.h"
 #include "tests/OrvoKit/KitTestEnvironment.h"
 #include "tests/support/AsyncTestSupport.h"
 #include "tests/support/Screenshot.h"
@@ -48,22 +49,7 @@ core::MeetingAttendee person(const char* email, std::optional<QString> name = st
     return core::MeetingAttendee{std::move(name), QString::fromUtf8(email)};
 }
 
-QByteArray portrait(QColor background) {
-    QImage image(96, 96, QImage::Format_ARGB32);
-    image.fill(background);
-    QPainter painter(&image);
-    painter.setRenderHint(QPainter::Antialiasing);
-    painter.setBrush(QColor(0xF1, 0xC2, 0x7D));
-    painter.setPen(Qt::NoPen);
-    painter.drawEllipse(QPointF(48, 38), 20, 22);
-    painter.drawEllipse(QPointF(48, 100), 38, 34);
-    painter.end();
-    QByteArray bytes;
-    QBuffer buffer(&bytes);
-    buffer.open(QIODevice::WriteOnly);
-    image.save(&buffer, "PNG");
-    return bytes;
-}
+using test::portrait;
 
 // The address book's photos, by address.
 class PhotoTable final : public LocalPersonPhotoFetching {

@@ -9,6 +9,7 @@
 #include "Tivani/MonthGrid/CalendarTheme.h"
 #include "platform/userdefaults/InMemoryUserDefaults.h"
 #include "tests/support/AsyncTestSupport.h"
+#include "tests/Tivani/People/TestPortrait.h"
 #include "tests/support/Screenshot.h"
 
 #include <QBuffer>
@@ -33,23 +34,6 @@ QDir outputDirectory() {
                           : path + QStringLiteral("/Tivani/EditorSections");
     QDir().mkpath(path);
     return QDir(path);
-}
-
-QByteArray portrait(QColor background) {
-    QImage image(96, 96, QImage::Format_ARGB32);
-    image.fill(background);
-    QPainter painter(&image);
-    painter.setRenderHint(QPainter::Antialiasing);
-    painter.setBrush(QColor(0xF1, 0xC2, 0x7D));
-    painter.setPen(Qt::NoPen);
-    painter.drawEllipse(QPointF(48, 38), 20, 22);
-    painter.drawEllipse(QPointF(48, 100), 38, 34);
-    painter.end();
-    QByteArray bytes;
-    QBuffer buffer(&bytes);
-    buffer.open(QIODevice::WriteOnly);
-    image.save(&buffer, "PNG");
-    return bytes;
 }
 
 class TableFetcher : public LocalPersonPhotoFetching {
