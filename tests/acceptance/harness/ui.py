@@ -1,0 +1,180 @@
+"""Finding and using what is on screen through the accessibility bus, as a screen reader or a
+switch user does: by role and accessible name, never by a coordinate chosen in advance.
+
+Roles are AT-SPI's role names ("push button", "check box", "text", "menu item", "frame",
+"dialog", "list item", "label", ...). Keys and typed text go through the X server (xdotool),
+so the program receives them as it receives a user's.
+"""
+import os
+import re
+import subprocess
+import time
+
+import pyatspi
+
+from .wait import wait_until
+
+PRESS_ACTIONS = ("press", "click", "activate", "toggle", "jump", "open")
+
+
+def application(pid):
+    """The accessible application of a running process."""
+    def find():
+        desktop = pyatspi.Registry.getDesktop(0)
+        for index in range(desktop.childCount):
+            app = desktop.getChildAtIndex(index)
+            try:
+                if app is not None and app.get_process_id() == pid:
+                    return app
+            except Exception:
+                continue
+        return None
+    return wait_until(find, f"process {pid} on the accessibility bus", timeout=30)
+
+
+def describe(node):
+    try:
+        return f"[{node.getRoleName()} {node.name!r}]"
+    except Exception:
+        return "[gone]"
+
+
+def children(node):
+    try:
+        count = node.childCount
+    except Exception:
+        return []
+    found = []
+    for index in range(min(count, 2000)):
+        try:
+            child = node.getChildAtIndex(index)
+        except Exception:
+            continue
+        if child is not None:
+            found.append(child)
+    return found
+
+
+def is_showing(node):
+    try:
+        return node.getState().contains(pyatspi.STATE_SHOWING)
+    except Exception:
+        return False
+
+
+def descendants(root, showing_only=True, limit=20000):
+    """Breadth first; hidden subtrees are skipped unless asked for."""
+    queue = [root]
+    seen = 0
+    while queue and seen < limit:
+        node = queue.pop(0)
+        for child in children(node):
+            if showing_only and not is_showing(child):
+                continue
+            seen += 1
+            yield child
+            queue.append(child)
+
+
+def matches(node, role, name):
+    try:
+        if role and node.getRoleName() != role:
+            return False
+        if name is None:
+            return True
+        text = node.name or ""
+        if isinstance(name, re.Pattern):
+            return bool(name.search(text))
+        return text == name
+    except Exception:
+        return False
+
+
+def find_all(root, role=None, name=None, showing_only=True):
+    return [n for n in descendants(root, showing_only) if matches(n, role, name)]
+
+
+def find(root, role=None, name=None, timeout=15.0, showing_only=True):
+    """The first showing element of that role and name, waiting for it to appear."""
+    return wait_until(lambda: next(iter(find_all(root, role, name, showing_only)), None),
+                      f"{role or 'element'} {name!r}", timeout=timeout)
+
+
+def windows(app):
+    return [w for w in children(app) if is_showing(w)]
+
+
+def window(app, role=None, name=None, timeout=15.0):
+    return wait_until(
+        lambda: next((w for w in windows(app) if matches(w, role, name)), None),
+        f"window {role or ''} {name!r}", timeout=timeout)
+
+
+def dump(root, depth=0, out=None, showing_only=True):
+    """The tree as text, for a failing scenario's log and for writing scenarios."""
+    lines = out if out is not None else []
+    lines.append("  " * depth + describe(root))
+    for child in children(root):
+        if showing_only and not is_showing(child):
+            continue
+        dump(child, depth + 1, lines, showing_only)
+    return "\n".join(lines) if out is None else lines
+
+
+def press(node):
+    """Does the element's default action, as a switch or a screen reader user presses it."""
+    action = node.queryAction()
+    names = [action.getName(i).lower() for i in range(action.nActions)]
+    for wanted in PRESS_ACTIONS:
+        if wanted in names:
+            action.doAction(names.index(wanted))
+            return
+    raise AssertionError(f"{describe(node)} has no press action (has {names})")
+
+
+def text(node):
+    try:
+        content = node.queryText()
+        return content.getText(0, -1)
+    except NotImplementedError:
+        return node.name
+
+
+def set_text(node, value):
+    node.queryEditableText().setTextContents(value)
+
+
+def checked(node):
+    return node.getState().contains(pyatspi.STATE_CHECKED)
+
+
+def extents(node):
+    box = node.queryComponent().getExtents(pyatspi.DESKTOP_COORDS)
+    return box.x, box.y, box.width, box.height
+
+
+def _xdotool(*arguments):
+    subprocess.run(["xdotool", *arguments], check=True, env=os.environ)
+
+
+def click(node, button=1):
+    """A real pointer click in the middle of the element."""
+    x, y, width, height = extents(node)
+    _xdotool("mousemove", "--sync", str(x + width // 2), str(y + height // 2))
+    _xdotool("click", str(button))
+
+
+def focus(node):
+    node.queryComponent().grabFocus()
+    wait_until(lambda: node.getState().contains(pyatspi.STATE_FOCUSED),
+               f"focus on {describe(node)}", timeout=5)
+
+
+def type_text(value):
+    _xdotool("type", "--delay", "20", value)
+
+
+def key(*combos):
+    for combo in combos:
+        _xdotool("key", combo)
+        time.sleep(0.05)  # lets the program handle one key before the next arrives
