@@ -181,6 +181,26 @@ class Desktop:
         self.programs.append(started)
         return started
 
+    def bus_names(self, program):
+        """The well-known names a running program owns on the session bus."""
+        bus = dbus.SessionBus()
+        daemon = dbus.Interface(bus.get_object("org.freedesktop.DBus", "/org/freedesktop/DBus"),
+                                "org.freedesktop.DBus")
+        names = []
+        for name in daemon.ListNames():
+            if name.startswith(":"):
+                continue
+            try:
+                if daemon.GetConnectionUnixProcessID(name) == program.pid:
+                    names.append(str(name))
+            except dbus.DBusException:
+                continue
+        return names
+
+    def wait_until_up(self, program, timeout=30):
+        """Waits for the program to take its names on the bus: it is then past its start."""
+        return wait_until(lambda: self.bus_names(program), f"{program.name} on the bus", timeout)
+
     def run(self, program, *arguments, timeout=30):
         """Runs a program to its end (a second start handing over a link, an --action)."""
         result = subprocess.run([str(self.bin_dir / program), *arguments], capture_output=True,
@@ -253,6 +273,11 @@ class Desktop:
             self.screenshot(destination / "screen.png")
         except Exception as error:
             (destination / "screen-error.txt").write_text(repr(error))
+        from . import ui
+        for program in self.programs:
+            if program.running():
+                tree = ui.dump_application(program.pid)
+                (destination / f"{program.name}.accessibility.txt").write_text(tree)
 
     def close(self):
         for program in reversed(self.programs):

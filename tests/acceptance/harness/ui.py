@@ -11,13 +11,14 @@ import subprocess
 import time
 
 import pyatspi
+from gi.repository import Atspi
 
 from .wait import wait_until
 
 PRESS_ACTIONS = ("press", "click", "activate", "toggle", "jump", "open")
 
 
-def application(pid):
+def application(pid, timeout=30):
     """The accessible application of a running process."""
     def find():
         desktop = pyatspi.Registry.getDesktop(0)
@@ -29,7 +30,7 @@ def application(pid):
             except Exception:
                 continue
         return None
-    return wait_until(find, f"process {pid} on the accessibility bus", timeout=30)
+    return wait_until(find, f"process {pid} on the accessibility bus", timeout=timeout)
 
 
 def describe(node):
@@ -91,6 +92,8 @@ def matches(node, role, name):
 
 
 def find_all(root, role=None, name=None, showing_only=True):
+    # Qt does not announce every change of its children: what was cached may be stale.
+    root.clear_cache()
     return [n for n in descendants(root, showing_only) if matches(n, role, name)]
 
 
@@ -119,6 +122,14 @@ def dump(root, depth=0, out=None, showing_only=True):
             continue
         dump(child, depth + 1, lines, showing_only)
     return "\n".join(lines) if out is None else lines
+
+
+def dump_application(pid):
+    """Every showing element of a running program, for a failing scenario's evidence."""
+    try:
+        return dump(application(pid, timeout=2))
+    except Exception as error:
+        return f"no accessible application: {error!r}"
 
 
 def press(node):
@@ -178,3 +189,37 @@ def key(*combos):
     for combo in combos:
         _xdotool("key", combo)
         time.sleep(0.05)  # lets the program handle one key before the next arrives
+
+
+class Popups:
+    """Menus and other pop-ups as they show.
+
+    A pop-up menu is not a child of its application on the accessibility bus: a screen reader
+    learns of it from the event sent as it shows, and so does a scenario. Make one before the
+    click that opens the pop-up.
+    """
+
+    def __init__(self):
+        self.shown = []
+        self.listener = Atspi.EventListener.new(self._on_event)
+        self.listener.register("object:state-changed:showing")
+
+    def _on_event(self, event):
+        if event.detail1:
+            self.shown.append(event.source)
+
+    def _pump(self):
+        from gi.repository import GLib
+        context = GLib.MainContext.default()
+        while context.iteration(False):
+            pass
+
+    def wait(self, role="popup menu", name=None, timeout=10.0):
+        def showing():
+            self._pump()
+            return next((node for node in reversed(self.shown)
+                         if matches(node, role, name) and is_showing(node)), None)
+        return wait_until(showing, f"a {role} {name or ''} to show", timeout=timeout)
+
+    def close(self):
+        self.listener.deregister("object:state-changed:showing")

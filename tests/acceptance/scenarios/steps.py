@@ -1,5 +1,5 @@
 """Steps several stories share: a user who already went through the introduction, the tray
-item, the popover."""
+item, the popover, an event's menu."""
 import datetime as dt
 import json
 
@@ -14,17 +14,38 @@ def returning_user(desktop, preferences=None):
     store.grant_access()
     values = {"orvo.onboarding.completed": True}
     values.update(preferences or {})
-    desktop.home.preferences_path.parent.mkdir(parents=True, exist_ok=True)
-    desktop.home.preferences_path.write_text(json.dumps(values))
+    write_preferences(desktop, values)
     return store
 
 
-def today(desktop):
+def tray_user(desktop, preferences=None):
+    """A returning user who keeps the application in the tray only, so no window covers the
+    popover where no window manager keeps it on top."""
+    return returning_user(desktop, {"orvo.showInDock": False, **(preferences or {})})
+
+
+def write_preferences(desktop, values):
+    desktop.home.preferences_path.parent.mkdir(parents=True, exist_ok=True)
+    desktop.home.preferences_path.write_text(json.dumps(values))
+
+
+def read_preferences(desktop):
+    return json.loads(desktop.home.preferences_path.read_text())
+
+
+def today():
     return dt.datetime.now(dt.timezone.utc).date()
 
 
 def at(day, hour, minute=0):
     return dt.datetime(day.year, day.month, day.day, hour, minute, tzinfo=dt.timezone.utc)
+
+
+def later_today(hours=1):
+    """A whole hour later today, or the last hour of the day when the day is nearly over."""
+    now = dt.datetime.now(dt.timezone.utc)
+    hour = min(now.hour + hours, 22)
+    return at(now.date(), hour)
 
 
 def start(desktop, *arguments):
@@ -38,13 +59,32 @@ def tray_item(desktop, timeout=30):
 
 
 def open_popover(desktop, app):
-    """Clicks the tray item as a panel does and returns the popover's window."""
+    """Clicks the tray item as a panel does and returns the popover: the window that shows
+    after the click."""
+    def seen(window):
+        return ui.describe(window), ui.extents(window)
+    before = {seen(window) for window in ui.windows(app)}
     desktop.click_tray_item(tray_item(desktop))
-    return wait_until(lambda: popover_window(app), "the popover", timeout=20)
+    return wait_until(lambda: next((w for w in ui.windows(app) if seen(w) not in before), None),
+                      "the popover", timeout=20)
 
 
-def popover_window(app):
-    for window in ui.windows(app):
-        if ui.find_all(window, "push button", "Settings") or ui.find_all(window, "text"):
-            return window
-    return None
+def row(window, title, timeout=15):
+    """An event's row in a list, by its title."""
+    return ui.find(window, "filler", title, timeout=timeout)
+
+
+def choose_from_menu(node, item, button=3):
+    """Opens an element's menu with a right click and chooses an item, as a user does."""
+    popups = ui.Popups()
+    try:
+        ui.click(node, button)
+        menu = popups.wait("popup menu")
+        ui.press(ui.find(menu, "menu item", item))
+    finally:
+        popups.close()
+
+
+def answer_alert(app, title, button, timeout=15):
+    alert = ui.window(app, "alert", title, timeout=timeout)
+    ui.press(ui.find(alert, "push button", button))

@@ -1,0 +1,67 @@
+"""The tray item and its popover, from the first start on."""
+import datetime as dt
+import time
+
+from harness import ui
+from harness.vdir import Store
+from harness.wait import wait_until
+from scenarios import scenario
+from scenarios.steps import (at, later_today, open_popover, row, start, today, tray_item,
+                             tray_user)
+
+
+@scenario()
+def first_run_shows_todays_events_from_the_folder(desktop):
+    """A new user with calendars a synchroniser already filled: the introduction asks for
+    access, the tray item appears and the popover lists today's events as the files hold them."""
+    store = Store(desktop.home)
+    work = store.calendar("work", "Work")
+    day = today()
+    work.event("Planning", at(day, 21), at(day, 21, 45))
+    work.event("Release review", at(day, 22, 15), at(day, 23))
+    work.event("Tomorrow's call", at(day + dt.timedelta(days=1), 21))
+    program, app = start(desktop)
+
+    ui.press(ui.find(app, "push button", "Next"))
+    ui.press(ui.find(app, "push button", "Continue"))
+    for _ in ("calendars", "reminders"):
+        alert = ui.window(app, "alert", "Orvo Calendar")
+        ui.press(ui.find(alert, "push button", "Allow"))
+        wait_until(lambda: alert not in ui.windows(app), "the access question to close")
+    ui.press(ui.find(app, "push button", "System tray only"))
+    ui.press(ui.find(app, "push button", "Next"))
+    ui.press(ui.find(app, "push button", "Get Started"))
+    wait_until(lambda: not ui.find_all(app, "push button", "Get Started"),
+               "the introduction to close")
+
+    popover = open_popover(desktop, app)
+    titles_in_files = {str(e["SUMMARY"]) for e in work.components()
+                       if e.decoded("DTSTART").date() == day}
+    assert titles_in_files == {"Planning", "Release review"}
+    for title in titles_in_files:
+        row(popover, title)
+    assert not ui.find_all(popover, "filler", "Tomorrow's call")
+
+
+@scenario(tray=False, expected_failure="issue 48: the status item is chosen once, at start")
+def tray_host_appearing_after_the_program_gets_the_item(desktop):
+    """At login the panel often comes up after the programs it hosts."""
+    store = tray_user(desktop)
+    store.calendar("work", "Work").event("Planning", later_today())
+    program, app = start(desktop)
+    desktop.wait_until_up(program)
+    time.sleep(3)  # the panel's delay is the story, not a check
+    desktop.start_standins("tray")
+    popover = open_popover(desktop, app)
+    row(popover, "Planning")
+
+
+@scenario(tray=False, expected_failure="issue 48: without a tray nothing is on screen")
+def without_any_tray_host_the_window_shows(desktop):
+    """A desktop with no tray at all (GNOME without an extension): the user still reaches the
+    calendar, although the stored choice is the tray only."""
+    store = tray_user(desktop)
+    store.calendar("work", "Work").event("Planning", later_today())
+    program, app = start(desktop)
+    window = ui.window(app, "frame", "Orvo Calendar", timeout=30)
+    ui.find(window, "filler", "Planning")
