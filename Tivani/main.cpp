@@ -1,3 +1,4 @@
+#include "OrvoKit/Accessibility/ButtonAccessible.h"
 #include "Tivani/App/AppDelegate.h"
 #include "Tivani/App/LaunchArguments.h"
 #include "Tivani/App/LiveStartupSteps.h"
@@ -35,6 +36,7 @@ int main(int argc, char* argv[]) {
     QApplication::setApplicationDisplayName(QStringLiteral("Orvo Calendar"));
     QApplication::setApplicationVersion(BuildConfig::shortVersion());
     QApplication::setDesktopFileName(BuildConfig::bundleIdentifier());
+    orvo::kit::ButtonAccessible::install();
     // A tray application has no window whose closing should end it.
     QApplication::setQuitOnLastWindowClosed(false);
 

@@ -2,6 +2,8 @@
 
 #include "OrvoKit/Motion/OrvoMotion.h"
 
+#include "RoridoDizi/L10n.h"
+
 #include <QPainter>
 
 namespace orvo::app {
@@ -13,6 +15,8 @@ constexpr int spokes = 8;
 
 BusyIndicator::BusyIndicator(QWidget* parent) : QWidget(parent) {
     setFixedSize(sizeHint());
+    // Screen readers announce the wheel while it shows, as they do a busy indicator.
+    setAccessibleName(core::L10n::text(QStringLiteral("Carregando"), QStringLiteral("Loading")));
     timer_.setInterval(90);
     connect(&timer_, &QTimer::timeout, this, [this] {
         step_ = (step_ + 1) % spokes;

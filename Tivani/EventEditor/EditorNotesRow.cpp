@@ -13,6 +13,7 @@ EditorNotesRow::EditorNotesRow(const QString& placeholder, QWidget* parent)
     // The text view's own placeholder sits exactly where the first typed character will,
     // and clicks on it reach the text view.
     textView_->setPlaceholderText(placeholder);
+    textView_->setAccessibleName(placeholder);
     textView_->setFixedHeight(EditorMetrics::notesHeight - 2 * EditorMetrics::spacing);
     auto* icon = new EditorIcon(QStringLiteral("text.alignleft"));
     icon->setFixedHeight(EditorMetrics::rowMinimumHeight);

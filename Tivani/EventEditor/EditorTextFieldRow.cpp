@@ -12,6 +12,8 @@ EditorTextFieldRow::EditorTextFieldRow(const QString& placeholder, const QString
                                        QWidget* parent)
     : QWidget(parent), field_(new QLineEdit) {
     field_->setPlaceholderText(placeholder);
+    // The row has no label: the placeholder names the field for screen readers too.
+    field_->setAccessibleName(placeholder);
     field_->setFrame(false);
     field_->setAttribute(Qt::WA_MacShowFocusRect, false);
     QFont font = field_->font();

@@ -47,6 +47,8 @@ ImageButton* makeButton(const char* group, const char* name, const QString& tool
         Icons::icon(QString::fromLatin1(group), QString::fromLatin1(name)));
     button->setObjectName(QString::fromLatin1(name));
     button->setToolTip(tooltip);
+    // A picture has no words of its own: screen readers name the button by its tooltip.
+    button->setAccessibleName(tooltip);
     if (fixedSize)
         button->setFixedSize(navigationButtonSide, navigationButtonSide);
     return button;

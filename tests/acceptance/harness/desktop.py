@@ -132,6 +132,13 @@ class Desktop:
         # What a screen reader does when it starts: it asks for the accessibility bus (which
         # starts its launcher) and turns accessibility on for every toolkit.
         bus = dbus.SessionBus()
+        # Services the bus starts get the session's display and runtime folder, as a session
+        # manager gives them; the accessibility bus puts its socket there, apart from other
+        # scenarios running beside this one.
+        daemon = bus.get_object("org.freedesktop.DBus", "/org/freedesktop/DBus")
+        daemon.UpdateActivationEnvironment(
+            {"DISPLAY": self.display, "XDG_RUNTIME_DIR": str(self.home.runtime)},
+            dbus_interface="org.freedesktop.DBus")
         launcher = bus.get_object("org.a11y.Bus", "/org/a11y/bus")
         launcher.GetAddress(dbus_interface="org.a11y.Bus")
         launcher.Set("org.a11y.Status", "IsEnabled", dbus.Boolean(True),

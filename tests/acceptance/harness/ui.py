@@ -15,7 +15,7 @@ from gi.repository import Atspi
 
 from .wait import wait_until
 
-PRESS_ACTIONS = ("press", "click", "activate", "toggle", "jump", "open")
+PRESS_ACTIONS = ("press", "click", "activate", "toggle", "jump", "open", "showmenu")
 
 
 def application(pid, timeout=30):
@@ -133,14 +133,32 @@ def dump_application(pid):
 
 
 def press(node):
-    """Does the element's default action, as a switch or a screen reader user presses it."""
+    """Does the element's default action, as a switch or a screen reader user presses it.
+
+    The action is sent without waiting for its answer: a button that opens a menu or a modal
+    dialog answers only once that closes, and the scenario goes on to use what opened.
+    """
     action = node.queryAction()
     names = [action.getName(i).lower() for i in range(action.nActions)]
-    for wanted in PRESS_ACTIONS:
-        if wanted in names:
-            action.doAction(names.index(wanted))
-            return
-    raise AssertionError(f"{describe(node)} has no press action (has {names})")
+    wanted = next((name for name in PRESS_ACTIONS if name in names), None)
+    if wanted is None:
+        raise AssertionError(f"{describe(node)} has no press action (has {names})")
+    _accessibility_bus().call_async(
+        node.app.bus_name, node.path, "org.a11y.atspi.Action", "DoAction", "i",
+        (names.index(wanted),), None, None)
+
+
+_bus = None
+
+
+def _accessibility_bus():
+    global _bus
+    if _bus is None:
+        import dbus
+        address = dbus.SessionBus().get_object("org.a11y.Bus", "/org/a11y/bus").GetAddress(
+            dbus_interface="org.a11y.Bus")
+        _bus = dbus.bus.BusConnection(str(address))
+    return _bus
 
 
 def text(node):

@@ -54,19 +54,30 @@ def start(desktop, *arguments):
     return program, app
 
 
+def agenda_window(app, timeout=20):
+    return ui.window(app, "frame", "Orvo Calendar", timeout=timeout)
+
+
 def tray_item(desktop, timeout=30):
     return wait_until(lambda: next(iter(desktop.tray_items()), None), "a tray item", timeout)
 
 
 def open_popover(desktop, app):
-    """Clicks the tray item as a panel does and returns the popover: the window that shows
-    after the click."""
-    def seen(window):
-        return ui.describe(window), ui.extents(window)
-    before = {seen(window) for window in ui.windows(app)}
+    """The popover, opened with a click on the tray item as a panel does unless it shows."""
+    showing = showing_popover(app)
+    if showing:
+        return showing
     desktop.click_tray_item(tray_item(desktop))
-    return wait_until(lambda: next((w for w in ui.windows(app) if seen(w) not in before), None),
-                      "the popover", timeout=20)
+    return wait_until(lambda: showing_popover(app), "the popover", timeout=20)
+
+
+def showing_popover(app):
+    """The popover is the window with the toolbar's menu button."""
+    for window in ui.windows(app):
+        if any(n.name == "Open menu" or n.description == "Open menu"
+               for n in ui.find_all(window, "push button")):
+            return window
+    return None
 
 
 def row(window, title, timeout=15):

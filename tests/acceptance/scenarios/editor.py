@@ -1,0 +1,115 @@
+"""Making and changing events in the editor: the file holds what the user meant."""
+import datetime as dt
+import zoneinfo
+
+from harness import ui
+from harness.wait import wait_until
+from scenarios import scenario
+from scenarios.steps import agenda_window, returning_user, start
+
+
+def editor(app):
+    return wait_until(lambda: next((w for w in ui.windows(app) if w.getRoleName() == "dialog"
+                                    and ui.find_all(w, "push button", "Save")), None),
+                      "the event editor")
+
+
+def quick_entry(app, text):
+    """Types a sentence in the agenda window's quick entry and returns the editor it opens."""
+    field = ui.find(agenda_window(app), "text", "New event")
+    ui.focus(field)
+    ui.type_text(text)
+    wait_until(lambda: ui.text(field) == text, "the typed sentence in the field")
+    ui.key("Return")
+    return editor(app)
+
+
+@scenario(zone="Europe/Prague")
+def quick_entry_saves_the_start_length_and_rule_typed(desktop):
+    store = returning_user(desktop)
+    work = store.calendar("work", "Work")
+    program, app = start(desktop)
+
+    sheet = quick_entry(app, "Lunch with Ana tomorrow at 1pm for 90 min every Friday")
+    ui.press(ui.find(sheet, "push button", "Save"))
+
+    [event] = wait_until(lambda: work.find("Lunch with Ana"), "the new event's file")
+    prague = zoneinfo.ZoneInfo("Europe/Prague")
+    tomorrow = dt.datetime.now(prague).date() + dt.timedelta(days=1)
+    start_time = event.decoded("DTSTART")
+    assert start_time == dt.datetime.combine(tomorrow, dt.time(13), prague), start_time
+    tzid = event["DTSTART"].params.get("TZID")
+    assert tzid in (None, "Europe/Prague"), tzid
+    assert event.decoded("DTEND") - start_time == dt.timedelta(minutes=90)
+    rule = event["RRULE"]
+    assert rule["FREQ"] == ["WEEKLY"] and rule["BYDAY"] == ["FR"], rule.to_ical()
+    wait_until(lambda: not any(w.getRoleName() == "dialog" for w in ui.windows(app)),
+               "the editor to close")
+
+
+@scenario(expected_failure="issue 45: the address question is deleted under its waiter")
+def saving_with_invitees_on_a_local_calendar_mails_the_invitation(desktop):
+    store = returning_user(desktop)
+    work = store.calendar("work", "Work")
+    program, app = start(desktop)
+
+    sheet = quick_entry(app, "Review tomorrow at 3pm")
+    invitees = ui.find(sheet, "text", "Invitees (name or email)")
+    ui.focus(invitees)
+    ui.type_text("ana.souza@example.com, ")
+    wait_until(lambda: ui.find_all(sheet, "label", "ana.souza@example.com"),
+               "the address to be recognised")
+    ui.press(ui.find(sheet, "push button", "Save"))
+    question = wait_until(lambda: next((w for w in ui.windows(app)
+                                        if w.getRoleName() == "dialog" and w is not sheet
+                                        and ui.find_all(w, "text")), None),
+                          "the question for the address replies go to")
+    ui.set_text(ui.find(question, "text"), "me@example.com")
+    ui.press(ui.find(question, "push button", "OK"))
+
+    [mail] = wait_until(lambda: desktop.records("mail"), "the invitation at the mail portal")
+    assert mail["addresses"] == ["ana.souza@example.com"], mail
+    assert any("METHOD:REQUEST" in attachment for attachment in mail["attachments"]), mail
+    [event] = wait_until(lambda: work.find("Review"), "the event's file")
+    attendees = event.get("ATTENDEE")
+    attendees = attendees if isinstance(attendees, list) else [attendees]
+    assert any("ana.souza@example.com" in str(a).lower() for a in attendees), attendees
+    wait_until(lambda: not any(w.getRoleName() == "dialog" for w in ui.windows(app)),
+               "the editor to close")
+    assert "me@example.com" in desktop.home.preferences_path.read_text()
+
+
+@scenario(expected_failure="issue 46: the editor takes the exclusive end for the last day")
+def moving_an_all_day_event_keeps_its_length(desktop):
+    store = returning_user(desktop)
+    work = store.calendar("work", "Work")
+    day = dt.datetime.now(dt.timezone.utc).date() + dt.timedelta(days=1)
+    work.event("Offsite", day, day + dt.timedelta(days=1), all_day=True)
+    program, app = start(desktop)
+
+    card = open_card(app, "Offsite")
+    ui.press(ui.find(card, "push button", "Edit"))
+    sheet = editor(app)
+    start_date, end_date = ui.find_all(sheet, "spin button", "Date")[:2]
+    assert ui.text(end_date) == ui.text(start_date), (ui.text(start_date), ui.text(end_date))
+    earlier = day - dt.timedelta(days=1)
+    ui.focus(start_date)
+    ui.set_text(start_date, f"{earlier.month}/{earlier.day}/{earlier.year}")
+    ui.key("Tab")
+    ui.press(ui.find(sheet, "push button", "Save"))
+
+    def moved():
+        [event] = work.find("Offsite")
+        return event if event.decoded("DTSTART") == earlier else None
+    event = wait_until(moved, "the event to start a day earlier")
+    assert event.decoded("DTEND") - event.decoded("DTSTART") == dt.timedelta(days=2)
+
+
+def open_card(app, title):
+    """Clicks an event in the agenda window's current view and returns its detail card."""
+    window = agenda_window(app)
+    item = ui.find(window, None, title)
+    ui.click(item)
+    return wait_until(lambda: next((w for w in ui.windows(app)
+                                    if ui.find_all(w, "push button", "Edit")), None),
+                      f"the detail card of {title}")
