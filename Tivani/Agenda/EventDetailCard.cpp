@@ -297,21 +297,30 @@ void EventDetailCard::addActions() {
 }
 
 QMessageBox* EventDetailCard::confirmDelete() {
+    // The card lives in a popover that closes when the question takes the focus, and the card
+    // itself goes when another opens or its event leaves the view. So the question is a window
+    // of its own, deleted when it closes, that blocks the application while it waits, and the
+    // deletion it asks about goes to the window's actions, which outlive every card.
     auto* dialog = new QMessageBox(QMessageBox::Warning, content_.deleteTitle, content_.deleteTitle,
-                                   QMessageBox::NoButton, this);
+                                   QMessageBox::NoButton, nullptr);
     dialog->setTextFormat(Qt::PlainText);
     dialog->setAttribute(Qt::WA_DeleteOnClose);
+    dialog->setWindowModality(Qt::ApplicationModal);
     if (!content_.deleteMessage.isEmpty())
         dialog->setInformativeText(content_.deleteMessage);
     for (const auto& [title, scope] : content_.deleteChoices) {
         QPushButton* button = dialog->addButton(title, QMessageBox::DestructiveRole);
-        connect(button, &QPushButton::clicked, this, [this, scope = scope] {
-            finish([this, scope] { actions_.remove(event_, scope); });
-        });
+        connect(button, &QPushButton::clicked, dialog,
+                [actions = &actions_, event = event_, close = close_, scope = scope] {
+                    actions->remove(event, scope);
+                    if (close)
+                        close();
+                });
     }
     dialog->addButton(L10n::text(QStringLiteral("Cancelar"), QStringLiteral("Cancel")),
                       QMessageBox::RejectRole);
-    dialog->open();
+    // Not open(): that would make it modal to a parent it does not have.
+    dialog->show();
     return dialog;
 }
 

@@ -51,7 +51,8 @@ public:
     static AgendaEventCardFactory factory(Services services);
 
     const EventDetailCardContent& content() const { return content_; }
-    // Shows the delete confirmation; the dialog is deleted when it closes.
+    // Shows the delete confirmation, a window of its own that is deleted when it closes and
+    // outlives the card.
     QMessageBox* confirmDelete();
 
 private:

@@ -4,6 +4,7 @@
 #include "Tivani/EventDetails/ContextMenuAlert.h"
 #include "Tivani/EventDetails/EventDeletionConfirmation.h"
 #include "Tivani/EventDetails/EventLink.h"
+#include "Tivani/EventDetails/EventOptionsCommandKeeper.h"
 
 #include "platform/rx/SerialDisposable.h"
 
@@ -73,6 +74,12 @@ EventOptionsViewModel::make(const core::EventModel& event, EventActionServices s
 }
 
 rx::Completable EventOptionsViewModel::onAction(const EventAction& action) {
+    // The menu that asked is deleted on the turn after it closes; the command is not ended
+    // with it.
+    return EventOptionsCommandKeeper::whileRunning(weak_from_this(), command(action));
+}
+
+rx::Completable EventOptionsViewModel::command(const EventAction& action) {
     switch (action.kind()) {
     case EventAction::Kind::link:
         openLink(*action.eventLink(), *services_.workspace, services_.preferences);

@@ -10,8 +10,12 @@
 namespace orvo::app {
 
 // The menu an event offers: open it, join or open its link, skip it (next-event item only),
-// answer the invitation, delete it. Made each time a menu is about to be shown.
-class EventOptionsViewModel final : public BaseContextMenuViewModel<EventAction> {
+// answer the invitation, delete it. Made each time a menu is about to be shown; the menu holds
+// it while it is open, and a command chosen in it holds it until the command has ended
+// (EventOptionsCommandKeeper), so that the question, the write and the failure alert outlive
+// the menu.
+class EventOptionsViewModel final : public BaseContextMenuViewModel<EventAction>,
+                                    public std::enable_shared_from_this<EventOptionsViewModel> {
 public:
     // None when the menu would be empty.
     static std::shared_ptr<EventOptionsViewModel>
@@ -25,6 +29,7 @@ private:
     EventOptionsViewModel(const core::EventModel& event, EventActionServices services,
                           ContextMenuSource source, platform::rx::Observer<EventAction> callback);
 
+    platform::rx::Completable command(const EventAction& action);
     platform::rx::Completable deleteAfterConfirmation();
 
     core::EventModel event_;

@@ -60,7 +60,10 @@ void EventListArea::showMenu(const std::shared_ptr<EventViewModel>& row, QPoint 
     if (!model)
         return;
     auto* menu = new ContextMenu(std::move(model));
-    // Gone after this turn: the chosen action runs before the deferred deletion.
+    // The menu is its own and is deleted on the turn after it closes; the entry chosen in it
+    // has started its command by then. The command does not go with the menu: an event's menu
+    // model holds itself until its command has ended (EventOptionsCommandKeeper), and its
+    // question and failure alert are windows of their own.
     connect(menu, &QMenu::aboutToHide, menu, &QObject::deleteLater);
     menu->popup(globalPosition);
 }

@@ -85,7 +85,8 @@ void NextEventItem::openOptions(QPoint point) {
     if (!model)
         return;
     auto* menu = new ContextMenu(std::move(model));
-    // Gone after this turn: the chosen action runs before the deferred deletion.
+    // The menu is its own and is deleted on the turn after it closes, as a row's menu is
+    // (EventListArea::showMenu): a command chosen in it outlives it.
     QObject::connect(menu, &QMenu::aboutToHide, menu, &QObject::deleteLater);
     menu->popup(point);
 }

@@ -2,12 +2,16 @@
 #include "tests/fakes/FakeWorkspace.h"
 #include "tests/support/TestEnvironment.h"
 
+#include "Tivani/Agenda/AgendaCardPresenter.h"
 #include "Tivani/Agenda/EventDetailCard.h"
 #include "Tivani/ClipboardProvider.h"
+#include "Tivani/Popover/Popover.h"
 
+#include <QAbstractButton>
 #include <QApplication>
 #include <QLabel>
 #include <QMessageBox>
+#include <QPointer>
 #include <QPushButton>
 
 #include <gtest/gtest.h>
@@ -241,5 +245,59 @@ TEST(EventDetailCard, AnswersAreMarkedWithTheKitsSymbols) {
         auto* mark = card.findChild<QLabel*>(QString::fromLatin1(symbol));
         ASSERT_NE(mark, nullptr) << symbol;
         EXPECT_FALSE(mark->pixmap().isNull()) << symbol;
+    }
+}
+
+TEST(EventDetailCard, TheDeletionQuestionOutlivesTheCardAndItsPopover) {
+    struct Case {
+        const char* what;
+        bool repeats;
+        QString button;
+        QString call;
+    };
+    const Case cases[] = {
+        {"a single event", false, QStringLiteral("Delete"), QStringLiteral("remove 0")},
+        {"only this occurrence of a series", true, QStringLiteral("This event only"),
+         QStringLiteral("remove 0")},
+    };
+    orvo::test::ScopedEnvironment english{{"LANGUAGE", "en"}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        RecordingActions actions;
+        EventModel event = meeting();
+        event.hasRecurrenceRules = c.repeats;
+        orvo::app::AgendaCardPresenter presenter(EventDetailCard::factory({}), actions);
+        presenter.open(event, event.start, QRectF(200, 200, 40, 20));
+        ASSERT_EQ(orvo::app::Popover::openPopovers().size(), 1U);
+        QPointer<QWidget> card = orvo::app::Popover::openPopovers().front()->content();
+        ASSERT_NE(card, nullptr);
+        card->findChild<QPushButton*>(QStringLiteral("delete"))->click();
+        QPointer<QMessageBox> question;
+        for (QWidget* widget : QApplication::topLevelWidgets()) {
+            if (auto* box = qobject_cast<QMessageBox*>(widget); box && box->isVisible())
+                question = box;
+        }
+        ASSERT_NE(question, nullptr) << "the deletion is asked about";
+        EXPECT_EQ(question->parentWidget(), nullptr) << "the popover's card does not hold it";
+
+        // The popover closes as it loses the focus to the question, and the card goes when
+        // another opens or its event leaves the view.
+        orvo::app::Popover::closeAll();
+        presenter.close();
+        QApplication::processEvents();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        EXPECT_TRUE(card.isNull());
+        ASSERT_FALSE(question.isNull()) << "the question stays until it is answered";
+        ASSERT_TRUE(question->isVisible());
+        QAbstractButton* chosen = nullptr;
+        for (QAbstractButton* button : question->buttons()) {
+            if (button->text() == c.button)
+                chosen = button;
+        }
+        ASSERT_NE(chosen, nullptr);
+        chosen->click();
+        EXPECT_EQ(actions.calls, QStringList{c.call}) << "the window deletes what was confirmed";
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        EXPECT_TRUE(question.isNull()) << "the question goes once answered";
     }
 }

@@ -10,13 +10,20 @@
 #include "Tivani/Popover/PopoverWindow.h"
 #include "Tivani/StatusItems/StatusItemPreferredPosition.h"
 
+#include "Tivani/EventDetails/ContextMenuAlert.h"
+#include "Tivani/Strings/Strings.h"
+
+#include "RoridoDizi/Sources/CalendarSourceError.h"
 #include "platform/rx/Just.h"
 #include "platform/statusitems/StatusItem.h"
+#include "tests/Tivani/CalendarService/CalendarServiceFixture.h"
 #include "tests/Tivani/NextEvent/NextEventModelFixture.h"
 #include "tests/support/AsyncTestSupport.h"
 
+#include <QAbstractButton>
 #include <QApplication>
 #include <QContextMenuEvent>
+#include <QMessageBox>
 #include <QMouseEvent>
 #include <QPointer>
 
@@ -207,6 +214,68 @@ TEST_F(NextEventGroupListTest, ARightClickOpensTheRowsMenuWhereItWasClicked) {
     EXPECT_FALSE(menu->actions().isEmpty());
     EXPECT_EQ(menu->geometry().topLeft(), global);
     EXPECT_EQ(shownDetails(), nullptr) << "a right click opens no details";
+}
+
+// The shown message box, if any.
+QMessageBox* shownMessageBox() {
+    for (QWidget* widget : QApplication::topLevelWidgets()) {
+        if (auto* box = qobject_cast<QMessageBox*>(widget); box && box->isVisible())
+            return box;
+    }
+    return nullptr;
+}
+
+TEST_F(NextEventGroupListTest, AnAnswerThatFailsAfterTheMenuAndTheListHaveGoneIsExplained) {
+    using orvo::core::CalendarSourceError;
+    using orvo::test::FakeCall;
+    // The rows answer through the live calendar service over a fake local source, which
+    // delivers on the main thread's event loop as in the program.
+    orvo::test::CalendarServiceFixture store({.mainThreadDelivery = true});
+    const CalendarSourceError refusal = CalendarSourceError::readOnly(QStringLiteral("Trabalho"));
+    store.localSource->failWith(FakeCall::respond, refusal);
+    const auto gate = store.localSource->hold(FakeCall::respond);
+    NextEventItem::Services withStore = services();
+    withStore.details.actions.calendarService = store.service.get();
+    NextEventItem next(NextEventType::event, item, withStore, detailsShown);
+    const auto rows = openGroupList(next, QPoint(400, 30));
+    ASSERT_EQ(rows.size(), 2u);
+
+    const QPoint inside(40, 10);
+    QContextMenuEvent click(QContextMenuEvent::Mouse, inside, rows[0]->mapToGlobal(inside));
+    QApplication::sendEvent(rows[0], &click);
+    QPointer<QMenu> menu = qobject_cast<QMenu*>(QApplication::activePopupWidget());
+    ASSERT_NE(menu, nullptr);
+    QAction* decline = nullptr;
+    for (QAction* action : menu->actions()) {
+        if (action->text() == Strings::Event::Action::decline())
+            decline = action;
+    }
+    ASSERT_NE(decline, nullptr);
+    const QPointF point = menu->actionGeometry(decline).center();
+    QMouseEvent press(QEvent::MouseButtonPress, point, menu->mapToGlobal(point), Qt::LeftButton,
+                      Qt::LeftButton, Qt::NoModifier);
+    QMouseEvent release(QEvent::MouseButtonRelease, point, menu->mapToGlobal(point), Qt::LeftButton,
+                        Qt::NoButton, Qt::NoModifier);
+    QApplication::sendEvent(menu, &press);
+    QApplication::sendEvent(menu, &release);
+    ASSERT_TRUE(orvo::test::processEventsUntil([&] { return menu.isNull(); }))
+        << "the menu is deleted once it has closed";
+    Popover::closeAll();
+    ASSERT_TRUE(orvo::test::processEventsUntil([] { return Popover::openPopovers().empty(); }))
+        << "the group's list has gone too";
+    ASSERT_EQ(store.localSource->responses.size(), 1u);
+    EXPECT_EQ(store.localSource->responses[0].status, orvo::core::EventStatus::declined);
+
+    // The store refuses only now.
+    gate->open();
+    QMessageBox* alert = nullptr;
+    ASSERT_TRUE(orvo::test::processEventsUntil([&] {
+        return (alert = shownMessageBox()) != nullptr;
+    })) << "the refusal is explained";
+    EXPECT_EQ(alert->icon(), QMessageBox::Critical);
+    EXPECT_EQ(alert->text(), ContextMenuFailureText::of(std::make_exception_ptr(refusal)).message);
+    alert->accept();
+    QApplication::processEvents();
 }
 
 } // namespace
