@@ -1,5 +1,6 @@
 # The event editor's window and the hand-over of its invitations to the mail program.
 target_sources(Tivani PRIVATE
+    EventEditor/AwaitedDialog.cpp
     EventEditor/DesktopInvitationComposer.cpp
     EventEditor/EventEditorOpener.cpp
     EventEditor/EventEditorView.cpp

@@ -1,8 +1,9 @@
 #include "Tivani/EventEditor/InvitationDialogs.h"
 
+#include "Tivani/EventEditor/AwaitedDialog.h"
+
 #include "RoridoDizi/L10n.h"
 
-#include <QCoro/QCoroSignal>
 #include <QInputDialog>
 #include <QLabel>
 #include <QLineEdit>
@@ -14,20 +15,20 @@ namespace {
 
 using core::L10n;
 
-void openOverOrAlone(QDialog* dialog, QWidget* window) {
-    dialog->setAttribute(Qt::WA_DeleteOnClose);
-    if (window != nullptr) {
-        dialog->open();
-        return;
-    }
-    dialog->setWindowModality(Qt::ApplicationModal);
-    dialog->show();
+QString invitationNotSent() {
+    return L10n::text(QStringLiteral("Convite não enviado"), QStringLiteral("Invitation not sent"));
 }
 
 } // namespace
 
+InvitationDialogs::InvitationDialogs(QPointer<QWidget> window)
+    : window_(std::move(window)), notSentTitle_(invitationNotSent()) {}
+
 QCoro::Task<std::optional<QString>> InvitationDialogs::askOrganizerEmail() {
-    QPointer<QInputDialog> dialog = new QInputDialog(window_.data());
+    // Owned by this question: over the editor, which cannot close while it is open, and
+    // deleted here once its text was read. Should the editor go first, it goes with it and
+    // counts as skipped.
+    auto* dialog = new QInputDialog(window_.data());
     dialog->setWindowTitle(QString());
     dialog->setInputMode(QInputDialog::TextInput);
     dialog->setLabelText(
@@ -47,21 +48,28 @@ QCoro::Task<std::optional<QString>> InvitationDialogs::askOrganizerEmail() {
             L10n::text(QStringLiteral("voce@exemplo.com.br"), QStringLiteral("you@example.com")));
         field->setMinimumWidth(fieldWidth);
     }
-    openOverOrAlone(dialog, window_.data());
-    const std::optional<int> result =
-        co_await qCoro(dialog.data(), &QDialog::finished, std::chrono::milliseconds(-1));
-    // The dialog deletes itself once closed; its text is read before that happens.
-    if (!dialog || result != QDialog::Accepted)
+    showOverOrAlone(dialog);
+    const QPointer<QInputDialog> question(dialog);
+    QCoro::Task<std::optional<int>> answering = awaitDialogResult(dialog);
+    const std::optional<int> result = co_await std::move(answering);
+    // Nothing of this object is used from here on: the editor may have gone meanwhile.
+    if (!question)
         co_return std::nullopt;
-    co_return dialog->textValue();
+    const QString typed = question->textValue();
+    question->deleteLater();
+    if (result != QDialog::Accepted)
+        co_return std::nullopt;
+    co_return typed;
 }
 
 void InvitationDialogs::showNotSent(const QString& notice, bool attachFile) {
-    auto* box = new QMessageBox(window_.data());
+    // Nobody awaits this alert and the editor closes right after it, so it is never the
+    // editor's child: it stands on its own and deletes itself once dismissed.
+    auto* box = new QMessageBox();
+    box->setAttribute(Qt::WA_DeleteOnClose);
     box->setIcon(QMessageBox::Warning);
     box->setTextFormat(Qt::PlainText);
-    box->setText(
-        L10n::text(QStringLiteral("Convite não enviado"), QStringLiteral("Invitation not sent")));
+    box->setText(notSentTitle_);
     QString detail = notice.isEmpty()
                          ? L10n::text(QStringLiteral("O evento foi salvo, mas o convite não foi "
                                                      "enviado."),
@@ -79,7 +87,7 @@ void InvitationDialogs::showNotSent(const QString& notice, bool attachFile) {
     if (auto* informative = box->findChild<QLabel*>(QStringLiteral("qt_msgbox_informativelabel")))
         informative->setTextFormat(Qt::PlainText);
     box->setStandardButtons(QMessageBox::Ok);
-    openOverOrAlone(box, window_.data());
+    showOverOrAlone(box);
 }
 
 } // namespace orvo::app

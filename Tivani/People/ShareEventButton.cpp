@@ -5,9 +5,12 @@
 #include "RoridoDizi/Meetings/EventSharing.h"
 #include "RoridoDizi/Meetings/ICalendarInvite.h"
 #include "Tivani/ClipboardProvider.h"
+#include "Tivani/EventEditor/AwaitedDialog.h"
 #include "Tivani/EventEditor/DesktopInvitationComposer.h"
 #include "Tivani/EventEditor/InvitationComposer.h"
+#include "Tivani/EventEditor/InvitationDialogs.h"
 #include "Tivani/EventEditor/InviteMail.h"
+#include "Tivani/Popover/PopoverWindow.h"
 
 #include "platform/filemanager/FreedesktopFileManager.h"
 #include "platform/mail/PortalEmailComposer.h"
@@ -50,8 +53,9 @@ ShareEventButton::ShareEventButton(core::EventModel event, Services services, QW
     if (services_.mail)
         menu->addAction(QStringLiteral("E-mail"), this, &ShareEventButton::email);
     if (services_.askSavePath)
-        menu->addAction(core::L10n::text(QStringLiteral("Salvar como…"), QStringLiteral("Save as…")),
-                        this, &ShareEventButton::saveAs);
+        menu->addAction(
+            core::L10n::text(QStringLiteral("Salvar como…"), QStringLiteral("Save as…")), this,
+            [this] { static_cast<void>(saveAs()); });
     setMenu(menu);
 }
 
@@ -62,6 +66,11 @@ ShareEventButton::desktopServices(std::shared_ptr<WorkspaceServiceProviding> wor
     composer.fileManager =
         std::make_shared<platform::FreedesktopFileManager>(QDBusConnection::sessionBus());
     composer.workspace = std::move(workspace);
+    // Told on its own: the popover or card that offered the mail may be gone by then.
+    auto dialogs = std::make_shared<InvitationDialogs>();
+    dialogs->setNotSentTitle(core::L10n::text(QStringLiteral("Evento não anexado"),
+                                              QStringLiteral("Event not attached")));
+    composer.prompts = std::move(dialogs);
     Services services;
     services.clipboard = &ClipboardProvider::shared();
     services.mail = std::make_shared<DesktopInvitationComposer>(std::move(composer));
@@ -125,23 +134,53 @@ void ShareEventButton::email() {
     handOver(services_.mail, std::move(mail));
 }
 
-bool ShareEventButton::saveAs() {
-    if (!services_.askSavePath)
-        return false;
-    const QString path = services_.askSavePath(window(), fileName(event_.title));
-    if (path.isEmpty())
-        return false;
-    QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly))
-        return false;
-    file.write(ics().toUtf8());
-    return file.commit();
+QWidget* ShareEventButton::dialogParent() const {
+    QWidget* shownIn = window();
+    // A popover closes when the dialog takes the focus and would take its child along.
+    if (shownIn == this || qobject_cast<PopoverWindow*>(shownIn) != nullptr ||
+        shownIn->windowType() == Qt::Popup)
+        return nullptr;
+    return shownIn;
 }
 
-QString ShareEventButton::askSavePathInDialog(QWidget* parent, const QString& suggestedName) {
-    return QFileDialog::getSaveFileName(
+QCoro::Task<bool> ShareEventButton::saveAs() {
+    if (!services_.askSavePath)
+        co_return false;
+    // The button may go while the user chooses (its popover closes as the dialog takes the
+    // focus): everything the save needs is taken now, and nothing of this object after.
+    const QByteArray text = ics().toUtf8();
+    const auto ask = services_.askSavePath;
+    QCoro::Task<QString> asking = ask(dialogParent(), fileName(event_.title));
+    const QString path = co_await std::move(asking);
+    if (path.isEmpty())
+        co_return false;
+    QSaveFile file(path);
+    if (!file.open(QIODevice::WriteOnly))
+        co_return false;
+    file.write(text);
+    co_return file.commit();
+}
+
+QCoro::Task<QString> ShareEventButton::askSavePathInDialog(QWidget* parent, QString suggestedName) {
+    // Owned by this question until answered, then deleted here. Its parent is a window that
+    // outlives it, or none; should that window go first, the dialog goes with it and counts
+    // as cancelled.
+    auto* dialog = new QFileDialog(
         parent, core::L10n::text(QStringLiteral("Salvar evento"), QStringLiteral("Save Event")),
-        suggestedName, QStringLiteral("iCalendar (*.ics)"));
+        QString(), QStringLiteral("iCalendar (*.ics)"));
+    dialog->setAcceptMode(QFileDialog::AcceptSave);
+    dialog->setFileMode(QFileDialog::AnyFile);
+    dialog->selectFile(suggestedName);
+    showOverOrAlone(dialog);
+    const QPointer<QFileDialog> chooser(dialog);
+    QCoro::Task<std::optional<int>> choosing = awaitDialogResult(dialog);
+    const std::optional<int> result = co_await std::move(choosing);
+    if (!chooser)
+        co_return QString();
+    const QString path =
+        result == QDialog::Accepted ? chooser->selectedFiles().value(0) : QString();
+    chooser->deleteLater();
+    co_return path;
 }
 
 } // namespace orvo::app

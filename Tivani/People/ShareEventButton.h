@@ -4,6 +4,7 @@
 #include "platform/foundation/Calendar.h"
 #include "platform/foundation/Date.h"
 
+#include <QCoro/QCoroTask>
 #include <QPushButton>
 
 #include <functional>
@@ -27,8 +28,9 @@ public:
     struct Services {
         ClipboardProviding* clipboard = nullptr;
         std::shared_ptr<InvitationComposer> mail;
-        // The path chosen for the suggested file name; empty when the user cancelled.
-        std::function<QString(QWidget* parent, const QString& suggestedName)> askSavePath =
+        // The path chosen for the suggested file name, asked over `parent` (none: on its own);
+        // empty when the user cancelled.
+        std::function<QCoro::Task<QString>(QWidget* parent, QString suggestedName)> askSavePath =
             askSavePathInDialog;
         std::function<platform::Date()> now = [] { return platform::Date::now(); };
         // None: the user's calendar at the moment of sharing.
@@ -51,13 +53,18 @@ public:
 
     void copy();
     void email();
-    // Asks where to save and writes the file there; false when cancelled or not written.
-    bool saveAs();
+    // Asks where to save and writes the file there; false when cancelled or not written. The
+    // file is written even when the button has gone meanwhile.
+    QCoro::Task<bool> saveAs();
 
-    static QString askSavePathInDialog(QWidget* parent, const QString& suggestedName);
+    // The file dialog, without a nested event loop.
+    static QCoro::Task<QString> askSavePathInDialog(QWidget* parent, QString suggestedName);
 
 private:
     platform::Calendar calendar() const;
+    // The window the file dialog is modal to: the one showing the button unless that is a
+    // popover; none then.
+    QWidget* dialogParent() const;
 
     core::EventModel event_;
     Services services_;

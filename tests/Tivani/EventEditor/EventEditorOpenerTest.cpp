@@ -3,17 +3,32 @@
 #include "tests/Tivani/EventEditor/EditorViewModelFixture.h"
 
 #include "Tivani/Controls/HighlightedTextInput.h"
+#include "Tivani/EventEditor/DesktopInvitationComposer.h"
 #include "Tivani/EventEditor/EditorFooter.h"
 #include "Tivani/EventEditor/EventEditorView.h"
+#include "Tivani/EventEditor/InvitationDialogs.h"
+#include "Tivani/EventEditor/InviteOrganizer.h"
 #include "Tivani/Windows/HostingViewModelController.h"
 
+#include "RoridoDizi/L10n.h"
+#include "platform/filemanager/FileManagerRevealing.h"
+#include "platform/mail/EmailComposing.h"
+
 #include "tests/OrvoKit/KitTestEnvironment.h"
+#include "tests/Tivani/ShownWindows.h"
+#include "tests/support/AsyncTestSupport.h"
 #include "tests/support/Screenshot.h"
 
 #include <QApplication>
 #include <QDialog>
+#include <QDialogButtonBox>
+#include <QFile>
+#include <QInputDialog>
+#include <QLineEdit>
+#include <QMessageBox>
 #include <QPointer>
 #include <QPushButton>
+#include <QTemporaryDir>
 
 #include <gtest/gtest.h>
 
@@ -44,6 +59,69 @@ protected:
 
     EditorFixture fixture_{prague};
     int reloads_ = 0;
+};
+
+// The mail program: takes the mail or not, and keeps what the attachment held.
+class FakeMailProgram final : public platform::EmailComposing {
+public:
+    bool takes = true;
+    std::vector<QByteArray> attachments;
+
+    QCoro::Task<bool> composeEmail(platform::EmailDraft draft) override {
+        QFile file(draft.attachmentPath);
+        attachments.push_back(file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray());
+        co_return takes;
+    }
+};
+
+class FakeFileManager final : public platform::FileManagerRevealing {
+public:
+    std::vector<QString> shown;
+    void showItem(const QString& path) override { shown.push_back(path); }
+};
+
+// A new event with an invitee, saved from the window with the real invitation dialogs over
+// it; only the mail program, the file manager and the invitations' folder are stand-ins.
+class EditorInvitationTest : public EventEditorOpenerTest {
+protected:
+    EventEditorOpener openerWithDialogs() {
+        EventEditorOpener::Services services;
+        services.dependencies = [this] {
+            EventEditorViewModel::Dependencies dependencies = fixture_.dependencies();
+            dependencies.invitationComposer = nullptr;
+            return dependencies;
+        };
+        services.invitationComposer = [this](std::shared_ptr<InvitationDialogs> dialogs) {
+            DesktopInvitationComposer::Services composer;
+            composer.email = mail_;
+            composer.fileManager = fileManager_;
+            composer.prompts = std::move(dialogs);
+            composer.folder = InviteFileFolder(folder_.filePath(QStringLiteral("invites")));
+            return std::make_shared<DesktopInvitationComposer>(std::move(composer));
+        };
+        services.onSaved = [this] { ++reloads_; };
+        return EventEditorOpener(std::move(services));
+    }
+
+    // Saves "Plan" in the local calendar with one invitee; true once the window has gone.
+    bool saveWithAnInvitee(EventEditorOpener& editors) {
+        fixture_.service->meetingAnswer = core::MeetingResult{};
+        QPointer<QDialog> window = editors.openNew(nine, QStringLiteral("Plan"));
+        test::settleLayout(window);
+        modelOf(window).setSelectedCalendarId(QStringLiteral("home"));
+        modelOf(window).setAttendeesText(QStringLiteral("ana@example.com"));
+        fixture_.scheduler->start();
+        window->findChild<EditorFooter*>()->saveButton()->click();
+        fixture_.scheduler->start();
+        return test::processEventsUntil([&window] {
+            QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+            return window.isNull();
+        });
+    }
+
+    std::shared_ptr<FakeMailProgram> mail_ = std::make_shared<FakeMailProgram>();
+    std::shared_ptr<FakeFileManager> fileManager_ = std::make_shared<FakeFileManager>();
+    QTemporaryDir folder_;
 };
 
 TEST_F(EventEditorOpenerTest, ANewEventOpensApplicationModalWithItsTypedTitle) {
@@ -108,6 +186,46 @@ TEST_F(EventEditorOpenerTest, EditingAndDuplicatingStartFromTheEvent) {
     EXPECT_EQ(modelOf(duplicate).title(), QStringLiteral("Review"));
     EXPECT_EQ(modelOf(duplicate).endDate().secondsSince(modelOf(duplicate).startDate()), 1800);
     delete duplicate.data();
+}
+
+TEST_F(EditorInvitationTest, TheAnsweredEmailQuestionIsRememberedAndTheSaveGoesOn) {
+    EventEditorOpener editors = openerWithDialogs();
+    bool asked = false;
+    test::answerWhenShown<QInputDialog>([&asked](QInputDialog& question) {
+        question.findChild<QLineEdit*>()->setText(QStringLiteral("It is me <me@example.com>"));
+        question.findChild<QDialogButtonBox*>()->button(QDialogButtonBox::Ok)->click();
+        asked = true;
+        return true;
+    });
+    EXPECT_TRUE(saveWithAnInvitee(editors)) << "the save went on and closed the window";
+    EXPECT_TRUE(asked);
+    EXPECT_EQ(InviteOrganizer(fixture_.preferences).stored(), QStringLiteral("me@example.com"));
+    ASSERT_EQ(mail_->attachments.size(), 1u);
+    EXPECT_TRUE(mail_->attachments[0].contains("METHOD:REQUEST"));
+    EXPECT_TRUE(mail_->attachments[0].contains("mailto:me@example.com"));
+    EXPECT_EQ(reloads_, 1);
+    EXPECT_EQ(test::shownWindow<QInputDialog>(), nullptr);
+}
+
+TEST_F(EditorInvitationTest, AnInvitationNoMailProgramTookIsToldAfterTheWindowHasGone) {
+    InviteOrganizer(fixture_.preferences).answer(QStringLiteral("me@example.com"));
+    mail_->takes = false;
+    EventEditorOpener editors = openerWithDialogs();
+    EXPECT_TRUE(saveWithAnInvitee(editors)) << "the event itself was saved";
+    QApplication::processEvents();
+    QPointer<QMessageBox> alert = test::shownWindow<QMessageBox>();
+    ASSERT_TRUE(alert) << "the alert outlives the editor";
+    EXPECT_EQ(alert->text(), core::L10n::text(QStringLiteral("Convite não enviado"),
+                                              QStringLiteral("Invitation not sent")));
+    EXPECT_TRUE(alert->informativeText().contains(QStringLiteral("invite.ics")));
+    ASSERT_EQ(fileManager_->shown.size(), 1u);
+    EXPECT_TRUE(fileManager_->shown[0].endsWith(QStringLiteral("/invite.ics")));
+
+    alert->findChild<QDialogButtonBox*>()->button(QDialogButtonBox::Ok)->click();
+    EXPECT_TRUE(test::processEventsUntil([&alert] {
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        return alert.isNull();
+    })) << "dismissed, it goes";
 }
 
 } // namespace

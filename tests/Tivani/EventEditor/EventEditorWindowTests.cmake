@@ -4,6 +4,7 @@ orvo_add_test_program(orvo-editor-window-tests GUI
         EventEditor/DesktopInvitationComposerTest.cpp
         EventEditor/EventEditorOpenerTest.cpp
         EventEditor/EventEditorViewTest.cpp
+        EventEditor/InvitationDialogsTest.cpp
         EventEditor/InviteFileFolderTest.cpp
         EventEditor/MailtoLinkTest.cpp
         "${PROJECT_SOURCE_DIR}/tests/OrvoKit/KitTestEnvironment.cpp"

@@ -5,9 +5,20 @@
 #include "Tivani/ClipboardProvider.h"
 #include "Tivani/EventEditor/InvitationComposer.h"
 #include "Tivani/EventEditor/InviteMail.h"
+#include "Tivani/Popover/PopoverWindow.h"
 
+#include "RoridoDizi/L10n.h"
+
+#include "tests/Tivani/ShownWindows.h"
+#include "tests/support/AsyncTestSupport.h"
+#include "tests/support/TestEnvironment.h"
+
+#include <QDialogButtonBox>
 #include <QFile>
 #include <QMenu>
+#include <QMessageBox>
+#include <QPointer>
+#include <QPushButton>
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
@@ -50,7 +61,9 @@ ShareEventButton::Services fakeServices(RecordingClipboard* clipboard,
     ShareEventButton::Services services;
     services.clipboard = clipboard;
     services.mail = std::move(composer);
-    services.askSavePath = [savePath](QWidget*, const QString&) { return savePath; };
+    services.askSavePath = [savePath](QWidget*, QString) -> QCoro::Task<QString> {
+        co_return savePath;
+    };
     services.now = [] { return platform::Date::fromSecondsSince1970(1'773'000'000); };
     services.calendar = platform::Calendar(platform::Calendar::Identifier::gregorian,
                                            platform::Locale(QStringLiteral("en_US")),
@@ -144,12 +157,12 @@ TEST(ShareEventButton, SaveAsWritesTheFileWhereChosen) {
     const QString path = folder.filePath(QStringLiteral("chosen.ics"));
     QString suggested;
     ShareEventButton::Services services = fakeServices(nullptr, nullptr, path);
-    services.askSavePath = [&suggested, path](QWidget*, const QString& name) {
+    services.askSavePath = [&suggested, path](QWidget*, QString name) -> QCoro::Task<QString> {
         suggested = name;
-        return path;
+        co_return path;
     };
     ShareEventButton button(review(QStringLiteral("Q1/Q2 plan")), services);
-    EXPECT_TRUE(button.saveAs());
+    EXPECT_EQ(waitForOutcome(button.saveAs()).value, true);
     EXPECT_EQ(suggested, QStringLiteral("Q1-Q2 plan.ics"));
     QFile file(path);
     ASSERT_TRUE(file.open(QIODevice::ReadOnly));
@@ -157,11 +170,62 @@ TEST(ShareEventButton, SaveAsWritesTheFileWhereChosen) {
 
     ShareEventButton cancelled(review(QStringLiteral("Review")),
                                fakeServices(nullptr, nullptr, QString()));
-    EXPECT_FALSE(cancelled.saveAs());
+    EXPECT_EQ(waitForOutcome(cancelled.saveAs()).value, false);
     ShareEventButton unwritable(
         review(QStringLiteral("Review")),
         fakeServices(nullptr, nullptr, folder.filePath(QStringLiteral("missing/x.ics"))));
-    EXPECT_FALSE(unwritable.saveAs());
+    EXPECT_EQ(waitForOutcome(unwritable.saveAs()).value, false);
+}
+
+TEST(ShareEventButton, TheFileDialogIsNeverAChildOfAPopover) {
+    struct Case {
+        const char* shownIn;
+        std::function<QWidget*()> makeWindow;
+        bool overTheWindow;
+    };
+    const Case cases[] = {
+        {"a window", [] { return new QWidget(); }, true},
+        {"a popover's panel", [] { return new PopoverWindow(nullptr); }, false},
+        {"a popup", [] { return new QWidget(nullptr, Qt::Popup); }, false},
+    };
+    for (const Case& c : cases) {
+        const std::unique_ptr<QWidget> window(c.makeWindow());
+        QWidget* parent = window.get();
+        bool asked = false;
+        ShareEventButton::Services services = fakeServices(nullptr, nullptr, QString());
+        services.askSavePath = [&](QWidget* over, QString) -> QCoro::Task<QString> {
+            asked = true;
+            EXPECT_EQ(over, c.overTheWindow ? parent : nullptr) << c.shownIn;
+            co_return QString();
+        };
+        auto* button = new ShareEventButton(review(QStringLiteral("Review")), services, parent);
+        waitForOutcome(button->saveAs());
+        EXPECT_TRUE(asked) << c.shownIn;
+    }
+}
+
+TEST(ShareEventButton, AMailNoMailProgramTookIsToldToTheUser) {
+    // The desktop's own services on a private bus that offers no mail portal and no file
+    // manager; the file goes into a folder of the test's.
+    QTemporaryDir runtime;
+    const QByteArray runtimePath = runtime.path().toUtf8();
+    const ScopedEnvironment environment({{"XDG_RUNTIME_DIR", runtimePath.constData()}});
+    ShareEventButton button(review(QStringLiteral("Review")), ShareEventButton::desktopServices());
+    button.email();
+    QPointer<QMessageBox> alert;
+    ASSERT_TRUE(processEventsUntil([&alert] {
+        alert = shownWindow<QMessageBox>();
+        return !alert.isNull();
+    })) << "the user learns that no mail was opened";
+    EXPECT_TRUE(alert->informativeText().contains(
+        core::L10n::text(QStringLiteral("O evento não foi anexado a um e-mail."),
+                         QStringLiteral("The event wasn't attached to a mail."))));
+    EXPECT_TRUE(alert->informativeText().contains(QStringLiteral("invite.ics")));
+    alert->findChild<QDialogButtonBox*>()->button(QDialogButtonBox::Ok)->click();
+    EXPECT_TRUE(processEventsUntil([&alert] {
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        return alert.isNull();
+    }));
 }
 
 } // namespace
