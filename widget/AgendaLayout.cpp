@@ -63,9 +63,10 @@ qreal eventRow(Context& c, QPointF at, qreal width, const Event& event) {
     c.canvas.text(QPointF(textLeft, textTop), textWidth, event.title, 12, QFont::Medium,
                   c.canvas.colors().primary);
     const bool inProgress = !event.isAllDay && event.start <= c.now && event.end > c.now;
-    c.canvas.text(QPointF(textLeft, textTop + titleHeight + 1), textWidth,
-                  TimeText::range(event, c.calendar), 10, QFont::Normal,
+    const QString time = TimeText::range(event, c.calendar);
+    c.canvas.text(QPointF(textLeft, textTop + titleHeight + 1), textWidth, time, 10, QFont::Normal,
                   inProgress ? WidgetTheme::green() : c.canvas.colors().secondary);
+    c.canvas.row(QRectF(at, QSizeF(width - trailing, height)), event.title, time);
     if (meeting) {
         const QRectF capsule(at.x() + width - 22, at.y() + (height - 18) / 2, 22, 18);
         c.canvas.shape(Kind::roundedRect, capsule, WidgetTheme::accent(), 9);
@@ -149,10 +150,13 @@ void smallView(Context& c, const AgendaSnapshot& snapshot, bool partial) {
     const qreal titleHeight =
         c.canvas.wrapped(QPointF(textLeft, y), area.right() - textLeft, next->title, 13,
                          QFont::DemiBold, c.canvas.colors().primary, 2);
-    const qreal timeHeight = c.canvas.text(
-        QPointF(textLeft, y + titleHeight + 2), area.right() - textLeft,
-        TimeText::range(*next, c.calendar), 11, QFont::Normal, c.canvas.colors().secondary);
+    const QString time = TimeText::range(*next, c.calendar);
+    const qreal timeHeight =
+        c.canvas.text(QPointF(textLeft, y + titleHeight + 2), area.right() - textLeft, time, 11,
+                      QFont::Normal, c.canvas.colors().secondary);
     colorBar(c, QPointF(area.left(), y), titleHeight + 2 + timeHeight, next->colorHex);
+    c.canvas.row(QRectF(area.left(), y, area.width(), titleHeight + 2 + timeHeight), next->title,
+                 time);
     if (const std::optional<QUrl> meeting = AgendaSnapshot::allowedMeetingURL(next->meetingURL)) {
         const qreal height = WidgetCanvas::lineHeight(12, QFont::DemiBold) + 10;
         joinButton(c, QRectF(area.left(), bottom - height, area.width(), height), *meeting);

@@ -74,10 +74,14 @@ qreal reminderRow(Context& c, QPointF at, qreal width, const Reminder& reminder)
         c.overdue(reminder) ? c.canvas.colors().red : c.canvas.colors().secondary;
     for (const QString& line : dueLines)
         y += c.canvas.text(QPointF(textLeft, y), textWidth, line, 10, QFont::Normal, dueColor);
+    QStringList description{ReminderText::due(reminder, c.now, c.calendar)};
     if (reminder.isFlagged) {
         c.canvas.symbol(QRectF(at.x() + width - 10, at.y() + (rowHeight - 10) / 2, 10, 10),
                         QStringLiteral("flag.fill"), c.canvas.colors().orange);
+        description << tr("Sinalizado", "Flagged");
     }
+    c.canvas.row(QRectF(at, QSizeF(width, rowHeight)), reminder.title,
+                 description.join(QStringLiteral(", ")));
     return rowHeight;
 }
 
@@ -131,10 +135,12 @@ void smallView(Context& c, const std::vector<Reminder>& today) {
          6;
     for (std::size_t index = 0; index < std::min<std::size_t>(2, today.size()); ++index) {
         const Reminder& reminder = today[index];
-        y +=
+        const qreal height =
             c.canvas.text(QPointF(area.left(), y), area.width(), reminder.title, 11, QFont::Medium,
-                          c.overdue(reminder) ? c.canvas.colors().red : c.canvas.colors().primary) +
-            6;
+                          c.overdue(reminder) ? c.canvas.colors().red : c.canvas.colors().primary);
+        c.canvas.row(QRectF(area.left(), y, area.width(), height), reminder.title,
+                     ReminderText::due(reminder, c.now, c.calendar));
+        y += height + 6;
     }
 }
 

@@ -108,6 +108,10 @@ void WidgetCanvas::link(const QRectF& rect, const QUrl& url, const QString& acce
     drawing_.links.push_back(LinkArea{rect, url, accessibleName});
 }
 
+void WidgetCanvas::row(const QRectF& rect, const QString& name, const QString& description) {
+    drawing_.rows.push_back(DrawnRow{rect, name, description});
+}
+
 void WidgetCanvas::brandDot(qreal right, qreal centerY) {
     shape(DrawnShape::Kind::circle, QRectF(right - 6, centerY - 3, 6, 6), WidgetTheme::green());
 }

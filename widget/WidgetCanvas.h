@@ -41,6 +41,7 @@ public:
     void shape(DrawnShape::Kind kind, const QRectF& rect, const QColor& color, qreal radius = 0,
                qreal lineWidth = 1);
     void link(const QRectF& rect, const QUrl& url, const QString& accessibleName);
+    void row(const QRectF& rect, const QString& name, const QString& description = QString());
 
     // The green brand mark at the trailing end of a header centred on `centerY`.
     void brandDot(qreal right, qreal centerY);

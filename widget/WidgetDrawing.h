@@ -54,6 +54,16 @@ struct LinkArea {
     friend bool operator==(const LinkArea&, const LinkArea&) = default;
 };
 
+// A row a reader hears as one item (an event, a reminder): its title and, in words, the rest
+// of what it shows.
+struct DrawnRow {
+    QRectF rect;
+    QString name;
+    QString description;
+
+    friend bool operator==(const DrawnRow&, const DrawnRow&) = default;
+};
+
 using DrawnItem = std::variant<DrawnText, DrawnShape, DrawnSymbol>;
 
 // Everything one widget shows for one entry: computed once per entry and size, then painted
@@ -63,6 +73,7 @@ struct WidgetDrawing {
     QColor background;
     std::vector<DrawnItem> items;
     std::vector<LinkArea> links;
+    std::vector<DrawnRow> rows;
 
     // The texts in drawing order, for tests and accessibility.
     QStringList texts() const;

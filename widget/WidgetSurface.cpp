@@ -9,7 +9,7 @@
 
 namespace orvo::widget {
 
-WidgetSurface::WidgetSurface(QWidget* parent) : QWidget(parent) {
+WidgetSurface::WidgetSurface(QWidget* parent) : QWidget(parent), kit::PaintedItemSource(this) {
     setFocusPolicy(Qt::NoFocus);
     setMouseTracking(false);
 }
@@ -22,7 +22,29 @@ void WidgetSurface::setDrawing(WidgetDrawing drawing) {
         setFixedSize(drawing_.size.toSize());
         updateGeometry();
     }
+    itemsChanged();
     update();
+}
+
+std::vector<kit::PaintedItem> WidgetSurface::paintedItems() {
+    std::vector<kit::PaintedItem> items;
+    for (const DrawnRow& row : drawing_.rows) {
+        kit::PaintedItem item;
+        item.rect = row.rect.toAlignedRect();
+        item.name = row.name;
+        item.description = row.description;
+        item.press = [this] { Q_EMIT agendaRequested(); };
+        items.push_back(std::move(item));
+    }
+    for (const LinkArea& link : drawing_.links) {
+        kit::PaintedItem item;
+        item.rect = link.rect.toAlignedRect();
+        item.role = QAccessible::Link;
+        item.name = link.accessibleName;
+        item.press = [this, url = link.url] { Q_EMIT linkActivated(url); };
+        items.push_back(std::move(item));
+    }
+    return items;
 }
 
 void WidgetSurface::setRounded(bool rounded) {

@@ -2,6 +2,8 @@
 
 #include "widget/WidgetDrawing.h"
 
+#include "OrvoKit/Accessibility/PaintedItemSource.h"
+
 #include <QPoint>
 #include <QUrl>
 #include <QWidget>
@@ -10,8 +12,9 @@ namespace orvo::widget {
 
 // Paints one widget's drawing and tells what a click means: a link's own address, or the
 // agenda window anywhere else. A press that moves further than a click asks to move the
-// widget instead, so a drag never opens anything.
-class WidgetSurface : public QWidget {
+// widget instead, so a drag never opens anything. Accessibility reads the drawing's rows and
+// links as items whose press is that click.
+class WidgetSurface : public QWidget, public kit::PaintedItemSource {
     Q_OBJECT
 public:
     explicit WidgetSurface(QWidget* parent = nullptr);
@@ -22,6 +25,7 @@ public:
     void setRounded(bool rounded);
 
     QSize sizeHint() const override;
+    std::vector<kit::PaintedItem> paintedItems() override;
 
 Q_SIGNALS:
     void agendaRequested();

@@ -45,8 +45,8 @@ QString joinTitle() {
 AgendaListView::AgendaListView(AgendaViewModel& model,
                                std::shared_ptr<WorkspaceServiceProviding> workspace,
                                AgendaEventCardFactory eventCard, QWidget* parent)
-    : QAbstractScrollArea(parent), model_(model), workspace_(std::move(workspace)),
-      details_(std::move(eventCard), model) {
+    : QAbstractScrollArea(parent), kit::PaintedItemSource(viewport()), model_(model),
+      workspace_(std::move(workspace)), details_(std::move(eventCard), model) {
     setFrameShape(QFrame::NoFrame);
     setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     viewport()->setBackgroundRole(QPalette::Base);
@@ -99,6 +99,73 @@ void AgendaListView::relayout() {
     }
     contentHeight_ = entries_.empty() ? 0 : y + padding;
     updateScrollRange();
+    itemsChanged();
+}
+
+std::vector<kit::PaintedItem> AgendaListView::paintedItems() {
+    std::vector<kit::PaintedItem> items;
+    if (entries_.empty()) {
+        kit::PaintedItem empty;
+        empty.rect = viewport()->rect();
+        empty.role = QAccessible::StaticText;
+        empty.name = AgendaListContent::emptyText();
+        items.push_back(std::move(empty));
+        return items;
+    }
+    for (std::size_t i = 0; i < entries_.size(); ++i)
+        entryItems(i, items);
+    return items;
+}
+
+void AgendaListView::entryItems(std::size_t index, std::vector<kit::PaintedItem>& items) {
+    AgendaListEntry& entry = entries_[index];
+    AgendaListContent::addTexts(entry, *formats_);
+    kit::PaintedItem item;
+    item.rect = entryRect(index);
+    if (entry.kind == AgendaListEntry::Kind::header) {
+        item.role = QAccessible::Heading;
+        item.name = entry.label + QStringLiteral(", ") + entry.dateText;
+        items.push_back(std::move(item));
+        return;
+    }
+    const QString title = entry.event->title;
+    item.name = title;
+    QStringList description{entry.startText};
+    if (!entry.endText.isEmpty())
+        description.front() += QStringLiteral(" \u2013 ") + entry.endText;
+    if (!entry.summary.isEmpty())
+        description << entry.summary;
+    item.description = description.join(QStringLiteral(", "));
+    item.press = [this, index] {
+        if (index >= entries_.size())
+            return;
+        reveal(index);
+        openDetails(index);
+    };
+    items.push_back(std::move(item));
+    if (const QRect join = joinRect(index); !join.isNull()) {
+        kit::PaintedItem button;
+        button.rect = join;
+        button.name = joinTitle();
+        button.description = title;
+        button.press = [this, index] {
+            if (index < entries_.size() && entries_[index].link && workspace_)
+                MeetingLink::open(*entries_[index].link, *workspace_);
+        };
+        items.push_back(std::move(button));
+    }
+}
+
+QPoint AgendaListView::itemOrigin() const {
+    return {0, -verticalScrollBar()->value()};
+}
+
+void AgendaListView::reveal(std::size_t index) {
+    const QRect rect = entryRect(index);
+    const int top = verticalScrollBar()->value();
+    // Below the pinned header, which covers the top of the viewport.
+    if (rect.top() < top + headerHeight_ || rect.bottom() > top + viewport()->height())
+        verticalScrollBar()->setValue(rect.top() - headerHeight_ - spacing);
 }
 
 void AgendaListView::updateScrollRange() {
@@ -165,6 +232,7 @@ std::optional<std::size_t> AgendaListView::detailsRow() const {
 void AgendaListView::resizeEvent(QResizeEvent* event) {
     QAbstractScrollArea::resizeEvent(event);
     updateScrollRange();
+    itemsChanged();
 }
 
 void AgendaListView::changeEvent(QEvent* event) {

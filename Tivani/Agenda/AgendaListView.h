@@ -5,6 +5,8 @@
 #include "Tivani/Agenda/AgendaListContent.h"
 #include "Tivani/Agenda/RoundedStamps.h"
 
+#include "OrvoKit/Accessibility/PaintedItemSource.h"
+
 #include <QAbstractScrollArea>
 
 #include <memory>
@@ -19,8 +21,9 @@ class WorkspaceServiceProviding;
 // The list mode: the visible period's days with events as one painted, scrolling table of
 // day headers and event rows. The header of the day at the top stays pinned while its rows
 // scroll beneath it. A click on a row opens the event's card beside it; Join opens the
-// meeting link. Without any event the mode shows a centred empty state.
-class AgendaListView final : public QAbstractScrollArea {
+// meeting link. Without any event the mode shows a centred empty state. Accessibility reads
+// the day headers as headings and each row, and its Join, as buttons.
+class AgendaListView final : public QAbstractScrollArea, public kit::PaintedItemSource {
     Q_OBJECT
 public:
     AgendaListView(AgendaViewModel& model, std::shared_ptr<WorkspaceServiceProviding> workspace,
@@ -35,6 +38,9 @@ public:
     std::optional<std::size_t> entryAt(QPoint viewportPoint) const;
     // The row whose card is open.
     std::optional<std::size_t> detailsRow() const;
+
+    std::vector<kit::PaintedItem> paintedItems() override;
+    QPoint itemOrigin() const override;
 
 protected:
     void paintEvent(QPaintEvent* event) override;
@@ -51,6 +57,9 @@ private:
     void paintHeader(QPainter& painter, const AgendaListEntry& entry, QRect rect);
     void paintRow(QPainter& painter, const AgendaListEntry& entry, QRect rect, QRect join);
     void openDetails(std::size_t index);
+    void entryItems(std::size_t index, std::vector<kit::PaintedItem>& items);
+    // Scrolls an entry into sight, for a press that did not come from the pointer.
+    void reveal(std::size_t index);
 
     AgendaViewModel& model_;
     std::shared_ptr<WorkspaceServiceProviding> workspace_;

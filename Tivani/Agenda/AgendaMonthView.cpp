@@ -3,7 +3,10 @@
 #include "Tivani/Agenda/AgendaPainting.h"
 #include "Tivani/Agenda/AgendaViewModel.h"
 #include "Tivani/Agenda/OrvoBlue.h"
+#include "Tivani/MonthGrid/DayAccessibleText.h"
 #include "Tivani/MonthGrid/GridColor.h"
+
+#include "RoridoDizi/L10n.h"
 
 #include <QFontMetrics>
 #include <QMouseEvent>
@@ -19,7 +22,8 @@ using AgendaPainting::withAlpha;
 
 AgendaMonthView::AgendaMonthView(AgendaViewModel& model, AgendaEventCardFactory eventCard,
                                  QWidget* parent)
-    : QWidget(parent), model_(model), details_(std::move(eventCard), model), chips_(font()) {
+    : QWidget(parent), kit::PaintedItemSource(this), model_(model),
+      details_(std::move(eventCard), model), chips_(font()) {
     setBackgroundRole(QPalette::Base);
     setAutoFillBackground(true);
     for (auto signal : {&AgendaViewModel::eventsChanged, &AgendaViewModel::anchorChanged,
@@ -67,7 +71,69 @@ void AgendaMonthView::refresh() {
         if (!found)
             details_.close();
     }
+    itemsChanged();
     update();
+}
+
+void AgendaMonthView::resizeEvent(QResizeEvent* event) {
+    QWidget::resizeEvent(event);
+    // The cells and the chips that fit follow the size.
+    itemsChanged();
+}
+
+std::vector<kit::PaintedItem> AgendaMonthView::paintedItems() {
+    std::vector<kit::PaintedItem> items;
+    for (std::size_t i = 0; i < days_.size() && i < 42; ++i)
+        cellItems(i, items);
+    return items;
+}
+
+void AgendaMonthView::cellItems(std::size_t index, std::vector<kit::PaintedItem>& items) {
+    using core::L10n;
+    const auto& calendar = model_.calendar();
+    const platform::Date day = days_[index];
+    const QString dayName = DayAccessibleText::date(day, calendar);
+    kit::PaintedItem cell;
+    cell.rect = cellRect(index).toAlignedRect();
+    cell.name = dayName;
+    cell.description = DayAccessibleText::eventCount(events_[index].size());
+    if (calendar.isDateInSameDay(day, model_.now()))
+        cell.description.prepend(L10n::text(QStringLiteral("Hoje"), QStringLiteral("Today")) +
+                                 QStringLiteral(", "));
+    cell.state.selectable = true;
+    cell.state.selected = calendar.isDateInSameDay(day, model_.anchor());
+    cell.press = [this, day] { model_.setAnchor(day); };
+    items.push_back(std::move(cell));
+
+    const MonthCellCapacity fits = capacity(index);
+    for (std::size_t k = 0; k < fits.chips; ++k) {
+        const auto& event = *events_[index][k];
+        kit::PaintedItem chip;
+        chip.rect = chipRect(index, k).toAlignedRect();
+        chip.name = event.title;
+        chip.description = event.isAllDay
+                               ? L10n::text(QStringLiteral("dia todo"), QStringLiteral("all-day"))
+                               : time_->text(event.start);
+        chip.press = [this, index, k] {
+            if (index < events_.size() && k < capacity(index).chips)
+                openChip(index, k);
+        };
+        items.push_back(std::move(chip));
+    }
+    if (fits.hidden > 0) {
+        kit::PaintedItem more;
+        more.rect = overflowRect(index).toAlignedRect();
+        more.name = fits.overflowText();
+        more.description = dayName;
+        more.press = [this, day] { model_.show(day, AgendaMode::day); };
+        items.push_back(std::move(more));
+    }
+}
+
+void AgendaMonthView::openChip(std::size_t index, std::size_t chip) {
+    const QRectF rect = chipRect(index, chip);
+    details_.open(*events_[index][chip], days_[index],
+                  QRectF(mapToGlobal(rect.topLeft()), rect.size()));
 }
 
 int AgendaMonthView::weekdayRowHeight() const {
@@ -195,10 +261,8 @@ void AgendaMonthView::mouseReleaseEvent(QMouseEvent* event) {
     const QPointF point = event->position();
     const MonthCellCapacity fits = capacity(index);
     for (std::size_t k = 0; k < fits.chips; ++k) {
-        const QRectF chip = chipRect(index, k);
-        if (chip.contains(point)) {
-            details_.open(*events_[index][k], days_[index],
-                          QRectF(mapToGlobal(chip.topLeft()), chip.size()));
+        if (chipRect(index, k).contains(point)) {
+            openChip(index, k);
             return;
         }
     }

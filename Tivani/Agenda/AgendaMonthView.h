@@ -5,6 +5,7 @@
 #include "Tivani/Agenda/MonthCellCapacity.h"
 #include "Tivani/Agenda/TimeOfDayTexts.h"
 
+#include "OrvoKit/Accessibility/PaintedItemSource.h"
 #include "platform/foundation/DateFormatter.h"
 
 #include <QWidget>
@@ -21,7 +22,8 @@ class AgendaViewModel;
 // cell shows its day number, the chips that fit its height and "+N more" for the rest. A
 // click on a cell moves the anchor to its day, a double click starts an event there at
 // 09:00, a click on a chip opens the event's card and one on "+N more" opens the day.
-class AgendaMonthView final : public QWidget {
+// Accessibility reads each day, its chips and its "+N more", pressed as those clicks.
+class AgendaMonthView final : public QWidget, public kit::PaintedItemSource {
     Q_OBJECT
 public:
     static constexpr int cellPadding = 3;
@@ -39,16 +41,21 @@ public:
     std::optional<std::size_t> cellAt(QPointF point) const;
     std::optional<AgendaCardPresenter::Key> shownCard() const { return details_.shown(); }
 
+    std::vector<kit::PaintedItem> paintedItems() override;
+
 protected:
     void paintEvent(QPaintEvent* event) override;
     void mousePressEvent(QMouseEvent* event) override;
     void mouseReleaseEvent(QMouseEvent* event) override;
     void mouseDoubleClickEvent(QMouseEvent* event) override;
+    void resizeEvent(QResizeEvent* event) override;
 
 private:
     void refresh();
     int weekdayRowHeight() const;
     void paintCell(QPainter& painter, std::size_t index);
+    void cellItems(std::size_t index, std::vector<kit::PaintedItem>& items);
+    void openChip(std::size_t index, std::size_t chip);
 
     AgendaViewModel& model_;
     AgendaCardPresenter details_;

@@ -72,7 +72,7 @@ AgendaYearView::Month AgendaYearView::monthOf(Date start, QString name,
 }
 
 AgendaYearView::AgendaYearView(AgendaViewModel& model, QWidget* parent)
-    : QAbstractScrollArea(parent), model_(model) {
+    : QAbstractScrollArea(parent), kit::PaintedItemSource(viewport()), model_(model) {
     setFrameShape(QFrame::NoFrame);
     setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     viewport()->setBackgroundRole(QPalette::Base);
@@ -91,8 +91,10 @@ void AgendaYearView::refresh() {
     const auto& calendar = model_.calendar();
     const auto starts = core::YearLayout::months(model_.anchor(), calendar);
     // The grids, names and weekend days follow the calendar's first weekday and locale too.
-    if (months_.empty() || months_.front().start != starts.front() || weekdays_.isEmpty() ||
-        !monthsCalendar_ || !(*monthsCalendar_ == calendar)) {
+    const bool newMonths = months_.empty() || months_.front().start != starts.front() ||
+                           weekdays_.isEmpty() || !monthsCalendar_ ||
+                           !(*monthsCalendar_ == calendar);
+    if (newMonths) {
         monthsCalendar_ = calendar;
         const auto names = platform::DateFormatter::fromTemplate(QStringLiteral("MMMM"), calendar);
         months_.clear();
@@ -101,8 +103,12 @@ void AgendaYearView::refresh() {
         weekdays_ = core::YearLayout::weekdaySymbols(calendar);
         hovered_.reset();
     }
+    const Source summarised = source_;
     summarise();
     updateScrollRange();
+    // The minute's tick changes no item.
+    if (newMonths || !(source_ == summarised))
+        itemsChanged();
     viewport()->update();
 }
 
@@ -154,6 +160,11 @@ const AgendaYearView::Day* AgendaYearView::day(Date start) const {
 }
 
 QString AgendaYearView::tooltipHtml(Date start) const {
+    // Tooltips read rich text; the titles come from outside and must show as typed.
+    return Qt::convertFromPlainText(tooltipText(start), Qt::WhiteSpaceNormal);
+}
+
+QString AgendaYearView::tooltipText(Date start) const {
     std::optional<core::YearDaySummary> summary;
     if (const Day* facts = day(start); facts && model_.data()) {
         summary.emplace();
@@ -162,10 +173,46 @@ QString AgendaYearView::tooltipHtml(Date start) const {
             summary->events.push_back(model_.data()->events()[facts->indexes[i]]);
         summary->events.resize(facts->count);
     }
-    const QString text =
-        core::YearLayout::tooltip(start, summary ? &*summary : nullptr, model_.calendar());
-    // Tooltips read rich text; the titles come from outside and must show as typed.
-    return Qt::convertFromPlainText(text, Qt::WhiteSpaceNormal);
+    return core::YearLayout::tooltip(start, summary ? &*summary : nullptr, model_.calendar());
+}
+
+std::vector<kit::PaintedItem> AgendaYearView::paintedItems() {
+    std::vector<kit::PaintedItem> items;
+    for (int month = 0; month < static_cast<int>(months_.size()); ++month)
+        monthItems(month, items);
+    return items;
+}
+
+void AgendaYearView::monthItems(int month, std::vector<kit::PaintedItem>& items) const {
+    const Month& shown = months_[static_cast<std::size_t>(month)];
+    kit::PaintedItem name;
+    name.rect = monthNameRect(month);
+    name.name = shown.name;
+    name.description = core::L10n::text(QStringLiteral("Abrir na visão Mês"),
+                                        QStringLiteral("Open in Month view"));
+    name.press = [this, start = shown.start] { model_.show(start, AgendaMode::month); };
+    items.push_back(std::move(name));
+    for (int row = 0; row < 6; ++row) {
+        for (int column = 0; column < 7; ++column) {
+            const auto day =
+                shown.grid[static_cast<std::size_t>(row)][static_cast<std::size_t>(column)];
+            if (!day)
+                continue;
+            // The tooltip's first line names the day (and its count); the rest describes it.
+            const QString tip = tooltipText(*day);
+            const qsizetype lineEnd = tip.indexOf(u'\n');
+            kit::PaintedItem cell;
+            cell.rect = cellRect(month, row, column);
+            cell.name = tip.left(lineEnd);
+            cell.description = lineEnd < 0 ? QString() : tip.mid(lineEnd + 1);
+            cell.press = [this, start = *day] { model_.show(start, AgendaMode::day); };
+            items.push_back(std::move(cell));
+        }
+    }
+}
+
+QPoint AgendaYearView::itemOrigin() const {
+    return {0, -verticalScrollBar()->value()};
 }
 
 int AgendaYearView::columns() const {
@@ -267,6 +314,7 @@ void AgendaYearView::updateScrollRange() {
 void AgendaYearView::resizeEvent(QResizeEvent* event) {
     QAbstractScrollArea::resizeEvent(event);
     updateScrollRange();
+    itemsChanged();
 }
 
 void AgendaYearView::paintEvent(QPaintEvent*) {

@@ -2,6 +2,7 @@
 
 #include "Tivani/Agenda/RoundedStamps.h"
 
+#include "OrvoKit/Accessibility/PaintedItemSource.h"
 #include "RoridoDizi/Calendars/CalendarModel.h"
 #include "RoridoDizi/Layout/YearLayout.h"
 #include "platform/foundation/Calendar.h"
@@ -23,8 +24,9 @@ class AgendaViewModel;
 // busy it is in its busiest calendar's colour, with up to three calendar dots and a tooltip.
 // A month's name opens it in month mode, a day opens it in day mode. The per-day facts are
 // read from the model's day index and matching positions, never from copies of the year's
-// events, and are kept until the events, the year or the search change.
-class AgendaYearView final : public QAbstractScrollArea {
+// events, and are kept until the events, the year or the search change. Accessibility reads
+// each month's name and each day as buttons, the day named by the first line of its tooltip.
+class AgendaYearView final : public QAbstractScrollArea, public kit::PaintedItemSource {
     Q_OBJECT
 public:
     static constexpr int margin = 16;
@@ -53,6 +55,9 @@ public:
     // The tooltip as shown: rich text whose visible text is the day's summary as typed.
     QString tooltipHtml(platform::Date day) const;
     std::optional<platform::Date> hoveredDay() const { return hovered_; }
+
+    std::vector<kit::PaintedItem> paintedItems() override;
+    QPoint itemOrigin() const override;
 
 protected:
     void paintEvent(QPaintEvent* event) override;
@@ -91,6 +96,9 @@ private:
     // The day numbers drawn, shaped once: 1 to 31, regular and bold.
     const QStaticText& dayNumberText(int dayOfMonth, bool bold) const;
     void setHovered(std::optional<platform::Date> day);
+    // The tooltip's text before it is made rich text.
+    QString tooltipText(platform::Date day) const;
+    void monthItems(int month, std::vector<kit::PaintedItem>& items) const;
 
     AgendaViewModel& model_;
     std::vector<Month> months_;

@@ -77,7 +77,8 @@ std::optional<Date> clockChange(Date dayStart, std::int64_t minutes,
 
 TimeGridBody::TimeGridBody(AgendaViewModel& model, AgendaEventCardFactory eventCard,
                            QWidget* parent)
-    : QAbstractScrollArea(parent), model_(model), details_(std::move(eventCard), model) {
+    : QAbstractScrollArea(parent), kit::PaintedItemSource(viewport()), model_(model),
+      details_(std::move(eventCard), model) {
     setFrameShape(QFrame::NoFrame);
     setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     viewport()->setBackgroundRole(QPalette::Base);
@@ -264,6 +265,41 @@ void TimeGridBody::layoutBlocks() {
     // Texts of events no longer shown go; those still shown at the same width stay.
     if (static_cast<std::size_t>(texts_.size()) > 4 * blocks_.size() + 256)
         texts_.clear();
+    itemsChanged();
+}
+
+std::vector<kit::PaintedItem> TimeGridBody::paintedItems() {
+    std::vector<kit::PaintedItem> items;
+    items.reserve(blocks_.size());
+    for (std::size_t i = 0; i < blocks_.size(); ++i) {
+        const Block& block = blocks_[i];
+        kit::PaintedItem item;
+        item.rect = block.rect.toAlignedRect();
+        item.name = block.event->title;
+        item.description = time_->string(block.event->start) + QStringLiteral(" \u2013 ") +
+                           time_->string(block.event->end);
+        if (!block.look.place.isEmpty())
+            item.description += QStringLiteral(", ") + block.look.place;
+        item.press = [this, i] {
+            if (i >= blocks_.size())
+                return;
+            reveal(i);
+            openDetails(i);
+        };
+        items.push_back(std::move(item));
+    }
+    return items;
+}
+
+QPoint TimeGridBody::itemOrigin() const {
+    return {0, -verticalScrollBar()->value()};
+}
+
+void TimeGridBody::reveal(std::size_t block) {
+    const QRectF rect = blocks_[block].rect;
+    const int top = verticalScrollBar()->value();
+    if (rect.top() < top || rect.bottom() > top + viewport()->height())
+        verticalScrollBar()->setValue(static_cast<int>(rect.top() - hourHeight / 2));
 }
 
 void TimeGridBody::updateScrollRange() {
@@ -633,7 +669,11 @@ void TimeGridBody::mouseReleaseEvent(QMouseEvent* event) {
     }
     if (blockAt(toContent(event->position())) != pressed)
         return;
-    const Block& block = blocks_[pressed];
+    openDetails(pressed);
+}
+
+void TimeGridBody::openDetails(std::size_t index) {
+    const Block& block = blocks_[index];
     const QRectF shown = block.rect.translated(0, -verticalScrollBar()->value());
     details_.open(*block.event, days_[block.column],
                   QRectF(viewport()->mapToGlobal(shown.topLeft()), shown.size()));

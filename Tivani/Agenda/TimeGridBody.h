@@ -4,6 +4,7 @@
 #include "Tivani/Agenda/AgendaData.h"
 #include "Tivani/Agenda/EventBlockLook.h"
 
+#include "OrvoKit/Accessibility/PaintedItemSource.h"
 #include "RoridoDizi/Layout/EventDragMath.h"
 
 #include "platform/foundation/DateFormatter.h"
@@ -26,8 +27,9 @@ class AgendaViewModel;
 // column per shown day with its timed events as blocks (overlapping ones side by side), and
 // the now line in today's column. A day is drawn by elapsed time, so a day with a
 // daylight-saving change is 23 or 25 hours tall. Block rectangles are laid out once per
-// change and hit-tested on press; only visible blocks are drawn.
-class TimeGridBody final : public QAbstractScrollArea {
+// change and hit-tested on press; only visible blocks are drawn. Accessibility reads each
+// block as a button named by its event, on the viewport.
+class TimeGridBody final : public QAbstractScrollArea, public kit::PaintedItemSource {
     Q_OBJECT
 public:
     static constexpr double hourHeight = 52;
@@ -90,6 +92,9 @@ public:
     std::optional<Block> dragPreview() const;
     void cancelDrag();
 
+    std::vector<kit::PaintedItem> paintedItems() override;
+    QPoint itemOrigin() const override;
+
 Q_SIGNALS:
     // The columns' width changed; the header above lines its days up with them.
     void viewportWidthChanged(int width);
@@ -127,6 +132,9 @@ private:
     void paintBlockTexts(QPainter& painter, const Block& block) const;
     std::pair<platform::Date, platform::Date> dragResult(const Drag& drag) const;
     void updatePreview(const std::optional<Block>& old);
+    void openDetails(std::size_t block);
+    // Scrolls a block into sight, for a press that did not come from the pointer.
+    void reveal(std::size_t block);
 
     AgendaViewModel& model_;
     AgendaCardPresenter details_;

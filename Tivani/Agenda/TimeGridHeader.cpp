@@ -4,6 +4,7 @@
 #include "Tivani/Agenda/AgendaViewModel.h"
 #include "Tivani/Agenda/OrvoBlue.h"
 #include "Tivani/Agenda/TimeGridBody.h"
+#include "Tivani/MonthGrid/DayAccessibleText.h"
 
 #include "RoridoDizi/L10n.h"
 #include "platform/foundation/DateFormatter.h"
@@ -23,11 +24,16 @@ namespace {
 
 constexpr int lineHeight = EventChipPainter::height + TimeGridHeader::chipSpacing;
 
+QString allDayText() {
+    return core::L10n::text(QStringLiteral("dia todo"), QStringLiteral("all-day"));
+}
+
 } // namespace
 
 TimeGridHeader::TimeGridHeader(AgendaViewModel& model, AgendaEventCardFactory eventCard,
                                QWidget* parent)
-    : QWidget(parent), model_(model), details_(std::move(eventCard), model), chips_(font()) {
+    : QWidget(parent), kit::PaintedItemSource(this), model_(model),
+      details_(std::move(eventCard), model), chips_(font()) {
     setBackgroundRole(QPalette::Base);
     setAutoFillBackground(true);
     setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Fixed);
@@ -77,11 +83,13 @@ void TimeGridHeader::refresh() {
             details_.close();
     }
     updateGeometry();
+    itemsChanged();
     update();
 }
 
 void TimeGridHeader::setColumnsWidth(int viewportWidth) {
     columnsWidth_ = viewportWidth;
+    itemsChanged();
     update();
 }
 
@@ -89,7 +97,62 @@ void TimeGridHeader::setPaneHeight(int height) {
     if (paneHeight_ == height)
         return;
     paneHeight_ = height;
+    itemsChanged();
     updateGeometry();
+}
+
+std::vector<kit::PaintedItem> TimeGridHeader::paintedItems() {
+    using core::L10n;
+    const auto& calendar = model_.calendar();
+    std::vector<kit::PaintedItem> items;
+    for (std::size_t column = 0; column < days_.size(); ++column) {
+        const platform::Date day = days_[column];
+        kit::PaintedItem header;
+        header.rect = dayRect(column).toAlignedRect();
+        header.role = QAccessible::ColumnHeader;
+        header.name = DayAccessibleText::date(day, calendar);
+        if (calendar.isDateInSameDay(day, model_.now()))
+            header.description = L10n::text(QStringLiteral("Hoje"), QStringLiteral("Today"));
+        header.press = [this, day] { model_.show(day, AgendaMode::day); };
+        items.push_back(std::move(header));
+    }
+    const int bandBottom = dayRowHeight + allDayHeight();
+    for (std::size_t column = 0; column < days_.size(); ++column) {
+        for (std::size_t line = 0; line < allDay_[column].size(); ++line) {
+            kit::PaintedItem chip;
+            const QRectF rect = chipRect(column, line);
+            chip.rect = rect.toAlignedRect();
+            chip.name = allDay_[column][line]->title;
+            chip.description = allDayText();
+            // Lines scrolled out of the all-day band are listed but not shown.
+            chip.state.offscreen = rect.top() < dayRowHeight || rect.bottom() > bandBottom;
+            chip.press = [this, column, line] {
+                if (column >= allDay_.size() || line >= allDay_[column].size())
+                    return;
+                revealLine(line);
+                openChip(column, line);
+            };
+            items.push_back(std::move(chip));
+        }
+    }
+    return items;
+}
+
+void TimeGridHeader::revealLine(std::size_t line) {
+    const int top = static_cast<int>(line) * lineHeight;
+    const int band = allDayHeight();
+    if (top >= allDayScroll_ && top + EventChipPainter::height <= allDayScroll_ + band)
+        return;
+    const int hidden = static_cast<int>(allDayLines()) * lineHeight + 4 - band;
+    allDayScroll_ = std::clamp(top, 0, std::max(0, hidden));
+    itemsChanged();
+    update();
+}
+
+void TimeGridHeader::openChip(std::size_t column, std::size_t line) {
+    const QRectF chip = chipRect(column, line);
+    details_.open(*allDay_[column][line], days_[column],
+                  QRectF(mapToGlobal(chip.topLeft()), chip.size()));
 }
 
 std::size_t TimeGridHeader::allDayLines() const {
@@ -167,8 +230,7 @@ void TimeGridHeader::paintEvent(QPaintEvent*) {
     painter.setFont(pixelFont(font(), 9, QFont::Normal));
     painter.setPen(withAlpha(text, 0.55F));
     painter.drawText(QRectF(0, dayRowHeight, TimeGridBody::gutter - 6, EventChipPainter::height),
-                     Qt::AlignRight | Qt::AlignVCenter,
-                     core::L10n::text(QStringLiteral("dia todo"), QStringLiteral("all-day")));
+                     Qt::AlignRight | Qt::AlignVCenter, allDayText());
     painter.setClipRect(
         QRect(TimeGridBody::gutter, dayRowHeight, width() - TimeGridBody::gutter, allDayHeight()));
     // Only the lines inside the row: the rest is scrolled out of sight.
@@ -190,8 +252,7 @@ void TimeGridHeader::mouseReleaseEvent(QMouseEvent* event) {
             const QRectF chip = chipRect(column, line);
             if (chip.contains(event->position()) &&
                 chip.bottom() <= dayRowHeight + allDayHeight()) {
-                details_.open(*allDay_[column][line], days_[column],
-                              QRectF(mapToGlobal(chip.topLeft()), chip.size()));
+                openChip(column, line);
                 return;
             }
         }
@@ -216,6 +277,7 @@ void TimeGridHeader::wheelEvent(QWheelEvent* event) {
         return;
     }
     allDayScroll_ = std::clamp(allDayScroll_ - event->angleDelta().y() / 4, 0, hidden);
+    itemsChanged();
     update();
 }
 

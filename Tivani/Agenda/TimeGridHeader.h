@@ -3,6 +3,7 @@
 #include "Tivani/Agenda/AgendaCardPresenter.h"
 #include "Tivani/Agenda/EventChipPainter.h"
 
+#include "OrvoKit/Accessibility/PaintedItemSource.h"
 #include "platform/foundation/Calendar.h"
 
 #include <QWidget>
@@ -19,8 +20,9 @@ class AgendaViewModel;
 // The part of the day and week grids above the hours: one header per day (today's number on
 // the accent circle) and the all-day row of filled chips. The all-day row takes at most
 // about a quarter of the pane and scrolls with the wheel beyond that. A double click on a
-// header opens that day in day mode; a click on a chip opens the event's card.
-class TimeGridHeader final : public QWidget {
+// header opens that day in day mode; a click on a chip opens the event's card. Accessibility
+// reads each day's header and each chip, pressed as those clicks.
+class TimeGridHeader final : public QWidget, public kit::PaintedItemSource {
     Q_OBJECT
 public:
     static constexpr int dayRowHeight = 40;
@@ -41,6 +43,7 @@ public:
     std::optional<AgendaCardPresenter::Key> shownCard() const { return details_.shown(); }
 
     QSize sizeHint() const override;
+    std::vector<kit::PaintedItem> paintedItems() override;
 
 protected:
     void paintEvent(QPaintEvent* event) override;
@@ -51,6 +54,10 @@ protected:
 private:
     void refresh();
     double columnWidth() const;
+    void openChip(std::size_t column, std::size_t line);
+    // Scrolls the all-day row until the line shows, for a press that did not come from the
+    // pointer.
+    void revealLine(std::size_t line);
 
     AgendaViewModel& model_;
     AgendaCardPresenter details_;

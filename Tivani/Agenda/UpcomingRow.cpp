@@ -34,8 +34,9 @@ constexpr int spacing = 8;
 UpcomingRow::UpcomingRow(core::EventModel event, AgendaViewModel& model,
                          std::shared_ptr<WorkspaceServiceProviding> workspace,
                          AgendaEventCardFactory eventCard, QWidget* parent)
-    : QWidget(parent), event_(std::move(event)), model_(model), workspace_(std::move(workspace)),
-      eventCard_(std::move(eventCard)), link_(MeetingLink::url(event_)) {
+    : QWidget(parent), kit::PaintedItemSource(this), event_(std::move(event)), model_(model),
+      workspace_(std::move(workspace)), eventCard_(std::move(eventCard)),
+      link_(MeetingLink::url(event_)) {
     setAccessibleName(event_.title);
     setCursor(Qt::PointingHandCursor);
     setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
@@ -47,6 +48,8 @@ UpcomingRow::UpcomingRow(core::EventModel event, AgendaViewModel& model,
                                         " border-radius: 4px; padding: 2px 8px; }")
                              .arg(orvoBlue().name()));
     join_->setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
+    // Every row's button reads "Join"; the description tells whose meeting it joins.
+    join_->setAccessibleDescription(event_.title);
     connect(join_, &QPushButton::clicked, this, [this] {
         if (link_ && workspace_)
             MeetingLink::open(*link_, *workspace_);
@@ -73,7 +76,18 @@ QString UpcomingRow::timeText() const {
 
 void UpcomingRow::refresh() {
     join_->setVisible(link_ && event_.start.secondsSince(model_.now()) < joinLead);
+    // The time text moves with the clock.
+    hostItemChanged();
     update();
+}
+
+std::optional<kit::PaintedItem> UpcomingRow::hostItem() {
+    kit::PaintedItem item;
+    item.role = QAccessible::Button;
+    item.name = event_.title;
+    item.description = timeText();
+    item.press = [this] { openDetails(); };
+    return item;
 }
 
 bool UpcomingRow::showsDetails() const {

@@ -2,6 +2,7 @@
 
 #include "Tivani/Agenda/AgendaEventActions.h"
 
+#include "OrvoKit/Accessibility/PaintedItemSource.h"
 #include "RoridoDizi/Events/EventModel.h"
 
 #include <QPointer>
@@ -19,8 +20,9 @@ class WorkspaceServiceProviding;
 
 // One event of the sidebar's up-next list: its calendar's colour, its title, when it starts
 // relative to now, and Join from fifteen minutes before a meeting with a link. A click opens
-// the event's details card beside the row.
-class UpcomingRow final : public QWidget {
+// the event's details card beside the row. Accessibility reads the row as a button named by
+// the event, described by its time, whose press is that click.
+class UpcomingRow final : public QWidget, public kit::PaintedItemSource {
     Q_OBJECT
 public:
     static constexpr double joinLead = 900; // seconds before the start
@@ -35,6 +37,7 @@ public:
     QPushButton* joinButton() const { return join_; }
     bool showsDetails() const;
     QSize sizeHint() const override;
+    std::optional<kit::PaintedItem> hostItem() override;
 
 protected:
     void paintEvent(QPaintEvent* event) override;

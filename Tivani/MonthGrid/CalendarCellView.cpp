@@ -1,9 +1,11 @@
 #include "Tivani/MonthGrid/CalendarCellView.h"
 
+#include "Tivani/MonthGrid/DayAccessibleText.h"
 #include "Tivani/MonthGrid/GridFont.h"
 
 #include "OrvoKit/Settings/OrvoSettingsMetrics.h"
 #include "OrvoKit/Tokens/OrvoAdaptiveColor.h"
+#include "RoridoDizi/L10n.h"
 #include "platform/rx/DistinctUntilChanged.h"
 #include "platform/rx/ObserveOnMainNow.h"
 
@@ -52,7 +54,7 @@ CalendarCellView::CalendarCellView(
     platform::rx::Observer<platform::Date> doubleClickObserver,
     const platform::rx::Observable<double>& calendarScaling,
     const platform::rx::Observable<double>& textScaling, MonotonicClock clock, QWidget* parent)
-    : QWidget(parent), hoverObserver_(std::move(hoverObserver)),
+    : QWidget(parent), kit::PaintedItemSource(this), hoverObserver_(std::move(hoverObserver)),
       clickObserver_(std::move(clickObserver)),
       doubleClickObserver_(std::move(doubleClickObserver)), clock_(std::move(clock)) {
     setAttribute(Qt::WA_Hover, false);
@@ -73,12 +75,40 @@ CalendarCellView::CalendarCellView(
 }
 
 void CalendarCellView::show(const CalendarCellViewModel& model) {
-    if (!model_ || model_->date != model.date || model_->calendar != model.calendar)
+    const bool newDay = !model_ || model_->date != model.date || model_->calendar != model.calendar;
+    if (newDay)
         dayNumber_ =
             QString::number(model.calendar.component(platform::CalendarComponent::day, model.date));
+    // The hover moves across the cells with the pointer; a reader hears only of what it reads.
+    const bool heard =
+        newDay || model_->isToday != model.isToday || model_->isSelected != model.isSelected ||
+        model_->events.size() != model.events.size() || model_->plugin != model.plugin;
     dots_ = model.dots();
     model_ = model;
+    if (heard)
+        hostItemChanged();
     update();
+}
+
+std::optional<kit::PaintedItem> CalendarCellView::hostItem() {
+    if (!model_)
+        return std::nullopt;
+    using core::L10n;
+    kit::PaintedItem item;
+    item.role = QAccessible::Button;
+    item.name = DayAccessibleText::date(model_->date, model_->calendar);
+    QStringList description;
+    if (model_->isToday)
+        description << L10n::text(QStringLiteral("Hoje"), QStringLiteral("Today"));
+    description << DayAccessibleText::eventCount(model_->events.size());
+    if (model_->plugin && model_->plugin->text())
+        description << *model_->plugin->text();
+    item.description = description.join(QStringLiteral(", "));
+    item.state.selectable = true;
+    item.state.selected = model_->isSelected;
+    // One press is one click: a reader pressing twice in a row does not make a double click.
+    item.press = [this, date = model_->date] { clickObserver_.onNext(date); };
+    return item;
 }
 
 QFont CalendarCellView::numberFont() const {

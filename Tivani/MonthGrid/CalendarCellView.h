@@ -2,6 +2,8 @@
 
 #include "Tivani/MonthGrid/CalendarCellViewModel.h"
 
+#include "OrvoKit/Accessibility/PaintedItemSource.h"
+
 #include "platform/rx/DisposeBag.h"
 #include "platform/rx/Observable.h"
 #include "platform/rx/Observer.h"
@@ -17,8 +19,9 @@ namespace orvo::app {
 // One day of the month grid, painted: the day number, the decoration line, the event dots (a
 // gradient bar past three colours) and a rounded border for today, the selection and the
 // hover. It reports the pointer entering, a click and a double click, each with its day. The
-// grid sizes it; it never decides its own size.
-class CalendarCellView final : public QWidget {
+// grid sizes it; it never decides its own size. Accessibility reads it as a button named by
+// its date, selected with the day, whose press is a click.
+class CalendarCellView final : public QWidget, public kit::PaintedItemSource {
     Q_OBJECT
 public:
     // Seconds on a clock that only moves forward, for telling double clicks.
@@ -48,6 +51,8 @@ public:
     int repaints() const { return repaints_; }
 
     static MonotonicClock systemClock();
+
+    std::optional<kit::PaintedItem> hostItem() override;
 
 protected:
     void paintEvent(QPaintEvent* event) override;

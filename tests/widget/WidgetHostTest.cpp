@@ -6,6 +6,7 @@
 #include "widget/WidgetWindow.h"
 
 #include "RoridoDizi/Snapshot/WidgetReloadBus.h"
+#include "tests/OrvoKit/AccessibleTree.h"
 #include "tests/fakes/FakeWallClock.h"
 #include "tests/fakes/PrivateBus.h"
 #include "tests/support/AsyncTestSupport.h"
@@ -247,6 +248,50 @@ TEST(WidgetSurface, AClickOpensTheAgendaALinkItsAddressAndADragNeither) {
     EXPECT_EQ(agenda, 1);
     EXPECT_EQ(links, QList<QUrl>{QUrl(QStringLiteral("https://meet.example/j"))});
     EXPECT_EQ(moves, 1);
+}
+
+TEST(WidgetSurface, ReadersFindItsRowsAndLinksAndPressThemAsClicks) {
+    using orvo::test::AccessibleText;
+    WidgetSurface surface;
+    WidgetDrawing drawing;
+    drawing.size = QSizeF(170, 170);
+    drawing.rows.push_back(
+        {QRectF(10, 40, 120, 30), QStringLiteral("Standup"), QStringLiteral("9:00 \u2013 10:00")});
+    drawing.links.push_back({QRectF(135, 45, 22, 18),
+                             QUrl(QStringLiteral("https://meet.example/j")),
+                             QStringLiteral("Join meeting")});
+    surface.setDrawing(drawing);
+    surface.show();
+    int agenda = 0;
+    QList<QUrl> links;
+    QObject::connect(&surface, &WidgetSurface::agendaRequested, [&] { ++agenda; });
+    QObject::connect(&surface, &WidgetSurface::linkActivated,
+                     [&](const QUrl& url) { links << url; });
+    EXPECT_EQ(
+        orvo::test::accessibleTexts(&surface, {QAccessible::Button, QAccessible::Link}),
+        (std::vector<AccessibleText>{
+            {QAccessible::Button, QStringLiteral("Standup"), QStringLiteral("9:00 \u2013 10:00")},
+            {QAccessible::Link, QStringLiteral("Join meeting"), QString()},
+        }));
+    QAccessibleInterface* row =
+        orvo::test::findAccessible(&surface, QAccessible::Button, QStringLiteral("Standup"));
+    ASSERT_NE(row, nullptr);
+    EXPECT_EQ(row->rect(), QRect(surface.mapToGlobal(QPoint(10, 40)), QSize(120, 30)));
+    EXPECT_TRUE(orvo::test::pressAccessible(row));
+    EXPECT_EQ(agenda, 1);
+    EXPECT_TRUE(links.isEmpty());
+    EXPECT_TRUE(orvo::test::pressAccessible(
+        orvo::test::findAccessible(&surface, QAccessible::Link, QStringLiteral("Join meeting"))));
+    EXPECT_EQ(links, QList<QUrl>{QUrl(QStringLiteral("https://meet.example/j"))});
+    EXPECT_EQ(agenda, 1);
+
+    // A new entry's drawing replaces the items.
+    drawing.rows.front().name = QStringLiteral("Lunch");
+    surface.setDrawing(drawing);
+    EXPECT_EQ(orvo::test::findAccessible(&surface, QAccessible::Button, QStringLiteral("Standup")),
+              nullptr);
+    EXPECT_NE(orvo::test::findAccessible(&surface, QAccessible::Button, QStringLiteral("Lunch")),
+              nullptr);
 }
 
 TEST(WidgetWindow, PlacesWithinTheScreensFreeArea) {

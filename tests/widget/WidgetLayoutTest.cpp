@@ -1,5 +1,6 @@
 #include "widget/AgendaLayout.h"
 #include "widget/RemindersLayout.h"
+#include "widget/WidgetText.h"
 
 #include "tests/support/TestEnvironment.h"
 #include "tests/widget/WidgetTestSupport.h"
@@ -269,3 +270,35 @@ TEST_F(LayoutFixture, RemindersWithoutAListInviteAndWithAnEmptyOneAreAllDone) {
 }
 
 } // namespace
+
+TEST_F(LayoutFixture, EventAndReminderRowsAreNamedForReadersApartFromTheirLinks) {
+    const double now = june10 + 8 * hour;
+    AgendaSnapshot::Event standup =
+        snapshotEvent("s", "Standup", june10 + 9 * hour, june10 + 10 * hour);
+    standup.meetingURL = QUrl(QStringLiteral("https://zoom.us/j/1"));
+    const AgendaSnapshot::Event lunch =
+        snapshotEvent("l", "Lunch", june10 + 12 * hour, june10 + 13 * hour);
+    for (WidgetFamily family : {WidgetFamily::small, WidgetFamily::medium, WidgetFamily::large}) {
+        SCOPED_TRACE(static_cast<int>(family));
+        const WidgetDrawing drawing = agenda(family, now, {standup, lunch});
+        ASSERT_FALSE(drawing.rows.empty());
+        const DrawnRow& first = drawing.rows.front();
+        EXPECT_EQ(first.name, QStringLiteral("Standup"));
+        EXPECT_EQ(first.description, TimeText::range(standup, calendar));
+        ASSERT_TRUE(drawing.findText(first.description)) << "the time as shown";
+        EXPECT_TRUE(
+            first.rect.contains(drawing.findText(QStringLiteral("Standup"))->rect.center()));
+        ASSERT_EQ(drawing.links.size(), 1u);
+        EXPECT_FALSE(first.rect.intersects(drawing.links.front().rect))
+            << "the link is its own item";
+    }
+    EXPECT_EQ(agenda(WidgetFamily::medium, now, {standup, lunch}).rows.size(), 2u);
+
+    std::vector<AgendaSnapshot::Reminder> list{snapshotReminder("c", "Call Ana", now + hour)};
+    list[0].isFlagged = true;
+    const WidgetDrawing medium = reminders(WidgetFamily::medium, now, list);
+    ASSERT_EQ(medium.rows.size(), 1u);
+    EXPECT_EQ(medium.rows[0].name, QStringLiteral("Call Ana"));
+    EXPECT_EQ(medium.rows[0].description,
+              ReminderText::due(list[0], utc(now), calendar) + QStringLiteral(", Flagged"));
+}

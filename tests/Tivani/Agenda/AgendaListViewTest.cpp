@@ -1,4 +1,5 @@
 #include "tests/Tivani/Agenda/AgendaTestFixture.h"
+#include "tests/OrvoKit/AccessibleTree.h"
 #include "tests/fakes/FakeWorkspace.h"
 #include "tests/support/TestEnvironment.h"
 
@@ -18,7 +19,11 @@ using orvo::app::AgendaListEntry;
 using orvo::app::AgendaListView;
 using orvo::app::AgendaMode;
 using orvo::core::EventModel;
+using orvo::test::AccessibleText;
 using orvo::test::AgendaModelFixture;
+using orvo::test::accessibleTexts;
+using orvo::test::findAccessible;
+using orvo::test::pressAccessible;
 using orvo::test::agendaEvent;
 
 namespace {
@@ -249,4 +254,51 @@ TEST(AgendaListView, AHeaderFirstDrawnPinnedShowsItsTexts) {
     EXPECT_EQ(*top, tomorrow);
     EXPECT_EQ(view.entries()[tomorrow].label, QStringLiteral("Tomorrow"));
     EXPECT_EQ(view.entries()[tomorrow].dateText, QStringLiteral("March 12"));
+}
+
+TEST(AgendaListView, HeadingsRowsAndJoinAreReadByNameAndPressedAsClicks) {
+    ListFixture f; // today: Wednesday 11 March 2026
+    f.add("z", "Zoom", f.at(2026, 3, 11, 12), f.at(2026, 3, 11, 13));
+    f.service->entries.back().url = QUrl(QStringLiteral("https://zoom.us/j/123"));
+    f.add("d", "Holiday", f.at(2026, 3, 12), f.at(2026, 3, 13));
+    f.service->entries.back().isAllDay = true;
+    // Enough days below to push the last row out of sight.
+    for (int day = 13; day < 31; ++day)
+        f.add(QByteArray("r").append(QByteArray::number(day)).constData(),
+              QByteArray("Row ").append(QByteArray::number(day)).constData(), f.at(2026, 3, day, 9),
+              f.at(2026, 3, day, 10));
+    auto& view = f.view();
+    const auto texts = accessibleTexts(&view, {QAccessible::Heading, QAccessible::Button});
+    ASSERT_GE(texts.size(), 5U);
+    EXPECT_EQ(std::vector<AccessibleText>(texts.begin(), texts.begin() + 5),
+              (std::vector<AccessibleText>{
+                  {QAccessible::Heading, QStringLiteral("Today, March 11"), QString()},
+                  {QAccessible::Button, QStringLiteral("Zoom"),
+                   QStringLiteral("12:00\u202FPM \u2013 1:00\u202FPM, Work")},
+                  {QAccessible::Button, QStringLiteral("Join"), QStringLiteral("Zoom")},
+                  {QAccessible::Heading, QStringLiteral("Tomorrow, March 12"), QString()},
+                  {QAccessible::Button, QStringLiteral("Holiday"), QStringLiteral("all-day, Work")},
+              }));
+
+    EXPECT_TRUE(
+        pressAccessible(findAccessible(&view, QAccessible::Button, QStringLiteral("Join"))));
+    ASSERT_EQ(f.workspace->opened.size(), 1U);
+    EXPECT_TRUE(f.cards.empty());
+
+    QAccessibleInterface* last =
+        findAccessible(&view, QAccessible::Button, QStringLiteral("Row 30"));
+    ASSERT_NE(last, nullptr);
+    EXPECT_TRUE(last->state().offscreen);
+    EXPECT_TRUE(pressAccessible(last));
+    EXPECT_EQ(f.cards, std::vector<QString>{QStringLiteral("r30")});
+    EXPECT_EQ(f.view().detailsRow(), f.rowOf(QStringLiteral("r30")));
+    EXPECT_FALSE(last->state().offscreen) << "scrolled into sight for the card";
+}
+
+TEST(AgendaListView, TheEmptyStateIsReadAsItsText) {
+    ListFixture f;
+    EXPECT_EQ(accessibleTexts(&f.view(), {QAccessible::StaticText}),
+              (std::vector<AccessibleText>{{QAccessible::StaticText,
+                                            QStringLiteral("Nothing scheduled in these 30 days."),
+                                            QString()}}));
 }

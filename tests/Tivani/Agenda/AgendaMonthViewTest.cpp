@@ -1,4 +1,5 @@
 #include "tests/Tivani/Agenda/AgendaTestFixture.h"
+#include "tests/OrvoKit/AccessibleTree.h"
 #include "tests/support/TestEnvironment.h"
 
 #include "Tivani/Agenda/AgendaMonthView.h"
@@ -14,7 +15,10 @@ using orvo::app::AgendaMonthView;
 using orvo::app::MonthCellCapacity;
 using orvo::core::EventModel;
 using orvo::platform::Date;
+using orvo::test::AccessibleText;
 using orvo::test::AgendaModelFixture;
+using orvo::test::findAccessible;
+using orvo::test::pressAccessible;
 using orvo::test::agendaEvent;
 
 namespace {
@@ -147,4 +151,53 @@ TEST(AgendaMonthView, AnEventOverSeveralDaysHasAChipInEachAndASearchNarrowsThem)
     f.model().setSearchText(QStringLiteral("dent"));
     EXPECT_EQ(view.capacity(f.cellOf(f.at(2026, 3, 12))).chips, 0U);
     EXPECT_EQ(view.capacity(f.cellOf(f.at(2026, 3, 13))).chips, 1U);
+}
+
+TEST(AgendaMonthView, DaysChipsAndTheirOverflowAreReadByNameAndPressedAsClicks) {
+    MonthFixture f; // now: Wednesday 11 March 2026, the anchor
+    f.add("Standup", f.at(2026, 3, 11, 9), f.at(2026, 3, 11, 10));
+    for (int i = 0; i < 8; ++i)
+        f.add(QByteArray("Busy ").append(QByteArray::number(i)).constData(),
+              f.at(2026, 3, 12, 8 + i), f.at(2026, 3, 12, 8 + i, 30));
+    auto& view = f.view();
+    const auto textOf = [](QAccessibleInterface* node) {
+        return AccessibleText{node->role(), node->text(QAccessible::Name),
+                              node->text(QAccessible::Description)};
+    };
+    QAccessibleInterface* today =
+        findAccessible(&view, QAccessible::Button, QStringLiteral("Wednesday, March 11, 2026"));
+    QAccessibleInterface* busy =
+        findAccessible(&view, QAccessible::Button, QStringLiteral("Thursday, March 12, 2026"));
+    QAccessibleInterface* chip =
+        findAccessible(&view, QAccessible::Button, QStringLiteral("Standup"));
+    ASSERT_TRUE(today && busy && chip);
+    EXPECT_EQ(textOf(today).description, QStringLiteral("Today, 1 event"));
+    EXPECT_TRUE(today->state().selected);
+    EXPECT_EQ(textOf(busy).description, QStringLiteral("8 events"));
+    EXPECT_FALSE(busy->state().selected);
+    EXPECT_EQ(textOf(chip).description, QStringLiteral("9:00\u202FAM"));
+    const std::size_t shown = view.capacity(f.cellOf(f.at(2026, 3, 12))).chips;
+    ASSERT_LT(shown, 8U);
+    const QString more = QStringLiteral("+%1 more").arg(8 - shown);
+    QAccessibleInterface* overflow = findAccessible(&view, QAccessible::Button, more);
+    ASSERT_NE(overflow, nullptr);
+    EXPECT_EQ(textOf(overflow).description, QStringLiteral("Thursday, March 12, 2026"));
+    EXPECT_EQ(findAccessible(&view, QAccessible::Button, QStringLiteral("Busy 7")), nullptr)
+        << "behind +N more";
+
+    EXPECT_TRUE(pressAccessible(chip));
+    EXPECT_EQ(f.cards, std::vector<QString>{QStringLiteral("Standup")});
+    EXPECT_EQ(view.shownCard()->eventId, QStringLiteral("Standup"));
+
+    // A day's press selects it as a click does.
+    EXPECT_TRUE(pressAccessible(busy));
+    EXPECT_EQ(f.model().anchor(), f.at(2026, 3, 12));
+    EXPECT_TRUE(
+        findAccessible(&view, QAccessible::Button, QStringLiteral("Thursday, March 12, 2026"))
+            ->state()
+            .selected);
+
+    EXPECT_TRUE(pressAccessible(findAccessible(&view, QAccessible::Button, more)));
+    EXPECT_EQ(f.model().mode(), AgendaMode::day);
+    EXPECT_EQ(f.model().anchor(), f.at(2026, 3, 12));
 }

@@ -1,3 +1,4 @@
+#include "tests/OrvoKit/AccessibleTree.h"
 #include "tests/Tivani/Agenda/AgendaTestFixture.h"
 #include "tests/fakes/FakeWorkspace.h"
 #include "tests/support/TestEnvironment.h"
@@ -17,6 +18,8 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
+
 using orvo::app::AgendaSidebar;
 using orvo::app::CalendarToggleRow;
 using orvo::app::MiniMonthView;
@@ -24,7 +27,11 @@ using orvo::app::SectionTitle;
 using orvo::app::UpcomingRow;
 using orvo::core::EventModel;
 using orvo::platform::Date;
+using orvo::test::AccessibleText;
 using orvo::test::AgendaModelFixture;
+using orvo::test::findAccessible;
+using orvo::test::pressAccessible;
+using namespace std::chrono_literals;
 using orvo::test::agendaCalendar;
 using orvo::test::agendaCalendarModel;
 using orvo::test::agendaEvent;
@@ -169,6 +176,40 @@ TEST(UpcomingRow, AClickOpensTheEventsCardWhichClosesItself) {
     close();
     QApplication::processEvents();
     EXPECT_FALSE(row->showsDetails());
+    delete window;
+}
+
+TEST(UpcomingRow, ReadsAsAButtonNamedByItsEventWhosePressOpensTheCard) {
+    orvo::test::ScopedEnvironment english{{"LANGUAGE", "en"}, {"LC_ALL", "en_US.UTF-8"}};
+    SidebarFixture f; // now: 10:20:45
+    EventModel event =
+        agendaEvent("s", "Standup", f.at(2026, 3, 11, 10, 30), f.at(2026, 3, 11, 11), *f.work);
+    event.url = QUrl(QStringLiteral("https://meet.google.com/abc-defg-hij"));
+    f.model().load(false);
+    auto* window = new QWidget;
+    auto* row = new UpcomingRow(
+        event, f.model(), f.workspace,
+        [](const EventModel& shown, orvo::app::AgendaEventActions&, std::function<void()>) {
+            return new QLabel(shown.title);
+        },
+        window);
+    row->resize(220, 32);
+    window->show();
+    QAccessibleInterface* read = QAccessible::queryAccessibleInterface(row);
+    const auto textOf = [](QAccessibleInterface* node) {
+        return AccessibleText{node->role(), node->text(QAccessible::Name),
+                              node->text(QAccessible::Description)};
+    };
+    EXPECT_EQ(textOf(read), (AccessibleText{QAccessible::Button, QStringLiteral("Standup"),
+                                            QStringLiteral("in 9 min")}));
+    QAccessibleInterface* join = findAccessible(row, QAccessible::Button, QStringLiteral("Join"));
+    ASSERT_NE(join, nullptr);
+    EXPECT_EQ(join->text(QAccessible::Description), QStringLiteral("Standup"));
+    f.scheduler->advanceBy(60s);
+    EXPECT_EQ(read->text(QAccessible::Description), QStringLiteral("in 8 min"))
+        << "follows the clock";
+    EXPECT_TRUE(pressAccessible(read));
+    EXPECT_TRUE(row->showsDetails());
     delete window;
 }
 

@@ -1,4 +1,5 @@
 #include "tests/Tivani/Agenda/AgendaTestFixture.h"
+#include "tests/OrvoKit/AccessibleTree.h"
 #include "tests/support/TestEnvironment.h"
 
 #include "Tivani/Agenda/AgendaTimeGridView.h"
@@ -19,7 +20,11 @@ using orvo::app::EventBlockLook;
 using orvo::app::TimeGridBody;
 using orvo::core::EventModel;
 using orvo::platform::Date;
+using orvo::test::AccessibleText;
 using orvo::test::AgendaModelFixture;
+using orvo::test::accessibleTexts;
+using orvo::test::findAccessible;
+using orvo::test::pressAccessible;
 using orvo::test::agendaCalendar;
 using orvo::test::agendaEvent;
 
@@ -217,6 +222,73 @@ TEST(AgendaTimeGrid, AClickOnABlockOpensItsCardAndADoubleClickOnAHeaderOpensTheD
     QApplication::sendEvent(header, &twice);
     EXPECT_EQ(f.model().mode(), AgendaMode::day);
     EXPECT_EQ(f.model().anchor(), f.at(2026, 3, 13));
+}
+
+TEST(AgendaTimeGrid, BlocksChipsAndDayHeadersAreReadByNameAndPressedAsClicks) {
+    GridFixture f; // now: Wednesday 11 March 2026, 10:20
+    f.add("Standup", f.at(2026, 3, 11, 9), f.at(2026, 3, 11, 9, 30));
+    f.add("Late review", f.at(2026, 3, 12, 22), f.at(2026, 3, 12, 23));
+    f.add("Holiday", f.at(2026, 3, 13), f.at(2026, 3, 14));
+    f.service->entries.back().isAllDay = true;
+    f.view();
+    EXPECT_EQ(accessibleTexts(&f.body(), {QAccessible::Button}),
+              (std::vector<AccessibleText>{
+                  {QAccessible::Button, QStringLiteral("Standup"),
+                   QStringLiteral("9:00\u202FAM \u2013 9:30\u202FAM")},
+                  {QAccessible::Button, QStringLiteral("Late review"),
+                   QStringLiteral("10:00\u202FPM \u2013 11:00\u202FPM")},
+              }));
+    QAccessibleInterface* late =
+        findAccessible(&f.body(), QAccessible::Button, QStringLiteral("Late review"));
+    ASSERT_NE(late, nullptr);
+    EXPECT_TRUE(late->state().offscreen) << "below the hours in sight";
+    EXPECT_TRUE(pressAccessible(late));
+    EXPECT_EQ(f.cards, std::vector<QString>{QStringLiteral("Late review")});
+    ASSERT_TRUE(f.body().shownCard());
+    EXPECT_EQ(f.body().shownCard()->eventId, QStringLiteral("Late review"));
+    EXPECT_FALSE(late->state().offscreen) << "scrolled into sight for the card";
+
+    auto* header = f.view().header();
+    const auto days = accessibleTexts(header, {QAccessible::ColumnHeader});
+    ASSERT_EQ(days.size(), 7U);
+    EXPECT_EQ(days[0], (AccessibleText{QAccessible::ColumnHeader,
+                                       QStringLiteral("Monday, March 9, 2026"), QString()}));
+    EXPECT_EQ(days[2], (AccessibleText{QAccessible::ColumnHeader,
+                                       QStringLiteral("Wednesday, March 11, 2026"),
+                                       QStringLiteral("Today")}));
+    EXPECT_EQ(accessibleTexts(header, {QAccessible::Button}),
+              (std::vector<AccessibleText>{
+                  {QAccessible::Button, QStringLiteral("Holiday"), QStringLiteral("all-day")}}));
+    EXPECT_TRUE(
+        pressAccessible(findAccessible(header, QAccessible::Button, QStringLiteral("Holiday"))));
+    EXPECT_EQ(f.cards.back(), QStringLiteral("Holiday"));
+    ASSERT_TRUE(header->shownCard());
+    EXPECT_EQ(header->shownCard()->eventId, QStringLiteral("Holiday"));
+    // A header's press is its double click: the day in day mode.
+    EXPECT_TRUE(pressAccessible(findAccessible(header, QAccessible::ColumnHeader,
+                                               QStringLiteral("Friday, March 13, 2026"))));
+    EXPECT_EQ(f.model().mode(), AgendaMode::day);
+    EXPECT_EQ(f.model().anchor(), f.at(2026, 3, 13));
+}
+
+TEST(AgendaTimeGrid, AllDayChipsScrolledOutOfTheRowAreListedButNotShown) {
+    GridFixture f;
+    for (int i = 0; i < 30; ++i) {
+        f.add(QByteArray("d").append(QByteArray::number(i)).constData(), f.at(2026, 3, 11),
+              f.at(2026, 3, 12));
+        f.service->entries.back().isAllDay = true;
+    }
+    auto* header = f.view().header();
+    QAccessibleInterface* first = findAccessible(header, QAccessible::Button, QStringLiteral("d0"));
+    QAccessibleInterface* last = findAccessible(header, QAccessible::Button, QStringLiteral("d29"));
+    ASSERT_TRUE(first && last);
+    EXPECT_FALSE(first->state().offscreen);
+    EXPECT_TRUE(last->state().offscreen);
+    // Its press scrolls the row to it, then opens its card.
+    EXPECT_TRUE(pressAccessible(last));
+    EXPECT_EQ(f.cards, std::vector<QString>{QStringLiteral("d29")});
+    last = findAccessible(header, QAccessible::Button, QStringLiteral("d29"));
+    EXPECT_FALSE(last->state().offscreen);
 }
 
 TEST(AgendaTimeGrid, TheAllDayRowStopsNearAQuarterOfThePane) {

@@ -1,4 +1,5 @@
 #include "tests/Tivani/Agenda/AgendaTestFixture.h"
+#include "tests/OrvoKit/AccessibleTree.h"
 #include "tests/support/TestEnvironment.h"
 
 #include "Tivani/Agenda/AgendaYearView.h"
@@ -14,7 +15,11 @@ using orvo::app::AgendaMode;
 using orvo::app::AgendaYearView;
 using orvo::core::EventModel;
 using orvo::platform::Date;
+using orvo::test::AccessibleText;
 using orvo::test::AgendaModelFixture;
+using orvo::test::accessibleTexts;
+using orvo::test::findAccessible;
+using orvo::test::pressAccessible;
 using orvo::test::agendaCalendarModel;
 using orvo::test::agendaEvent;
 
@@ -152,4 +157,33 @@ TEST(AgendaYearView, ANewFirstWeekdayMovesTheDaysToTheirNewColumns) {
     const int sundayFirst = view.dayRect(sunday).left();
     EXPECT_LT(sundayFirst, mondayFirst);
     EXPECT_EQ(view.dayAt(view.dayRect(sunday).center()), sunday);
+}
+
+TEST(AgendaYearView, MonthNamesAndDaysAreReadAsTheirTooltipsAndPressedAsClicks) {
+    YearFixture f; // the year 2026
+    f.add(QStringLiteral("Standup"), f.at(2026, 3, 11, 9), f.at(2026, 3, 11, 10), *f.work);
+    f.add(QStringLiteral("Review"), f.at(2026, 3, 11, 14), f.at(2026, 3, 11, 15), *f.work);
+    auto& view = f.view();
+    const auto buttons = accessibleTexts(&view, {QAccessible::Button});
+    ASSERT_EQ(buttons.size(), 12U + 365U);
+    const AccessibleText expected[] = {
+        {QAccessible::Button, QStringLiteral("January"), QStringLiteral("Open in Month view")},
+        {QAccessible::Button, QStringLiteral("Thursday, January 1"), QStringLiteral("No events")},
+        {QAccessible::Button, QStringLiteral("Wednesday, March 11 \u00B7 2 events"),
+         QStringLiteral("\u2022 Standup\n\u2022 Review")},
+        {QAccessible::Button, QStringLiteral("Thursday, December 31"), QStringLiteral("No events")},
+    };
+    for (const AccessibleText& text : expected)
+        EXPECT_NE(std::find(buttons.begin(), buttons.end(), text), buttons.end()) << text;
+    EXPECT_EQ(buttons.front(), expected[0]);
+
+    EXPECT_TRUE(pressAccessible(
+        findAccessible(&view, QAccessible::Button, QStringLiteral("Thursday, March 12"))));
+    EXPECT_EQ(f.model().mode(), AgendaMode::day);
+    EXPECT_EQ(f.model().anchor(), f.at(2026, 3, 12));
+    f.model().setMode(AgendaMode::year);
+    EXPECT_TRUE(
+        pressAccessible(findAccessible(&view, QAccessible::Button, QStringLiteral("April"))));
+    EXPECT_EQ(f.model().mode(), AgendaMode::month);
+    EXPECT_EQ(f.model().anchor(), f.at(2026, 4, 1));
 }

@@ -1,7 +1,9 @@
 #include "Tivani/MonthGrid/CalendarView.h"
 #include "Tivani/MonthGrid/WeekNumberCellView.h"
 
+#include "tests/OrvoKit/AccessibleTree.h"
 #include "tests/Tivani/MonthGrid/MonthGridFixture.h"
+#include "tests/support/TestEnvironment.h"
 
 #include "platform/rx/PublishSubject.h"
 
@@ -14,6 +16,8 @@
 using namespace orvo::app;
 using namespace orvo::test;
 using orvo::platform::Date;
+using orvo::test::AccessibleText;
+using orvo::test::pressAccessible;
 namespace rx = orvo::platform::rx;
 
 namespace {
@@ -147,6 +151,50 @@ TEST_F(CalendarViewTest, ClicksWithinTheDoubleClickIntervalOnOneDayAreADoubleCli
     clock += 2 * interval;
     click(dayCell(utcDay(2026, 1, 21)));
     EXPECT_EQ(clicks.size(), 3u) << "another day, then too late: two plain clicks";
+}
+
+TEST_F(CalendarViewTest, ADayReadsAsAButtonNamedByItsDateWhosePressIsOneClick) {
+    orvo::test::ScopedEnvironment english{{"LANGUAGE", "en"}, {"LC_ALL", "en_US.UTF-8"}};
+    for (int k = 0; k < 2; ++k)
+        service->entries.push_back(
+            event(QString::number(k), utcDay(2026, 1, 20, 9 + k), utcDay(2026, 1, 20, 10 + k)));
+    service->entries.push_back(
+        event(QStringLiteral("x"), utcDay(2026, 1, 21, 9), utcDay(2026, 1, 21, 10)));
+    makeView();
+    struct Case {
+        Date day;
+        const char* name;
+        const char* description;
+        bool selected;
+    };
+    const Case cases[] = {
+        {utcDay(2026, 1, 15), "Thursday, January 15, 2026", "Today, No events", true},
+        {utcDay(2026, 1, 20), "Tuesday, January 20, 2026", "2 events", false},
+        {utcDay(2026, 1, 21), "Wednesday, January 21, 2026", "1 event", false},
+    };
+    for (const Case& c : cases) {
+        QAccessibleInterface* cell = QAccessible::queryAccessibleInterface(&dayCell(c.day));
+        EXPECT_EQ((AccessibleText{cell->role(), cell->text(QAccessible::Name),
+                                  cell->text(QAccessible::Description)}),
+                  (AccessibleText{QAccessible::Button, QString::fromUtf8(c.name),
+                                  QString::fromUtf8(c.description)}));
+        EXPECT_EQ(cell->state().selected, c.selected) << c.name;
+    }
+    // The selection follows the model.
+    date.onNext(utcDay(2026, 1, 20, 9));
+    QApplication::processEvents();
+    EXPECT_TRUE(
+        QAccessible::queryAccessibleInterface(&dayCell(utcDay(2026, 1, 20)))->state().selected);
+    EXPECT_FALSE(
+        QAccessible::queryAccessibleInterface(&dayCell(utcDay(2026, 1, 15)))->state().selected);
+
+    // Two presses in a row are two clicks, never a double click.
+    QAccessibleInterface* twentyFirst =
+        QAccessible::queryAccessibleInterface(&dayCell(utcDay(2026, 1, 21)));
+    EXPECT_TRUE(pressAccessible(twentyFirst));
+    EXPECT_TRUE(pressAccessible(twentyFirst));
+    EXPECT_EQ(clicks, (std::vector<Date>{utcDay(2026, 1, 21), utcDay(2026, 1, 21)}));
+    EXPECT_TRUE(doubleClicks.empty());
 }
 
 TEST_F(CalendarViewTest, EnteringADayHoversItAndLeavingTheDaysClearsIt) {
