@@ -114,14 +114,15 @@ class Store:
         os.chmod(path, 0o600)
 
 
-def khal_list(home, calendar_folder, start, days=1):
-    """Events khal finds in one calendar folder, as 'start-end title' lines."""
+def khal_list(home, calendar_folder, start, days=1, zone="UTC"):
+    """Events khal finds in one calendar folder, as 'start end title' lines in `zone`."""
     config = pathlib.Path(home.root) / "khal.conf"
     config.write_text(
         "[calendars]\n[[acceptance]]\npath = %s\ntype = calendar\n"
-        "[locale]\ntimeformat = %%H:%%M\ndateformat = %%Y-%%m-%%d\n"
+        "[locale]\nlocal_timezone = %s\ndefault_timezone = %s\n"
+        "timeformat = %%H:%%M\ndateformat = %%Y-%%m-%%d\n"
         "longdateformat = %%Y-%%m-%%d\ndatetimeformat = %%Y-%%m-%%d %%H:%%M\n"
-        "longdatetimeformat = %%Y-%%m-%%d %%H:%%M\n" % calendar_folder)
+        "longdatetimeformat = %%Y-%%m-%%d %%H:%%M\n" % (calendar_folder, zone, zone))
     result = subprocess.run(
         ["khal", "-c", str(config), "list", "--format", "{start} {end} {title}",
          "--day-format", "", start.strftime("%Y-%m-%d"), f"{days}d"],

@@ -8,7 +8,7 @@ from scenarios.steps import (answer_alert, at, choose_from_menu, open_popover, r
                              tray_user)
 
 
-@scenario(expected_failure="issue 45: the menu goes with its pending command")
+@scenario()
 def deleting_an_event_from_its_menu_removes_its_file(desktop):
     store = tray_user(desktop)
     work = store.calendar("work", "Work")
@@ -25,7 +25,7 @@ def deleting_an_event_from_its_menu_removes_its_file(desktop):
     assert [str(e["SUMMARY"]) for e in work.components()] == ["Retro"]
 
 
-@scenario(expected_failure="issue 45: the menu goes with its pending command")
+@scenario()
 def deleting_one_occurrence_keeps_the_rest_of_the_series(desktop):
     store = tray_user(desktop)
     work = store.calendar("work", "Work")

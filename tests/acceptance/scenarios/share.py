@@ -38,7 +38,7 @@ def standup(store):
     store.calendar("work", "Work").event("Standup", at(day, 22), at(day, 22, 30))
 
 
-@scenario(expected_failure="issue 45: the file dialog's parent is the closing popover")
+@scenario()
 def saving_an_event_from_the_popover_details_writes_a_calendar_file(desktop):
     store = tray_user(desktop)
     standup(store)
@@ -58,7 +58,7 @@ def saving_an_event_from_the_agenda_card_writes_a_calendar_file(desktop):
     store = returning_user(desktop)
     standup(store)
     program, app = start(desktop)
-    ui.click(ui.find(agenda_window(app), "filler", "Standup"))
+    ui.press(ui.find(agenda_window(app), "push button", "Standup"))
     card = wait_until(lambda: next((w for w in ui.windows(app)
                                     if ui.find_all(w, "push button", "Edit")), None),
                       "the event's card")
