@@ -1,6 +1,6 @@
 #pragma once
 
-#include "platform/rx/Scheduler.h"
+#include "platform/rx/ThreadPoolScheduler.h"
 
 #include <memory>
 
@@ -8,10 +8,9 @@ namespace orvo::app {
 
 // Runs each action on Qt's global thread pool; disposing before it started means it never
 // runs. For work that must not hold up the main thread, such as preparing a load's events.
-class WorkerScheduler final : public platform::rx::ImmediateScheduling {
+class WorkerScheduler final : public platform::rx::ThreadPoolScheduler {
 public:
     static std::shared_ptr<WorkerScheduler> instance();
-    platform::rx::Disposable schedule(platform::rx::Action action) override;
 };
 
 } // namespace orvo::app

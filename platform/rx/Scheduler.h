@@ -20,10 +20,16 @@ class ImmediateScheduling {
 public:
     virtual ~ImmediateScheduling() = default;
 
-    // Runs the action as soon as this scheduler allows. Actions scheduled from one thread run
-    // in the order they were scheduled. Disposing the result before the action has started
-    // means it never runs; so does dropping it, since a Disposable ends what it owns.
+    // Runs the action as soon as this scheduler allows. Unless the scheduler runs actions
+    // concurrently, actions scheduled from one thread run one at a time, in the order they were
+    // scheduled. Disposing the result before the action has started means it never runs; so
+    // does dropping it, since a Disposable ends what it owns.
     virtual Disposable schedule(Action action) = 0;
+
+    // Whether actions may run at the same time as each other and out of the order they were
+    // scheduled in, as on a thread pool. Such a scheduler keeps no order of its own: whatever
+    // hands it several actions that must keep their order goes through a SerialWorker over it.
+    virtual bool runsConcurrently() const { return false; }
 };
 
 // A scheduler that keeps time. Every time-based operator (debounce, throttle, interval, timer,
@@ -37,6 +43,9 @@ public:
 // - Disposing a returned Disposable before the action started means the action never runs,
 //   and the scheduler lets go of it; disposing a periodic one stops further ticks.
 // - Actions must not throw.
+// - Actions run one at a time (ours run on the main thread or in virtual time): the periodic
+//   default relies on it. A thread pool is only an ImmediateScheduling, for observeOn and
+//   subscribeOn.
 class Scheduler : public ImmediateScheduling {
 public:
     // The scheduler's current time.

@@ -10,7 +10,8 @@ namespace orvo::platform::rx {
 
 // Subscribes to the source from an action of the scheduler. Disposing before that action
 // ran means the source is never subscribed; disposing later ends the source subscription on
-// the disposing thread.
+// the disposing thread. It hands the scheduler that one action only, so it needs no serial
+// worker even on a thread pool: the source's own events leave from where the source sends them.
 inline auto subscribeOn(ImmediateSchedulerPtr scheduler) {
     return [scheduler]<typename T>(const Observable<T>& source) {
         return Observable<T>::create([source, scheduler](Observer<T> o) {

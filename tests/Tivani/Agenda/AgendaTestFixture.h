@@ -104,10 +104,9 @@ struct AgendaModelFixture {
 
     app::AgendaViewModel& model() {
         if (!model_) {
-            model_ = std::make_unique<app::AgendaViewModel>(app::AgendaViewModel::Dependencies{
-                service, &preferences, dates, scheduler,
-                platform::rx::ImmediateScheduler::instance(),
-                platform::rx::ImmediateScheduler::instance(), &editor});
+            model_ = std::make_unique<app::AgendaViewModel>(
+                app::AgendaViewModel::Dependencies{service, &preferences, dates, scheduler,
+                                                   deliveryScheduler, workScheduler, &editor});
         }
         return *model_;
     }
@@ -122,6 +121,12 @@ struct AgendaModelFixture {
     app::LocalStorageProvider preferences{storage};
     std::shared_ptr<platform::rx::TestScheduler> scheduler;
     std::shared_ptr<SchedulerDateProvider> dates;
+    // Where loads prepare their events and deliver them; a test may swap in the real ones
+    // before it first asks for the model.
+    platform::rx::ImmediateSchedulerPtr deliveryScheduler =
+        platform::rx::ImmediateScheduler::instance();
+    platform::rx::ImmediateSchedulerPtr workScheduler =
+        platform::rx::ImmediateScheduler::instance();
     app::AgendaEditorRouter editor;
     std::shared_ptr<core::CalendarModel> work;
 

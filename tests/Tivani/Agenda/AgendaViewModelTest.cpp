@@ -1,6 +1,10 @@
 #include "tests/Tivani/Agenda/AgendaTestFixture.h"
+#include "tests/support/AsyncTestSupport.h"
+
+#include "Tivani/Agenda/WorkerScheduler.h"
 
 #include "platform/foundation/Error.h"
+#include "platform/rx/MainThreadScheduler.h"
 
 #include <gtest/gtest.h>
 
@@ -236,6 +240,23 @@ TEST(AgendaViewModel, ALaterLoadWinsOverAnEarlierOneThatAnswersAfterIt) {
     f.service->heldEvents[0]();
     EXPECT_EQ(titles(f.model().events()), QStringList{"New"});
     EXPECT_FALSE(f.model().isLoading());
+}
+
+TEST(AgendaViewModel, LoadsThroughTheRealWorkerDeliverTheirEventsAndEndTheBusyState) {
+    AgendaModelFixture f;
+    f.workScheduler = orvo::app::WorkerScheduler::instance();
+    f.deliveryScheduler = orvo::platform::rx::MainThreadScheduler::instance();
+    // Many loads, since the pool's threads race only now and then.
+    for (int round = 0; round < 200; ++round) {
+        const QString title = QStringLiteral("Load %1").arg(round);
+        f.service->entries = {
+            agendaEvent("e", title, f.at(2026, 3, 11, 9), f.at(2026, 3, 11, 10), *f.work)};
+        f.model().load(false);
+        ASSERT_TRUE(f.model().isLoading());
+        ASSERT_TRUE(orvo::test::processEventsUntil([&f] { return !f.model().isLoading(); }, 5s))
+            << "still busy after load " << round;
+        EXPECT_EQ(titles(f.model().events()), QStringList{title});
+    }
 }
 
 TEST(AgendaViewModel, AFailedLoadKeepsTheDataAndTheNextSuccessClearsTheMessage) {

@@ -1,4 +1,5 @@
 #include "tests/Tivani/Agenda/AgendaWindowFixture.h"
+#include "tests/support/AsyncTestSupport.h"
 #include "tests/support/TestEnvironment.h"
 
 #include "Tivani/Agenda/AgendaToolbar.h"
@@ -17,10 +18,13 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
+
 using orvo::app::AgendaMode;
 using orvo::app::AppPresence;
 using orvo::platform::Date;
 using orvo::test::AgendaWindowFixture;
+using namespace std::chrono_literals;
 
 TEST(AgendaWindowController, DoesNothingBeforeTheEnvironmentIsSet) {
     AgendaWindowFixture f(false);
@@ -143,4 +147,32 @@ TEST(AgendaWindowController, AnErrorPresentWhenTheWindowOpensIsShownAndOkClearsI
     EXPECT_EQ(informative->textFormat(), Qt::PlainText);
     alert->button(QMessageBox::Ok)->click();
     EXPECT_FALSE(f.controller.viewModel()->errorMessage());
+}
+
+TEST(AgendaWindowController, NextAndPreviousOverTheApplicationsWorkerFillEveryPeriod) {
+    AgendaWindowFixture f(false);
+    auto environment = f.environment();
+    // Left unset, the controller takes the application's own: the worker over the thread pool
+    // prepares each load's events, the main thread's queue delivers them.
+    environment.deliveryScheduler = nullptr;
+    environment.workScheduler = nullptr;
+    f.controller.setEnvironment(environment);
+    f.service->entries = {orvo::test::agendaEvent("first", "First", f.at(2026, 3, 11, 9),
+                                                  f.at(2026, 3, 11, 10), *f.work)};
+    f.controller.show();
+    auto* model = f.controller.viewModel();
+    ASSERT_NE(model, nullptr);
+    ASSERT_TRUE(orvo::test::processEventsUntil([model] { return !model->isLoading(); }, 5s));
+    ASSERT_EQ(model->events().size(), 1U);
+    // Many clicks, since the pool's threads race only now and then.
+    for (int click = 0; click < 60; ++click) {
+        const QString title = QStringLiteral("Period %1").arg(click);
+        f.service->entries = {orvo::test::agendaEvent("e", title, f.at(2026, 3, 11, 9),
+                                                      f.at(2026, 3, 11, 10), *f.work)};
+        model->step(click % 2 == 0 ? 1 : -1);
+        ASSERT_TRUE(orvo::test::processEventsUntil([model] { return !model->isLoading(); }, 5s))
+            << "still busy after click " << click;
+        ASSERT_EQ(model->events().size(), 1U) << "click " << click;
+        EXPECT_EQ(model->events().front().title, title);
+    }
 }

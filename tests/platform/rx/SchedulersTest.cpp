@@ -1,12 +1,19 @@
 #include "platform/rx/CurrentThreadScheduler.h"
 #include "platform/rx/ImmediateScheduler.h"
+#include "platform/rx/SerialWorker.h"
 #include "platform/rx/TestScheduler.h"
+#include "platform/rx/ThreadPoolScheduler.h"
+#include "tests/platform/rx/HeldPool.h"
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <chrono>
+#include <future>
 #include <memory>
+#include <mutex>
+#include <numeric>
 #include <string>
 #include <vector>
 
@@ -125,6 +132,53 @@ TEST(ImmediateScheduler, RunsInsideTheCall) {
     bool ran = false;
     auto action = ImmediateScheduler::instance()->schedule([&] { ran = true; });
     EXPECT_TRUE(ran);
+}
+
+TEST(SerialWorker, RunsItsActionsOnThePoolOneAtATimeInTheOrderTheyWereScheduled) {
+    SerialWorker worker(std::make_shared<ThreadPoolScheduler>());
+    std::mutex mutex;
+    std::vector<int> order;
+    std::atomic<bool> inside{false};
+    std::atomic<bool> overlapped{false};
+    std::vector<Disposable> scheduled;
+    for (int index = 0; index < 1000; ++index) {
+        scheduled.push_back(worker.schedule([&, index] {
+            if (inside.exchange(true))
+                overlapped = true;
+            {
+                std::lock_guard lock(mutex);
+                order.push_back(index);
+            }
+            inside = false;
+        }));
+    }
+    std::promise<void> done;
+    scheduled.push_back(worker.schedule([&done] { done.set_value(); }));
+    ASSERT_EQ(done.get_future().wait_for(10s), std::future_status::ready);
+    std::vector<int> expected(1000);
+    std::iota(expected.begin(), expected.end(), 0);
+    std::lock_guard lock(mutex);
+    EXPECT_EQ(order, expected);
+    EXPECT_FALSE(overlapped);
+}
+
+TEST(SerialWorker, ActionsDisposedOrLeftInADestroyedWorkerNeverRunAndAreLetGo) {
+    HeldPool held;
+    auto pool = std::make_shared<ThreadPoolScheduler>(held.pool());
+    auto token = std::make_shared<int>(0);
+    std::atomic<int> ran{0};
+    auto onThePool = pool->schedule([&ran, token] { ran += 1; });
+    onThePool.dispose();
+    auto worker = std::make_unique<SerialWorker>(pool);
+    auto disposed = worker->schedule([&ran, token] { ran += 10; });
+    auto kept = worker->schedule([&ran] { ran += 100; });
+    disposed.dispose();
+    auto abandoned = std::make_unique<SerialWorker>(pool);
+    auto left = abandoned->schedule([&ran, token] { ran += 1000; });
+    abandoned.reset();
+    EXPECT_EQ(token.use_count(), 1) << "a cancelled action is let go before its turn";
+    ASSERT_TRUE(held.finish());
+    EXPECT_EQ(ran, 100);
 }
 
 } // namespace
