@@ -18,9 +18,11 @@ class Scenario:
 SCENARIOS = {}
 
 
-def scenario(expected_failure=None, timeout=240.0, **desktop_options):
+def scenario(expected_failure=None, timeout=240.0, name=None, **desktop_options):
+    """Registers a story under its function's name, or `name` for a row of a table."""
     def register(story):
-        name = story.__name__
+        nonlocal name
+        name = name or story.__name__
         SCENARIOS[name] = Scenario(name, story, expected_failure, desktop_options, timeout)
         return story
     return register

@@ -1,5 +1,6 @@
 """Making and changing events in the editor: the file holds what the user meant."""
 import datetime as dt
+import time
 import zoneinfo
 
 from harness import ui
@@ -116,3 +117,38 @@ def open_card(app, title):
     return wait_until(lambda: next((w for w in ui.windows(app)
                                     if ui.find_all(w, "push button", "Edit")), None),
                       f"the detail card of {title}")
+
+
+def editors(app):
+    return [w for w in ui.windows(app)
+            if w.getRoleName() == "dialog" and ui.find_all(w, "push button", "Save")]
+
+
+@scenario()
+def the_new_event_action_opens_the_editor_and_saving_writes_the_file(desktop):
+    """The desktop's own shortcut runs `orvo-calendar --action newEvent`."""
+    store = returning_user(desktop)
+    work = store.calendar("work", "Work")
+    program, app = start(desktop)
+    agenda_window(app)
+
+    assert desktop.run("orvo-calendar", "--action", "newEvent").returncode == 0
+    sheet = editor(app)
+    title = ui.find(sheet, "text", None)
+    ui.focus(title)
+    ui.type_text("Dentist")
+    ui.press(ui.find(sheet, "push button", "Save"))
+    wait_until(lambda: work.find("Dentist"), "the new event's file")
+
+
+@scenario(expected_failure="issue 46: a second new-event action stacks a second editor")
+def the_new_event_action_again_brings_the_open_editor_forward(desktop):
+    store = returning_user(desktop)
+    store.calendar("work", "Work")
+    program, app = start(desktop)
+    agenda_window(app)
+    desktop.run("orvo-calendar", "--action", "newEvent")
+    editor(app)
+    desktop.run("orvo-calendar", "--action", "newEvent")
+    time.sleep(2)  # a second editor would show within this; none must
+    assert len(editors(app)) == 1, f"{len(editors(app))} editors"

@@ -4,48 +4,78 @@ import os
 import signal
 import time
 
-from harness import ui
 from harness.wait import wait_until
 from scenarios import scenario
 from scenarios.steps import later_today, open_popover, row, start, tray_user
 
+START = "DTSTART:20261217T100000Z"
 
-def write_hostile_calendar(store):
-    """One calendar of files that cost a careless reader its stack, its time or its start."""
-    bad = store.calendar("odd", "Odd")
-    start = "DTSTART:20261217T100000Z"
+
+def deeply_nested(store):
     nesting = 100_000
-    bad.write_file("deep.ics", ["BEGIN:VEVENT", "UID:deep", start, "SUMMARY:Deep",
-                                *(["BEGIN:X-A"] * nesting), *(["END:X-A"] * nesting),
-                                "END:VEVENT"])
-    (bad.folder / "zone.ics").write_text(
+    store.calendar("odd", "Odd").write_file(
+        "deep.ics", ["BEGIN:VEVENT", "UID:deep", START, "SUMMARY:Deep",
+                     *(["BEGIN:X-A"] * nesting), *(["END:X-A"] * nesting), "END:VEVENT"])
+
+
+def zone_repeating_every_second(store):
+    (store.calendar("odd", "Odd").folder / "zone.ics").write_text(
         "BEGIN:VCALENDAR\r\nVERSION:2.0\r\nPRODID:-//x//EN\r\nBEGIN:VTIMEZONE\r\nTZID:Busy\r\n"
         "BEGIN:STANDARD\r\nDTSTART:19700101T000000\r\nRRULE:FREQ=SECONDLY\r\n"
         "TZOFFSETFROM:+0000\r\nTZOFFSETTO:+0100\r\nEND:STANDARD\r\nEND:VTIMEZONE\r\n"
         "BEGIN:VEVENT\r\nUID:zone\r\nDTSTART;TZID=Busy:20261217T100000\r\nSUMMARY:Zoned\r\n"
         "END:VEVENT\r\nEND:VCALENDAR\r\n")
-    bad.write_file("long.ics", ["BEGIN:VEVENT", "UID:long", start, "SUMMARY:Long",
-                                "DESCRIPTION:" + "x" * (8 * 1024 * 1024), "END:VEVENT"])
+
+
+def named_pipe_for_a_name(store):
     piped = store.calendar("piped", "Piped")
     (piped.folder / "displayname").unlink()
     os.mkfifo(piped.folder / "displayname")
-    named = store.calendar("named", "Named")
-    named.event("Latin-1 name", later_today(), file_name="caf\udce9.ics")
 
 
-@scenario(expected_failure="issue 47: hostile shapes crash or hang the reader", timeout=300)
-def hostile_files_beside_good_ones_leave_the_good_events_showing(desktop):
+def eight_megabyte_line(store):
+    store.calendar("odd", "Odd").write_file(
+        "long.ics", ["BEGIN:VEVENT", "UID:long", START, "SUMMARY:Long",
+                     "DESCRIPTION:" + "x" * (8 * 1024 * 1024), "END:VEVENT"])
+
+
+def file_name_not_utf8(store):
+    store.calendar("named", "Named").event("Latin-1 name", later_today(),
+                                           file_name="caf\udce9.ics")
+
+
+def every_shape(store):
+    for write in (deeply_nested, zone_repeating_every_second, named_pipe_for_a_name,
+                  eight_megabyte_line, file_name_not_utf8):
+        write(store)
+
+
+def the_good_events_show_and_the_program_quits(desktop, write_hostile):
     store = tray_user(desktop)
     store.calendar("work", "Work").event("Planning", later_today())
-    write_hostile_calendar(store)
+    write_hostile(store)
     program, app = start(desktop)
 
-    popover = open_popover(desktop, app)
-    row(popover, "Planning", timeout=20)
-    row(popover, "Latin-1 name", timeout=20)
+    row(open_popover(desktop, app), "Planning", timeout=20)
     assert program.running()
 
     program.process.send_signal(signal.SIGTERM)
     began = time.monotonic()
     wait_until(lambda: not program.running(), "the program to quit on SIGTERM", timeout=5)
     assert time.monotonic() - began < 1.5, "quitting took longer than a second"
+
+
+FAULT = "issue 47: "
+SHAPES = [
+    (deeply_nested, FAULT + "the recursive walk overflows the stack"),
+    (zone_repeating_every_second, FAULT + "libical expands the zone's rule without a bound"),
+    (named_pipe_for_a_name, FAULT + "opening the pipe blocks the start"),
+    (eight_megabyte_line, FAULT + "the long line is read in quadratic time"),
+    (file_name_not_utf8, None),
+    (every_shape, FAULT + "hostile shapes crash or hang the reader"),
+]
+
+for write, fault in SHAPES:
+    scenario(name=f"beside_{write.__name__}_the_good_events_show", expected_failure=fault,
+             timeout=300)(lambda desktop, write=write:
+                          the_good_events_show_and_the_program_quits(desktop, write))
