@@ -20,9 +20,9 @@ void logInfo(const QString& line) {
 } // namespace
 
 Launcher::Launcher(QString programFolder, QDBusConnection bus,
-                   std::shared_ptr<ProcessStarter> starter, Clock clock, QObject* parent)
+                   std::shared_ptr<ProcessStarter> starter, QObject* parent)
     : QObject(parent), programFolder_(std::move(programFolder)), bus_(std::move(bus)),
-      starter_(std::move(starter)), clock_(std::move(clock)) {}
+      starter_(std::move(starter)) {}
 
 Launcher::~Launcher() = default;
 
@@ -57,7 +57,6 @@ void Launcher::launch() {
         return;
     }
     logInfo(QStringLiteral("Relaunching Orvo Calendar from: ") + *program);
-    startedAt_ = clock_();
     const std::optional<qint64> processId =
         starter_->startDetached(*program, {QStringLiteral("--login")});
     if (!processId) {
@@ -86,13 +85,6 @@ void Launcher::processEnded() {
         return;
     }
     logInfo(QStringLiteral("Orvo Calendar has terminated."));
-    if (clock_() - startedAt_ < shortestSuccessfulRun) {
-        qCWarning(launcherLog).noquote()
-            << QStringLiteral("Orvo Calendar ended within %1 seconds of its start.")
-                   .arg(shortestSuccessfulRun.count());
-        finish(1);
-        return;
-    }
     finish(0);
 }
 

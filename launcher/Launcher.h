@@ -4,8 +4,6 @@
 #include <QObject>
 #include <QString>
 
-#include <chrono>
-#include <functional>
 #include <memory>
 
 class QDBusServiceWatcher;
@@ -23,17 +21,11 @@ class Launcher final : public QObject {
     Q_OBJECT
 
 public:
-    using Clock = std::function<std::chrono::steady_clock::time_point()>;
-
     enum class Stage { notStarted, waitingForProcess, waitingForName, finished };
 
     static constexpr const char* applicationBusName = "com.mavelin.orvo.agenda";
-    // A started application that ends this soon, with nobody owning the name, failed to start:
-    // the launcher then ends with a failure, so that its service does not start it in a loop.
-    static constexpr std::chrono::seconds shortestSuccessfulRun{30};
-
     Launcher(QString programFolder, QDBusConnection bus, std::shared_ptr<ProcessStarter> starter,
-             Clock clock, QObject* parent = nullptr);
+             QObject* parent = nullptr);
     ~Launcher() override;
 
     // Finds or starts the application; `finished` follows once.
@@ -41,7 +33,8 @@ public:
     Stage stage() const { return stage_; }
 
 Q_SIGNALS:
-    // 0 after the watched application ended, 1 when nothing could be watched.
+    // 0 after the watched application ended, however soon: its service restarts it and the
+    // service's own start limit stops a crash loop. 1 when nothing could be started or watched.
     void finished(int exitStatus);
 
 private:
@@ -55,12 +48,10 @@ private:
     QString programFolder_;
     QDBusConnection bus_;
     std::shared_ptr<ProcessStarter> starter_;
-    Clock clock_;
     Stage stage_ = Stage::notStarted;
     QDBusServiceWatcher* nameWatcher_ = nullptr;
     ProcessEndWatcher* processWatcher_ = nullptr;
     qint64 startedProcessId_ = 0;
-    std::chrono::steady_clock::time_point startedAt_;
 };
 
 } // namespace orvo::launcher

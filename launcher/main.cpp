@@ -4,7 +4,6 @@
 #include <QCoreApplication>
 #include <QDBusConnection>
 
-#include <chrono>
 #include <memory>
 
 // Started by the user's service manager with the graphical session: makes sure the application
@@ -15,8 +14,7 @@ int main(int argc, char* argv[]) {
 
     orvo::launcher::Launcher launcher(QCoreApplication::applicationDirPath(),
                                       QDBusConnection::sessionBus(),
-                                      std::make_shared<orvo::launcher::DetachedProcessStarter>(),
-                                      [] { return std::chrono::steady_clock::now(); });
+                                      std::make_shared<orvo::launcher::DetachedProcessStarter>());
     // Queued: an exit asked for before the loop runs would be lost.
     QObject::connect(&launcher, &orvo::launcher::Launcher::finished, &application,
                      &QCoreApplication::exit, Qt::QueuedConnection);

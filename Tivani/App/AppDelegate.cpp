@@ -46,7 +46,7 @@ void AppDelegate::finishLaunching(bool launchedAtLogin) {
     if (showOnboarding) {
         steps_.showOnboarding(
             [this, openWindow](bool chosen) { finishIntroduction(chosen, openWindow); });
-    } else if (openWindow || (showInDock && !launchedAtLogin)) {
+    } else if (openWindow || !steps_.hasTray() || (showInDock && !launchedAtLogin)) {
         steps_.showAgendaWindow();
     }
     steps_.bindNotificationTaps([this] { notificationTapped(); });
@@ -57,7 +57,7 @@ void AppDelegate::finishIntroduction(bool chosenShowInDock, bool openWindow) {
     const bool windowHidden = !steps_.isAgendaWindowVisible();
     // The tray alone only while no agenda window is on screen.
     steps_.applyPresence(!(windowHidden && !steps_.storedShowInDock()));
-    if (!chosenShowInDock && !openWindow)
+    if (!chosenShowInDock && !openWindow && steps_.hasTray())
         return;
     if (steps_.isAgendaWindowVisible())
         return;
@@ -76,7 +76,7 @@ void AppDelegate::openURLs(const QList<QUrl>& urls) {
 
 void AppDelegate::reopen() {
     if (started_ && !skipReopen_) {
-        if (steps_.storedShowInDock())
+        if (steps_.storedShowInDock() || !steps_.hasTray())
             steps_.showAgendaWindow();
         else if (!steps_.hasVisibleWindows())
             steps_.openGeneralSettings();

@@ -9,7 +9,8 @@ class StartupSteps;
 
 // The composition root: builds every service in one fixed order when launching has finished,
 // chooses the first window, and answers the two requests that reach a running copy: links to
-// open and "show yourself again".
+// open and "show yourself again". Without a tray to show the items in, the agenda window is
+// the only way in, so it opens whatever presence the user stored.
 //
 // Main thread only; lives for the life of the process.
 class AppDelegate {

@@ -446,6 +446,11 @@ void LiveStartupSteps::makeScreenProvider() {
 void LiveStartupSteps::makeMainViewController(bool introductionAsksForAccess) {
     statusItems_ = std::make_unique<platform::StatusItemLayer>(BuildConfig::bundleIdentifier());
     StartupHooks::sayOnce(statusItems_->describeBackend());
+    // A tray that comes or goes never closes a window the user has open: an agenda window on
+    // screen keeps the taskbar presence until it is closed.
+    QObject::connect(statusItems_.get(), &platform::StatusItemLayer::backendChanged,
+                     statusItems_.get(),
+                     [this] { applyPresence(storedShowInDock() || isAgendaWindowVisible()); });
     SettingsViewModel::Dependencies settingsDependencies;
     settingsDependencies.autoLauncher = autoLauncher_.get();
     settingsDependencies.dateProvider = dateProvider_;
@@ -482,8 +487,8 @@ void LiveStartupSteps::makeMainViewController(bool introductionAsksForAccess) {
     services.deeplink = deepLinks_.asObservable();
     services.workspace = workspace_.get();
     services.screenFrame = [] { return screenUnderPointer(); };
-    if (statusItems_->isAvailable())
-        services.makeStatusItem = [this](const QString& id) { return statusItems_->makeItem(id); };
+    // Made even without a tray: the items show themselves once one appears.
+    services.makeStatusItem = [this](const QString& id) { return statusItems_->makeItem(id); };
     services.dateItemImage = dateItemImage();
     services.mainScheduler = platform::rx::MainThreadScheduler::instance();
     services.timeScheduler = platform::rx::MainThreadScheduler::instance();
@@ -699,8 +704,12 @@ bool LiveStartupSteps::storedShowInDock() {
     return AppPresence::showInDock(storage_);
 }
 
+bool LiveStartupSteps::hasTray() {
+    return statusItems_ && statusItems_->isAvailable();
+}
+
 void LiveStartupSteps::applyPresence(bool showInDock) {
-    if (statusItems_ && statusItems_->isAvailable()) {
+    if (hasTray()) {
         policy_ = AppPresence::plainPolicy(showInDock);
         return;
     }

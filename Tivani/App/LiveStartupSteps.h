@@ -99,6 +99,7 @@ public:
     void makeMainViewController(bool introductionAsksForAccess) override;
     void installMainMenu() override;
     bool storedShowInDock() override;
+    bool hasTray() override;
     void applyPresence(bool showInDock) override;
     bool openWindowRequested() override;
     void showOnboarding(std::function<void(bool)> onFinish) override;

@@ -50,6 +50,8 @@ public:
     // --- presence and windows ---
     // True for the taskbar with the agenda window, false for the tray alone.
     virtual bool storedShowInDock() = 0;
+    // Whether the desktop has a tray to show the items in now; the stored choice stays as it is.
+    virtual bool hasTray() = 0;
     virtual void applyPresence(bool showInDock) = 0;
     virtual bool openWindowRequested() = 0;
     virtual void showOnboarding(std::function<void(bool showInDock)> onFinish) = 0;

@@ -37,7 +37,8 @@ QByteArray SystemdUserUnit::contents() const {
     description.replace(u'\n', u' ').replace(u'\r', u' ');
     QString text = QStringLiteral("[Unit]\nDescription=") + description + u'\n';
     text += QStringLiteral("PartOf=") + target + QStringLiteral("\nAfter=") + target + u'\n';
-    // A program that keeps failing later than its own start-up check is given up on.
+    // The launcher ends with success whenever the application ends, so these bound a crash
+    // loop: after five starts in ten minutes the service stays down.
     text += QStringLiteral("StartLimitIntervalSec=") + QString::number(startLimitIntervalSeconds) +
             QStringLiteral("\nStartLimitBurst=") + QString::number(startLimitBurst) + u'\n';
     text += QStringLiteral("\n[Service]\nType=simple\n");

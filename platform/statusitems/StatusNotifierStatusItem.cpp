@@ -31,7 +31,7 @@ StatusNotifierStatusItem::StatusNotifierStatusItem(QDBusConnection connection, c
                                                    PointerSceneSource scene, QObject* parent)
     : StatusItem(parent), connection_(std::move(connection)), serviceName_(nextServiceName()),
       scene_(std::move(scene)), object_(new StatusNotifierItemObject(id, iconName, this)),
-      watcher_(watcherService, connection_, QDBusServiceWatcher::WatchForRegistration) {
+      watcher_(watcherService, connection_, QDBusServiceWatcher::WatchForOwnerChange) {
     registerStatusNotifierTypes();
     connection_.registerObject(itemPath, object_, QDBusConnection::ExportAllContents);
     connect(object_, &StatusNotifierItemObject::activated, this,
@@ -39,10 +39,12 @@ StatusNotifierStatusItem::StatusNotifierStatusItem(QDBusConnection connection, c
     connect(
         object_, &StatusNotifierItemObject::contextMenuRequested, this,
         [this](QPoint hostPoint) { Q_EMIT rightClick(resolveClickPoint(hostPoint, scene_())); });
-    connect(&watcher_, &QDBusServiceWatcher::serviceRegistered, this, [this] {
-        if (visible_)
-            registerWithWatcher();
-    });
+    // A watcher that takes the name over from another one knows nothing of this item either.
+    connect(&watcher_, &QDBusServiceWatcher::serviceOwnerChanged, this,
+            [this](const QString&, const QString&, const QString& newOwner) {
+                if (visible_ && !newOwner.isEmpty())
+                    registerWithWatcher();
+            });
 }
 
 StatusNotifierStatusItem::~StatusNotifierStatusItem() {

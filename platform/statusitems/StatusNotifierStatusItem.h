@@ -13,7 +13,8 @@ class StatusNotifierItemObject;
 
 // An item published as org.kde.StatusNotifierItem on a bus connection of its own, so that
 // each item has its own well-known name, and announced to the tray's watcher (again whenever
-// the watcher comes back, as it does when the panel restarts).
+// a watcher appears: later than the item at login, anew when the panel restarts, or in place
+// of another).
 class StatusNotifierStatusItem : public StatusItem {
     Q_OBJECT
 

@@ -24,7 +24,6 @@ using orvo::launcher::ProcessStarter;
 using orvo::test::PrivateBus;
 using orvo::test::processEventsUntil;
 using orvo::test::ScopedEnvironment;
-using namespace std::chrono_literals;
 
 namespace {
 
@@ -32,7 +31,6 @@ const QString applicationName = QStringLiteral("com.mavelin.orvo.agenda");
 const QString alreadyRunning = QStringLiteral("Orvo Calendar is already running.");
 const QString waiting = QStringLiteral("Waiting for termination...");
 const QString terminated = QStringLiteral("Orvo Calendar has terminated.");
-const QString endedTooSoon = QStringLiteral("Orvo Calendar ended within 30 seconds of its start.");
 const QString notFound = QStringLiteral("Invalid URL: Orvo Calendar could not be found.");
 
 constexpr QFile::Permissions runnable = QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner |
@@ -104,9 +102,8 @@ struct LauncherOnPrivateBus : ::testing::Test {
     }
 
     void startLauncher() {
-        launcher =
-            std::make_unique<Launcher>(folder.path(), bus.connect(QStringLiteral("launcher")),
-                                       starter, [this] { return now; });
+        launcher = std::make_unique<Launcher>(folder.path(),
+                                              bus.connect(QStringLiteral("launcher")), starter);
         QObject::connect(launcher.get(), &Launcher::finished,
                          [this](int status) { exitStatus = status; });
         launcher->start();
@@ -142,7 +139,6 @@ struct LauncherOnPrivateBus : ::testing::Test {
     QTemporaryDir folder;
     LauncherLog log;
     std::shared_ptr<RecordingStarter> starter = std::make_shared<RecordingStarter>();
-    std::chrono::steady_clock::time_point now{};
     std::unique_ptr<Launcher> launcher;
     std::optional<int> exitStatus;
 };
@@ -162,17 +158,15 @@ TEST_F(LauncherOnPrivateBus, ARunningCopyIsWatchedUntilItReleasesTheName) {
     EXPECT_TRUE(starter->programs.isEmpty());
 }
 
-TEST_F(LauncherOnPrivateBus, TheStartedApplicationDecidesTheExitStatusByHowLongItRan) {
+// However soon the started application ends, the launcher ends with success: the service's
+// own start limit is what stops a crash loop.
+TEST_F(LauncherOnPrivateBus, TheStartedApplicationEndingEndsTheLauncherWithSuccess) {
     struct Case {
         const char* what;
         const char* behaviour;
-        std::chrono::seconds ranFor;
-        int exitStatus;
-        bool endedTooSoon;
     } cases[] = {
-        {"owns the name past the first half minute, then quits", "", 31s, 0, false},
-        {"owns the name, then quits within the first half minute", "", 29s, 1, true},
-        {"crashes at once", "crash", 0s, 1, true},
+        {"owns the name, then quits about a second after its start", ""},
+        {"crashes at once", "crash"},
     };
     installApplication();
     const QString program = QFileInfo(applicationPath()).canonicalFilePath();
@@ -184,7 +178,6 @@ TEST_F(LauncherOnPrivateBus, TheStartedApplicationDecidesTheExitStatusByHowLongI
 
         startLauncher();
         ASSERT_TRUE(processEventsUntil([&] { return exitStatus || isApplicationRunning(); }));
-        now += row.ranFor;
         if (isApplicationRunning()) {
             EXPECT_EQ(applicationProcessId(), starter->processIds.last());
             EXPECT_EQ(applicationArguments(), (QStringList{program, QStringLiteral("--login")}));
@@ -192,12 +185,10 @@ TEST_F(LauncherOnPrivateBus, TheStartedApplicationDecidesTheExitStatusByHowLongI
         }
         ASSERT_TRUE(waitForExit());
 
-        EXPECT_EQ(*exitStatus, row.exitStatus);
-        QStringList expected{QStringLiteral("Relaunching Orvo Calendar from: ") + program, waiting,
-                             terminated};
-        if (row.endedTooSoon)
-            expected.append(endedTooSoon);
-        EXPECT_EQ(log.lines().mid(firstLine), expected);
+        EXPECT_EQ(*exitStatus, 0);
+        EXPECT_EQ(log.lines().mid(firstLine),
+                  (QStringList{QStringLiteral("Relaunching Orvo Calendar from: ") + program,
+                               waiting, terminated}));
         EXPECT_EQ(starter->programs.last(), program);
     }
 }
@@ -272,8 +263,7 @@ TEST(Launcher, WithoutASessionBusNothingIsStarted) {
     LauncherLog log;
     QTemporaryDir folder;
     auto starter = std::make_shared<RecordingStarter>();
-    Launcher launcher(folder.path(), QDBusConnection(QStringLiteral("no bus")), starter,
-                      [] { return std::chrono::steady_clock::time_point{}; });
+    Launcher launcher(folder.path(), QDBusConnection(QStringLiteral("no bus")), starter);
     std::optional<int> exitStatus;
     QObject::connect(&launcher, &Launcher::finished, [&](int status) { exitStatus = status; });
 

@@ -224,6 +224,68 @@ TEST(AppDelegateReopen, InTheTrayItOpensTheSettingsWhenNothingIsOnScreen) {
     }
 }
 
+// Without a tray the agenda window is the only way in, whatever presence the user stored.
+TEST(AppDelegatePresence, WithoutATrayTheAgendaWindowOpensAtStartAndOnReopen) {
+    struct Case {
+        const char* name;
+        bool storedTaskbar;
+        bool tray;
+        bool atLogin;
+        bool windowAtStart;
+        bool windowOnReopen;
+    };
+    const Case cases[] = {
+        {"taskbar with a tray", true, true, false, true, true},
+        {"taskbar with a tray, at login", true, true, true, false, true},
+        {"taskbar without a tray", true, false, false, true, true},
+        {"taskbar without a tray, at login", true, false, true, true, true},
+        {"tray alone with a tray", false, true, false, false, false},
+        {"tray alone with a tray, at login", false, true, true, false, false},
+        {"tray alone without a tray", false, false, false, true, true},
+        {"tray alone without a tray, at login", false, false, true, true, true},
+    };
+    const QString window = QStringLiteral("showAgendaWindow");
+    for (const Case& c : cases) {
+        RecordingStartupSteps steps;
+        steps.showInDock = c.storedTaskbar;
+        steps.tray = c.tray;
+        steps.visibleWindows = true;
+        AppDelegate delegate(steps);
+        delegate.finishLaunching(c.atLogin);
+        EXPECT_EQ(steps.calls.contains(window), c.windowAtStart) << c.name;
+
+        steps.calls.clear();
+        delegate.reopen();
+        EXPECT_EQ(steps.calls.contains(window), c.windowOnReopen) << c.name;
+        EXPECT_EQ(steps.storedShowInDock(), c.storedTaskbar) << c.name;
+    }
+}
+
+TEST(AppDelegatePresence, WithoutATrayTheIntroductionsEndOpensTheAgendaWindow) {
+    struct Case {
+        const char* name;
+        bool tray;
+        QStringList expected;
+    };
+    const Case cases[] = {
+        {"tray alone chosen with a tray", true, {QStringLiteral("applyPresence(tray)")}},
+        {"tray alone chosen without a tray",
+         false,
+         {QStringLiteral("applyPresence(tray)"), QStringLiteral("showAgendaWindow")}},
+    };
+    for (const Case& c : cases) {
+        RecordingStartupSteps steps;
+        steps.onboarding = true;
+        steps.tray = c.tray;
+        AppDelegate delegate(steps);
+        delegate.finishLaunching(false);
+        steps.calls.clear();
+        steps.showInDock = false;
+        steps.finishIntroduction(false);
+        EXPECT_EQ(steps.calls, c.expected) << c.name;
+    }
+}
+
 TEST(AppDelegateStartup, ATestRunBuildsNothing) {
     RecordingStartupSteps steps;
     AppDelegate delegate(steps);

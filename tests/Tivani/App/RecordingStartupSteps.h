@@ -15,6 +15,7 @@ public:
     bool onboarding = false;
     bool demo = false;
     bool showInDock = true;
+    bool tray = true;
     bool openWindow = false;
     bool windowVisible = false;
     bool visibleWindows = false;
@@ -67,6 +68,7 @@ public:
     }
     void installMainMenu() override { calls << QStringLiteral("installMainMenu"); }
     bool storedShowInDock() override { return showInDock; }
+    bool hasTray() override { return tray; }
     void applyPresence(bool dock) override {
         calls << QStringLiteral("applyPresence(%1)").arg(dock ? "taskbar" : "tray");
     }

@@ -288,12 +288,51 @@ TEST_F(StatusItemsOnPrivateBus, WithoutAWatcherTheTrayIconStandsIn) {
     EXPECT_EQ(right.points, std::vector<QPoint>{QPoint(2222, 33)});
 }
 
-TEST_F(StatusItemsOnPrivateBus, NeitherWatcherNorTrayMeansNoStatusItems) {
+// At login the panel often puts its watcher on the bus after the application has started, and
+// a panel that restarts takes it away for a while.
+TEST_F(StatusItemsOnPrivateBus, ItemsMadeWithoutAnyTrayFollowTheWatcher) {
     watcher_.reset();
     StatusItemLayer layer(QStringLiteral("orvo-calendar"), environment(false));
     EXPECT_FALSE(layer.isAvailable());
-    EXPECT_EQ(layer.makeItem(QStringLiteral("main_status_item")), nullptr);
     EXPECT_TRUE(layer.describeBackend().contains(QStringLiteral("none")));
+    std::vector<StatusItemBackend> changes;
+    QObject::connect(&layer, &StatusItemLayer::backendChanged,
+                     [&](StatusItemBackend backend) { changes.push_back(backend); });
+    auto item = shownItem(layer);
+    ASSERT_TRUE(item);
+
+    startWatcher();
+    EXPECT_TRUE(watcherListsItem(item->serviceName()));
+    EXPECT_TRUE(processEventsUntil([&] { return layer.isAvailable(); }));
+    EXPECT_EQ(layer.backend(), StatusItemBackend::statusNotifier);
+
+    watcher_.reset();
+    EXPECT_TRUE(processEventsUntil([&] { return !layer.isAvailable(); }));
+    EXPECT_EQ(layer.backend(), StatusItemBackend::none);
+
+    startWatcher();
+    EXPECT_TRUE(watcherListsItem(item->serviceName()));
+    EXPECT_EQ(watcher_->registrationCount(), 1);
+    EXPECT_TRUE(processEventsUntil([&] { return layer.isAvailable(); }));
+    EXPECT_EQ(changes, (std::vector<StatusItemBackend>{StatusItemBackend::statusNotifier,
+                                                       StatusItemBackend::none,
+                                                       StatusItemBackend::statusNotifier}));
+}
+
+TEST_F(StatusItemsOnPrivateBus, TheLayerFollowsTheWatcherFromATrayIconToNotifierItems) {
+    watcher_.reset();
+    StatusItemLayer layer(QStringLiteral("orvo-calendar"), environment(true));
+    EXPECT_EQ(layer.backend(), StatusItemBackend::trayIcon);
+
+    startWatcher();
+    EXPECT_TRUE(
+        processEventsUntil([&] { return layer.backend() == StatusItemBackend::statusNotifier; }));
+    auto item = shownItem(layer);
+    ASSERT_TRUE(item);
+    EXPECT_TRUE(watcherListsItem(item->serviceName()));
+
+    watcher_.reset();
+    EXPECT_TRUE(processEventsUntil([&] { return layer.backend() == StatusItemBackend::trayIcon; }));
 }
 
 } // namespace
