@@ -15,6 +15,18 @@ bool isTeamsMeeting(const core::EventModel& event) {
     return link && core::MeetingService::name(link->url) == QStringLiteral("Teams");
 }
 
+// The stores end an all-day event at the midnight after its last day (iCalendar's end is
+// exclusive), while the editor shows, and saves, the last day itself. The day of the moment
+// before the end is that last day, and also for an end at the last moment of the day; an
+// event without length covers its start day.
+platform::Date lastDayOf(const core::EventModel& event, const platform::Calendar& calendar) {
+    const platform::Date firstDay = calendar.startOfDay(event.start);
+    if (!(event.end > event.start))
+        return firstDay;
+    const platform::Date lastDay = calendar.startOfDay(event.end.addingSeconds(-1));
+    return lastDay > firstDay ? lastDay : firstDay;
+}
+
 } // namespace
 
 EditableEventFields EditableEventFields::of(const core::EventModel& event,
@@ -22,7 +34,7 @@ EditableEventFields EditableEventFields::of(const core::EventModel& event,
     EditableEventFields fields;
     fields.title = event.title.trimmed();
     fields.start = event.start;
-    fields.end = event.isAllDay ? calendar.startOfDay(event.end) : event.end;
+    fields.end = event.isAllDay ? lastDayOf(event, calendar) : event.end;
     fields.isAllDay = event.isAllDay;
     fields.timeZoneIdentifier =
         event.timeZone ? event.timeZone->identifier() : calendar.timeZone().identifier();

@@ -21,7 +21,8 @@ struct EditableEventFields {
     QString notes;
     bool isTeams = false;
 
-    // Texts trimmed; the fallback zone and the all-day day are the calendar's.
+    // Texts trimmed; the fallback zone and the all-day days are the calendar's. An all-day
+    // event's stored end, the midnight after its last day, becomes that last day.
     static EditableEventFields of(const core::EventModel& event,
                                   const platform::Calendar& calendar);
 };

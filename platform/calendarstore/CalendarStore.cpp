@@ -829,7 +829,10 @@ QString CalendarStore::saveEvent(const Event& desired, Span span) {
         blank.calendarId = desired.calendarId;
         blank.start = blank.end = Date::distantPast();
         AppliedChanges changes = applyEventChanges(component, desired, blank, context, true);
+        // Setting a new event's times and rules is no change of its schedule: its SEQUENCE
+        // stays at 0 until the first edit that moves or repeats it differently.
         changes.times = false;
+        changes.rules = false;
         stampChange(component, changes, context);
         const QString fileName = uid + QLatin1String(".ics");
         const QByteArray contents = serializeComponent(calendar.get());

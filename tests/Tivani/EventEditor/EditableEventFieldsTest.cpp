@@ -9,6 +9,7 @@ namespace orvo::app {
 namespace {
 
 using platform::Calendar;
+using platform::Date;
 using test::gregorian;
 using test::wallTime;
 
@@ -37,15 +38,30 @@ TEST(EditableEventFields, TrimsTextsAndFallsBackToTheCalendarsZone) {
 }
 
 TEST(EditableEventFields, AnAllDayEndIsTheStartOfItsLastDay) {
-    core::EventModel event = sample();
-    event.isAllDay = true;
-    event.start = wallTime(prague, 2026, 3, 28);
-    event.end = wallTime(prague, 2026, 3, 29, 23, 59, 59);
-    event.timeZone = test::zone("America/Sao_Paulo");
-    const EditableEventFields fields = EditableEventFields::of(event, prague);
     // 29 March is the day the clocks go forward in Prague.
-    EXPECT_EQ(fields.end, wallTime(prague, 2026, 3, 29));
-    EXPECT_EQ(fields.timeZoneIdentifier, QStringLiteral("America/Sao_Paulo"));
+    struct Case {
+        const char* what;
+        Date end;
+        Date lastDay;
+    } cases[] = {
+        {"the store's end, the midnight after the last day", wallTime(prague, 2026, 3, 30),
+         wallTime(prague, 2026, 3, 29)},
+        {"one day, ending at the next midnight", wallTime(prague, 2026, 3, 29),
+         wallTime(prague, 2026, 3, 28)},
+        {"an end at the last moment of the last day", wallTime(prague, 2026, 3, 29, 23, 59, 59),
+         wallTime(prague, 2026, 3, 29)},
+        {"no length", wallTime(prague, 2026, 3, 28), wallTime(prague, 2026, 3, 28)},
+    };
+    for (const Case& c : cases) {
+        core::EventModel event = sample();
+        event.isAllDay = true;
+        event.start = wallTime(prague, 2026, 3, 28);
+        event.end = c.end;
+        event.timeZone = test::zone("America/Sao_Paulo");
+        const EditableEventFields fields = EditableEventFields::of(event, prague);
+        EXPECT_EQ(fields.end, c.lastDay) << c.what;
+        EXPECT_EQ(fields.timeZoneIdentifier, QStringLiteral("America/Sao_Paulo")) << c.what;
+    }
 }
 
 TEST(EditableEventFields, TeamsOnlyWhenTheEventsMeetingLinkIsTeams) {

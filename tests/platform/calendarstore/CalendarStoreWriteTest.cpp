@@ -4,6 +4,7 @@
 
 #include <QDirIterator>
 #include <QFileInfo>
+#include <QRegularExpression>
 
 using namespace orvo::platform;
 using namespace orvo::platform::calendarstore;
@@ -55,6 +56,13 @@ protected:
         return QDir(folder).entryList(QDir::Files | QDir::Hidden, QDir::Name);
     }
 
+    // The file's SEQUENCE; iCalendar's default, 0, when it has none.
+    static int sequenceOf(const QByteArray& text) {
+        const QRegularExpression line(QStringLiteral("^SEQUENCE:(\\d+)\r?$"),
+                                      QRegularExpression::MultilineOption);
+        return line.match(QString::fromUtf8(text)).captured(1).toInt();
+    }
+
     QString home;
     std::unique_ptr<CalendarStore> store;
 };
@@ -94,6 +102,30 @@ TEST_F(CalendarStoreWrite, ANewEventGetsItsOwnPrivateFile) {
     EXPECT_EQ(read.alarms, event.alarms);
     EXPECT_EQ(read.availability, event.availability);
     EXPECT_EQ(read.recurrenceRules, event.recurrenceRules);
+}
+
+// SEQUENCE counts the changes of schedule since the event was made: none for a new event,
+// whether or not it repeats, one after its first move.
+TEST_F(CalendarStoreWrite, ANewEventStartsItsSequenceAtZero) {
+    open();
+    for (const QStringList& rules :
+         {QStringList{}, QStringList{QStringLiteral("FREQ=DAILY;COUNT=3")}}) {
+        SCOPED_TRACE(rules.join(u' ').toStdString());
+        Event event;
+        event.calendarId = QStringLiteral("local/home");
+        event.title = QStringLiteral("Standup");
+        event.start = utc(2026, 3, 27, 8);
+        event.end = utc(2026, 3, 27, 9);
+        event.recurrenceRules = {rules.begin(), rules.end()};
+        const QString id = store->saveEvent(event);
+        EXPECT_EQ(sequenceOf(readFile(pathOf(id))), 0);
+
+        Event moved = occurrenceAt(id, event.start);
+        moved.start = utc(2026, 3, 27, 10);
+        moved.end = utc(2026, 3, 27, 11);
+        store->saveEvent(moved, Span::futureEvents);
+        EXPECT_EQ(sequenceOf(readFile(pathOf(id))), 1);
+    }
 }
 
 TEST_F(CalendarStoreWrite, TheStoreMakesItsRootWithPrivateFolders) {

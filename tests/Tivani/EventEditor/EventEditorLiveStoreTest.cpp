@@ -1,0 +1,267 @@
+// All-day events in the editor over the live calendar service, on a folder of calendars in a
+// temporary directory: what the store reads from a file is what the editor opens, and what the
+// editor saves is read back from the file as written.
+#include "tests/Tivani/EventEditor/EditorViewModelFixture.h"
+
+#include "Tivani/CalendarService/AgendaStoreCalendarService.h"
+#include "Tivani/CalendarService/LocalSourceCalendarBackend.h"
+#include "Tivani/Preferences/LocalStorageProvider.h"
+
+#include "RoridoDizi/EventKit/EventKitSource.h"
+#include "RoridoDizi/EventKit/LocalStorePrivateExtras.h"
+#include "RoridoDizi/Store/AgendaStore.h"
+#include "platform/calendarstore/CalendarStore.h"
+#include "platform/rx/ImmediateScheduler.h"
+#include "platform/rx/MainThreadScheduler.h"
+#include "tests/support/AsyncTestSupport.h"
+
+#include <QDir>
+#include <QFile>
+#include <QRegularExpression>
+#include <QTemporaryDir>
+
+#include <gtest/gtest.h>
+
+namespace orvo::app {
+namespace {
+
+using platform::Calendar;
+using platform::Date;
+using test::gregorian;
+using test::processEventsUntil;
+using test::wallTime;
+
+const Calendar prague = gregorian("Europe/Prague");
+
+Date day(int month, int dayOfMonth) {
+    return wallTime(prague, 2026, month, dayOfMonth);
+}
+
+// The times of a VEVENT file as another reader sees them.
+struct WrittenTimes {
+    QString start; // DTSTART, with its parameters: "DTSTART;VALUE=DATE:20261217"
+    QString end;
+    std::optional<int> sequence;
+
+    friend bool operator==(const WrittenTimes&, const WrittenTimes&) = default;
+};
+
+std::ostream& operator<<(std::ostream& out, const WrittenTimes& times) {
+    return out << times.start.toStdString() << ' ' << times.end.toStdString() << " SEQUENCE "
+               << (times.sequence ? std::to_string(*times.sequence) : std::string("absent"));
+}
+
+QString property(const QString& contents, const char* name) {
+    const QRegularExpression line(QStringLiteral("^(%1[;:][^\\r\\n]*)").arg(QLatin1String(name)),
+                                  QRegularExpression::MultilineOption);
+    return line.match(contents).captured(1);
+}
+
+WrittenTimes timesIn(const QString& contents) {
+    WrittenTimes times{property(contents, "DTSTART"), property(contents, "DTEND"), std::nullopt};
+    const QString sequence = property(contents, "SEQUENCE");
+    if (!sequence.isEmpty())
+        times.sequence = sequence.section(u':', 1).toInt();
+    return times;
+}
+
+WrittenTimes allDay(const char* first, const char* dayAfter, std::optional<int> sequence) {
+    return {QStringLiteral("DTSTART;VALUE=DATE:") + QLatin1String(first),
+            QStringLiteral("DTEND;VALUE=DATE:") + QLatin1String(dayAfter), sequence};
+}
+
+// One local account with one event calendar "Home", the live service over it, an editor
+// over that service, and the clock at 15 December 2026, 14:20 in Prague.
+class EventEditorLiveStoreTest : public ::testing::Test {
+protected:
+    EventEditorLiveStoreTest() {
+        write(QStringLiteral("calendars/local/home/displayname"), "Home");
+        write(QStringLiteral("calendars/local/home/components"), "VEVENT");
+        write(QStringLiteral("consent.json"), R"({"events": "granted", "reminders": "granted"})");
+        startService();
+    }
+
+    // A new store and service over the folder, which read the files as they are now.
+    void startService() {
+        service.reset();
+        store.reset();
+        platform::calendarstore::CalendarStoreOptions options;
+        options.rootPath = directory.filePath(QStringLiteral("calendars"));
+        options.consentPath = directory.filePath(QStringLiteral("consent.json"));
+        options.indexPath = directory.filePath(QStringLiteral("cache/calendar-index"));
+        options.floatingTimeZone = prague.timeZone();
+        options.clock = [this] { return dates->now(); };
+        options.watchForChanges = false;
+        store = std::make_shared<platform::calendarstore::CalendarStore>(options);
+        auto source = std::make_shared<core::EventKitSource>(
+            store, std::make_shared<core::LocalStorePrivateExtras>(store), dates,
+            QStringLiteral("Others"));
+        AgendaStoreCalendarService::Collaborators collaborators;
+        collaborators.store = std::make_shared<core::AgendaStore>(
+            std::vector<std::shared_ptr<core::CalendarSource>>{source});
+        collaborators.local = std::make_shared<LocalSourceCalendarBackend>(source);
+        collaborators.localStorage = &storage;
+        collaborators.mainThread = platform::rx::ImmediateScheduler::instance();
+        service = AgendaStoreCalendarService::make(std::move(collaborators));
+    }
+
+    void write(const QString& relativePath, const QByteArray& contents) {
+        const QString path = directory.filePath(relativePath);
+        QDir().mkpath(QFileInfo(path).absolutePath());
+        QFile file(path);
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        file.write(contents);
+    }
+
+    QString homeFolder() const {
+        return directory.filePath(QStringLiteral("calendars/local/home"));
+    }
+
+    // Leaves the calendar with this one file, or none, read afresh.
+    void replaceEvents(const std::optional<QByteArray>& contents) {
+        QDir home(homeFolder());
+        for (const QString& name : home.entryList({QStringLiteral("*.ics")}, QDir::Files))
+            home.remove(name);
+        if (contents)
+            write(QStringLiteral("calendars/local/home/offsite.ics"), *contents);
+        startService();
+    }
+
+    static QByteArray allDayEventFile(const QString& first, const QString& dayAfter) {
+        return QByteArray("BEGIN:VCALENDAR\r\nVERSION:2.0\r\nPRODID:-//Test//Test//EN\r\n"
+                          "BEGIN:VEVENT\r\nUID:offsite-1\r\nDTSTAMP:20261201T090000Z\r\n"
+                          "DTSTART;VALUE=DATE:") +
+               first.toLatin1() + "\r\nDTEND;VALUE=DATE:" + dayAfter.toLatin1() +
+               "\r\nSUMMARY:Offsite\r\nEND:VEVENT\r\nEND:VCALENDAR\r\n";
+    }
+
+    // The only event file of the calendar.
+    std::optional<QString> onlyFile() const {
+        const QDir folder(homeFolder());
+        const QStringList found = folder.entryList({QStringLiteral("*.ics")}, QDir::Files);
+        if (found.size() != 1)
+            return std::nullopt;
+        QFile file(folder.filePath(found.front()));
+        if (!file.open(QIODevice::ReadOnly))
+            return std::nullopt;
+        return QString::fromUtf8(file.readAll());
+    }
+    WrittenTimes written() const { return timesIn(onlyFile().value_or(QString())); }
+
+    // The event as the service lists it, as the calendar's windows would open it.
+    std::optional<core::EventModel> listedEvent() {
+        std::optional<std::vector<core::EventModel>> found;
+        const auto subscription =
+            service->events(day(12, 1), day(12, 31), {QStringLiteral("local/home")})
+                .subscribe([&](const std::vector<core::EventModel>& events) { found = events; });
+        processEventsUntil([&] { return found.has_value(); });
+        if (!found || found->size() != 1)
+            return std::nullopt;
+        return found->front();
+    }
+
+    std::unique_ptr<EventEditorViewModel> editor(Date start,
+                                                 std::optional<core::EventModel> editing) {
+        EventEditorViewModel::Dependencies d;
+        d.calendarService = service;
+        d.dateProvider = dates;
+        d.scheduler = platform::rx::MainThreadScheduler::instance();
+        d.preferences = std::make_shared<platform::InMemoryUserDefaults>();
+        d.linkOpener = std::make_shared<test::FakeLinkOpener>();
+        d.invitationComposer = std::make_shared<test::FakeInvitationComposer>();
+        d.isTeamsAppInstalled = [] { return false; };
+        d.titleReader = test::immediateTitleReader();
+        auto model =
+            std::make_unique<EventEditorViewModel>(start, std::move(editing), std::move(d), false);
+        model->setOnCloseConfirmed([this] { ++closes; });
+        processEventsUntil([&] { return model->selectedCalendarId().has_value(); });
+        return model;
+    }
+
+    // Saves and waits until the window was let go; false when it stayed open.
+    bool save(EventEditorViewModel& model) {
+        const int before = closes;
+        model.saveEvent();
+        return processEventsUntil([&] { return closes > before || model.isErrorVisible(); }) &&
+               closes > before;
+    }
+
+    QTemporaryDir directory;
+    std::shared_ptr<test::FixedDateProvider> dates =
+        std::make_shared<test::FixedDateProvider>(prague, wallTime(prague, 2026, 12, 15, 14, 20));
+    LocalStorageProvider storage{std::make_shared<platform::InMemoryUserDefaults>()};
+    std::shared_ptr<platform::calendarstore::CalendarStore> store;
+    std::shared_ptr<AgendaStoreCalendarService> service;
+    int closes = 0;
+};
+
+// Every all-day event, whether another program or the editor wrote it: it opens on its own
+// days, an untouched save writes nothing, and moving both ends by a day keeps its length.
+TEST_F(EventEditorLiveStoreTest, AnAllDayEventOpensOnItsDaysAndKeepsItsLengthWhenMoved) {
+    struct Case {
+        const char* what;
+        int lastDay; // of December; the event starts on the 17th
+        bool fromEditor;
+        WrittenTimes stored, earlier, later;
+    } cases[] = {
+        {"one day from a file", 17, false, allDay("20261217", "20261218", std::nullopt),
+         allDay("20261216", "20261217", 1), allDay("20261218", "20261219", 1)},
+        {"three days from a file", 19, false, allDay("20261217", "20261220", std::nullopt),
+         allDay("20261216", "20261219", 1), allDay("20261218", "20261221", 1)},
+        {"one day from the editor", 17, true, allDay("20261217", "20261218", std::nullopt),
+         allDay("20261216", "20261217", 1), allDay("20261218", "20261219", 1)},
+        {"three days from the editor", 19, true, allDay("20261217", "20261220", std::nullopt),
+         allDay("20261216", "20261219", 1), allDay("20261218", "20261221", 1)},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        if (c.fromEditor) {
+            replaceEvents(std::nullopt);
+            auto created = editor(wallTime(prague, 2026, 12, 17, 9), std::nullopt);
+            created->setTitle(QStringLiteral("Offsite"));
+            created->setAllDay(true);
+            created->setEndDate(day(12, c.lastDay));
+            ASSERT_TRUE(save(*created));
+        } else {
+            replaceEvents(allDayEventFile(QStringLiteral("20261217"), c.stored.end.right(8)));
+        }
+        const std::optional<QString> original = onlyFile();
+        ASSERT_TRUE(original);
+        EXPECT_EQ(timesIn(*original), c.stored);
+
+        struct Move {
+            int days;
+            WrittenTimes expected;
+        } moves[] = {{0, c.stored}, {-1, c.earlier}, {1, c.later}};
+        for (const Move& move : moves) {
+            SCOPED_TRACE(move.days);
+            // Each move starts again from the event as it was first stored.
+            replaceEvents(original->toUtf8());
+            const std::optional<core::EventModel> event = listedEvent();
+            ASSERT_TRUE(event);
+            ASSERT_TRUE(event->isAllDay);
+            auto model = editor(event->start, event);
+            EXPECT_EQ(model->startDate(), day(12, 17));
+            EXPECT_EQ(model->endDate(), day(12, c.lastDay));
+            EXPECT_FALSE(model->hasUnsavedChanges());
+            // As the window's pickers would: each shown day moves by the same number of days.
+            if (move.days != 0) {
+                const auto moved = [&](Date date) {
+                    return prague.dateByAdding(platform::CalendarComponent::day, move.days, date)
+                        .value_or(date);
+                };
+                const Date end = moved(model->endDate());
+                model->setStartDate(moved(model->startDate()));
+                model->setEndDate(end);
+            }
+            ASSERT_TRUE(save(*model));
+            EXPECT_EQ(written(), move.expected);
+            if (move.days == 0) {
+                EXPECT_EQ(onlyFile(), original);
+            }
+        }
+    }
+}
+
+} // namespace
+} // namespace orvo::app
