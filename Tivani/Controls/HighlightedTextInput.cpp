@@ -10,6 +10,8 @@ HighlightedTextInput::HighlightedTextInput(const QString& placeholder, qreal fon
                                            bool showsBorder, QWidget* parent)
     : QWidget(parent), field_(new HighlightedTextField(fontSize)) {
     field_->setPlaceholderText(placeholder);
+    // No label stands beside the field: its placeholder names it for screen readers too.
+    field_->setAccessibleName(placeholder);
     auto* outer = new QVBoxLayout(this);
     outer->setContentsMargins(0, 0, 0, 0);
     if (!showsBorder) {

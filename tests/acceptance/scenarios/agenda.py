@@ -1,4 +1,5 @@
 """The agenda window over a large calendar folder: every period the user asks for shows."""
+import calendar
 import datetime as dt
 import re
 
@@ -38,11 +39,12 @@ def step(day, mode, direction):
     if mode == "Week":
         return day + dt.timedelta(weeks=direction)
     month = day.month - 1 + direction
-    return day.replace(year=day.year + month // 12, month=month % 12 + 1, day=1)
+    year, month = day.year + month // 12, month % 12 + 1
+    last_day = calendar.monthrange(year, month)[1]
+    return dt.date(year, month, min(day.day, last_day))
 
 
-@scenario(expected_failure="issue 45: a load's value is overtaken by its completion",
-          timeout=300)
+@scenario(timeout=300)
 def every_period_of_a_large_folder_shows_its_events(desktop):
     today = dt.datetime.now(dt.timezone.utc).date()
     store = returning_user(desktop)
@@ -59,8 +61,6 @@ def every_period_of_a_large_folder_shows_its_events(desktop):
         if move in ("Day", "Week", "Month"):
             ui.press(ui.find(window, "check box", move))
             mode = move
-            if mode == "Month":
-                day = day.replace(day=1)
         else:
             ui.press(ui.find(window, "push button", move))
             day = today if move == "Today" else step(day, mode, 1 if move == "Next" else -1)

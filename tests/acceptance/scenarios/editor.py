@@ -83,7 +83,7 @@ def saving_with_invitees_on_a_local_calendar_mails_the_invitation(desktop):
     assert "me@example.com" in desktop.home.preferences_path.read_text()
 
 
-@scenario(expected_failure="issue 46: the editor takes the exclusive end for the last day")
+@scenario()
 def moving_an_all_day_event_keeps_its_length(desktop):
     store = returning_user(desktop)
     work = store.calendar("work", "Work")
@@ -134,7 +134,7 @@ def the_new_event_action_opens_the_editor_and_saving_writes_the_file(desktop):
 
     assert desktop.run("orvo-calendar", "--action", "newEvent").returncode == 0
     sheet = editor(app)
-    title = ui.find(sheet, "text", None)
+    title = ui.find(sheet, "text", "Title")
     ui.focus(title)
     ui.type_text("Dentist")
     ui.press(ui.find(sheet, "push button", "Save"))

@@ -43,7 +43,7 @@ def first_run_shows_todays_events_from_the_folder(desktop):
     assert not ui.find_all(popover, "filler", "Tomorrow's call")
 
 
-@scenario(tray=False, expected_failure="issue 48: the status item is chosen once, at start")
+@scenario(tray=False)
 def tray_host_appearing_after_the_program_gets_the_item(desktop):
     """At login the panel often comes up after the programs it hosts."""
     store = tray_user(desktop)
@@ -56,7 +56,7 @@ def tray_host_appearing_after_the_program_gets_the_item(desktop):
     row(popover, "Planning")
 
 
-@scenario(tray=False, expected_failure="issue 48: without a tray nothing is on screen")
+@scenario(tray=False)
 def without_any_tray_host_the_window_shows(desktop):
     """A desktop with no tray at all (GNOME without an extension): the user still reaches the
     calendar, although the stored choice is the tray only."""
@@ -64,4 +64,4 @@ def without_any_tray_host_the_window_shows(desktop):
     store.calendar("work", "Work").event("Planning", later_today())
     program, app = start(desktop)
     window = ui.window(app, "frame", "Orvo Calendar", timeout=30)
-    ui.find(window, "filler", "Planning")
+    ui.find(window, "push button", "Planning")

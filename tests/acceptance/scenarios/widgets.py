@@ -29,7 +29,7 @@ def the_agenda_widget_shows_the_events_of_the_snapshot(desktop):
                "the new widget showing the event")
 
 
-@scenario(expected_failure="issue 48: the launcher gives up on an end within 30 s")
+@scenario()
 def the_launcher_has_a_killed_program_started_again(desktop):
     """The launcher runs as a service that is started again when it ends well; the scenario
     plays the service manager."""
