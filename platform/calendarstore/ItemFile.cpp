@@ -2,6 +2,7 @@
 
 #include "platform/calendarstore/RecurrenceExpansion.h"
 
+#include <QByteArrayView>
 #include <QCryptographicHash>
 
 #include <algorithm>
@@ -79,6 +80,116 @@ void readPlacesInMastersZone(ItemFile& file) {
     }
 }
 
+
+// What libical may be handed without unbounded work: it frees (and countParseErrors walks)
+// components recursively, so deep nesting overflows the stack; and its line reader rescans
+// the rest of a line for every few bytes it takes, so one long line costs its length squared.
+// No calendar program nests this deep or writes a line this long.
+constexpr int componentDepthLimit = 32;
+constexpr qsizetype lineLengthLimit = qsizetype(1) << 20;
+// Enough of a content line's start to tell "BEGIN:" or "END;" from any other name.
+constexpr qsizetype lineHeadLength = 6;
+
+bool isContinuation(QByteArrayView line) {
+    return !line.isEmpty() && (line.front() == ' ' || line.front() == '\t');
+}
+
+// The name of a content line as libical takes it: everything before the first ':' or ';'.
+bool hasName(QByteArrayView head, QByteArrayView name) {
+    if (head.size() <= name.size())
+        return false;
+    const char delimiter = head.at(name.size());
+    return (delimiter == ':' || delimiter == ';') &&
+           head.first(name.size()).compare(name, Qt::CaseInsensitive) == 0;
+}
+
+// Follows the nesting of components line by line. An END closes the innermost component
+// whatever it names, as libical's parser does, so the depth here is the depth of its tree.
+class NestingCounter {
+public:
+    void take(QByteArrayView head) {
+        if (hasName(head, "BEGIN")) {
+            if (++depth_ > componentDepthLimit)
+                throw MalformedItemFile("the file nests components deeper than a calendar does");
+        } else if (hasName(head, "END") && depth_ > 0) {
+            --depth_;
+        }
+    }
+
+private:
+    int depth_ = 0;
+};
+
+// libical's line reader looks for the end of the line again for every few bytes it takes, so
+// a line costs its length squared. Folded into short lines (which libical joins again, byte
+// for byte) the same text costs its length.
+constexpr qsizetype foldedLineLength = 1000;
+
+QByteArray foldedForLibical(const QByteArray& text) {
+    QByteArray folded;
+    qsizetype copied = 0;
+    qsizetype start = 0;
+    while (start < text.size()) {
+        qsizetype end = text.indexOf('\n', start);
+        if (end < 0)
+            end = text.size();
+        qsizetype contentEnd = end > start && text.at(end - 1) == '\r' ? end - 1 : end;
+        if (contentEnd - start > foldedLineLength) {
+            if (folded.isNull())
+                folded.reserve(text.size() + text.size() / foldedLineLength * 3);
+            folded.append(text.constData() + copied, start - copied);
+            for (qsizetype at = start; at < contentEnd; at += foldedLineLength) {
+                if (at > start)
+                    folded.append("\r\n ");
+                folded.append(text.constData() + at, std::min(foldedLineLength, contentEnd - at));
+            }
+            copied = contentEnd;
+        }
+        start = end + 1;
+    }
+    if (folded.isNull())
+        return text;
+    folded.append(text.constData() + copied, text.size() - copied);
+    return folded;
+}
+
+[[noreturn]] void refuseLongLine() {
+    throw MalformedItemFile("the file holds a line longer than a calendar writes");
+}
+
+// One pass over the text before libical sees it, taking lines as libical reads them: split
+// at LF, continued by a line that starts with a space or a tab.
+void checkTextShape(const QByteArray& text) {
+    NestingCounter nesting;
+    QByteArray head;
+    qsizetype logicalLength = 0;
+    qsizetype start = 0;
+    while (start < text.size()) {
+        qsizetype end = text.indexOf('\n', start);
+        if (end < 0)
+            end = text.size();
+        QByteArrayView line(text.constData() + start, end - start);
+        start = end + 1;
+        if (line.size() > lineLengthLimit)
+            refuseLongLine();
+        if (line.endsWith('\r'))
+            line.chop(1);
+        if (isContinuation(line)) {
+            line = line.sliced(1);
+        } else {
+            nesting.take(head);
+            head.clear();
+            logicalLength = 0;
+        }
+        logicalLength += line.size();
+        if (logicalLength > lineLengthLimit)
+            refuseLongLine();
+        if (head.size() < lineHeadLength)
+            head.append(line.first(std::min(line.size(), lineHeadLength - head.size())));
+    }
+    nesting.take(head);
+}
+
 } // namespace
 
 QString ItemFile::uid() const {
@@ -118,8 +229,9 @@ ItemDocument parseItemDocument(const QByteArray& contents, const std::optional<W
     const QByteArray byteOrderMark("\xEF\xBB\xBF");
     const QByteArray text =
         contents.startsWith(byteOrderMark) ? contents.mid(byteOrderMark.size()) : contents;
+    checkTextShape(text);
     ItemDocument document;
-    document.calendar.reset(icalparser_parse_string(text.constData()));
+    document.calendar.reset(icalparser_parse_string(foldedForLibical(text).constData()));
     if (!document.calendar)
         throw MalformedItemFile("the file is not iCalendar");
     if (icalcomponent_isa(document.calendar.get()) != ICAL_VCALENDAR_COMPONENT)
