@@ -6,13 +6,19 @@
 #include <unicode/basictz.h>
 #include <unicode/timezone.h>
 
+#include <QLoggingCategory>
 #include <QSet>
 
+#include <algorithm>
 #include <cmath>
+#include <cstdint>
 #include <mutex>
+#include <utility>
 
 namespace orvo::platform::calendarstore {
 namespace {
+
+Q_LOGGING_CATEGORY(zoneLog, "orvo.calendarstore")
 
 constexpr double millisecondsPerSecond = 1000.0;
 
@@ -40,6 +46,93 @@ std::optional<TimeZone> resolveSystemZone(const QString& tzid) {
         }
     }
     return zoneFromWindowsName(tzid);
+}
+
+
+// libical works out every change of a zone the file defines, from each rule's start on, the
+// first time the zone is used; a rule that changes every second would keep it busy for good.
+// Real zones change a few times a year; this bounds the changes worked out for one zone.
+constexpr std::int64_t zoneChangesLimit = 100'000;
+// libical works changes out up to a few years ahead of the present, and no further.
+constexpr int lastYearWorkedOut = 2040;
+
+int listLength(const short* values, int capacity) {
+    int length = 0;
+    while (length < capacity && values[length] != ICAL_RECURRENCE_ARRAY_MAX)
+        ++length;
+    return length;
+}
+
+// At most how many days of a year or month one BYDAY list picks.
+std::int64_t daysPicked(const icalrecurrencetype& rule, bool withinMonth) {
+    std::int64_t days = 0;
+    for (int at = 0; at < ICAL_BY_DAY_SIZE && rule.by_day[at] != ICAL_RECURRENCE_ARRAY_MAX; ++at)
+        days += icalrecurrencetype_day_position(rule.by_day[at]) != 0 ? 1 : withinMonth ? 5 : 53;
+    return std::max<std::int64_t>(days, 1);
+}
+
+// An upper bound of the changes one observance's rule makes up to the last year libical works
+// out; none for a rule that repeats more often than monthly.
+std::optional<std::int64_t> changesOfRule(const icalrecurrencetype& rule, int firstYear) {
+    std::int64_t perYear = 0;
+    if (rule.freq == ICAL_YEARLY_RECURRENCE)
+        perYear = 1;
+    else if (rule.freq == ICAL_MONTHLY_RECURRENCE)
+        perYear = 12;
+    else
+        return std::nullopt;
+    const bool withinMonth = rule.freq == ICAL_MONTHLY_RECURRENCE || rule.by_month[0] != ICAL_RECURRENCE_ARRAY_MAX;
+    std::int64_t changes = perYear * daysPicked(rule, withinMonth);
+    for (const auto& [values, capacity] :
+         {std::pair{rule.by_second, ICAL_BY_SECOND_SIZE}, std::pair{rule.by_minute, ICAL_BY_MINUTE_SIZE},
+          std::pair{rule.by_hour, ICAL_BY_HOUR_SIZE}, std::pair{rule.by_month_day, ICAL_BY_MONTHDAY_SIZE},
+          std::pair{rule.by_year_day, ICAL_BY_YEARDAY_SIZE}, std::pair{rule.by_week_no, ICAL_BY_WEEKNO_SIZE},
+          std::pair{rule.by_month, ICAL_BY_MONTH_SIZE}})
+        changes *= std::max(listLength(values, capacity), 1);
+    const std::int64_t years = std::max(1, lastYearWorkedOut - std::max(firstYear, 0));
+    return changes * years / std::max<std::int64_t>(rule.interval, 1);
+}
+
+std::vector<icalcomponent*> observancesOf(icalcomponent* vtimezone) {
+    std::vector<icalcomponent*> found = childrenOf(vtimezone, ICAL_XSTANDARD_COMPONENT);
+    for (icalcomponent* daylight : childrenOf(vtimezone, ICAL_XDAYLIGHT_COMPONENT))
+        found.push_back(daylight);
+    return found;
+}
+
+bool changesAreBounded(icalcomponent* vtimezone) {
+    std::int64_t changes = 0;
+    for (icalcomponent* observance : observancesOf(vtimezone)) {
+        icalproperty* start = icalcomponent_get_first_property(observance, ICAL_DTSTART_PROPERTY);
+        const int firstYear = start ? icalproperty_get_dtstart(start).year : 0;
+        for (icalproperty* property : propertiesOf(observance, ICAL_RRULE_PROPERTY)) {
+            const auto ruleChanges = changesOfRule(icalproperty_get_rrule(property), firstYear);
+            if (!ruleChanges)
+                return false;
+            changes += *ruleChanges;
+            if (changes > zoneChangesLimit)
+                return false;
+        }
+    }
+    return true;
+}
+
+// What a zone whose changes cannot be worked out is read as: the offset of its standard
+// time (or of its first observance), for good.
+TimeZone fixedOffsetOf(icalcomponent* vtimezone) {
+    const std::vector<icalcomponent*> observances = observancesOf(vtimezone);
+    if (!observances.empty())
+        if (icalproperty* offset = icalcomponent_get_first_property(observances.front(), ICAL_TZOFFSETTO_PROPERTY))
+            return TimeZone::fromSecondsFromGMT(icalproperty_get_tzoffsetto(offset));
+    return TimeZone::utc();
+}
+
+ItemZone zoneDefinedIn(icalcomponent* vtimezone, const QString& tzid) {
+    if (changesAreBounded(vtimezone))
+        return ItemZone::embedded(std::make_shared<EmbeddedZone>(vtimezone), tzid);
+    qCWarning(zoneLog) << "the zone" << tzid
+                       << "changes more often than its changes can be worked out; read at a fixed offset";
+    return ItemZone::system(fixedOffsetOf(vtimezone), tzid);
 }
 
 } // namespace
@@ -166,7 +259,7 @@ ItemZone ZoneTable::forTzid(const QString& tzid) {
         for (icalcomponent* candidate : childrenOf(calendar_, ICAL_VTIMEZONE_COMPONENT)) {
             icalproperty* identifier = icalcomponent_get_first_property(candidate, ICAL_TZID_PROPERTY);
             if (identifier && wanted == icalproperty_get_tzid(identifier)) {
-                zone = ItemZone::embedded(std::make_shared<EmbeddedZone>(candidate), tzid);
+                zone = zoneDefinedIn(candidate, tzid);
                 break;
             }
         }
