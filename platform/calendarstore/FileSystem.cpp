@@ -90,6 +90,9 @@ std::optional<mode_t> existingPermissions(const QString& path) {
     return status.st_mode & 0777;
 }
 
+// Names are decoded as UTF-8; bytes that are not become U+FFFD and would name another file.
+bool isText(const char* name) { return QFile::encodeName(QFile::decodeName(name)) == name; }
+
 std::optional<DirectoryEntry> linkedFolder(const QString& folder, const char* name) {
     const QByteArray link = QFile::encodeName(folder) + '/' + name;
     char resolved[PATH_MAX];
@@ -98,7 +101,8 @@ std::optional<DirectoryEntry> linkedFolder(const QString& folder, const char* na
     struct stat status {};
     if (::stat(resolved, &status) != 0 || !S_ISDIR(status.st_mode))
         return std::nullopt;
-    return DirectoryEntry{QFile::decodeName(name), true, signatureFromStat(status), QFile::decodeName(resolved)};
+    return DirectoryEntry{QFile::decodeName(name), true, signatureFromStat(status), QFile::decodeName(resolved),
+                          isText(name)};
 }
 
 } // namespace
@@ -124,7 +128,8 @@ std::vector<DirectoryEntry> listDirectory(const QString& path, LinkedFolders lin
         const bool isDirectory = S_ISDIR(status.st_mode);
         if (!isDirectory && !S_ISREG(status.st_mode))
             continue;
-        entries.push_back({QFile::decodeName(entry->d_name), isDirectory, signatureFromStat(status)});
+        entries.push_back({QFile::decodeName(entry->d_name), isDirectory, signatureFromStat(status), QString(),
+                           isText(entry->d_name)});
     }
     ::closedir(directory);
     return entries;
@@ -143,10 +148,17 @@ std::optional<ReadFile> readWholeFile(const QString& path, std::int64_t limit, R
             *failure = why;
         return std::nullopt;
     };
-    FileDescriptor descriptor(::open(QFile::encodeName(path).constData(), O_RDONLY | O_CLOEXEC | O_NOFOLLOW));
+    // Opening a named pipe waits for a writer, and a device may do anything: only a regular
+    // file is opened, and without waiting, in case the name was replaced after the look.
+    const QByteArray name = QFile::encodeName(path);
+    struct stat status {};
+    if (::lstat(name.constData(), &status) != 0)
+        return report(errno == ENOENT ? ReadFailure::missing : ReadFailure::unreadable);
+    if (!S_ISREG(status.st_mode))
+        return report(ReadFailure::unreadable);
+    FileDescriptor descriptor(::open(name.constData(), O_RDONLY | O_CLOEXEC | O_NOFOLLOW | O_NONBLOCK));
     if (descriptor.get() < 0)
         return report(errno == ENOENT ? ReadFailure::missing : ReadFailure::unreadable);
-    struct stat status {};
     if (::fstat(descriptor.get(), &status) != 0 || !S_ISREG(status.st_mode))
         return report(ReadFailure::unreadable);
     if (status.st_size > limit)

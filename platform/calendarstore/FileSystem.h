@@ -24,6 +24,9 @@ struct DirectoryEntry {
     FileSignature signature;
     // For a symbolic link to a folder: the folder it leads to, every link resolved.
     QString resolvedPath;
+    // False when the name's bytes are not UTF-8 text: `name` then stands for the entry in
+    // messages but cannot lead back to it.
+    bool nameIsText = true;
 };
 
 enum class LinkedFolders { skip, include };

@@ -19,6 +19,28 @@ bool isItemFileName(const QString& name) {
     return name.endsWith(QLatin1String(".ics")) && StoreIdentifier::isAcceptableName(name);
 }
 
+// An item file the store cannot name, reported rather than passed over in silence.
+std::optional<QString> unusableNameOf(const DirectoryEntry& entry) {
+    if (!entry.nameIsText)
+        return QStringLiteral("the file's name is not UTF-8 text");
+    if (!StoreIdentifier::isAcceptableName(entry.name))
+        return QStringLiteral("the file's name holds a control character or a separator");
+    return std::nullopt;
+}
+
+bool looksLikeItemFile(const DirectoryEntry& entry) {
+    return !entry.isDirectory && entry.name.endsWith(QLatin1String(".ics")) && !entry.name.startsWith(u'.');
+}
+
+// A folder whose name cannot lead back to it is left out; the log tells why.
+bool isUsableFolderName(const DirectoryEntry& entry) {
+    if (!StoreIdentifier::isAcceptableName(entry.name))
+        return false;
+    if (!entry.nameIsText)
+        qCWarning(storeLog) << "skipping the folder" << entry.name << ": its name is not UTF-8 text";
+    return entry.nameIsText;
+}
+
 // A flag file: present and not saying "false", "0" or "no".
 bool readFlag(const QString& path) {
     const auto text = readSmallTextFile(path);
@@ -179,7 +201,7 @@ bool StoreTree::holdsCalendars(const QString& path) const {
 std::map<QString, QString> StoreTree::calendarFolders(const QString& path) {
     std::map<QString, QString> folders;
     for (const DirectoryEntry& entry : listDirectory(path, LinkedFolders::include)) {
-        if (entry.isDirectory && StoreIdentifier::isAcceptableName(entry.name) && isUsableLink(entry))
+        if (entry.isDirectory && isUsableFolderName(entry) && isUsableLink(entry))
             folders[entry.name] = entry.resolvedPath.isEmpty() ? child(path, entry.name) : entry.resolvedPath;
     }
     return folders;
@@ -226,7 +248,7 @@ bool StoreTree::rescanRoot() {
     std::map<QString, QString> accountFolders;
     std::map<QString, QString> collections;
     for (const DirectoryEntry& entry : listDirectory(root_, LinkedFolders::include)) {
-        if (!entry.isDirectory || !StoreIdentifier::isAcceptableName(entry.name) || !isUsableLink(entry))
+        if (!entry.isDirectory || !isUsableFolderName(entry) || !isUsableLink(entry))
             continue;
         const QString path = entry.resolvedPath.isEmpty() ? child(root_, entry.name) : entry.resolvedPath;
         // A folder keeps the part it had; only a new one is looked into.
@@ -351,8 +373,9 @@ bool StoreTree::rescanCalendar(CachedCalendar& calendar) {
     calendar.kindsFromFiles = kindsFromFiles;
     std::map<QString, bool> present;
     for (const DirectoryEntry& entry : listDirectory(calendar.path)) {
-        if (entry.isDirectory || !isItemFileName(entry.name))
+        if (!looksLikeItemFile(entry))
             continue;
+        const std::optional<QString> unusableName = unusableNameOf(entry);
         const QString path = child(calendar.path, entry.name);
         present[entry.name] = true;
         auto found = calendar.files.find(entry.name);
@@ -362,13 +385,14 @@ bool StoreTree::rescanCalendar(CachedCalendar& calendar) {
             file.path = path;
             file.signature = entry.signature;
             file.known = indexed(file.id, file.signature);
+            file.problem = unusableName;
             calendar.files.emplace(entry.name, std::move(file));
             changed = true;
         } else if (found->second.signature != entry.signature) {
             CachedFile& file = found->second;
             file.signature = entry.signature;
             file.item.reset();
-            file.problem.reset();
+            file.problem = unusableName;
             file.windows.reset();
             file.known = indexed(file.id, file.signature);
             changed = true;
