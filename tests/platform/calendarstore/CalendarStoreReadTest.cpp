@@ -4,6 +4,12 @@
 
 #include <QFile>
 
+#include <atomic>
+#include <chrono>
+#include <thread>
+
+#include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 using namespace orvo::platform;
@@ -11,6 +17,38 @@ using namespace orvo::platform::calendarstore;
 using orvo::test::utc;
 
 namespace {
+
+// Stands in for a writer at each named pipe: a reader that opened one is let go at once, and
+// counted, so that such a reader fails the test instead of hanging it.
+class PipeWatch {
+public:
+    explicit PipeWatch(QStringList pipes)
+        : thread_([this, pipes = std::move(pipes)] {
+              while (!stop_) {
+                  for (const QString& pipe : pipes) {
+                      const int writer = ::open(QFile::encodeName(pipe).constData(), O_WRONLY | O_NONBLOCK | O_CLOEXEC);
+                      if (writer >= 0) {
+                          ++readers_;
+                          ::close(writer);
+                      }
+                  }
+                  std::this_thread::sleep_for(std::chrono::milliseconds(10));
+              }
+          }) {}
+    ~PipeWatch() {
+        stop_ = true;
+        thread_.join();
+    }
+    PipeWatch(const PipeWatch&) = delete;
+    PipeWatch& operator=(const PipeWatch&) = delete;
+
+    int readersLetGo() const { return readers_; }
+
+private:
+    std::atomic<bool> stop_{false};
+    std::atomic<int> readers_{0};
+    std::thread thread_;
+};
 
 class CalendarStoreRead : public orvo::test::StoreFixture {
 protected:
@@ -276,6 +314,61 @@ TEST_F(CalendarStoreRead, MalformedFilesAreSkippedReportedAndLeftAlone) {
     EXPECT_EQ(readFile(home + QLatin1String("/latin1.ics")), latin1);
     EXPECT_EQ(readFile(home + QLatin1String("/utf16.ics")), utf16);
     EXPECT_FALSE(store->event(QStringLiteral("personal/home/two.ics")));
+}
+
+TEST_F(CalendarStoreRead, NamedPipesInPlaceOfFilesAreNeverOpened) {
+    const QString piped = makeCalendar(QStringLiteral("personal"), QStringLiteral("piped"));
+    writeFile(piped + QLatin1String("/good.ics"), calendarText(
+        "BEGIN:VEVENT\r\nUID:g\r\nDTSTART:20260301T100000Z\r\nSUMMARY:Good\r\nEND:VEVENT\r\n"));
+    QStringList pipes{root() + QLatin1String("/default-event-calendar"),
+                      root() + QLatin1String("/work/displayname")};
+    for (const char* name : {"displayname", "color", "components", "readonly", "pipe.ics"})
+        pipes.append(piped + u'/' + QLatin1String(name));
+    QFile::remove(root() + QLatin1String("/work/displayname"));
+    for (const QString& pipe : pipes)
+        ASSERT_EQ(::mkfifo(QFile::encodeName(pipe).constData(), 0600), 0) << pipe.toStdString();
+    const PipeWatch watch(pipes);
+
+    auto store = makeStore();
+    const auto events = store->events(utc(2026, 2, 1), utc(2026, 4, 1));
+
+    EXPECT_EQ(watch.readersLetGo(), 0);
+    ASSERT_EQ(events.size(), 1u);
+    EXPECT_EQ(events[0].title, QStringLiteral("Good"));
+    EXPECT_EQ(store->calendar(QStringLiteral("personal/piped"))->title, QStringLiteral("piped"));
+    EXPECT_EQ(store->accounts().at(1).title, QStringLiteral("work"));
+}
+
+TEST_F(CalendarStoreRead, FilesAndFoldersWhoseNamesCannotBeUsedAreLeftAloneWithAReason) {
+    const QByteArray event = calendarText(
+        "BEGIN:VEVENT\r\nUID:n\r\nDTSTART:20260301T100000Z\r\nSUMMARY:Named\r\nEND:VEVENT\r\n");
+    const QByteArray folder = QFile::encodeName(home);
+    const auto writeRaw = [&](const QByteArray& path) {
+        QFile file;
+        ASSERT_TRUE(file.open(::open(path.constData(), O_WRONLY | O_CREAT | O_CLOEXEC, 0600),
+                              QIODevice::WriteOnly, QFileDevice::AutoCloseHandle));
+        file.write(event);
+    };
+    writeRaw(folder + "/caf\xE9.ics");
+    writeRaw(folder + "/two\nlines.ics");
+    writeRaw(folder + "/good.ics");
+    const QByteArray latin1Folder = QFile::encodeName(root()) + "/personal/f\xEAtes";
+    ASSERT_EQ(::mkdir(latin1Folder.constData(), 0700), 0);
+    writeRaw(latin1Folder + "/good.ics");
+
+    auto store = makeStore();
+    const auto events = store->events(utc(2026, 2, 1), utc(2026, 4, 1));
+
+    ASSERT_EQ(events.size(), 1u);
+    EXPECT_EQ(events[0].calendarId, QStringLiteral("personal/home"));
+    const auto malformed = store->malformedFiles();
+    ASSERT_EQ(malformed.size(), 2u);
+    EXPECT_EQ(malformed[0].path, QStringLiteral("personal/home/caf\uFFFD.ics"));
+    EXPECT_EQ(malformed[1].path, QStringLiteral("personal/home/two\nlines.ics"));
+    for (const MalformedFile& file : malformed)
+        EXPECT_FALSE(file.reason.isEmpty()) << file.path.toStdString();
+    for (const StoreCalendar& calendar : store->calendars(EntityType::event))
+        EXPECT_FALSE(calendar.id.startsWith(QLatin1String("personal/f"))) << calendar.id.toStdString();
 }
 
 TEST_F(CalendarStoreRead, IdsThatDoNotNameAPlaceInTheStoreAreRefused) {
