@@ -3,6 +3,7 @@
 #include "platform/calendarstore/CalendarStoreError.h"
 
 #include <QFile>
+#include <QScopeGuard>
 
 #include <atomic>
 #include <chrono>
@@ -355,6 +356,12 @@ TEST_F(CalendarStoreRead, FilesAndFoldersWhoseNamesCannotBeUsedAreLeftAloneWithA
     const QByteArray latin1Folder = QFile::encodeName(root()) + "/personal/f\xEAtes";
     ASSERT_EQ(::mkdir(latin1Folder.constData(), 0700), 0);
     writeRaw(latin1Folder + "/good.ics");
+    // The temporary folder cannot remove names it cannot spell.
+    const auto removeRaw = qScopeGuard([&] {
+        ::unlink(QByteArray(folder + "/caf\xE9.ics").constData());
+        ::unlink(QByteArray(latin1Folder + "/good.ics").constData());
+        ::rmdir(latin1Folder.constData());
+    });
 
     auto store = makeStore();
     const auto events = store->events(utc(2026, 2, 1), utc(2026, 4, 1));
