@@ -120,39 +120,6 @@ private:
     int depth_ = 0;
 };
 
-// libical's line reader looks for the end of the line again for every few bytes it takes, so
-// a line costs its length squared. Folded into short lines (which libical joins again, byte
-// for byte) the same text costs its length.
-constexpr qsizetype foldedLineLength = 1000;
-
-QByteArray foldedForLibical(const QByteArray& text) {
-    QByteArray folded;
-    qsizetype copied = 0;
-    qsizetype start = 0;
-    while (start < text.size()) {
-        qsizetype end = text.indexOf('\n', start);
-        if (end < 0)
-            end = text.size();
-        qsizetype contentEnd = end > start && text.at(end - 1) == '\r' ? end - 1 : end;
-        if (contentEnd - start > foldedLineLength) {
-            if (folded.isNull())
-                folded.reserve(text.size() + text.size() / foldedLineLength * 3);
-            folded.append(text.constData() + copied, start - copied);
-            for (qsizetype at = start; at < contentEnd; at += foldedLineLength) {
-                if (at > start)
-                    folded.append("\r\n ");
-                folded.append(text.constData() + at, std::min(foldedLineLength, contentEnd - at));
-            }
-            copied = contentEnd;
-        }
-        start = end + 1;
-    }
-    if (folded.isNull())
-        return text;
-    folded.append(text.constData() + copied, text.size() - copied);
-    return folded;
-}
-
 [[noreturn]] void refuseLongLine() {
     throw MalformedItemFile("the file holds a line longer than a calendar writes");
 }
@@ -231,7 +198,7 @@ ItemDocument parseItemDocument(const QByteArray& contents, const std::optional<W
         contents.startsWith(byteOrderMark) ? contents.mid(byteOrderMark.size()) : contents;
     checkTextShape(text);
     ItemDocument document;
-    document.calendar.reset(icalparser_parse_string(foldedForLibical(text).constData()));
+    document.calendar.reset(icalparser_parse_string(text.constData()));
     if (!document.calendar)
         throw MalformedItemFile("the file is not iCalendar");
     if (icalcomponent_isa(document.calendar.get()) != ICAL_VCALENDAR_COMPONENT)

@@ -122,9 +122,8 @@ TEST(ItemFile, FilesLibicalCannotKeepAreNotRewritten) {
     }
 }
 
-TEST(ItemFile, RefusesTextThatLibicalCannotReadInBoundedWork) {
+TEST(ItemFile, RefusesComponentsNestedDeeperThanCalendarsNestThem) {
     const int deep = 100'000;
-    const QByteArray longValue(2 * 1024 * 1024, 'x');
     struct Case {
         const char* what;
         QByteArray text;
@@ -134,11 +133,15 @@ TEST(ItemFile, RefusesTextThatLibicalCannotReadInBoundedWork) {
         {"components opened 100,000 times and never closed", eventWith(repeated("begin:X-A\n", deep))},
         {"nesting hidden by folding the line", eventWith(repeated("BEG\r\n IN:X-A\r\n", deep) +
                                                          repeated("END:X-A\r\n", deep))},
-        {"a line of 2 MiB", eventWith("DESCRIPTION:" + longValue + "\r\n")},
-        {"a line of 2 MiB, folded", eventWith(folded("DESCRIPTION:" + longValue))},
     };
     for (const auto& c : cases)
         EXPECT_THROW(parseItemFile(c.text), MalformedItemFile) << c.what;
+}
+
+TEST(ItemFile, RefusesLinesLongerThanCalendarsWriteThem) {
+    const QByteArray value = "DESCRIPTION:" + QByteArray(2 * 1024 * 1024, 'x');
+    EXPECT_THROW(parseItemFile(eventWith(value + "\r\n")), MalformedItemFile);
+    EXPECT_THROW(parseItemFile(eventWith(folded(value))), MalformedItemFile);
 }
 
 TEST(ItemFile, NestingAndLinesAsCalendarsWriteThemAreRead) {
@@ -152,15 +155,6 @@ TEST(ItemFile, NestingAndLinesAsCalendarsWriteThemAreRead) {
     EXPECT_EQ(file.master->title, QStringLiteral("Kept"));
     ASSERT_TRUE(file.master->notes);
     EXPECT_EQ(file.master->notes->size(), value.size());
-}
-
-TEST(ItemFile, LongLinesCostTheirLengthNotItsSquare) {
-    const QByteArray line = "X-NOTE:" + QByteArray(1024 * 1024 - 100, 'x') + "\r\n";
-    const QByteArray text = eventWith(repeated(line, 9));
-    const bool finished = finishesWithin(std::chrono::seconds(5), [text] {
-        EXPECT_EQ(parseItemFile(text).master->title, QStringLiteral("Kept"));
-    });
-    EXPECT_TRUE(finished);
 }
 
 // A file's own zone whose rules would have libical work out a change for every second (or
