@@ -48,7 +48,6 @@ std::optional<TimeZone> resolveSystemZone(const QString& tzid) {
     return zoneFromWindowsName(tzid);
 }
 
-
 // libical works out every change of a zone the file defines, from each rule's start on, the
 // first time the zone is used; a rule that changes every second would keep it busy for good.
 // Real zones change a few times a year; this bounds the changes worked out for one zone.
