@@ -150,6 +150,7 @@ void WidgetHost::detach(const WidgetRecord& record) {
 void WidgetHost::showWindow(const WidgetRecord& record) {
     QPointer<WidgetWindow>& window = windows_[record.id];
     if (!window) {
+        // The host's until its widget is removed or the host goes.
         window = new WidgetWindow(record);
         connect(window, &WidgetWindow::agendaRequested, this, [this] {
             if (options_.opener)
@@ -226,6 +227,7 @@ void WidgetHost::remove(const QString& id) {
         return;
     const WidgetRecord record = *found;
     records_.erase(found);
+    // Later, not now: the removal may come from the window's own menu.
     if (QPointer<WidgetWindow> window = windows_.take(id))
         window->deleteLater();
     detach(record);

@@ -87,11 +87,15 @@ void WidgetWindow::startMove(const QPoint&) {
 }
 
 void WidgetWindow::showMenu(const QPoint& at) {
-    QMenu menu;
+    // The window's own until it closes, then deleted on the next turn; nobody awaits it. It
+    // runs no loop of its own: what is chosen in it may remove this window, which must not go
+    // while its right-click is still being handled.
+    auto* menu = new QMenu(this);
+    connect(menu, &QMenu::aboutToHide, menu, &QObject::deleteLater);
     const QString id = record_.id;
-    menu.addAction(say("Editar widget…", "Edit widget…"), this,
-                   [this, id] { Q_EMIT editRequested(id); });
-    QMenu* sizes = menu.addMenu(say("Tamanho", "Size"));
+    menu->addAction(say("Editar widget…", "Edit widget…"), this,
+                    [this, id] { Q_EMIT editRequested(id); });
+    QMenu* sizes = menu->addMenu(say("Tamanho", "Size"));
     const std::pair<WidgetFamily, QString> families[] = {
         {WidgetFamily::small, say("Pequeno", "Small")},
         {WidgetFamily::medium, say("Médio", "Medium")},
@@ -103,12 +107,12 @@ void WidgetWindow::showMenu(const QPoint& at) {
         action->setCheckable(true);
         action->setChecked(record_.family == family);
     }
-    menu.addAction(say("Adicionar widget…", "Add widget…"), this,
-                   [this] { Q_EMIT addRequested(); });
-    menu.addSeparator();
-    menu.addAction(say("Remover widget", "Remove widget"), this,
-                   [this, id] { Q_EMIT removeRequested(id); });
-    menu.exec(at);
+    menu->addAction(say("Adicionar widget…", "Add widget…"), this,
+                    [this] { Q_EMIT addRequested(); });
+    menu->addSeparator();
+    menu->addAction(say("Remover widget", "Remove widget"), this,
+                    [this, id] { Q_EMIT removeRequested(id); });
+    menu->popup(at);
 }
 
 } // namespace orvo::widget

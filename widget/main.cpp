@@ -1,6 +1,6 @@
 #include "widget/AgendaOpener.h"
 #include "widget/WidgetBusAdaptors.h"
-#include "widget/WidgetConfigurationDialog.h"
+#include "widget/WidgetConfigurationOpener.h"
 #include "widget/WidgetGallery.h"
 #include "widget/WidgetHost.h"
 #include "widget/WidgetPreferences.h"
@@ -152,6 +152,8 @@ int main(int argc, char* argv[]) {
             gallery = new WidgetGallery(
                 host.source(), orvo::platform::Date::now(), orvo::platform::Calendar::current(),
                 currentColors(), placedByCompositor && !std::exchange(waylandNoteShown, true));
+            // Its own window, deleted once closed (or at the end of main); reached only
+            // through the guarded pointer, and nobody awaits it.
             gallery->setAttribute(Qt::WA_DeleteOnClose);
             QObject::connect(
                 gallery, &WidgetGallery::addRequested, &host,
@@ -162,17 +164,8 @@ int main(int argc, char* argv[]) {
         gallery->activateWindow();
     };
     QObject::connect(&host, &WidgetHost::addRequested, &application, showGallery);
-    QObject::connect(&host, &WidgetHost::editRequested, &application, [&host](const QString& id) {
-        for (const WidgetRecord& record : host.records()) {
-            if (record.id != id)
-                continue;
-            WidgetConfigurationDialog dialog(record.kind, record.configuration,
-                                             host.source().stored());
-            if (dialog.exec() == QDialog::Accepted)
-                host.configure(id, dialog.configuration());
-            return;
-        }
-    });
+    QObject::connect(&host, &WidgetHost::editRequested, &host,
+                     [&host](const QString& id) { WidgetConfigurationOpener::open(host, id); });
 
     new WidgetCenterAdaptor(&busObject, [&host] { host.scheduleReload(); });
     new WidgetApplicationAdaptor(&busObject, showGallery);

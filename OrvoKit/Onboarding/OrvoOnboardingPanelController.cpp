@@ -25,6 +25,7 @@ void OrvoOnboardingPanelController::show(QSize size, const std::function<QWidget
     auto panel = std::make_unique<QWidget>(nullptr, Qt::Tool | Qt::FramelessWindowHint |
                                                         Qt::WindowStaysOnTopHint);
     panel->setAttribute(Qt::WA_TranslucentBackground);
+    // Owned by this controller, which replaces or closes it; closing alone never deletes it.
     panel->setAttribute(Qt::WA_DeleteOnClose, false);
     auto* layout = new QVBoxLayout(panel.get());
     layout->setContentsMargins(0, 0, 0, 0);

@@ -20,6 +20,7 @@ OrvoSettingsWindowController::OrvoSettingsWindowController(const QString& appNam
     auto* layout = new QVBoxLayout(window_.get());
     layout->setContentsMargins(0, 0, 0, 0);
     layout->addWidget(tabs_);
+    // Owned by this controller for the application's life: closing only hides it.
     window_->setAttribute(Qt::WA_DeleteOnClose, false);
 
     const auto& all = tabs_->panes();

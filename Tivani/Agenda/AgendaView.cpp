@@ -100,6 +100,8 @@ void AgendaView::showError() {
     if (!alert_) {
         const QString title = core::L10n::text(QStringLiteral("Algo deu errado"),
                                                QStringLiteral("Something went wrong"));
+        // Window-modal over the agenda window, which outlives it; deletes itself once
+        // dismissed, and reaches the model only through a guarded pointer.
         alert_ = new QMessageBox(QMessageBox::Warning, title, title, QMessageBox::Ok, window());
         alert_->setTextFormat(Qt::PlainText);
         alert_->setWindowModality(Qt::WindowModal);

@@ -22,6 +22,8 @@ QString pick(bool portuguese, const char* pt, const char* en) {
 
 QMessageBox* StoreAccessPrompt::open(EntityType type, const QString& folder, bool portuguese) {
     const bool events = type == EntityType::event;
+    // On its own, application-modal, and owned by whoever awaits its answer, who deletes it
+    // once read; it never deletes itself.
     auto* box = new QMessageBox;
     box->setIcon(QMessageBox::Question);
     box->setWindowTitle(QStringLiteral("Orvo Calendar"));
@@ -65,7 +67,8 @@ platform::calendarstore::CalendarStore::AccessPrompt StoreAccessPrompt::forStore
         QCoro::Task<bool> asking = ask(type, folder, core::L10n::isPortuguese());
         const bool granted = co_await std::move(asking);
         if (granted && type == EntityType::event) {
-            // The store records the answer after this returns; look for calendars then.
+            // The store records the answer after this returns; look for calendars then. The
+            // call holds only what finds the store, which may be gone by then.
             QTimer::singleShot(0, [store] {
                 if (auto opened = store())
                     LocalAccountProvisioning::ensureEventCalendar(*opened,

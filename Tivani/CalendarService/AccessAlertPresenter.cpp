@@ -29,6 +29,8 @@ AccessAlertPresenter::AccessAlertPresenter(std::function<void()> closePopovers)
     : closePopovers_(std::move(closePopovers)) {}
 
 AccessAlertAnswer AccessAlertPresenter::present(PrivacyEntity entity) {
+    // On the stack, on its own and run in its own loop, so no popover closing under it takes it
+    // along; its caller holds the calendar service until it has been answered.
     QMessageBox alert;
     alert.setIcon(QMessageBox::Critical);
     alert.setTextFormat(Qt::PlainText);

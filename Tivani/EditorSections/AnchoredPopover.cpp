@@ -12,6 +12,7 @@ namespace orvo::app {
 
 AnchoredPopover::AnchoredPopover(QWidget* content, QWidget* anchor)
     : QFrame(anchor, Qt::Popup | Qt::FramelessWindowHint), anchor_(anchor) {
+    // Deletes itself, and the content it was handed, once closed; openers hold it guarded.
     setAttribute(Qt::WA_DeleteOnClose);
     auto* layout = new QVBoxLayout(this);
     layout->setSizeConstraint(QLayout::SetFixedSize);

@@ -127,6 +127,7 @@ void FindMeetingTimeRow::findTime() {
 void FindMeetingTimeRow::openPopover() {
     if (popover_)
         popover_->close();
+    // This row's child, deleted once closed; nobody awaits it.
     auto* popover = new QFrame(this, Qt::Popup);
     popover->setAttribute(Qt::WA_DeleteOnClose);
     popover->setFrameShape(QFrame::StyledPanel);

@@ -36,6 +36,8 @@ void ContextMenuAlert::showFailure(std::exception_ptr error) {
     QMetaObject::invokeMethod(
         QCoreApplication::instance(),
         [text] {
+            // Stands on its own and deletes itself once dismissed: the menu whose command
+            // failed is gone by now, and nobody awaits the alert.
             auto* box =
                 new QMessageBox(QMessageBox::Critical, QString(), text.message, QMessageBox::Ok);
             box->setTextFormat(Qt::PlainText);

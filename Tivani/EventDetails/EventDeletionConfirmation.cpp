@@ -9,6 +9,8 @@ namespace orvo::app {
 
 void EventDeletionConfirmation::confirmDeletion(
     bool isRecurring, std::function<void(std::optional<core::EventDeletionScope>)> answer) {
+    // A window of its own that deletes itself once answered: the menu that asked is gone by
+    // then. `answer` is told from its finished signal, before the deletion.
     auto* box = new QMessageBox(QMessageBox::Warning, QString(), Strings::Event::Delete::title());
     box->setAttribute(Qt::WA_DeleteOnClose);
     box->setTextFormat(Qt::PlainText);

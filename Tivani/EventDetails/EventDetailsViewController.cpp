@@ -550,6 +550,8 @@ void EventDetailsViewController::addFooter() {
     if (options) {
         footer_->addStretch(1);
         footer_->addWidget(options);
+        // The details view's own, gone with it and its popover; a command chosen in it
+        // outlives it (EventOptionsCommandKeeper).
         optionsMenu_ = new ContextMenu(menu, this);
         connect(options, &QPushButton::clicked, this, [this, options] {
             if (optionsMenu_)

@@ -39,7 +39,8 @@ QDialog* EventEditorOpener::present(platform::Date start, std::optional<core::Ev
         model->setAttendeeDirectory(services_.attendeeDirectory());
     prepare(*model);
 
-    // Not parented to the popover, which hides as the editor takes the focus.
+    // Not parented to the popover, which hides as the editor takes the focus. Deletes itself
+    // once closed; nobody awaits it.
     auto* window = new HostingViewModelController<EventEditorView>(model);
     window->setAttribute(Qt::WA_DeleteOnClose);
     window->setResizable(false);

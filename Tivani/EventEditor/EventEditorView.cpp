@@ -341,6 +341,7 @@ void EventEditorView::showState() {
 QMessageBox* EventEditorView::makeDialog() {
     if (dialog_)
         dialog_->close();
+    // Over the editor, which cannot close under it; deletes itself once answered (told first).
     auto* box = new QMessageBox(window());
     box->setAttribute(Qt::WA_DeleteOnClose);
     box->setTextFormat(Qt::PlainText);

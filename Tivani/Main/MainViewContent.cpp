@@ -266,6 +266,8 @@ void MainViewController::setUpBindings() {
     tap(QStringLiteral("pin"), [&model] { model.togglePinObserver.onNext({}); });
     tap(QStringLiteral("create"), [this, &model] {
         auto menu = makeCreateMenu(model.createMenuItems());
+        // Its own, deleted once it closed; its entries act through this controller, which
+        // outlives it, and nobody awaits it.
         TrackedMenu* shown = menu.release();
         shown->setAttribute(Qt::WA_DeleteOnClose);
         showMenuAtButton(shown, buttons_.at(QStringLiteral("create")));

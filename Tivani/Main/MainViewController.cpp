@@ -125,6 +125,7 @@ void MainViewController::setUpMainStatusItem() {
     disposeBag_.insert(mainClickHandler_->leftClick().subscribe(
         [this](QPoint point) { toggleMainPopover(point); }));
 
+    // The controller's for its whole life, shown again at every right-click; nobody awaits it.
     mainContextMenu_ = std::make_unique<TrackedMenu>();
     kit::OrvoStatusMenu::appendFamilyTail(
         mainContextMenu_.get(), QStringLiteral("Orvo Calendar"),

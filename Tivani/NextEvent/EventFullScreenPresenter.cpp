@@ -14,6 +14,8 @@ platform::rx::Disposable present(std::shared_ptr<EventFullScreenViewModel> viewM
     QScreen* screen = QGuiApplication::primaryScreen();
     if (!viewModel || screen == nullptr)
         return {};
+    // Owned by the returned disposable and the model's dismissal, whichever comes first; both
+    // reach it only through a guarded pointer, and it goes on the next turn.
     auto* window = new EventFullScreenWindow(new EventFullScreenView(viewModel));
     QPointer<EventFullScreenWindow> guarded(window);
     auto closed = std::make_shared<bool>(false);

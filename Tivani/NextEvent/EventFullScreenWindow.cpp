@@ -14,6 +14,7 @@ EventFullScreenWindow::EventFullScreenWindow(EventFullScreenView* view)
     : QWidget(nullptr, Qt::Window | Qt::FramelessWindowHint | Qt::WindowStaysOnTopHint),
       view_(view) {
     setAttribute(Qt::WA_TranslucentBackground);
+    // Owned by whoever presented it (EventFullScreenPresenter), which deletes it once dismissed.
     setAttribute(Qt::WA_DeleteOnClose, false);
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);

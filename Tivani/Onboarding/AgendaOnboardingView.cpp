@@ -93,6 +93,8 @@ AgendaOnboardingView::AgendaOnboardingView(AgendaOnboardingModel& model, kit::Or
 std::function<void()> AgendaOnboardingView::later(std::function<void()> action) {
     QPointer<AgendaOnboardingView> self(this);
     return [self, action = std::move(action)] {
+        // Runs after the pressed button's own handling, and only while this view still exists:
+        // the step it starts may replace the view.
         QTimer::singleShot(0, qApp, [self, action] {
             if (self)
                 action();

@@ -208,6 +208,8 @@ void Popover::windowWillClose() {
     // into that one.
     if (wasLast && !open.empty()) {
         std::weak_ptr<Popover> parent = open.back();
+        // Holds the parent only weakly: by the time it runs this popover has gone, and the
+        // parent may have too.
         QTimer::singleShot(0, [parent] {
             const auto popover = parent.lock();
             if (popover && popover->window_ && !popover->window_->isActiveWindow())

@@ -177,6 +177,7 @@ void ReminderEditorView::updateCloseConfirmation() {
     }
     if (closeConfirmation_)
         return;
+    // Over the editor, which cannot close under it; deletes itself once answered (told first).
     auto* box = new QMessageBox(window());
     box->setAttribute(Qt::WA_DeleteOnClose);
     box->setWindowModality(Qt::WindowModal);
@@ -213,6 +214,7 @@ void ReminderEditorView::updateErrorAlert() {
         errorAlert_->setText(message);
         return;
     }
+    // Over the editor, which cannot close under it; deletes itself once dismissed (told first).
     auto* box = new QMessageBox(window());
     box->setAttribute(Qt::WA_DeleteOnClose);
     box->setWindowModality(Qt::WindowModal);

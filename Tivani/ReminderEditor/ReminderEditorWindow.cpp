@@ -13,6 +13,7 @@ ReminderEditorWindow::open(platform::Date due, CalendarServiceProviding& calenda
         scheduler = platform::rx::MainThreadScheduler::instance();
     auto model = std::make_shared<ReminderEditorViewModel>(due, calendarService, scheduler);
     auto* controller = new Controller(model);
+    // Its own window, deleted once closed; nobody awaits it.
     controller->setAttribute(Qt::WA_DeleteOnClose);
     controller->setResizable(false);
     controller->setWindowTitle(QString());

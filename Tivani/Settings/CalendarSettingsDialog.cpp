@@ -87,6 +87,8 @@ CalendarSettingsDialog::~CalendarSettingsDialog() = default;
 CalendarSettingsDialog*
 CalendarSettingsDialog::present(std::unique_ptr<CalendarSettingsViewModel> viewModel,
                                 QWidget* presenter) {
+    // Window-modal over the settings window, which outlives it; deletes itself once closed and
+    // nobody awaits it.
     auto* dialog = new CalendarSettingsDialog(std::move(viewModel), presenter);
     dialog->setAttribute(Qt::WA_DeleteOnClose);
     dialog->setWindowModality(Qt::WindowModal);

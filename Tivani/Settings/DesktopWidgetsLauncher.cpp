@@ -18,6 +18,7 @@ void DesktopWidgetsLauncher::activate(QDBusConnection bus) {
         QStringLiteral("org.freedesktop.DBus"), QStringLiteral("/org/freedesktop/DBus"),
         QStringLiteral("org.freedesktop.DBus"), QStringLiteral("StartServiceByName"));
     start << core::WidgetReloadBus::service << 0u;
+    // Its own: deletes itself once the bus answered; nobody else waits for it.
     auto* watcher = new QDBusPendingCallWatcher(bus.asyncCall(start));
     QObject::connect(watcher, &QDBusPendingCallWatcher::finished, watcher,
                      [](QDBusPendingCallWatcher* finished) {

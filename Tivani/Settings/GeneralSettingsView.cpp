@@ -239,6 +239,8 @@ kit::OrvoSection* GeneralSettingsView::eventsSection() {
     connect(placesWithoutMap, &QPushButton::clicked, this, [this] {
         // Every opening starts from what is stored.
         static UUIDProvider identities;
+        // Window-modal over the settings window, which outlives it; deletes itself once closed
+        // and nobody awaits it.
         auto* window = new MapBlackListDialog(
             std::make_unique<MapBlackListViewModel>(model_.viewModel.localStorage(), identities,
                                                     model_.viewModel.scheduler()),
@@ -378,6 +380,8 @@ kit::OrvoSection* GeneralSettingsView::systemSection() {
         connect(setting, &RxSettingSignals::changed, row, show);
         const QString title = folder.title;
         connect(choose, &QPushButton::clicked, row, [this, setting, title] {
+            // The folder dialog runs its own loop over the settings window; the window and the
+            // settings it writes to live as long as the application.
             const QString chosen =
                 chooseFolder ? chooseFolder(title, setting->value())
                              : QFileDialog::getExistingDirectory(this, title, setting->value());

@@ -11,6 +11,8 @@ namespace {
 using core::L10n;
 
 void inform(const QString& title, const QString& text, QMessageBox::Icon icon) {
+    // On the stack and run in its own loop: nothing else can delete it, and nothing is read
+    // after it but its own answer.
     QMessageBox box(icon, QStringLiteral("Orvo Calendar"), title);
     box.setTextFormat(Qt::PlainText);
     box.setInformativeText(text);
@@ -52,6 +54,8 @@ void UpdateAlertPresenter::showUpToDate(const QString& version) {
 }
 
 void UpdateAlertPresenter::showNewVersion(const QString& version, const QUrl& page) {
+    // On the stack and run in its own loop; the presenter it reports to lives as long as the
+    // application.
     QMessageBox box(QMessageBox::Information, QStringLiteral("Orvo Calendar"),
                     newVersionText(version));
     box.setTextFormat(Qt::PlainText);

@@ -1,5 +1,7 @@
 #include "widget/AgendaOpener.h"
 #include "widget/WidgetBusAdaptors.h"
+#include "widget/WidgetConfigurationDialog.h"
+#include "widget/WidgetConfigurationOpener.h"
 #include "widget/WidgetHost.h"
 #include "widget/WidgetSurface.h"
 #include "widget/WidgetTimeline.h"
@@ -7,15 +9,21 @@
 
 #include "RoridoDizi/Snapshot/WidgetReloadBus.h"
 #include "tests/OrvoKit/AccessibleTree.h"
+#include "tests/Tivani/ShownWindows.h"
 #include "tests/fakes/FakeWallClock.h"
 #include "tests/fakes/PrivateBus.h"
 #include "tests/support/AsyncTestSupport.h"
 #include "tests/widget/WidgetTestSupport.h"
 
+#include <QAction>
 #include <QApplication>
+#include <QCheckBox>
+#include <QContextMenuEvent>
 #include <QDBusMessage>
 #include <QDir>
+#include <QMenu>
 #include <QMouseEvent>
+#include <QPointer>
 #include <QScreen>
 #include <QTemporaryDir>
 
@@ -292,6 +300,111 @@ TEST(WidgetSurface, ReadersFindItsRowsAndLinksAndPressThemAsClicks) {
               nullptr);
     EXPECT_NE(orvo::test::findAccessible(&surface, QAccessible::Button, QStringLiteral("Lunch")),
               nullptr);
+}
+
+// Clicks the entry of an open menu as the pointer does: press and release over it.
+void choose(QMenu& menu, const QString& title) {
+    QAction* chosen = nullptr;
+    for (QAction* action : menu.actions()) {
+        if (action->text() == title)
+            chosen = action;
+    }
+    ASSERT_NE(chosen, nullptr) << title.toStdString();
+    const QPointF inside = menu.actionGeometry(chosen).center();
+    const QPointF global = menu.mapToGlobal(inside);
+    QMouseEvent press(QEvent::MouseButtonPress, inside, global, Qt::LeftButton, Qt::LeftButton,
+                      Qt::NoModifier);
+    QMouseEvent release(QEvent::MouseButtonRelease, inside, global, Qt::LeftButton, Qt::NoButton,
+                        Qt::NoModifier);
+    QApplication::sendEvent(&menu, &press);
+    QApplication::sendEvent(&menu, &release);
+}
+
+// A shown widget, its real menu and its real configuration dialog, and whether the window
+// ever went while the right-click that opened its menu was still being handled.
+struct WidgetMenuFixture : HostFixture {
+    std::unique_ptr<WidgetHost> host;
+    QPointer<WidgetWindow> window;
+    bool rightClickHandled = false;
+    bool goneUnderItsRightClick = false;
+
+    void SetUp() override {
+        HostFixture::SetUp();
+        WidgetRecords::write(recordsPath, {record("a", WidgetKind::agenda)});
+        WidgetHostOptions made = options();
+        made.showWindows = true;
+        host = std::make_unique<WidgetHost>(std::move(made));
+        QObject::connect(host.get(), &WidgetHost::editRequested, host.get(),
+                         [this](const QString& id) { WidgetConfigurationOpener::open(*host, id); });
+        window = host->window(QStringLiteral("a"));
+        ASSERT_NE(window, nullptr);
+        QObject::connect(window, &QObject::destroyed,
+                         [this] { goneUnderItsRightClick = !rightClickHandled; });
+    }
+
+    void TearDown() override {
+        if (QWidget* popup = QApplication::activePopupWidget())
+            popup->close();
+        if (auto* dialog = orvo::test::shownWindow<WidgetConfigurationDialog>())
+            dialog->reject();
+        host.reset();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    }
+
+    // Right-clicks the widget and chooses `entry` in the menu that opens.
+    void chooseInMenu(const QString& entry) {
+        orvo::test::answerWhenShown<QMenu>([entry](QMenu& menu) {
+            choose(menu, entry);
+            return true;
+        });
+        const QPoint at(20, 20);
+        QContextMenuEvent click(QContextMenuEvent::Mouse, at, window->surface()->mapToGlobal(at));
+        QApplication::sendEvent(window->surface(), &click);
+        rightClickHandled = true;
+    }
+};
+
+TEST_F(WidgetMenuFixture, RemovedFromItsMenuTheWidgetGoesOnlyOnceTheRightClickIsHandled) {
+    chooseInMenu(QStringLiteral("Remove widget"));
+    EXPECT_TRUE(processEventsUntil([this] {
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        return window.isNull();
+    }));
+    EXPECT_FALSE(goneUnderItsRightClick);
+    EXPECT_TRUE(host->records().empty());
+}
+
+TEST_F(WidgetMenuFixture, TheConfigurationChosenInTheDialogReachesTheWidget) {
+    orvo::test::answerWhenShown<WidgetConfigurationDialog>([](WidgetConfigurationDialog& dialog) {
+        dialog.allDay()->setChecked(!dialog.allDay()->isChecked());
+        dialog.accept();
+        return true;
+    });
+    const bool allDayBefore = host->records().front().configuration.allDayEvents;
+    chooseInMenu(QStringLiteral("Edit widget…"));
+    EXPECT_TRUE(processEventsUntil(
+        [&] { return host->records().front().configuration.allDayEvents != allDayBefore; }));
+}
+
+// The widget goes while its configuration is open (as the user may remove it elsewhere): the
+// window goes once nothing of it runs, and the answer brings no widget back.
+TEST_F(WidgetMenuFixture, AWidgetRemovedWhileItsConfigurationIsOpenGoesAndStaysGone) {
+    orvo::test::answerWhenShown<WidgetConfigurationDialog>(
+        [this](WidgetConfigurationDialog& dialog) {
+            if (!window.isNull()) {
+                host->remove(QStringLiteral("a"));
+                return false;
+            }
+            dialog.accept();
+            return true;
+        });
+    chooseInMenu(QStringLiteral("Edit widget…"));
+    EXPECT_TRUE(processEventsUntil([this] {
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        return window.isNull() && orvo::test::shownWindow<WidgetConfigurationDialog>() == nullptr;
+    }));
+    EXPECT_FALSE(goneUnderItsRightClick);
+    EXPECT_TRUE(host->records().empty());
 }
 
 TEST(WidgetWindow, PlacesWithinTheScreensFreeArea) {
