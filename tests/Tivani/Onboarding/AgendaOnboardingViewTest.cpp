@@ -171,6 +171,28 @@ TEST(AgendaOnboardingView, SkipOnTheFirstStepFinishesWithTheStoredPlace) {
     EXPECT_EQ(intro.finishes, QList<bool>{true});
 }
 
+// The access switches live on the General page of the settings: the row sends the user there.
+TEST(AgendaOnboardingView, ThePermissionRowNamesThePageWithTheAccessSwitches) {
+    struct Case {
+        OrvoLanguage language;
+        QString page;
+    } cases[] = {
+        {OrvoLanguage::en, QStringLiteral("Settings › General")},
+        {OrvoLanguage::pt, QStringLiteral("Ajustes › Geral")},
+    };
+    for (const Case& c : cases) {
+        Introduction intro(c.language);
+        intro.model().next();
+        intro.model().continueFromCalendar();
+        intro.model().back();
+        settle();
+        ASSERT_EQ(intro.model().step(), AgendaOnboardingModel::Step::calendar);
+        const QString texts = labelTexts(intro.panel()).join(u'\n');
+        EXPECT_TRUE(texts.contains(c.page)) << texts.toStdString();
+        intro.model().finish();
+    }
+}
+
 } // namespace
 
 namespace {
