@@ -257,6 +257,37 @@ TEST(StoreAccessPrompt, AllowingEventsAddsALocalCalendarWhereThereIsNone) {
         std::chrono::seconds(5)));
 }
 
+// The refusal is reported, so that the access alert does not call the choice just made an
+// error; an answer of Allow is not.
+TEST(StoreAccessPrompt, ARefusalInTheDialogIsReported) {
+    using orvo::platform::calendarstore::EntityType;
+    for (const bool allow : {false, true}) {
+        QTemporaryDir home;
+        orvo::platform::calendarstore::CalendarStoreOptions options;
+        options.rootPath = home.filePath(QStringLiteral("calendars"));
+        options.consentPath = home.filePath(QStringLiteral("consent.json"));
+        options.watchForChanges = false;
+        std::shared_ptr<orvo::platform::calendarstore::CalendarStore> store;
+        std::vector<EntityType> refusals;
+        options.accessPrompt = orvo::app::StoreAccessPrompt::forStore(
+            options.rootPath, [&store] { return store; },
+            [&refusals](EntityType type) { refusals.push_back(type); });
+        store = std::make_shared<orvo::platform::calendarstore::CalendarStore>(options);
+
+        auto asking = store->requestAccess(EntityType::reminder);
+        settle();
+        QMessageBox* box = visibleBox();
+        ASSERT_NE(box, nullptr) << allow;
+        for (QAbstractButton* button : box->buttons())
+            if (button->text() == (allow ? QStringLiteral("Allow") : QStringLiteral("Don't Allow")))
+                button->click();
+        const auto outcome = orvo::test::waitForOutcome(std::move(asking));
+        ASSERT_TRUE(outcome.value.has_value()) << allow;
+        EXPECT_EQ(refusals, allow ? std::vector<EntityType>{}
+                                  : std::vector<EntityType>{EntityType::reminder});
+    }
+}
+
 } // namespace
 
 namespace {
