@@ -57,8 +57,7 @@ QCoro::Task<bool> StoreAccessPrompt::ask(EntityType type, QString folder, bool p
 }
 
 platform::calendarstore::CalendarStore::AccessPrompt StoreAccessPrompt::forStore(
-    QString folder,
-    std::function<std::shared_ptr<platform::calendarstore::CalendarStore>()> store,
+    QString folder, std::function<std::shared_ptr<platform::calendarstore::CalendarStore>()> store,
     std::function<void(EntityType)> refused) {
     return [folder, store, refused](EntityType type) -> QCoro::Task<bool> {
         // Made in a statement of its own: g++ 12 destroys the by-value arguments of a

@@ -114,8 +114,7 @@ TEST(LaunchArguments, OnlyAStartWithNothingDroppedAsksToBeShownAgain) {
         {"a file", {QStringLiteral("file:///tmp/a.ics")}, false},
         {"a broken link", {QStringLiteral("orvocalendar://x; rm -rf ~")}, false},
         {"an action without its name", {QStringLiteral("--action")}, false},
-        {"a link of ours, which is opened instead", {QStringLiteral("orvoagenda://agenda")},
-         false},
+        {"a link of ours, which is opened instead", {QStringLiteral("orvoagenda://agenda")}, false},
     };
     for (const Case& c : cases)
         EXPECT_EQ(LaunchArguments::parse(c.arguments).asksToReopen(), c.reopens) << c.name;
