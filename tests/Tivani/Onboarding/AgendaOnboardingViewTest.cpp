@@ -6,6 +6,7 @@
 #include "tests/support/AsyncTestSupport.h"
 
 #include "OrvoKit/Appearance/OrvoApplicationAppearance.h"
+#include "OrvoKit/Onboarding/OrvoPermissionRow.h"
 #include "OrvoKit/Onboarding/OrvoPillButton.h"
 
 #include <QAbstractButton>
@@ -187,8 +188,10 @@ TEST(AgendaOnboardingView, ThePermissionRowNamesThePageWithTheAccessSwitches) {
         intro.model().back();
         settle();
         ASSERT_EQ(intro.model().step(), AgendaOnboardingModel::Step::calendar);
-        const QString texts = labelTexts(intro.panel()).join(u'\n');
-        EXPECT_TRUE(texts.contains(c.page)) << texts.toStdString();
+        const auto* row = intro.panel()->findChild<orvo::kit::OrvoPermissionRow*>();
+        ASSERT_NE(row, nullptr);
+        const QString detail = row->detailLabel()->text();
+        EXPECT_TRUE(detail.contains(c.page)) << detail.toStdString();
         intro.model().finish();
     }
 }
