@@ -47,7 +47,7 @@ int main(int argc, char* argv[]) {
                                   .arg(arguments.droppedArguments));
 
     SingleInstance instance(QDBusConnection::sessionBus());
-    switch (instance.claim(arguments.linkTexts(), arguments.action)) {
+    switch (instance.claimFor(arguments)) {
     case SingleInstance::Role::forwarded:
         return 0;
     case SingleInstance::Role::forwardFailed:

@@ -2,7 +2,9 @@
 
 #include "OrvoKit/Onboarding/OrvoOnboardingPanelChrome.h"
 
+#include <QEvent>
 #include <QGuiApplication>
+#include <QPointer>
 #include <QScreen>
 #include <QVBoxLayout>
 #include <QWidget>
@@ -32,6 +34,7 @@ void OrvoOnboardingPanelController::show(QSize size, const std::function<QWidget
     layout->addWidget(new OrvoOnboardingPanelChrome(size, content ? content() : nullptr));
     panel->setFixedSize(size);
     panel->move(origin(QSizeF(size), screenRect).toPoint());
+    panel->installEventFilter(this);
     panel_ = std::move(panel);
 
     panel_->show();
@@ -44,6 +47,23 @@ void OrvoOnboardingPanelController::close() {
         return;
     panel_->hide();
     panel_.reset();
+}
+
+bool OrvoOnboardingPanelController::eventFilter(QObject* watched, QEvent* event) {
+    // `close` only hides and deletes the panel, so every close event on it comes from outside.
+    if (event->type() == QEvent::Close && panel_ && watched == panel_.get()) {
+        // Queued on this controller, it goes with it; it also does nothing once the panel it
+        // was about has been replaced or closed by `close`.
+        QPointer<QObject> closed(watched);
+        QMetaObject::invokeMethod(
+            this,
+            [this, closed] {
+                if (closed && panel_ && closed == panel_.get())
+                    Q_EMIT closedFromOutside();
+            },
+            Qt::QueuedConnection);
+    }
+    return QObject::eventFilter(watched, event);
 }
 
 QPointF OrvoOnboardingPanelController::origin(QSizeF size, QRectF screen) {

@@ -14,7 +14,9 @@ class QWidget;
 namespace orvo::kit {
 
 // Shows onboarding content in a borderless panel that hangs from the top edge of a screen,
-// centred, above other windows. One panel at a time: showing again replaces it.
+// centred, above other windows. One panel at a time: showing again replaces it. A close that
+// does not come from `close` (the window manager's close, Alt+F4) is announced, so that the
+// owner can end what the panel was showing.
 class OrvoOnboardingPanelController : public QObject {
     Q_OBJECT
 public:
@@ -35,6 +37,14 @@ public:
     static QScreen* preferredScreen();
     // Where the panel goes when there is no screen at all.
     static QRectF fallbackScreen() { return {0, 0, 1440, 900}; }
+
+Q_SIGNALS:
+    // The panel on screen was closed from outside; sent on the next turn of the event loop,
+    // so that a receiver may close or replace the panel.
+    void closedFromOutside();
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
     std::unique_ptr<QWidget> panel_;

@@ -30,6 +30,9 @@ struct LaunchArguments {
     static LaunchArguments parse(const QStringList& arguments);
     // The same arguments, for another copy of the application.
     QStringList linkTexts() const;
+    // Whether a later start hands the running copy nothing but the wish to be shown again: a
+    // start whose every argument was dropped asked for something else, and does nothing.
+    bool asksToReopen() const { return links.empty() && !action && droppedArguments == 0; }
 
     friend bool operator==(const LaunchArguments&, const LaunchArguments&) = default;
 };

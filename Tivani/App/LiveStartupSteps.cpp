@@ -330,7 +330,8 @@ void LiveStartupSteps::makeEnvironment(bool demo) {
     inputs.network = network_.get();
     inputs.othersAccountTitle = Strings::Calendars::Source::others();
     inputs.contacts = followContactsFolder();
-    inputs.accessAlert = std::make_shared<AccessAlertPresenter>([] { Popover::closeAll(); });
+    const auto accessAlert = std::make_shared<AccessAlertPresenter>([] { Popover::closeAll(); });
+    inputs.accessAlert = accessAlert;
     if (!demo) {
         const QString named = storage_.localStorePath.value();
         const StoreLocation location =
@@ -339,9 +340,15 @@ void LiveStartupSteps::makeEnvironment(bool demo) {
         if (location.notice)
             qCWarning(liveStartupLog).noquote() << *location.notice;
         inputs.storeRoot = location.rootPath;
-        inputs.accessPrompt = StoreAccessPrompt::forStore(location.rootPath, [this] {
-            return environment_ ? environment_->calendarStore() : nullptr;
-        });
+        inputs.accessPrompt = StoreAccessPrompt::forStore(
+            location.rootPath,
+            [this] { return environment_ ? environment_->calendarStore() : nullptr; },
+            [alert = std::weak_ptr(accessAlert)](platform::calendarstore::EntityType type) {
+                if (const auto shown = alert.lock())
+                    shown->noteRefusal(type == platform::calendarstore::EntityType::event
+                                           ? PrivacyEntity::calendars
+                                           : PrivacyEntity::reminders);
+            });
     }
     environment_ = RedIzodivEnvironment::live(inputs);
     makeAgendaWindow();

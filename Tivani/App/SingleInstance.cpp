@@ -2,6 +2,7 @@
 
 #include "Tivani/App/AppLink.h"
 #include "Tivani/App/FreedesktopApplicationAdaptor.h"
+#include "Tivani/App/LaunchArguments.h"
 
 #include <QDBusConnectionInterface>
 #include <QDBusMessage>
@@ -33,6 +34,15 @@ SingleInstance::~SingleInstance() {
 
 SingleInstance::Role SingleInstance::claim(const QStringList& links,
                                            const std::optional<QString>& action) {
+    return claimName(links, action, true);
+}
+
+SingleInstance::Role SingleInstance::claimFor(const LaunchArguments& arguments) {
+    return claimName(arguments.linkTexts(), arguments.action, arguments.asksToReopen());
+}
+
+SingleInstance::Role SingleInstance::claimName(const QStringList& links,
+                                               const std::optional<QString>& action, bool reopen) {
     if (!connection_.isConnected()) {
         qCInfo(instanceLog) << "no session bus: this copy runs on its own";
         return Role::alone;
@@ -55,11 +65,16 @@ SingleInstance::Role SingleInstance::claim(const QStringList& links,
                                << reply.error().message();
         return Role::alone;
     }
-    return forward(links, action) ? Role::forwarded : Role::forwardFailed;
+    return forward(links, action, reopen) ? Role::forwarded : Role::forwardFailed;
 }
 
-bool SingleInstance::forward(const QStringList& links, const std::optional<QString>& action) {
+bool SingleInstance::forward(const QStringList& links, const std::optional<QString>& action,
+                             bool reopen) {
     const bool open = !links.isEmpty();
+    if (!action && !open && !reopen) {
+        qCInfo(instanceLog) << "nothing this copy was given is for the running copy";
+        return true;
+    }
     const QString method = action ? QStringLiteral("ActivateAction")
                            : open ? QStringLiteral("Open")
                                   : QStringLiteral("Activate");

@@ -12,6 +12,8 @@
 
 namespace orvo::app {
 
+struct LaunchArguments;
+
 // One copy of the application per session. The first copy owns the application's name on the
 // session bus and answers the desktop's application interface there; a later copy hands its
 // links (or a plain activation) to the first and ends. Without a bus each copy runs alone.
@@ -43,6 +45,9 @@ public:
     // `links` are the texts of links already accepted from the command line; a later copy
     // hands over its action in their place when it has one.
     Role claim(const QStringList& links, const std::optional<QString>& action = std::nullopt);
+    // The command line's request: a later copy whose arguments were all dropped hands over
+    // nothing, not even an activation, and ends as forwarded.
+    Role claimFor(const LaunchArguments& arguments);
 
     // Called by the bus interface; the links are filtered here, whatever the sender wrote.
     void receiveActivate();
@@ -57,7 +62,8 @@ Q_SIGNALS:
     void actionRequested(const QString& name, const QVariantList& parameter);
 
 private:
-    bool forward(const QStringList& links, const std::optional<QString>& action);
+    Role claimName(const QStringList& links, const std::optional<QString>& action, bool reopen);
+    bool forward(const QStringList& links, const std::optional<QString>& action, bool reopen);
 
     QDBusConnection connection_;
     bool registered_ = false;

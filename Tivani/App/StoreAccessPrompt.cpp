@@ -59,13 +59,15 @@ QCoro::Task<bool> StoreAccessPrompt::ask(EntityType type, QString folder, bool p
 }
 
 platform::calendarstore::CalendarStore::AccessPrompt StoreAccessPrompt::forStore(
-    QString folder,
-    std::function<std::shared_ptr<platform::calendarstore::CalendarStore>()> store) {
-    return [folder, store](EntityType type) -> QCoro::Task<bool> {
+    QString folder, std::function<std::shared_ptr<platform::calendarstore::CalendarStore>()> store,
+    std::function<void(EntityType)> refused) {
+    return [folder, store, refused](EntityType type) -> QCoro::Task<bool> {
         // Made in a statement of its own: g++ 12 destroys the by-value arguments of a
         // coroutine called inside a co_await expression twice.
         QCoro::Task<bool> asking = ask(type, folder, core::L10n::isPortuguese());
         const bool granted = co_await std::move(asking);
+        if (!granted && refused)
+            refused(type);
         if (granted && type == EntityType::event) {
             // The store records the answer after this returns; look for calendars then. The
             // call holds only what finds the store, which may be gone by then.

@@ -26,10 +26,12 @@ public:
     static QCoro::Task<bool> ask(EntityType type, QString folder, bool portuguese);
 
     // The store's prompt: asks, and once events are allowed makes sure some calendar takes
-    // them (a local account is added to a store that has none).
+    // them (a local account is added to a store that has none). `refused` (may be none) hears
+    // of every refusal given in the dialog, so that no alert repeats a choice just made.
     static platform::calendarstore::CalendarStore::AccessPrompt
     forStore(QString folder,
-             std::function<std::shared_ptr<platform::calendarstore::CalendarStore>()> store);
+             std::function<std::shared_ptr<platform::calendarstore::CalendarStore>()> store,
+             std::function<void(EntityType)> refused = {});
 };
 
 } // namespace orvo::app

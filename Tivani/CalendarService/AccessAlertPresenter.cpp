@@ -14,8 +14,8 @@ using core::L10n;
 QString message(PrivacyEntity entity) {
     switch (entity) {
     case PrivacyEntity::calendars:
-        return L10n::text(QStringLiteral("Calendário aguardando autorização de \"Acesso total\""),
-                          QStringLiteral("Calendar pending 'Full access' authorization"));
+        return L10n::text(QStringLiteral("O Orvo Calendar não tem acesso aos seus calendários"),
+                          QStringLiteral("Orvo Calendar has no access to your calendars"));
     case PrivacyEntity::reminders:
         break;
     }
@@ -29,6 +29,8 @@ AccessAlertPresenter::AccessAlertPresenter(std::function<void()> closePopovers)
     : closePopovers_(std::move(closePopovers)) {}
 
 AccessAlertAnswer AccessAlertPresenter::present(PrivacyEntity entity) {
+    if (justRefused_.erase(entity) > 0)
+        return {};
     // On the stack, on its own and run in its own loop, so no popover closing under it takes it
     // along; its caller holds the calendar service until it has been answered.
     QMessageBox alert;
@@ -48,6 +50,10 @@ AccessAlertAnswer AccessAlertPresenter::present(PrivacyEntity entity) {
     alert.setCheckBox(suppression);
     alert.exec();
     return {alert.clickedButton() == openSettings, suppression->isChecked()};
+}
+
+void AccessAlertPresenter::noteRefusal(PrivacyEntity entity) {
+    justRefused_.insert(entity);
 }
 
 void AccessAlertPresenter::closePopovers() {

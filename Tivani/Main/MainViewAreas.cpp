@@ -6,6 +6,7 @@
 #include "Tivani/EventList/EventListView.h"
 #include "Tivani/EventList/EventViewModel.h"
 #include "Tivani/Main/EventDetailsPopover.h"
+#include "Tivani/Main/OpenEventClosingPopovers.h"
 #include "Tivani/MonthGrid/CalendarView.h"
 #include "Tivani/MonthGrid/CalendarViewModel.h"
 #include "Tivani/Popover/Popover.h"
@@ -57,7 +58,7 @@ MainViewController::Areas MainViewAreas::make(const MainViewController::AreaInpu
     listInputs.events = dayEvents;
     listInputs.isShowingDetailsModal = main.isShowingDetailsModal;
     listInputs.callback = rx::Observer<ContextCallbackAction>::dummy();
-    listInputs.services = detailsServices;
+    listInputs.services = openEventClosingPopovers(detailsServices);
     listInputs.settings = listSettings;
     listInputs.showSummary = preferences->showEventListSummary.observable();
     listInputs.scaling = textScaling;

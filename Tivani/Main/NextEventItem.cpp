@@ -7,6 +7,7 @@
 #include "Tivani/EventList/EventListViewModel.h"
 #include "Tivani/EventList/EventViewModel.h"
 #include "Tivani/Main/EventDetailsPopover.h"
+#include "Tivani/Main/OpenEventClosingPopovers.h"
 #include "Tivani/NextEvent/NextEventView.h"
 #include "Tivani/NextEvent/NextEventViewModel.h"
 #include "Tivani/Popover/Popover.h"
@@ -30,7 +31,7 @@ NextEventItem::NextEventItem(NextEventType type, platform::StatusItem& item,
                                            services.dateProvider, *services.calendarService,
                                            *services.workspace, *services.screenProvider,
                                            std::move(isShowingDetailsModal), services.scheduler,
-                                           services.details});
+                                           openEventClosingPopovers(services.details)});
     view_ = std::make_unique<NextEventView>(*model_);
     bindItem(*services.preferences);
 }

@@ -146,9 +146,6 @@ void NextEventView::setUpBindings() {
             time_->setText(text);
             changed();
         }));
-    disposeBag_.insert((viewModel_.hasEvent() | rx::track(tracker)).subscribe([this](bool shown) {
-        setHidden(!shown);
-    }));
     // The new alert is shown before the previous one closes.
     disposeBag_.insert(viewModel_.fullScreenViewModel().subscribe(
         [this](const std::shared_ptr<EventFullScreenViewModel>& alert) {

@@ -23,8 +23,9 @@ class NextEventViewModel;
 
 // The countdown item's face: a rounded box with a thin colour bar, the title and the countdown.
 // It is never shown in a window: the host draws it into the tray item's image each time
-// `viewUpdated` fires. It also presents the model's full-screen alerts. The model must
-// outlive the view.
+// `viewUpdated` fires, and shows or hides the tray item itself. The view never shows itself,
+// for a widget without a parent that is shown becomes a top-level window of its own. It also
+// presents the model's full-screen alerts. The model must outlive the view.
 class NextEventView final : public QWidget {
     Q_OBJECT
 

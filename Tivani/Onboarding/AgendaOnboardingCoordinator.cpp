@@ -12,7 +12,14 @@
 namespace orvo::app {
 
 AgendaOnboardingCoordinator::AgendaOnboardingCoordinator(Dependencies dependencies, QObject* parent)
-    : QObject(parent), dependencies_(std::move(dependencies)) {}
+    : QObject(parent), dependencies_(std::move(dependencies)) {
+    // A panel closed by the window manager would otherwise leave access unasked and the
+    // introduction unfinished: it counts as Skip.
+    connect(&panel_, &kit::OrvoOnboardingPanelController::closedFromOutside, this, [this] {
+        if (model_ && !model_->isFinished())
+            model_->finish();
+    });
+}
 
 AgendaOnboardingCoordinator::~AgendaOnboardingCoordinator() = default;
 

@@ -12,7 +12,7 @@ AgendaOnboardingTexts AgendaOnboardingTexts::of(bool portuguese) {
             QStringLiteral("Para mostrar seus eventos e lembretes, o Orvo Calendar pede acesso "
                            "aos calendários deste computador. Seus dados ficam neste computador."),
             QStringLiteral("Calendários e lembretes"),
-            QStringLiteral("Já decidido. Mude em Ajustes › Calendários."),
+            QStringLiteral("Já decidido. Mude em Ajustes › Geral."),
             QStringLiteral("Onde o app fica"),
             QStringLiteral("Dá para trocar depois em Ajustes › Geral."),
             QStringLiteral("Na barra de tarefas, com a janela da agenda"),
@@ -31,7 +31,7 @@ AgendaOnboardingTexts AgendaOnboardingTexts::of(bool portuguese) {
         QStringLiteral("To show your events and reminders, Orvo Calendar asks for access to the "
                        "calendars on this computer. Your data stays on this computer."),
         QStringLiteral("Calendars and reminders"),
-        QStringLiteral("Already set. Change it in Settings › Calendars."),
+        QStringLiteral("Already set. Change it in Settings › General."),
         QStringLiteral("Where the app lives"),
         QStringLiteral("You can change this later in Settings › General."),
         QStringLiteral("In the taskbar, with the calendar window"),

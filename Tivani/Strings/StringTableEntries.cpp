@@ -8,8 +8,8 @@ namespace {
 
 constexpr std::array<StringTable::Entry, 160> table{{
     {"access_required.calendars",
-     "Calendar pending 'Full access' authorization",
-     "Calendário aguardando autorização de 'Acesso total'"},
+     "Orvo Calendar has no access to your calendars",
+     "O Orvo Calendar não tem acesso aos seus calendários"},
     {"access_required.cancel",
      "Cancel",
      "Cancelar"},

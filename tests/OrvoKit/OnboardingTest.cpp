@@ -89,6 +89,33 @@ TEST(OrvoOnboardingPanelController, ShowingAgainReplacesThePanel) {
     EXPECT_EQ(controller.panel(), nullptr);
 }
 
+// The window manager's close (Alt+F4) reaches the panel as a close event, as QWidget::close
+// sends it; the controller's own closing is no such close.
+TEST(OrvoOnboardingPanelController, AnnouncesOnlyAClosingFromOutside) {
+    OrvoOnboardingPanelController controller;
+    int announced = 0;
+    QObject::connect(&controller, &OrvoOnboardingPanelController::closedFromOutside,
+                     [&announced] { ++announced; });
+    controller.show(QSize(520, 300), [] { return new QLabel(QStringLiteral("intro")); });
+    controller.close();
+    QApplication::processEvents();
+    EXPECT_EQ(announced, 0) << "closed by its owner";
+
+    controller.show(QSize(520, 300), [] { return new QLabel(QStringLiteral("intro")); });
+    controller.panel()->close();
+    EXPECT_EQ(announced, 0) << "not while the close event is being handled";
+    QApplication::processEvents();
+    EXPECT_EQ(announced, 1) << "closed from outside";
+    EXPECT_FALSE(controller.isVisible());
+
+    controller.show(QSize(520, 300), [] { return new QLabel(QStringLiteral("intro")); });
+    controller.panel()->close();
+    controller.show(QSize(520, 300), [] { return new QLabel(QStringLiteral("again")); });
+    QApplication::processEvents();
+    EXPECT_EQ(announced, 1) << "a closing of a panel already replaced";
+    controller.close();
+}
+
 TEST(OrvoOnboardingPanelChrome, ForcesTheDarkAppearanceOnItsContent) {
     auto* content = new QLabel(QStringLiteral("x"));
     OrvoOnboardingPanelChrome chrome(QSize(520, 300), content);

@@ -100,3 +100,22 @@ TEST(LaunchArguments, ANamedActionIsAShortWordOfLetters) {
         EXPECT_EQ(parsed.droppedArguments, c.dropped) << c.name;
     }
 }
+
+TEST(LaunchArguments, OnlyAStartWithNothingDroppedAsksToBeShownAgain) {
+    struct Case {
+        const char* name;
+        QStringList arguments;
+        bool reopens;
+    };
+    const Case cases[] = {
+        {"no arguments", {}, true},
+        {"the autostart entry", {QStringLiteral("--login")}, true},
+        {"a web address", {QStringLiteral("https://example.com/")}, false},
+        {"a file", {QStringLiteral("file:///tmp/a.ics")}, false},
+        {"a broken link", {QStringLiteral("orvocalendar://x; rm -rf ~")}, false},
+        {"an action without its name", {QStringLiteral("--action")}, false},
+        {"a link of ours, which is opened instead", {QStringLiteral("orvoagenda://agenda")}, false},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(LaunchArguments::parse(c.arguments).asksToReopen(), c.reopens) << c.name;
+}

@@ -1,12 +1,19 @@
 #include "Tivani/App/SingleInstance.h"
 
+#include "Tivani/App/LaunchArguments.h"
+
 #include "tests/fakes/PrivateBus.h"
 #include "tests/support/AsyncTestSupport.h"
 
+#include <QCoreApplication>
 #include <QDBusMessage>
+
+#include <atomic>
+#include <thread>
 
 #include <gtest/gtest.h>
 
+using orvo::app::LaunchArguments;
 using orvo::app::SingleInstance;
 using namespace std::chrono_literals;
 
@@ -58,6 +65,34 @@ TEST_F(SingleInstanceTest, ALaterCopyWithoutLinksAsksToBeShownAgain) {
     ASSERT_TRUE(orvo::test::processEventsUntil([&] { return activated.count() == 1; }, 5s));
     copy.join();
     EXPECT_EQ(second, SingleInstance::Role::forwarded);
+}
+
+// A later start given only what is not ours (a web address, a file) asked for something else:
+// the running copy is neither shown again nor sent anything.
+TEST_F(SingleInstanceTest, ALaterCopyGivenOnlyForeignLinksHandsNothingOver) {
+    SingleInstance first(bus.connect(QStringLiteral("first")));
+    ASSERT_EQ(first.claim({}), SingleInstance::Role::primary);
+    int requests = 0;
+    QObject::connect(&first, &SingleInstance::activateRequested, [&requests] { ++requests; });
+    QObject::connect(&first, &SingleInstance::openRequested, [&requests] { ++requests; });
+
+    for (const QStringList& arguments :
+         {QStringList{QStringLiteral("https://example.com/")},
+          QStringList{QStringLiteral("file:///etc/passwd"), QStringLiteral("not a link")}}) {
+        std::atomic<bool> done = false;
+        SingleInstance::Role second = SingleInstance::Role::alone;
+        std::thread copy([&] {
+            SingleInstance instance(bus.connect(QStringLiteral("second")));
+            second = instance.claimFor(LaunchArguments::parse(arguments));
+            done = true;
+        });
+        // A request sent would be answered by this loop before the copy could end.
+        ASSERT_TRUE(orvo::test::processEventsUntil([&] { return done.load(); }, 5s));
+        copy.join();
+        QCoreApplication::processEvents();
+        EXPECT_EQ(second, SingleInstance::Role::forwarded) << arguments.join(u' ').toStdString();
+        EXPECT_EQ(requests, 0) << arguments.join(u' ').toStdString();
+    }
 }
 
 TEST_F(SingleInstanceTest, ALaterCopyHandsItsActionOver) {

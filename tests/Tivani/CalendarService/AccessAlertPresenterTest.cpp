@@ -50,7 +50,7 @@ TEST(AccessAlertPresenter, AnswersTheButtonChosenAndTheSuppressionBox) {
          PrivacyEntity::calendars,
          "Open Settings",
          false,
-         "Calendar pending 'Full access' authorization",
+         "Orvo Calendar has no access to your calendars",
          {true, false}},
         {"cancel and never again",
          PrivacyEntity::reminders,
@@ -69,6 +69,43 @@ TEST(AccessAlertPresenter, AnswersTheButtonChosenAndTheSuppressionBox) {
         EXPECT_EQ(shownText, c.text);
         presenter.closePopovers();
         EXPECT_EQ(closings, 1);
+    }
+}
+
+// The store's own question has just been answered "Don't Allow": that answer was the choice,
+// and an alert at once would call it an error. A refusal given earlier still gets its guide.
+TEST(AccessAlertPresenter, ARefusalJustGivenInTheStoresQuestionShowsNoAlert) {
+    ScopedEnvironment english{{"LANGUAGE", "en"}, {"LC_ALL", "en_US.UTF-8"}};
+    AccessAlertPresenter presenter;
+    presenter.noteRefusal(PrivacyEntity::calendars);
+
+    bool shown = false;
+    // Answers an alert that should not have come, so that the test ends either way.
+    QTimer::singleShot(0, [&shown] {
+        if (auto* alert = qobject_cast<QMessageBox*>(QApplication::activeModalWidget())) {
+            shown = true;
+            alert->reject();
+        }
+    });
+    EXPECT_EQ(presenter.present(PrivacyEntity::calendars), AccessAlertAnswer{});
+    QApplication::processEvents();
+    EXPECT_FALSE(shown) << "no alert for the choice just made";
+
+    struct Case {
+        const char* what;
+        PrivacyEntity entity;
+        QString text;
+    } laterAlerts[] = {
+        {"another kind", PrivacyEntity::reminders, "Reminders pending authorization"},
+        {"the next request, about the refusal given before", PrivacyEntity::calendars,
+         "Orvo Calendar has no access to your calendars"},
+    };
+    for (const Case& c : laterAlerts) {
+        SCOPED_TRACE(c.what);
+        QString shownText;
+        answerWhenShown(QStringLiteral("Cancel"), false, &shownText);
+        EXPECT_EQ(presenter.present(c.entity), AccessAlertAnswer{});
+        EXPECT_EQ(shownText, c.text);
     }
 }
 

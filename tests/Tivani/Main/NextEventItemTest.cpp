@@ -197,6 +197,24 @@ TEST_F(NextEventGroupListTest, ARowOpensItsDetailsBesideItself) {
     EXPECT_TRUE(clicked->isHoldingClicks()) << "one details at a time";
 }
 
+// "Open" brings the agenda window forward: no popover may stay floating over it.
+TEST_F(NextEventGroupListTest, OpenClosesEveryPopoverFirst) {
+    std::vector<std::size_t> popoversWhenOpened;
+    auto withOpen = services();
+    withOpen.details.actions.openEvent = [&popoversWhenOpened](const orvo::core::EventModel&) {
+        std::size_t visible = 0;
+        for (const auto& popover : Popover::openPopovers())
+            if (popover->window() != nullptr && popover->window()->isVisible())
+                ++visible;
+        popoversWhenOpened.push_back(visible);
+    };
+    NextEventItem next(NextEventType::event, item, withOpen, detailsShown);
+    const auto rows = openGroupList(next, QPoint(1700, 30));
+    ASSERT_EQ(rows.size(), 2u);
+    rows[0]->viewModel()->makeDetailsViewModel()->openTapped();
+    EXPECT_EQ(popoversWhenOpened, std::vector<std::size_t>{0}) << "the list was left open";
+}
+
 TEST_F(NextEventGroupListTest, ARightClickOpensTheRowsMenuWhereItWasClicked) {
     NextEventItem next(NextEventType::event, item, services(), detailsShown);
     // Within the offscreen screen, which the menu keeps to.

@@ -71,21 +71,29 @@ TEST_F(NextEventViewTest, NewAlertIsShownBeforeThePreviousCloses) {
     EXPECT_EQ(closed, 1);
 }
 
-TEST_F(NextEventViewTest, HiddenWithoutAnEventAndTitleHiddenAtLengthZero) {
+// The face has no parent: were it ever shown, it would be a window of its own on the desktop.
+// The tray item alone comes and goes with the event.
+TEST_F(NextEventViewTest, NeverAWindowOfItsOwnAndTitleHiddenAtLengthZero) {
     preferences.eventStatusItemLength.set(0);
     calendarService.entries = {meeting(QStringLiteral("a"), 10, 40)};
     auto model = makeModel();
     NextEventView view(*model, fakePresenter(), scheduler);
     scheduler->advanceBy(1ms);
-    EXPECT_FALSE(view.isHidden());
+    QApplication::processEvents();
+    EXPECT_FALSE(view.isVisible());
     const QImage withoutTitle = ViewBindings::asImage(&view);
     preferences.eventStatusItemLength.set(18);
     const QImage withTitle = ViewBindings::asImage(&view);
+    ASSERT_FALSE(withoutTitle.isNull());
     EXPECT_LT(withoutTitle.width(), withTitle.width());
     calendarService.entries.clear();
     calendarService.announceDataChange();
     scheduler->advanceBy(1s);
-    EXPECT_TRUE(view.isHidden());
+    calendarService.entries = {meeting(QStringLiteral("b"), 20, 40)};
+    calendarService.announceDataChange();
+    scheduler->advanceBy(1s);
+    QApplication::processEvents();
+    EXPECT_FALSE(view.isVisible()) << "not even for the next event";
 }
 
 struct Look {

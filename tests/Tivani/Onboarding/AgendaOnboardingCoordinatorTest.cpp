@@ -4,6 +4,7 @@
 #include "Tivani/Onboarding/AgendaOnboarding.h"
 #include "tests/OrvoKit/fakes/InMemoryPreferences.h"
 
+#include <QCoreApplication>
 #include <QWidget>
 
 #include <optional>
@@ -140,6 +141,26 @@ TEST(AgendaOnboardingCoordinator, TheDeferredAccessRequestRunsOnceAndOnlyWhenDef
         f.coordinator->model()->finish();
         EXPECT_EQ(requests, deferred ? 1 : 0) << deferred;
     }
+}
+
+// Alt+F4 on the panel: the real panel, closed as the window manager closes it.
+TEST(AgendaOnboardingCoordinator, ClosingThePanelFromOutsideCountsAsSkip) {
+    CoordinatorFixture f;
+    ASSERT_TRUE(f.coordinator->prepareAtLaunch({}, {}));
+    int requests = 0;
+    std::vector<bool> finishes;
+    f.coordinator->show([&requests] { ++requests; },
+                        [&finishes](bool showInDock) { finishes.push_back(showInDock); });
+    QWidget* panel = f.coordinator->panel().panel();
+    ASSERT_NE(panel, nullptr);
+    ASSERT_TRUE(panel->isVisible());
+    panel->close();
+    QCoreApplication::processEvents();
+    EXPECT_EQ(requests, 1) << "access is asked for as on Skip";
+    EXPECT_EQ(finishes, std::vector<bool>{true});
+    EXPECT_TRUE(f.completed());
+    EXPECT_EQ(f.coordinator->model(), nullptr);
+    EXPECT_EQ(f.coordinator->panel().panel(), nullptr);
 }
 
 TEST(AgendaOnboardingCoordinator, WindowRequestsWaitForTheIntroductionAndOnlyTheLastRuns) {

@@ -6,6 +6,7 @@
 #include "tests/support/AsyncTestSupport.h"
 
 #include "OrvoKit/Appearance/OrvoApplicationAppearance.h"
+#include "OrvoKit/Onboarding/OrvoPermissionRow.h"
 #include "OrvoKit/Onboarding/OrvoPillButton.h"
 
 #include <QAbstractButton>
@@ -171,6 +172,30 @@ TEST(AgendaOnboardingView, SkipOnTheFirstStepFinishesWithTheStoredPlace) {
     EXPECT_EQ(intro.finishes, QList<bool>{true});
 }
 
+// The access switches live on the General page of the settings: the row sends the user there.
+TEST(AgendaOnboardingView, ThePermissionRowNamesThePageWithTheAccessSwitches) {
+    struct Case {
+        OrvoLanguage language;
+        QString page;
+    } cases[] = {
+        {OrvoLanguage::en, QStringLiteral("Settings › General")},
+        {OrvoLanguage::pt, QStringLiteral("Ajustes › Geral")},
+    };
+    for (const Case& c : cases) {
+        Introduction intro(c.language);
+        intro.model().next();
+        intro.model().continueFromCalendar();
+        intro.model().back();
+        settle();
+        ASSERT_EQ(intro.model().step(), AgendaOnboardingModel::Step::calendar);
+        const auto* row = intro.panel()->findChild<orvo::kit::OrvoPermissionRow*>();
+        ASSERT_NE(row, nullptr);
+        const QString detail = row->detailLabel()->text();
+        EXPECT_TRUE(detail.contains(c.page)) << detail.toStdString();
+        intro.model().finish();
+    }
+}
+
 } // namespace
 
 namespace {
@@ -233,6 +258,37 @@ TEST(StoreAccessPrompt, AllowingEventsAddsALocalCalendarWhereThereIsNone) {
     ASSERT_TRUE(orvo::test::processEventsUntil(
         [&] { return !store->calendars(orvo::platform::calendarstore::EntityType::event).empty(); },
         std::chrono::seconds(5)));
+}
+
+// The refusal is reported, so that the access alert does not call the choice just made an
+// error; an answer of Allow is not.
+TEST(StoreAccessPrompt, ARefusalInTheDialogIsReported) {
+    using orvo::platform::calendarstore::EntityType;
+    for (const bool allow : {false, true}) {
+        QTemporaryDir home;
+        orvo::platform::calendarstore::CalendarStoreOptions options;
+        options.rootPath = home.filePath(QStringLiteral("calendars"));
+        options.consentPath = home.filePath(QStringLiteral("consent.json"));
+        options.watchForChanges = false;
+        std::shared_ptr<orvo::platform::calendarstore::CalendarStore> store;
+        std::vector<EntityType> refusals;
+        options.accessPrompt = orvo::app::StoreAccessPrompt::forStore(
+            options.rootPath, [&store] { return store; },
+            [&refusals](EntityType type) { refusals.push_back(type); });
+        store = std::make_shared<orvo::platform::calendarstore::CalendarStore>(options);
+
+        auto asking = store->requestAccess(EntityType::reminder);
+        settle();
+        QMessageBox* box = visibleBox();
+        ASSERT_NE(box, nullptr) << allow;
+        for (QAbstractButton* button : box->buttons())
+            if (button->text() == (allow ? QStringLiteral("Allow") : QStringLiteral("Don't Allow")))
+                button->click();
+        const auto outcome = orvo::test::waitForOutcome(std::move(asking));
+        ASSERT_TRUE(outcome.value.has_value()) << allow;
+        EXPECT_EQ(refusals, allow ? std::vector<EntityType>{}
+                                  : std::vector<EntityType>{EntityType::reminder});
+    }
 }
 
 } // namespace
