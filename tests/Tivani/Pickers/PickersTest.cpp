@@ -91,7 +91,7 @@ const char* const tzdataExcerpt = "# version 2025b\n"
                                   "L Europe/Brussels Europe/Amsterdam\n";
 
 TEST(TimeZoneOptions, ListUtcAndTheSystemDatabasesNamesOncePerZone) {
-    const QStringList known =
+    QStringList known =
         knownTimeZoneIdentifiers(IanaZoneNames::fromTzdataText(QString::fromLatin1(tzdataExcerpt)));
     struct Case {
         const char* identifier;
