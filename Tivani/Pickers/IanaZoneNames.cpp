@@ -32,10 +32,10 @@ QString databasePath() {
 IanaZoneNames IanaZoneNames::fromTzdataText(QStringView text) {
     IanaZoneNames names;
     for (const QStringView line : text.split(u'\n')) {
-        if (!line.startsWith(u"L "))
-            continue;
         const QList<QStringView> fields = line.split(u' ', Qt::SkipEmptyParts);
-        if (fields.size() == 3)
+        if (fields.size() >= 2 && fields[0] == u"Z")
+            names.zones_.insert(fields[1].toString());
+        else if (fields.size() == 3 && fields[0] == u"L")
             names.links_.insert(fields[2].toString(), fields[1].toString());
     }
     return names;
@@ -52,6 +52,27 @@ const IanaZoneNames& IanaZoneNames::system() {
 }
 
 QString IanaZoneNames::ianaName(const QString& identifier) const {
+    if (const QString defined = definedZoneName(identifier); !defined.isEmpty())
+        return defined;
+    return linkedZoneName(identifier);
+}
+
+QString IanaZoneNames::definedZoneName(const QString& identifier) const {
+    if (zones_.contains(identifier))
+        return identifier;
+    const icu::UnicodeString icuIdentifier = platform::toIcu(identifier);
+    const int32_t count = icu::TimeZone::countEquivalentIDs(icuIdentifier);
+    for (int32_t index = 0; index < count; ++index) {
+        const QString name =
+            platform::fromIcu(icu::TimeZone::getEquivalentID(icuIdentifier, index));
+        if (zones_.contains(name) && areSameZone(name, identifier))
+            return name;
+    }
+    return {};
+}
+
+// Older databases link an old name to the new one ("Asia/Calcutta" to "Asia/Kolkata").
+QString IanaZoneNames::linkedZoneName(const QString& identifier) const {
     QString name = identifier;
     for (int hop = 0; hop < maximumLinkHops; ++hop) {
         const auto target = links_.constFind(name);

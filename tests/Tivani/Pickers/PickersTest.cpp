@@ -79,7 +79,8 @@ TEST(TimeZoneOptions, TheDatabaseListHoldsTheLocations) {
 }
 
 // A few lines as the system's compact zone database writes them: renamed zones with their old
-// names as links, and zones folded into others (which keep their own names in the list).
+// names as links, or as zones of their own whose old names link elsewhere, and zones folded
+// into others (which keep their own names in the list).
 const char* const tzdataExcerpt = "# version 2025b\n"
                                   "Z Asia/Kolkata 5:53:28 - LMT 1854 Jun 28\n"
                                   "L Etc/UTC UTC\n"
@@ -88,7 +89,9 @@ const char* const tzdataExcerpt = "# version 2025b\n"
                                   "L Asia/Ho_Chi_Minh Asia/Saigon\n"
                                   "L Europe/Kyiv Europe/Kiev\n"
                                   "L Europe/Berlin Europe/Oslo\n"
-                                  "L Europe/Brussels Europe/Amsterdam\n";
+                                  "L Europe/Brussels Europe/Amsterdam\n"
+                                  "Z Africa/Asmara 2:35:32 - LMT 1870\n"
+                                  "L Africa/Nairobi Africa/Asmera\n";
 
 TEST(TimeZoneOptions, ListUtcAndTheSystemDatabasesNamesOncePerZone) {
     QStringList known =
@@ -110,6 +113,9 @@ TEST(TimeZoneOptions, ListUtcAndTheSystemDatabasesNamesOncePerZone) {
         {"Europe/Oslo", true},
         {"Europe/Amsterdam", true},
         {"Europe/Berlin", true},
+        {"Africa/Asmara", true},
+        {"Africa/Asmera", false},
+        {"Africa/Nairobi", true},
     };
     for (const auto& c : cases)
         EXPECT_EQ(known.contains(QString::fromLatin1(c.identifier)), c.listed) << c.identifier;
