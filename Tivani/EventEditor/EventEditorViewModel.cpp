@@ -47,9 +47,9 @@ EventEditorViewModel::EventEditorViewModel(Date startDate, std::optional<core::E
                  : core::EventTitleParserLanguage::english;
 
     const Calendar calendar = services_.dateProvider->calendar();
-    const auto editedZone = editing ? editing->ownTimeZone() : std::nullopt;
-    selectedTimeZoneIdentifier_ =
-        editedZone ? editedZone->identifier() : calendar.timeZone().identifier();
+    selectedTimeZoneIdentifier_ = editing && editing->timeZone
+                                      ? editing->timeZone->identifier()
+                                      : calendar.timeZone().identifier();
     editingEvent_ = std::move(editing);
 
     connect(basics_.get(), &EditorBasics::recurrenceChanged, this,
@@ -72,8 +72,8 @@ EventEditorViewModel::~EventEditorViewModel() = default;
 
 void EventEditorViewModel::loadEditedEvent(const core::EventModel& event) {
     Calendar calendar = services_.dateProvider->calendar();
-    if (const auto zone = event.ownTimeZone())
-        calendar = calendar.withTimeZone(*zone);
+    if (event.timeZone)
+        calendar = calendar.withTimeZone(*event.timeZone);
     const EditableEventFields fields = EditableEventFields::of(event, calendar);
     setTitle(fields.title);
     setAllDay(event.isAllDay);

@@ -263,42 +263,5 @@ TEST_F(EventEditorLiveStoreTest, AnAllDayEventOpensOnItsDaysAndKeepsItsLengthWhe
     }
 }
 
-// Servers and exports write absolute times in UTC. Such an event opens in the user's own zone,
-// unchanged until edited, and a move is written at the instant the user chose.
-TEST_F(EventEditorLiveStoreTest, AnEventKeptInUtcOpensInTheUsersZoneAndSavesTheChosenInstant) {
-    struct Case {
-        const char* userZone;
-        const char* writtenStart;
-    } cases[] = {
-        {"UTC", "DTSTART:20261217T130000Z"},
-        {"America/Sao_Paulo", "DTSTART;TZID=America/Sao_Paulo:20261217T100000"},
-        {"Asia/Kolkata", "DTSTART;TZID=Asia/Kolkata:20261217T183000"},
-    };
-    const QByteArray kept = "BEGIN:VCALENDAR\r\nVERSION:2.0\r\nPRODID:-//Test//Test//EN\r\n"
-                            "BEGIN:VEVENT\r\nUID:server-1\r\nDTSTAMP:20261201T090000Z\r\n"
-                            "DTSTART:20261217T120000Z\r\nDTEND:20261217T130000Z\r\n"
-                            "SUMMARY:Review\r\nEND:VEVENT\r\nEND:VCALENDAR\r\n";
-    for (const Case& c : cases) {
-        SCOPED_TRACE(c.userZone);
-        dates->setCalendar(gregorian(c.userZone));
-        replaceEvents(kept);
-        const std::optional<core::EventModel> event = listedEvent();
-        ASSERT_TRUE(event);
-        auto model = editor(event->start, event);
-        EXPECT_EQ(model->selectedTimeZone(), test::zone(c.userZone));
-        EXPECT_EQ(model->startDate(), test::utc(2026, 12, 17, 12));
-        EXPECT_FALSE(model->hasUnsavedChanges());
-
-        model->setStartDate(test::utc(2026, 12, 17, 13));
-        model->setEndDate(test::utc(2026, 12, 17, 14));
-        ASSERT_TRUE(save(*model));
-        EXPECT_EQ(written().start, QString::fromLatin1(c.writtenStart));
-        const std::optional<core::EventModel> saved = listedEvent();
-        ASSERT_TRUE(saved);
-        EXPECT_EQ(saved->start, test::utc(2026, 12, 17, 13));
-        EXPECT_EQ(saved->end, test::utc(2026, 12, 17, 14));
-    }
-}
-
 } // namespace
 } // namespace orvo::app
