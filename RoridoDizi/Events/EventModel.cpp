@@ -1,14 +1,38 @@
 #include "RoridoDizi/Events/EventModel.h"
 
+#include <unicode/timezone.h>
+
 namespace orvo::core {
 
 using platform::CalendarComponent;
 using platform::ComparisonResult;
 
+namespace {
+
+// Every name of UTC and GMT ("UTC", "Etc/UTC", "Zulu", "GMT", "Etc/Greenwich", …) shares one
+// of these two canonical names.
+bool isUniversalTime(const platform::TimeZone& zone) {
+    icu::UnicodeString identifier;
+    zone.icu().getID(identifier);
+    icu::UnicodeString canonical;
+    UErrorCode status = U_ZERO_ERROR;
+    icu::TimeZone::getCanonicalID(identifier, canonical, status);
+    return U_SUCCESS(status) && (canonical == icu::UnicodeString(u"Etc/UTC") ||
+                                 canonical == icu::UnicodeString(u"Etc/GMT"));
+}
+
+} // namespace
+
+std::optional<platform::TimeZone> EventModel::ownTimeZone() const {
+    if (timeZone && isUniversalTime(*timeZone))
+        return std::nullopt;
+    return timeZone;
+}
+
 std::optional<platform::TimeZone> EventModel::durationTimeZone(bool forceLocal) const {
     if (forceLocal || !participants.empty())
         return std::nullopt;
-    return timeZone;
+    return ownTimeZone();
 }
 
 DateRange EventModel::range(std::shared_ptr<const DateProviding> dateProvider,

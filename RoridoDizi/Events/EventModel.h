@@ -59,6 +59,11 @@ struct EventModel {
     EventID eventID() const { return EventID::fromAppId(id); }
     CalendarID calendarID() const { return CalendarID::fromAppId(calendar.id); }
 
+    // The zone the event's times are told in, where the user sees or edits them: its own zone,
+    // or none (the local zone) for a floating event and for one kept in UTC. Servers and
+    // exports write absolute times in UTC, a zone no one keeps their day in, so those times
+    // read as the user's own.
+    std::optional<platform::TimeZone> ownTimeZone() const;
     // The zone to show the times in; none means the local zone. Meetings always show local
     // times, since their participants may sit anywhere.
     std::optional<platform::TimeZone> durationTimeZone(bool forceLocal) const;

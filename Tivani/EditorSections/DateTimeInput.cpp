@@ -1,8 +1,8 @@
 #include "Tivani/EditorSections/DateTimeInput.h"
 
 #include "Tivani/Controls/InputBorder.h"
+#include "Tivani/EditorSections/DateTimeInputFormats.h"
 #include "Tivani/Strings/StringTable.h"
-#include "RoridoDizi/L10n.h"
 #include "platform/foundation/Calendar.h"
 
 #include <QDateEdit>
@@ -24,19 +24,6 @@ const platform::CalendarComponents wallClockFields = {
 platform::Calendar wallClockIn(const platform::TimeZone& zone) {
     return platform::Calendar(platform::Calendar::Identifier::gregorian, platform::Locale::posix(),
                               zone);
-}
-
-// Dates and times of the editors read in the language of their other texts, not the system's.
-QLocale fieldLocale() {
-    return QLocale(core::L10n::isPortuguese() ? QStringLiteral("pt_BR") : QStringLiteral("en_US"));
-}
-
-// The locale's short date with the whole year, so that typing a year is never ambiguous.
-QString dateFormat(const QLocale& locale) {
-    QString format = locale.dateFormat(QLocale::ShortFormat);
-    if (!format.contains(QLatin1String("yyyy")))
-        format.replace(QLatin1String("yy"), QLatin1String("yyyy"));
-    return format;
 }
 
 // Read by assistive technology only; the fields show no label.
@@ -62,9 +49,11 @@ DateTimeInput::DateTimeInput(platform::Date date, bool showTime, platform::TimeZ
     : QWidget(parent), date_(date), showTime_(showTime), timeZone_(std::move(timeZone)),
       isInvalid_(isInvalid), dateField_(new QDateEdit(this)), timeField_(new QTimeEdit(this)),
       border_(new InputBorder(this)) {
-    const QLocale locale = fieldLocale();
-    styleAsTextField(dateField_, locale, dateFormat(locale));
-    styleAsTextField(timeField_, locale, locale.timeFormat(QLocale::ShortFormat));
+    // The user's formats, as the agenda and the other dates on screen read them; the language
+    // of the editor's texts does not decide how a date is written.
+    const DateTimeInputFormats formats = DateTimeInputFormats::of(platform::Locale::current());
+    styleAsTextField(dateField_, formats.locale, formats.date);
+    styleAsTextField(timeField_, formats.locale, formats.time);
     dateField_->setAccessibleName(accessibleLabel("Date"));
     timeField_->setAccessibleName(accessibleLabel("Time"));
 

@@ -1,6 +1,7 @@
 #include "Tivani/Pickers/TimeZoneOptions.h"
 
 #include "platform/foundation/Collation.h"
+#include "platform/foundation/IcuText.h"
 #include "platform/foundation/TimeZone.h"
 
 #include <unicode/strenum.h>
@@ -24,19 +25,20 @@ QString gmtDisplayString(int secondsFromGMT) {
         .arg(magnitude % 3600 / 60, 2, 10, QLatin1Char('0'));
 }
 
-QStringList knownTimeZoneIdentifiers() {
+QStringList knownTimeZoneIdentifiers(const IanaZoneNames& names) {
+    // UTC is no location, yet events and people pick it.
+    QStringList identifiers{QStringLiteral("UTC")};
     UErrorCode status = U_ZERO_ERROR;
     std::unique_ptr<icu::StringEnumeration> zones(icu::TimeZone::createTimeZoneIDEnumeration(
         UCAL_ZONE_TYPE_CANONICAL_LOCATION, nullptr, nullptr, status));
-    QStringList identifiers;
     if (U_FAILURE(status) || zones == nullptr)
         return identifiers;
     while (const icu::UnicodeString* zone = zones->snext(status)) {
         if (U_FAILURE(status))
             break;
-        identifiers.append(
-            QString(reinterpret_cast<const QChar*>(zone->getBuffer()), zone->length()));
+        identifiers.append(names.ianaName(platform::fromIcu(*zone)));
     }
+    identifiers.removeDuplicates();
     return identifiers;
 }
 

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "Tivani/Pickers/IanaZoneNames.h"
+
 #include "platform/foundation/Date.h"
 #include "platform/foundation/Locale.h"
 
@@ -22,8 +24,9 @@ struct TimeZoneOption {
 // The offset as "GMT+05:45": sign ("+" also for zero), then two-digit hours and minutes.
 QString gmtDisplayString(int secondsFromGMT);
 
-// The zones of the time-zone database, by their location names.
-QStringList knownTimeZoneIdentifiers();
+// UTC and the zones of the time-zone database by their location names, as the system's own
+// database names them ("Asia/Kolkata", not ICU's older "Asia/Calcutta").
+QStringList knownTimeZoneIdentifiers(const IanaZoneNames& names = IanaZoneNames::system());
 
 // The zones of `identifiers` that exist, ordered by their offset at `at`, and by identifier in
 // the locale's case-insensitive order where offsets are equal.

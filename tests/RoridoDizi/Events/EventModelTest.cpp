@@ -111,6 +111,27 @@ TEST(EventModel, DurationTimeZoneIsLocalForMeetingsAndWhenForced) {
     EXPECT_TRUE(meeting.isMeeting());
 }
 
+TEST(EventModel, TimesKeptInUtcAreToldInTheUsersZoneAndRealZonesKeepTheirOwn) {
+    struct Case {
+        const char* zone; // nullptr: floating
+        bool isOwn;
+    } cases[] = {
+        {"UTC", false},         {"Etc/UTC", false},       {"Zulu", false},
+        {"GMT", false},         {"Etc/Greenwich", false}, {"America/Sao_Paulo", true},
+        {"Asia/Kolkata", true}, {"Europe/London", true},  {"Africa/Abidjan", true},
+        {nullptr, false},
+    };
+    for (const auto& c : cases) {
+        EventModel event = sampleEvent();
+        event.timeZone = c.zone ? std::optional(zone(c.zone)) : std::nullopt;
+        const auto expected = c.isOwn ? event.timeZone : std::nullopt;
+        const char* what = c.zone ? c.zone : "floating";
+        EXPECT_EQ(event.ownTimeZone(), expected) << what;
+        EXPECT_EQ(event.durationTimeZone(false), expected) << what;
+        EXPECT_EQ(event.durationTimeZone(true), std::nullopt) << what;
+    }
+}
+
 TEST(EventModel, InProgressFromTheStartSecondUntilTheEndSecond) {
     EventModel event = sampleEvent();
     event.start = utc(2026, 3, 10, 9).addingSeconds(0.7);

@@ -1,4 +1,5 @@
 #include "Tivani/EditorSections/DateTimeInput.h"
+#include "Tivani/EditorSections/DateTimeInputFormats.h"
 
 #include "Tivani/Controls/InputBorder.h"
 
@@ -155,6 +156,88 @@ TEST(DateTimeInput, TheInvalidOutlineSurroundsBothFieldsAndGoesEntirely) {
 
     input->setInvalid(false);
     EXPECT_FALSE(border->isVisible()) << "a valid input has no outline at all";
+}
+
+// Sets the user's formats for one test and puts the previous ones back.
+class UserLocale {
+public:
+    explicit UserLocale(const char* name) : previous_(qgetenv("LC_ALL")) {
+        qputenv("LC_ALL", QByteArray(name) + ".UTF-8");
+    }
+    ~UserLocale() {
+        if (previous_.isEmpty())
+            qunsetenv("LC_ALL");
+        else
+            qputenv("LC_ALL", previous_);
+    }
+    UserLocale(const UserLocale&) = delete;
+    UserLocale& operator=(const UserLocale&) = delete;
+
+private:
+    QByteArray previous_;
+};
+
+struct LocaleCase {
+    const char* locale;
+    const char* dateFormat;
+    const char* timeFormat;
+    const char* shownDate;
+    const char* shownTime;
+};
+
+// 17 December 2026, 03:00 UTC.
+const Date decemberNightUtc = Date::fromSecondsSince1970(1'797'476'400);
+
+const LocaleCase localeCases[] = {
+    {"en_US", "M/d/yyyy", "h:mm\u202FAP", "12/17/2026", "3:00\u202FAM"},
+    {"pt_BR", "dd/MM/yyyy", "HH:mm", "17/12/2026", "03:00"},
+    {"cs_CZ", "dd.MM.yyyy", "H:mm", "17.12.2026", "3:00"},
+};
+
+TEST(DateTimeInputFormats, AreTheLocalesShortDateWithTheWholeYearAndItsShortTime) {
+    for (const LocaleCase& c : localeCases) {
+        SCOPED_TRACE(c.locale);
+        const auto formats = DateTimeInputFormats::of(platform::Locale(QLatin1String(c.locale)));
+        EXPECT_EQ(formats.date, QString::fromUtf8(c.dateFormat));
+        EXPECT_EQ(formats.time, QString::fromUtf8(c.timeFormat));
+        EXPECT_EQ(formats.locale.name(), QLatin1String(c.locale));
+    }
+}
+
+TEST(DateTimeInputFormats, QuotedTextStaysLiteralAndUnshownFieldsGo) {
+    const struct {
+        const char* icu;
+        const char* field;
+    } cases[] = {
+        {"d 'de' MMM 'de' y", "d 'de' MMM 'de' yyyy"},
+        {"h 'o''clock' a", "h 'o''clock' AP"},
+        {"G y-MM-dd", "yyyy-MM-dd"},
+        {"HH:mm zzzz", "HH:mm"},
+        {"EEE d.M.", "ddd d.M."},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(DateTimeInputFormats::fieldFormat(QString::fromUtf8(c.icu)),
+                  QString::fromUtf8(c.field))
+            << c.icu;
+}
+
+// The fields follow the user's formats, as the agenda does, whatever language the editor's own
+// texts are in.
+TEST(DateTimeInput, FieldsShowTheUsersLocaleFormats) {
+    for (const LocaleCase& c : localeCases) {
+        SCOPED_TRACE(c.locale);
+        const UserLocale user(c.locale);
+        QWidget form;
+        form.setAutoFillBackground(true);
+        auto* column = new QVBoxLayout(&form);
+        column->setContentsMargins(16, 16, 16, 16);
+        auto* input = new DateTimeInput(decemberNightUtc, true, zone("UTC"), false);
+        column->addWidget(input);
+        EXPECT_EQ(input->dateField()->text(), QString::fromUtf8(c.shownDate));
+        EXPECT_EQ(input->timeField()->text(), QString::fromUtf8(c.shownTime));
+        test::saveScreenshot(&form, test::kitTestOutputDirectory(),
+                             QStringLiteral("date-input-") + QLatin1String(c.locale));
+    }
 }
 
 struct Appearance {

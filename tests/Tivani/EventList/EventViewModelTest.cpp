@@ -126,6 +126,12 @@ TEST(EventViewModel, TimeTextForEachKindOfSpan) {
          "9:00 AM"},
         {"the event's own zone", "UTC", at(14), at(15), false, false,
          QStringLiteral("America/New_York"), "9:00 - 10:00 AM (EST)"},
+        {"an event kept in UTC reads in the user's zone, unnamed", "America/Sao_Paulo", at(14),
+         at(15), false, false, QStringLiteral("UTC"), "11:00 AM - 12:00 PM"},
+        {"a reminder due in UTC too", "Asia/Kolkata", at(9), at(9), false, true,
+         QStringLiteral("Etc/UTC"), "2:30 PM"},
+        {"a real zone keeps its name", "Asia/Kolkata", at(14), at(15), false, false,
+         QStringLiteral("America/Sao_Paulo"), "11:00 AM - 12:00 PM (GMT-3)"},
         {"the night the clocks go forward in Prague", "Europe/Prague", utc(2026, 3, 29, 0),
          utc(2026, 3, 29, 2), false, false, std::nullopt, "1:00 - 4:00 AM"},
     };

@@ -11,6 +11,7 @@
 #include "tests/RoridoDizi/FixedDateProvider.h"
 
 #include <QApplication>
+#include <QFile>
 #include <QMenu>
 #include <QPushButton>
 #include <QSpinBox>
@@ -20,6 +21,7 @@
 #include <algorithm>
 
 using orvo::app::gmtDisplayString;
+using orvo::app::IanaZoneNames;
 using orvo::app::knownTimeZoneIdentifiers;
 using orvo::app::MonthPickerViewController;
 using orvo::app::timeZoneOptions;
@@ -74,6 +76,89 @@ TEST(TimeZoneOptions, TheDatabaseListHoldsTheLocations) {
     const QStringList known = knownTimeZoneIdentifiers();
     EXPECT_GT(known.size(), 300);
     EXPECT_TRUE(known.contains(QStringLiteral("Europe/Paris")));
+}
+
+// A few lines as the system's compact zone database writes them: renamed zones with their old
+// names as links, or as zones of their own whose old names link elsewhere, and zones folded
+// into others (which keep their own names in the list).
+const char* const tzdataExcerpt = "# version 2025b\n"
+                                  "Z Asia/Kolkata 5:53:28 - LMT 1854 Jun 28\n"
+                                  "L Etc/UTC UTC\n"
+                                  "L America/Nuuk America/Godthab\n"
+                                  "L Asia/Kolkata Asia/Calcutta\n"
+                                  "L Asia/Ho_Chi_Minh Asia/Saigon\n"
+                                  "L Europe/Kyiv Europe/Kiev\n"
+                                  "L Europe/Berlin Europe/Oslo\n"
+                                  "L Europe/Brussels Europe/Amsterdam\n"
+                                  "Z Africa/Asmara 2:35:32 - LMT 1870\n"
+                                  "L Africa/Nairobi Africa/Asmera\n";
+
+TEST(TimeZoneOptions, ListUtcAndTheSystemDatabasesNamesOncePerZone) {
+    QStringList known =
+        knownTimeZoneIdentifiers(IanaZoneNames::fromTzdataText(QString::fromLatin1(tzdataExcerpt)));
+    struct Case {
+        const char* identifier;
+        bool listed;
+    } cases[] = {
+        {"UTC", true},
+        {"America/Sao_Paulo", true},
+        {"Asia/Kolkata", true},
+        {"Asia/Calcutta", false},
+        {"Europe/Kyiv", true},
+        {"Europe/Kiev", false},
+        {"Asia/Ho_Chi_Minh", true},
+        {"Asia/Saigon", false},
+        {"America/Nuuk", true},
+        {"America/Godthab", false},
+        {"Europe/Oslo", true},
+        {"Europe/Amsterdam", true},
+        {"Europe/Berlin", true},
+        {"Africa/Asmara", true},
+        {"Africa/Asmera", false},
+        {"Africa/Nairobi", true},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(known.contains(QString::fromLatin1(c.identifier)), c.listed) << c.identifier;
+    EXPECT_EQ(known.removeDuplicates(), 0);
+}
+
+TEST(TimeZoneOptions, TheSystemsOwnDatabaseGivesTheCurrentNames) {
+    const QStringList known = knownTimeZoneIdentifiers();
+    if (!QFile::exists(QStringLiteral("/usr/share/zoneinfo/tzdata.zi")))
+        GTEST_SKIP() << "no tzdata on this system";
+    EXPECT_TRUE(known.contains(QStringLiteral("Asia/Kolkata")));
+    EXPECT_TRUE(known.contains(QStringLiteral("UTC")));
+    EXPECT_FALSE(known.contains(QStringLiteral("Asia/Calcutta")));
+}
+
+// Whatever zone the machine runs in: the user's zone is one entry with its offset, also when
+// it arrives under another of its names.
+TEST(TimeZonePicker, ShowsTheSelectedZoneOnceWithItsOffset) {
+    const QStringList known =
+        knownTimeZoneIdentifiers(IanaZoneNames::fromTzdataText(QString::fromLatin1(tzdataExcerpt)));
+    struct Case {
+        const char* selected;
+        const char* shown;
+        const char* reported;
+        bool isExtraEntry;
+    } cases[] = {
+        {"UTC", "(GMT+00:00) UTC", "UTC", false},
+        {"America/Sao_Paulo", "(GMT-03:00) America/Sao_Paulo", "America/Sao_Paulo", false},
+        {"Asia/Kolkata", "(GMT+05:30) Asia/Kolkata", "Asia/Kolkata", false},
+        {"Asia/Calcutta", "(GMT+05:30) Asia/Kolkata", "Asia/Kolkata", false},
+        {"Etc/UTC", "(GMT+00:00) UTC", "UTC", false},
+        {"Etc/GMT-3", "(GMT+03:00) Etc/GMT-3", "Etc/GMT-3", true},
+    };
+    TimeZonePicker picker(january, Locale(QStringLiteral("en_US")), known);
+    const int listed = picker.count();
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.selected);
+        picker.setSelectedIdentifier(QString::fromLatin1(c.selected));
+        EXPECT_EQ(picker.currentText(), QString::fromLatin1(c.shown));
+        EXPECT_EQ(picker.selectedIdentifier(), QString::fromLatin1(c.reported));
+        EXPECT_EQ(picker.count(), c.isExtraEntry ? listed + 1 : listed);
+        EXPECT_EQ(picker.findText(QString::fromLatin1(c.shown)), picker.currentIndex());
+    }
 }
 
 TEST(TimeZonePicker, KeepsAnUnknownZoneAsOneExtraEntry) {
