@@ -82,10 +82,15 @@ void EventEditorViewModel::saveEdit(core::EventDeletionScope scope) {
         confirmClose();
         return;
     }
+    // The event as the window opened it goes along, so that a change another program made
+    // meanwhile is kept, or refused in the error alert, rather than overwritten.
+    core::EventUpdate request = *update;
+    request.original = editingEvent_;
     setSaving(true);
     QPointer<EventEditorViewModel> weak(this);
     disposeBag_.insert((services_.calendarService
-                            ->updateEvent(editingEvent_->id, editingEvent_->start, *update, scope)
+                            ->updateEvent(editingEvent_->id, editingEvent_->start,
+                                          std::move(request), scope)
                             .asObservable() |
                         platform::rx::observeOn(services_.scheduler))
                            .subscribe(
