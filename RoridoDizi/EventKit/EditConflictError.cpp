@@ -31,7 +31,7 @@ QString name(EditMerge::Field field) {
     return {};
 }
 
-QString message(const std::vector<EditMerge::Field>& fields) {
+QString conflictMessage(const std::vector<EditMerge::Field>& fields) {
     QStringList names;
     for (EditMerge::Field field : fields)
         names.append(name(field));
@@ -48,6 +48,6 @@ QString message(const std::vector<EditMerge::Field>& fields) {
 } // namespace
 
 EditConflictError::EditConflictError(std::vector<EditMerge::Field> fields)
-    : Error(message(fields)), fields_(std::move(fields)) {}
+    : Error(conflictMessage(fields)), fields_(std::move(fields)) {}
 
 } // namespace orvo::core

@@ -40,7 +40,9 @@ using Field = EditMerge::Field;
 constexpr FieldRule rules[] = {
     {Field::title, [](const EventUpdate& u) { return u.title.has_value(); },
      [](EventUpdate& u) { u.title.reset(); },
-     [](const EventModel& a, const EventModel& b) { return a.title.trimmed() == b.title.trimmed(); }},
+     [](const EventModel& a, const EventModel& b) {
+         return a.title.trimmed() == b.title.trimmed();
+     }},
     {Field::times,
      [](const EventUpdate& u) {
          return u.start.has_value() || u.end.has_value() || u.isAllDay.has_value() ||

@@ -17,7 +17,7 @@ public:
     enum class Field { title, times, location, url, notes, recurrence, alerts, availability };
 
     struct Outcome {
-        EventUpdate update; // what may be written over the stored event
+        EventUpdate update;           // what may be written over the stored event
         std::vector<Field> conflicts; // changed on both sides; nothing may be written
     };
 

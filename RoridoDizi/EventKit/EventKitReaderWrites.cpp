@@ -184,7 +184,8 @@ EventUpdate EventKitReader::mergedWithStored(const EventUpdate& update,
     const std::optional<EventModel> mineModel = eventModel(mine);
     if (!storedModel || !mineModel)
         throw CalendarSourceError::notFound(QStringLiteral("o evento"));
-    EditMerge::Outcome outcome = EditMerge::resolve(*update.original, *storedModel, *mineModel, update);
+    EditMerge::Outcome outcome =
+        EditMerge::resolve(*update.original, *storedModel, *mineModel, update);
     if (!outcome.conflicts.empty())
         throw EditConflictError(std::move(outcome.conflicts));
     return std::move(outcome.update);

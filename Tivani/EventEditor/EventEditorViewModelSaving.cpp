@@ -88,25 +88,24 @@ void EventEditorViewModel::saveEdit(core::EventDeletionScope scope) {
     request.original = editingEvent_;
     setSaving(true);
     QPointer<EventEditorViewModel> weak(this);
-    disposeBag_.insert((services_.calendarService
-                            ->updateEvent(editingEvent_->id, editingEvent_->start,
-                                          std::move(request), scope)
-                            .asObservable() |
-                        platform::rx::observeOn(services_.scheduler))
-                           .subscribe(
-                               [](const platform::rx::Unit&) {},
-                               [weak](std::exception_ptr failure) {
-                                   if (!weak)
-                                       return;
-                                   weak->setSaving(false);
-                                   weak->setErrorFrom(failure);
-                               },
-                               [weak] {
-                                   if (!weak)
-                                       return;
-                                   weak->setSaving(false);
-                                   weak->confirmClose();
-                               }));
+    disposeBag_.insert(
+        (services_.calendarService
+             ->updateEvent(editingEvent_->id, editingEvent_->start, std::move(request), scope)
+             .asObservable() |
+         platform::rx::observeOn(services_.scheduler))
+            .subscribe([](const platform::rx::Unit&) {},
+                       [weak](std::exception_ptr failure) {
+                           if (!weak)
+                               return;
+                           weak->setSaving(false);
+                           weak->setErrorFrom(failure);
+                       },
+                       [weak] {
+                           if (!weak)
+                               return;
+                           weak->setSaving(false);
+                           weak->confirmClose();
+                       }));
 }
 
 std::optional<core::MeetingDraft> EventEditorViewModel::meetingDraft() const {

@@ -470,11 +470,15 @@ TEST_F(EventKitWrite, AnEditKeepsAnotherProgramsChangeAndRefusesToOverwriteIt) {
         std::vector<EditMerge::Field> conflicts; // none: the save goes through
         Version expected;
     } cases[] = {
-        {"no other change", {}, [] {
+        {"no other change",
+         {},
+         [] {
              EventUpdate e;
              e.title = QStringLiteral("Mine");
              return e;
-         }(), {}, {.title = "Mine"}},
+         }(),
+         {},
+         {.title = "Mine"}},
         {"they moved it and rewrote the notes, the edit renames it",
          {.start = "20260120T140000", .notes = "Their notes"},
          [] {
@@ -494,11 +498,15 @@ TEST_F(EventKitWrite, AnEditKeepsAnotherProgramsChangeAndRefusesToOverwriteIt) {
          }(),
          {},
          {.notes = "Their notes", .url = "https://example.com/mine"}},
-        {"both made the same change", {.location = "Hall"}, [] {
+        {"both made the same change",
+         {.location = "Hall"},
+         [] {
              EventUpdate e;
              e.location = QStringLiteral("Hall");
              return e;
-         }(), {}, {.location = "Hall"}},
+         }(),
+         {},
+         {.location = "Hall"}},
         {"both changed the location and the times",
          {.start = "20260120T140000", .location = "Hall"},
          [&] {
@@ -544,8 +552,7 @@ TEST_F(EventKitWrite, AnEditKeepsAnotherProgramsChangeAndRefusesToOverwriteIt) {
         ASSERT_TRUE(saved);
         const Version& e = c.expected;
         EXPECT_EQ(saved->title, QLatin1String(e.title));
-        EXPECT_EQ(saved->start,
-                  at(2026, 1, 20, QByteArray(e.start).mid(9, 2).toInt()));
+        EXPECT_EQ(saved->start, at(2026, 1, 20, QByteArray(e.start).mid(9, 2).toInt()));
         EXPECT_EQ(saved->location, QLatin1String(e.location));
         EXPECT_EQ(saved->notes, QLatin1String(e.notes));
         EXPECT_EQ(saved->url, QUrl(QLatin1String(e.url)));

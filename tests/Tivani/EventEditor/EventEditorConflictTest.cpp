@@ -124,8 +124,8 @@ protected:
         d.invitationComposer = std::make_shared<test::FakeInvitationComposer>();
         d.isTeamsAppInstalled = [] { return false; };
         d.titleReader = test::immediateTitleReader();
-        auto model = std::make_unique<EventEditorViewModel>(editing.start, editing, std::move(d),
-                                                            false);
+        auto model =
+            std::make_unique<EventEditorViewModel>(editing.start, editing, std::move(d), false);
         model->setOnCloseConfirmed([this] { ++closes; });
         processEventsUntil([&] { return model->selectedCalendarId().has_value(); });
         return model;
@@ -150,10 +150,12 @@ TEST_F(EventEditorConflictTest, SavingKeepsAnotherProgramsChangeOrSaysWhyItCanno
         const char* title; // as stored afterwards
         const char* location;
     } cases[] = {
-        {"the title changed here", [](EventEditorViewModel& m) { m.setTitle(QStringLiteral("Design review")); },
-         true, "Design review", "Hall"},
+        {"the title changed here",
+         [](EventEditorViewModel& m) { m.setTitle(QStringLiteral("Design review")); }, true,
+         "Design review", "Hall"},
         {"the place changed on both sides",
-         [](EventEditorViewModel& m) { m.setLocation(QStringLiteral("Kitchen")); }, false, "Review", "Hall"},
+         [](EventEditorViewModel& m) { m.setLocation(QStringLiteral("Kitchen")); }, false, "Review",
+         "Hall"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
