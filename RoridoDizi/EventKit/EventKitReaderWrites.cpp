@@ -122,6 +122,19 @@ store::Event EventKitReader::findEvent(const QString& id, Date occurrence) const
     return std::move(*event);
 }
 
+// A single event that another program moved after the edit began no longer starts at the
+// occurrence the edit names, but it is still the event being edited.
+store::Event EventKitReader::findEditedEvent(const QString& id, Date occurrence,
+                                             const EventUpdate& update) const {
+    if (auto event = store_->event(id, occurrence))
+        return std::move(*event);
+    if (update.original) {
+        if (auto event = store_->event(id); event && !event->hasRecurrenceRules())
+            return std::move(*event);
+    }
+    throw CalendarSourceError::notFound(QStringLiteral("o evento"));
+}
+
 StoreCalendar EventKitReader::writableCalendarOf(const store::Event& event) const {
     const auto calendar = store_->calendar(event.calendarId);
     if (!calendar)
@@ -168,7 +181,7 @@ MeetingResult EventKitReader::createEvent(const MeetingDraft& draft,
 // with the stored one instead.
 void EventKitReader::updateEvent(const QString& id, Date occurrence, const EventUpdate& update,
                                  EventDeletionScope scope) const {
-    store::Event event = findEvent(id, occurrence);
+    store::Event event = findEditedEvent(id, occurrence, update);
     const StoreCalendar calendar = writableCalendarOf(event);
     const EventUpdate merged = update.original ? mergedWithStored(update, calendar, event) : update;
     applyUpdate(merged, calendar, event);

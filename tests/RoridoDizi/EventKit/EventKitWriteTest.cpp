@@ -4,6 +4,7 @@
 #include "RoridoDizi/EventKit/NoEventKitPrivateExtras.h"
 #include "RoridoDizi/Sources/CalendarSourceError.h"
 #include "platform/calendarstore/CalendarStoreError.h"
+#include "platform/calendarstore/ItemFile.h"
 
 #include <gtest/gtest.h>
 
@@ -521,15 +522,23 @@ TEST_F(EventKitWrite, AnEditKeepsAnotherProgramsChangeAndRefusesToOverwriteIt) {
          {}},
     };
     const QString path = homePath + QLatin1String("/single.ics");
+    // True once the store has read the file as written.
+    const auto rewrite = [&](const QByteArray& contents) {
+        writeFile(path, contents);
+        return orvo::test::processEventsUntil([&] {
+            const auto event = store()->event(singleId);
+            return event && event->revision == platform::calendarstore::revisionOf(contents);
+        });
+    };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
-        writeFile(path, fileOf(Version{}));
+        ASSERT_TRUE(rewrite(fileOf(Version{})));
         const std::vector<EventModel> opened = homeEvents(at(2026, 1, 20), at(2026, 1, 21));
         const auto single = std::find_if(opened.begin(), opened.end(),
                                          [](const EventModel& e) { return e.id == singleId; });
         ASSERT_NE(single, opened.end());
-        writeFile(path, fileOf(c.other));
-        const QByteArray theirs = readFile(path);
+        const QByteArray theirs = fileOf(c.other);
+        ASSERT_TRUE(rewrite(theirs));
 
         EventUpdate edit = c.edit;
         edit.original = *single;
