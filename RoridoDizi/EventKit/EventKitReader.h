@@ -103,6 +103,16 @@ private:
     std::vector<Participant> participants(const platform::calendarstore::Event& event) const;
 
     platform::calendarstore::Event findEvent(const QString& id, platform::Date occurrence) const;
+    platform::calendarstore::Event findEditedEvent(const QString& id, platform::Date occurrence,
+                                                   const EventUpdate& update) const;
+    // The update less the fields whose stored change it would undo; throws EditConflictError
+    // when the update and the stored event changed the same field.
+    EventUpdate mergedWithStored(const EventUpdate& update,
+                                 const platform::calendarstore::StoreCalendar& calendar,
+                                 const platform::calendarstore::Event& stored) const;
+    void applyUpdate(const EventUpdate& update,
+                     const platform::calendarstore::StoreCalendar& calendar,
+                     platform::calendarstore::Event& event) const;
     platform::calendarstore::StoreCalendar
     writableCalendarOf(const platform::calendarstore::Event& event) const;
     platform::DateComponents dueDateComponents(platform::Date date, bool isAllDay) const;

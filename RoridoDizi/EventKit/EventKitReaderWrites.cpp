@@ -2,6 +2,8 @@
 // answers to invitations, and the reminder operations.
 #include "RoridoDizi/EventKit/EventKitReader.h"
 
+#include "RoridoDizi/EventKit/EditConflictError.h"
+#include "RoridoDizi/EventKit/EditMerge.h"
 #include "RoridoDizi/Events/EventEditing.h"
 #include "RoridoDizi/L10n.h"
 #include "RoridoDizi/Sources/CalendarSourceError.h"
@@ -120,6 +122,19 @@ store::Event EventKitReader::findEvent(const QString& id, Date occurrence) const
     return std::move(*event);
 }
 
+// A single event that another program moved after the edit began no longer starts at the
+// occurrence the edit names, but it is still the event being edited.
+store::Event EventKitReader::findEditedEvent(const QString& id, Date occurrence,
+                                             const EventUpdate& update) const {
+    if (auto event = store_->event(id, occurrence))
+        return std::move(*event);
+    if (update.original) {
+        if (auto event = store_->event(id); event && !event->hasRecurrenceRules())
+            return std::move(*event);
+    }
+    throw CalendarSourceError::notFound(QStringLiteral("o evento"));
+}
+
 StoreCalendar EventKitReader::writableCalendarOf(const store::Event& event) const {
     const auto calendar = store_->calendar(event.calendarId);
     if (!calendar)
@@ -161,10 +176,36 @@ MeetingResult EventKitReader::createEvent(const MeetingDraft& draft,
     return result;
 }
 
+// The file is read afresh for every edit, so the store's own check of its revision cannot
+// see a change made while the editor was open: the event the edit began from is compared
+// with the stored one instead.
 void EventKitReader::updateEvent(const QString& id, Date occurrence, const EventUpdate& update,
                                  EventDeletionScope scope) const {
-    store::Event event = findEvent(id, occurrence);
+    store::Event event = findEditedEvent(id, occurrence, update);
     const StoreCalendar calendar = writableCalendarOf(event);
+    const EventUpdate merged = update.original ? mergedWithStored(update, calendar, event) : update;
+    applyUpdate(merged, calendar, event);
+    store_->saveEvent(event, span(EventEditing::effectiveScope(scope, merged)));
+}
+
+EventUpdate EventKitReader::mergedWithStored(const EventUpdate& update,
+                                             const StoreCalendar& calendar,
+                                             const store::Event& stored) const {
+    store::Event mine = stored;
+    applyUpdate(update, calendar, mine);
+    const std::optional<EventModel> storedModel = eventModel(stored);
+    const std::optional<EventModel> mineModel = eventModel(mine);
+    if (!storedModel || !mineModel)
+        throw CalendarSourceError::notFound(QStringLiteral("o evento"));
+    EditMerge::Outcome outcome =
+        EditMerge::resolve(*update.original, *storedModel, *mineModel, update);
+    if (!outcome.conflicts.empty())
+        throw EditConflictError(std::move(outcome.conflicts));
+    return std::move(outcome.update);
+}
+
+void EventKitReader::applyUpdate(const EventUpdate& update, const StoreCalendar& calendar,
+                                 store::Event& event) const {
     if (update.title)
         event.title = *update.title;
     if (update.location)
@@ -213,7 +254,6 @@ void EventKitReader::updateEvent(const QString& id, Date occurrence, const Event
                 event.isAllDay, zoneCalendar.timeZone())};
         }
     }
-    store_->saveEvent(event, span(EventEditing::effectiveScope(scope, update)));
 }
 
 void EventKitReader::deleteEvent(const QString& id, Date occurrence,

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "RoridoDizi/Events/EventAvailability.h"
+#include "RoridoDizi/Events/EventModel.h"
 #include "RoridoDizi/Meetings/MeetingAttendee.h"
 #include "RoridoDizi/Recurrence/EventRecurrenceUpdate.h"
 #include "platform/foundation/Date.h"
@@ -28,9 +29,17 @@ struct EventUpdate {
     std::optional<EventRecurrenceUpdate> recurrence;
     std::optional<std::vector<double>> alertOffsets; // the complete new list
     std::optional<EventAvailability> availability;
+    // The event as the edit began from. With it, a source that can tell refuses to overwrite
+    // a field that someone else changed since, and keeps their change to a field the edit
+    // carries only as it was. Not a change itself.
+    std::optional<EventModel> original;
 
-    // Nothing to save: equal to the empty update (not compared with the event).
-    bool isEmpty() const { return *this == EventUpdate{}; }
+    // Nothing to save: no field is changed (not compared with the event).
+    bool isEmpty() const {
+        EventUpdate changes = *this;
+        changes.original.reset();
+        return changes == EventUpdate{};
+    }
     // A new start or end; the all-day flag or the zone alone do not count.
     bool changesTime() const { return start.has_value() || end.has_value(); }
 

@@ -82,26 +82,30 @@ void EventEditorViewModel::saveEdit(core::EventDeletionScope scope) {
         confirmClose();
         return;
     }
+    // The event as the window opened it goes along, so that a change another program made
+    // meanwhile is kept, or refused in the error alert, rather than overwritten.
+    core::EventUpdate request = *update;
+    request.original = editingEvent_;
     setSaving(true);
     QPointer<EventEditorViewModel> weak(this);
-    disposeBag_.insert((services_.calendarService
-                            ->updateEvent(editingEvent_->id, editingEvent_->start, *update, scope)
-                            .asObservable() |
-                        platform::rx::observeOn(services_.scheduler))
-                           .subscribe(
-                               [](const platform::rx::Unit&) {},
-                               [weak](std::exception_ptr failure) {
-                                   if (!weak)
-                                       return;
-                                   weak->setSaving(false);
-                                   weak->setErrorFrom(failure);
-                               },
-                               [weak] {
-                                   if (!weak)
-                                       return;
-                                   weak->setSaving(false);
-                                   weak->confirmClose();
-                               }));
+    disposeBag_.insert(
+        (services_.calendarService
+             ->updateEvent(editingEvent_->id, editingEvent_->start, std::move(request), scope)
+             .asObservable() |
+         platform::rx::observeOn(services_.scheduler))
+            .subscribe([](const platform::rx::Unit&) {},
+                       [weak](std::exception_ptr failure) {
+                           if (!weak)
+                               return;
+                           weak->setSaving(false);
+                           weak->setErrorFrom(failure);
+                       },
+                       [weak] {
+                           if (!weak)
+                               return;
+                           weak->setSaving(false);
+                           weak->confirmClose();
+                       }));
 }
 
 std::optional<core::MeetingDraft> EventEditorViewModel::meetingDraft() const {

@@ -1,8 +1,10 @@
 #include "tests/RoridoDizi/EventKit/LocalSourceFixture.h"
 
+#include "RoridoDizi/EventKit/EditConflictError.h"
 #include "RoridoDizi/EventKit/NoEventKitPrivateExtras.h"
 #include "RoridoDizi/Sources/CalendarSourceError.h"
 #include "platform/calendarstore/CalendarStoreError.h"
+#include "platform/calendarstore/ItemFile.h"
 
 #include <gtest/gtest.h>
 
@@ -443,3 +445,125 @@ TEST_F(EventKitWrite, CompletingARepeatingReminderCompletesOnlyThatOccurrence) {
 }
 
 } // namespace
+
+// Another program rewrites the single event between the editor's opening and its save: the
+// fields it changed stay unless the edit changes them too, and then nothing is written.
+TEST_F(EventKitWrite, AnEditKeepsAnotherProgramsChangeAndRefusesToOverwriteIt) {
+    struct Version {
+        const char* title = "Single";
+        const char* start = "20260120T100000";
+        const char* location = "Room";
+        const char* notes = "Notes";
+        const char* url = "https://example.com/old";
+    };
+    const auto fileOf = [](const Version& v) {
+        return QByteArray("BEGIN:VCALENDAR\r\nVERSION:2.0\r\nPRODID:-//Other//Other//EN\r\n"
+                          "BEGIN:VEVENT\r\nUID:single\r\nDTSTAMP:20260101T000000Z\r\nSUMMARY:") +
+               v.title + "\r\nDTSTART;TZID=Europe/Prague:" + v.start +
+               "\r\nDURATION:PT1H\r\nLOCATION:" + v.location + "\r\nDESCRIPTION:" + v.notes +
+               "\r\nURL:" + v.url + "\r\nEND:VEVENT\r\nEND:VCALENDAR\r\n";
+    };
+    const auto link = [](const char* text) { return QString::fromLatin1(text); };
+    struct Case {
+        const char* what;
+        Version other;
+        EventUpdate edit;
+        std::vector<EditMerge::Field> conflicts; // none: the save goes through
+        Version expected;
+    } cases[] = {
+        {"no other change",
+         {},
+         [] {
+             EventUpdate e;
+             e.title = QStringLiteral("Mine");
+             return e;
+         }(),
+         {},
+         {.title = "Mine"}},
+        {"they moved it and rewrote the notes, the edit renames it",
+         {.start = "20260120T140000", .notes = "Their notes"},
+         [] {
+             EventUpdate e;
+             e.title = QStringLiteral("Mine");
+             return e;
+         }(),
+         {},
+         {.title = "Mine", .start = "20260120T140000", .notes = "Their notes"}},
+        {"the edit carries the notes as they were along with a new link",
+         {.notes = "Their notes"},
+         [&] {
+             EventUpdate e;
+             e.url = link("https://example.com/mine");
+             e.notes = QStringLiteral("Notes");
+             return e;
+         }(),
+         {},
+         {.notes = "Their notes", .url = "https://example.com/mine"}},
+        {"both made the same change",
+         {.location = "Hall"},
+         [] {
+             EventUpdate e;
+             e.location = QStringLiteral("Hall");
+             return e;
+         }(),
+         {},
+         {.location = "Hall"}},
+        {"both changed the location and the times",
+         {.start = "20260120T140000", .location = "Hall"},
+         [&] {
+             EventUpdate e;
+             e.title = QStringLiteral("Mine");
+             e.location = QStringLiteral("Kitchen");
+             e.start = at(2026, 1, 20, 12);
+             e.end = at(2026, 1, 20, 13);
+             return e;
+         }(),
+         {EditMerge::Field::times, EditMerge::Field::location},
+         {}},
+    };
+    const QString path = homePath + QLatin1String("/single.ics");
+    // True once the store has read the file as written.
+    const auto rewrite = [&](const QByteArray& contents) {
+        writeFile(path, contents);
+        return orvo::test::processEventsUntil([&] {
+            const auto event = store()->event(singleId);
+            return event && event->revision == platform::calendarstore::revisionOf(contents);
+        });
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        ASSERT_TRUE(rewrite(fileOf(Version{})));
+        const std::vector<EventModel> opened = homeEvents(at(2026, 1, 20), at(2026, 1, 21));
+        const auto single = std::find_if(opened.begin(), opened.end(),
+                                         [](const EventModel& e) { return e.id == singleId; });
+        ASSERT_NE(single, opened.end());
+        const QByteArray theirs = fileOf(c.other);
+        ASSERT_TRUE(rewrite(theirs));
+
+        EventUpdate edit = c.edit;
+        edit.original = *single;
+        const std::exception_ptr error = failure(
+            source().updateEvent(singleId, single->start, edit, EventDeletionScope::thisEvent));
+        if (!c.conflicts.empty()) {
+            ASSERT_TRUE(orvo::test::holds<EditConflictError>(error));
+            try {
+                std::rethrow_exception(error);
+            } catch (const EditConflictError& conflict) {
+                EXPECT_EQ(conflict.fields(), c.conflicts);
+                EXPECT_TRUE(conflict.message().contains(QLatin1String("another program")))
+                    << conflict.message().toStdString();
+            }
+            EXPECT_EQ(readFile(path), theirs);
+            continue;
+        }
+        ASSERT_FALSE(error);
+        const auto saved = store()->event(singleId);
+        ASSERT_TRUE(saved);
+        const Version& e = c.expected;
+        EXPECT_EQ(saved->title, QLatin1String(e.title));
+        EXPECT_EQ(saved->start, at(2026, 1, 20, QByteArray(e.start).mid(9, 2).toInt()));
+        EXPECT_EQ(saved->location, QLatin1String(e.location));
+        EXPECT_EQ(saved->notes, QLatin1String(e.notes));
+        EXPECT_EQ(saved->url, QUrl(QLatin1String(e.url)));
+    }
+}

@@ -152,3 +152,36 @@ def the_new_event_action_again_brings_the_open_editor_forward(desktop):
     desktop.run("orvo-calendar", "--action", "newEvent")
     time.sleep(2)  # a second editor would show within this; none must
     assert len(editors(app)) == 1, f"{len(editors(app))} editors"
+
+
+@scenario()
+def saving_keeps_what_another_program_changed_while_the_editor_was_open(desktop):
+    store = returning_user(desktop)
+    work = store.calendar("work", "Work")
+    start_time = dt.datetime.now(dt.timezone.utc).replace(hour=10, minute=0, second=0,
+                                                          microsecond=0) + dt.timedelta(days=1)
+
+    def write(location, notes):
+        work.event("Review", start_time, uid="review@acceptance", file_name="review.ics",
+                   extra=[f"LOCATION:{location}", f"DESCRIPTION:{notes}"])
+    write("Room", "Agenda")
+    program, app = start(desktop)
+
+    card = open_card(app, "Review")
+    ui.press(ui.find(card, "push button", "Edit"))
+    sheet = editor(app)
+    # Another program, a sync client or khal, rewrites the event while the editor is open.
+    write("Hall", "Their agenda")
+    title = ui.find(sheet, "text", "Title")
+    ui.focus(title)
+    ui.set_text(title, "Design review")
+    wait_until(lambda: ui.text(title) == "Design review", "the new title in the field")
+    ui.press(ui.find(sheet, "push button", "Save"))
+
+    def saved():
+        [event] = work.find("Design review") or [None]
+        return event
+    event = wait_until(saved, "the new title in the file")
+    assert str(event["LOCATION"]) == "Hall", event.to_ical()
+    assert str(event["DESCRIPTION"]) == "Their agenda", event.to_ical()
+    wait_until(lambda: not editors(app), "the editor to close")
