@@ -42,6 +42,11 @@ void styleAsTextField(Field* field, const QLocale& locale, const QString& format
     field->setAlignment(Qt::AlignCenter);
 }
 
+bool showsSameClock(const platform::DateComponents& a, const platform::DateComponents& b) {
+    return a.year == b.year && a.month == b.month && a.day == b.day && a.hour == b.hour &&
+           a.minute == b.minute;
+}
+
 } // namespace
 
 DateTimeInput::DateTimeInput(platform::Date date, bool showTime, platform::TimeZone timeZone,
@@ -128,6 +133,10 @@ void DateTimeInput::fieldEdited(EditedField field) {
     }
     if (const auto edited = calendar.date(fields)) {
         date_ = *edited;
+        // A time the clocks skip forms the first time after the jump: the fields show that
+        // time at once, so that what is shown is what is kept.
+        if (!showsSameClock(calendar.components(wallClockFields, date_), fields))
+            showValue();
         Q_EMIT dateEdited(date_);
     }
 }

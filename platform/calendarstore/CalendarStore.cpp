@@ -985,7 +985,9 @@ QString CalendarStore::saveReminder(const Reminder& desired) {
         AppliedChanges changes = applyReminderChanges(component, desired, blank, context);
         if (!desired.isCompleted)
             icalcomponent_add_property(component, icalproperty_new_status(ICAL_STATUS_NEEDSACTION));
+        // As for a new event: its first due time and rules are no change of its schedule.
         changes.times = false;
+        changes.rules = false;
         stampChange(component, changes, context);
         const QString fileName = uid + QLatin1String(".ics");
         const QByteArray contents = serializeComponent(calendar.get());

@@ -1,6 +1,7 @@
 #include "platform/calendarstore/ItemFile.h"
 
 #include "platform/calendarstore/RecurrenceExpansion.h"
+#include "platform/calendarstore/TextValueEdges.h"
 
 #include <QByteArrayView>
 #include <QCryptographicHash>
@@ -203,6 +204,7 @@ ItemDocument parseItemDocument(const QByteArray& contents, const std::optional<W
         throw MalformedItemFile("the file is not iCalendar");
     if (icalcomponent_isa(document.calendar.get()) != ICAL_VCALENDAR_COMPONENT)
         throw MalformedItemFile("the file does not hold exactly one calendar");
+    restoreTextValueEdges(document.calendar.get(), text);
 
     ItemFile& file = document.file;
     file.revision = revisionOf(contents);

@@ -118,6 +118,62 @@ TEST(DateTimeInput, ATimeTheClockSkipsBecomesTheFirstTimeAfterTheGap) {
     EXPECT_LE(utcSeconds, 1'774'747'800) << "not after 03:30 CEST";
 }
 
+// A wall time that does not exist in the zone is kept as the first time after the clocks'
+// jump, and the fields move to it at once: what they show is what is saved.
+TEST(DateTimeInput, ATimeTheClockSkipsIsShownAsTheTimeItKeeps) {
+    struct Case {
+        const char* what;
+        const char* zone;
+        Date before;
+        QDate typedDate; // none: the time is typed
+        QTime typedTime;
+        Date kept;
+        QTime shown;
+    };
+    const Case cases[] = {
+        // 2026-03-29 in Prague: 02:00 CET becomes 03:00 CEST (01:00 UTC).
+        {"half past two typed on the night Prague springs forward",
+         "Europe/Prague",
+         Date::fromSecondsSince1970(1'774'743'300),
+         {},
+         QTime(2, 30),
+         Date::fromSecondsSince1970(1'774'746'000),
+         QTime(3, 0)},
+        // 2026-03-28 02:30 CET, moved to the next day, which has no 02:30.
+        {"a day whose clock skips the time already shown",
+         "Europe/Prague",
+         Date::fromSecondsSince1970(1'774'661'400),
+         QDate(2026, 3, 29),
+         {},
+         Date::fromSecondsSince1970(1'774'746'000),
+         QTime(3, 0)},
+        // 2018-11-04 in São Paulo: midnight became 01:00 (03:00 UTC).
+        {"half past midnight typed on São Paulo's last spring-forward day",
+         "America/Sao_Paulo",
+         Date::fromSecondsSince1970(1'541'300'400 + 3600),
+         {},
+         QTime(0, 30),
+         Date::fromSecondsSince1970(1'541'300'400),
+         QTime(1, 0)},
+    };
+    for (const Case& row : cases) {
+        SCOPED_TRACE(row.what);
+        DateTimeInput input(row.before, true, zone(row.zone), false);
+        Recorder recorder(input);
+        if (row.typedDate.isValid())
+            input.dateField()->setDate(row.typedDate);
+        else
+            input.timeField()->setTime(row.typedTime);
+        ASSERT_EQ(recorder.edits.size(), 1u);
+        EXPECT_EQ(recorder.edits.front(), row.kept)
+            << recorder.edits.front().debugDescription().toStdString();
+        EXPECT_EQ(input.timeField()->time(), row.shown);
+        if (row.typedDate.isValid()) {
+            EXPECT_EQ(input.dateField()->date(), row.typedDate);
+        }
+    }
+}
+
 TEST(DateTimeInput, WithoutTimeOnlyTheDateFieldShowsAndTheTimeOfDayStays) {
     QWidget host;
     auto* input =

@@ -538,6 +538,70 @@ TEST_F(CalendarStoreWrite, CompletingTheLastOccurrenceCompletesTheReminder) {
     EXPECT_EQ(filesIn(home), QStringList{QStringLiteral("last.ics")});
 }
 
+// As for events: a new reminder has had no change of schedule, whether or not it repeats.
+TEST_F(CalendarStoreWrite, ANewReminderStartsItsSequenceAtZero) {
+    writeFile(home + QLatin1String("/components"), "VEVENT, VTODO");
+    open();
+    for (const QStringList& rules :
+         {QStringList{}, QStringList{QStringLiteral("FREQ=WEEKLY;COUNT=4")}}) {
+        SCOPED_TRACE(rules.join(u' ').toStdString());
+        Reminder reminder;
+        reminder.calendarId = QStringLiteral("local/home");
+        reminder.title = QStringLiteral("Water the plants");
+        DateComponents due;
+        due.year = 2026;
+        due.month = 3;
+        due.day = 5;
+        reminder.due = due;
+        reminder.recurrenceRules = {rules.begin(), rules.end()};
+        const QString id = store->saveReminder(reminder);
+        EXPECT_EQ(sequenceOf(readFile(pathOf(id))), 0);
+
+        Reminder moved = store->reminder(id).value();
+        moved.due->day = 6;
+        store->saveReminder(moved);
+        EXPECT_EQ(sequenceOf(readFile(pathOf(id))), 1);
+    }
+}
+
+// The reader of iCalendar files trims every value; a rewrite for any other reason must still
+// write the texts back as the file held them.
+TEST_F(CalendarStoreWrite, ARewriteKeepsTheWhiteSpaceAroundTheTexts) {
+    struct Case {
+        const char* what;
+        const char* line;     // as another program wrote it
+        const char* expected; // the same text as the rewrite writes it
+        QString title;        // the title the store reads
+    } cases[] = {
+        {"spaces around the title", "SUMMARY:  Pay rent  ", "SUMMARY:  Pay rent  ",
+         QStringLiteral("  Pay rent  ")},
+        {"a title folded before its last word", "SUMMARY:Pay\r\n  rent ", "SUMMARY:Pay rent ",
+         QStringLiteral("Pay rent ")},
+        {"a tab after the place", "SUMMARY:Rent\r\nLOCATION:Home\t", "LOCATION:Home\t",
+         QStringLiteral("Rent")},
+        {"notes that end in a line break and a space",
+         "SUMMARY:Rent\r\nDESCRIPTION:Bring the receipt\\n ", "DESCRIPTION:Bring the receipt\\n ",
+         QStringLiteral("Rent")},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        const QString path = home + QLatin1String("/rent.ics");
+        const QByteArray item = QByteArray("BEGIN:VTODO\r\nUID:rent\r\n") + c.line +
+                                "\r\nDUE;VALUE=DATE:20260305\r\nEND:VTODO\r\n";
+        writeFile(path, calendarText(item.constData()));
+        open();
+        Reminder reminder = store->reminder(QStringLiteral("local/home/rent.ics")).value();
+        EXPECT_EQ(reminder.title, c.title);
+        reminder.due->day = 6;
+        store->saveReminder(reminder);
+        const QByteArray written = readFile(path);
+        EXPECT_TRUE(written.contains(QByteArray("\r\n" + QByteArray(c.expected) + "\r\n")))
+            << written.constData();
+        EXPECT_TRUE(written.contains("DUE;VALUE=DATE:20260306")) << written.constData();
+        store.reset();
+    }
+}
+
 // The override names its place without a zone, as some programs write it: it is 10:00 in
 // New York, where the series is, and goes with the series' later half when it is split there.
 TEST_F(CalendarStoreWrite, AZonelessOverrideIsFoundAndSplitWithItsSeries) {
