@@ -10,6 +10,16 @@
 
 namespace orvo::app {
 
+namespace {
+
+bool isReturn(const QKeyEvent& event) {
+    const Qt::KeyboardModifiers modifiers = event.modifiers() & ~Qt::KeypadModifier;
+    return (event.key() == Qt::Key_Return || event.key() == Qt::Key_Enter) &&
+           modifiers == Qt::NoModifier;
+}
+
+} // namespace
+
 TitleHighlighter::TitleHighlighter(QTextDocument* document) : QSyntaxHighlighter(document) {}
 
 void TitleHighlighter::setHighlights(std::vector<EventTitleHighlight> highlights) {
@@ -78,6 +88,16 @@ QSize HighlightedTextField::sizeHint() const {
 
 QSize HighlightedTextField::minimumSizeHint() const {
     return {40, sizeHint().height()};
+}
+
+bool HighlightedTextField::event(QEvent* event) {
+    // The text editor underneath claims Return before shortcuts run, to start a new line; one
+    // line has no use for it, so the page's Return (Save) gets it instead.
+    if (event->type() == QEvent::ShortcutOverride && isReturn(*static_cast<QKeyEvent*>(event))) {
+        event->ignore();
+        return true;
+    }
+    return QPlainTextEdit::event(event);
 }
 
 void HighlightedTextField::keyPressEvent(QKeyEvent* event) {

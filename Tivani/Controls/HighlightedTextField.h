@@ -26,7 +26,8 @@ private:
 };
 
 // A one-line plain-text field whose recognised phrases are coloured while the user types (the
-// event editor's title). Pasted line breaks become spaces, and Return is left to the page.
+// event editor's title). Pasted line breaks become spaces, and Return is left to the page: the
+// field never claims it ahead of the window's shortcuts, as a multi-line editor would.
 class HighlightedTextField : public QPlainTextEdit {
     Q_OBJECT
 
@@ -48,6 +49,7 @@ Q_SIGNALS:
     void returnPressed();
 
 protected:
+    bool event(QEvent* event) override;
     void keyPressEvent(QKeyEvent* event) override;
     void insertFromMimeData(const QMimeData* source) override;
     void focusInEvent(QFocusEvent* event) override;

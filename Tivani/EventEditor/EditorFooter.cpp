@@ -1,11 +1,11 @@
 #include "Tivani/EventEditor/EditorFooter.h"
 
 #include "Tivani/EventEditor/EditorMetrics.h"
+#include "Tivani/EventEditor/EditorNotesTextView.h"
 #include "Tivani/Strings/Strings.h"
 
 #include <QApplication>
 #include <QHBoxLayout>
-#include <QPlainTextEdit>
 #include <QPushButton>
 #include <QShortcut>
 
@@ -36,8 +36,9 @@ EditorFooter::EditorFooter(std::function<void()> onSave, QWidget* parent)
         auto* enter = new QShortcut(QKeySequence(key), this);
         enter->setContext(Qt::WindowShortcut);
         connect(enter, &QShortcut::activated, this, [this] {
-            // Return inside the notes starts a new line; everywhere else it saves.
-            if (auto* notes = qobject_cast<QPlainTextEdit*>(QApplication::focusWidget())) {
+            // Return inside the notes starts a new line; everywhere else it saves, the title
+            // included, although it too is a text editor underneath.
+            if (auto* notes = qobject_cast<EditorNotesTextView*>(QApplication::focusWidget())) {
                 notes->insertPlainText(QStringLiteral("\n"));
                 return;
             }

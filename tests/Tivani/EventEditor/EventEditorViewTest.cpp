@@ -24,6 +24,7 @@
 #include <QLabel>
 #include <QMenu>
 #include <QPushButton>
+#include <QTest>
 #include <QTimeEdit>
 
 #include <gtest/gtest.h>
@@ -333,6 +334,53 @@ TEST(EventEditorView, TheCalendarPickerGrowsWhenTheCalendarsArriveAfterOpening) 
     CalendarPicker* picker = window.findChild<CalendarPicker*>();
     EXPECT_EQ(picker->selectedCalendarTitle(), QStringLiteral("Work"));
     EXPECT_GE(picker->width(), picker->sizeHint().width());
+}
+
+// Return goes through the window's own key handling here, as a user's does: the shortcut
+// override asked of the focused field first, then the key itself.
+TEST(EventEditorView, ReturnSavesFromTheOneLineFieldsAndStartsALineInTheNotes) {
+    using Field = QWidget* (*)(EventEditorView&);
+    struct Case {
+        const char* what;
+        Field field;
+        bool saves;
+    };
+    const Case cases[] = {
+        {"the title", [](EventEditorView& view) -> QWidget* { return view.titleInput()->field(); },
+         true},
+        {"the location",
+         [](EventEditorView& view) -> QWidget* { return view.locationRow()->field(); }, true},
+        {"the notes", [](EventEditorView& view) -> QWidget* { return view.notesRow()->textView(); },
+         false},
+    };
+    for (const Case& row : cases) {
+        SCOPED_TRACE(row.what);
+        EditorFixture fixture(prague);
+        fixture.service->meetingAnswer = core::MeetingResult{};
+        auto model = std::make_shared<EventEditorViewModel>(nine, std::nullopt,
+                                                            fixture.dependencies(), true);
+        HostingViewModelController<EventEditorView> window(model);
+        window.show();
+        QApplication::setActiveWindow(&window);
+        test::settleLayout(&window);
+        fixture.scheduler->start();
+        auto& view = static_cast<EventEditorView&>(*window.rootView());
+        HighlightedTextField* title = view.titleInput()->field();
+        title->setFocus();
+        QTest::keyClicks(title, QStringLiteral("Lunch"));
+        fixture.scheduler->start();
+        ASSERT_TRUE(view.footer()->isSaveEnabled());
+
+        QWidget* field = row.field(view);
+        field->setFocus();
+        ASSERT_EQ(QApplication::focusWidget(), field);
+        QTest::keyClick(field, Qt::Key_Return);
+        fixture.scheduler->start();
+        EXPECT_EQ(fixture.service->createdMeetings.size(), row.saves ? 1u : 0u);
+        EXPECT_EQ(title->text(), QStringLiteral("Lunch")) << "the title stays one line";
+        if (!row.saves)
+            EXPECT_EQ(view.notesRow()->textView()->toPlainText(), QStringLiteral("\n"));
+    }
 }
 
 } // namespace
