@@ -7,6 +7,17 @@
 
 namespace orvo::app {
 
+namespace {
+
+void bringForward(QDialog& window) {
+    window.setWindowState(window.windowState() & ~Qt::WindowMinimized);
+    window.show();
+    window.raise();
+    window.activateWindow();
+}
+
+} // namespace
+
 EventEditorOpener::EventEditorOpener(Services services) : services_(std::move(services)) {}
 
 QDialog* EventEditorOpener::openNew(platform::Date start, const std::optional<QString>& title) {
@@ -28,6 +39,11 @@ QDialog* EventEditorOpener::openDuplicate(const core::EventModel& event) {
 QDialog* EventEditorOpener::present(platform::Date start, std::optional<core::EventModel> editing,
                                     bool allowsNaturalLanguage,
                                     const std::function<void(EventEditorViewModel&)>& prepare) {
+    // A closed editor may still wait for its deletion: it counts as gone.
+    if (openWindow_ && openWindow_->isVisible()) {
+        bringForward(*openWindow_);
+        return openWindow_;
+    }
     EventEditorViewModel::Dependencies dependencies =
         services_.dependencies ? services_.dependencies() : EventEditorViewModel::Dependencies{};
     auto dialogs = std::make_shared<InvitationDialogs>();
@@ -67,9 +83,8 @@ QDialog* EventEditorOpener::present(platform::Date start, std::optional<core::Ev
     // QDialog::open() would make it modal to a parent it does not have; show() keeps the
     // modality set here and, unlike exec(), runs no nested event loop.
     window->setWindowModality(Qt::ApplicationModal);
-    window->show();
-    window->raise();
-    window->activateWindow();
+    openWindow_ = window;
+    bringForward(*window);
     return window;
 }
 

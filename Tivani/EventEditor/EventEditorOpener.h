@@ -21,7 +21,9 @@ class InvitationDialogs;
 // The one place that makes event editors: a new event at a date, an existing event, or a copy
 // of one. Each opening gets a fresh view model and a fresh window that holds it; the window
 // is application-modal but runs no event loop of its own, and it closes only when its model
-// agrees. A window closed after a save asks for the agenda to be reloaded.
+// agrees. A window closed after a save asks for the agenda to be reloaded. One editor is open
+// at a time: asked again while it is open (the desktop's new-event shortcut reaches the
+// application past its modality), the opener brings that editor forward and returns it.
 class EventEditorOpener {
 public:
     struct Services {
@@ -48,6 +50,8 @@ private:
                      const std::function<void(EventEditorViewModel&)>& prepare);
 
     Services services_;
+    // The editor on screen; it deletes itself when it closes, which clears this.
+    QPointer<QDialog> openWindow_;
 };
 
 } // namespace orvo::app

@@ -188,6 +188,37 @@ TEST_F(EventEditorOpenerTest, EditingAndDuplicatingStartFromTheEvent) {
     delete duplicate.data();
 }
 
+// The new-event shortcut or `--action newEvent` pressed again while an editor is open: that
+// editor comes forward with what was typed in it, rather than a second one stacking over it.
+TEST_F(EventEditorOpenerTest, OpeningAgainBringsTheOpenEditorForwardInsteadOfStackingAnother) {
+    const auto shownEditors = [] {
+        int count = 0;
+        for (QWidget* window : QApplication::topLevelWidgets())
+            count += qobject_cast<EditorWindow*>(window) != nullptr && window->isVisible();
+        return count;
+    };
+    EventEditorOpener editors = opener();
+    QPointer<QDialog> first = editors.openNew(nine, std::nullopt);
+    test::settleLayout(first);
+    modelOf(first).setTitle(QStringLiteral("Draft"));
+
+    QPointer<QDialog> again = editors.openNew(nine.addingSeconds(3600), std::nullopt);
+    test::settleLayout(again);
+    EXPECT_EQ(again, first);
+    EXPECT_EQ(shownEditors(), 1);
+    EXPECT_EQ(modelOf(first).title(), QStringLiteral("Draft"));
+    EXPECT_EQ(modelOf(first).startDate(), nine);
+    EXPECT_EQ(QApplication::activeWindow(), first.data());
+
+    modelOf(first).confirmClose();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    ASSERT_FALSE(first);
+    QPointer<QDialog> next = editors.openNew(nine, std::nullopt);
+    ASSERT_TRUE(next) << "once it has gone, the action opens a new editor";
+    EXPECT_EQ(shownEditors(), 1);
+    delete next.data();
+}
+
 TEST_F(EditorInvitationTest, TheAnsweredEmailQuestionIsRememberedAndTheSaveGoesOn) {
     EventEditorOpener editors = openerWithDialogs();
     bool asked = false;
