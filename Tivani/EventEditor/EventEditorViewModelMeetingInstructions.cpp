@@ -31,10 +31,12 @@ void EventEditorViewModel::applyMeetingInstructions(const core::MeetingInstructi
     isApplyingParsedMeeting_ = true;
     if (instructions.isTeams != wasTeams) {
         setTeamsMeeting(instructions.isTeams);
-    } else if (!instructions.emails.isEmpty() && !hadEmails && canUseTeams()) {
-        const bool cannotInviteWithAccount =
-            !canInviteAttendees() && services_.calendarService->microsoftAccount().has_value();
-        if (!cannotInviteWithAccount)
+    } else if (!instructions.emails.isEmpty() && !hadEmails) {
+        // Only where the calendar makes the meeting itself: without an account a Teams meeting
+        // is handed to another program and nothing is stored, which the user asks for with the
+        // switch or a Teams word, never with an address alone.
+        const bool hasAccount = services_.calendarService->microsoftAccount().has_value();
+        if (hasAccount && canUseTeams() && canInviteAttendees())
             setTeamsMeeting(true);
     }
     isApplyingParsedMeeting_ = false;

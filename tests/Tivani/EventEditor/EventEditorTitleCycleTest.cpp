@@ -7,6 +7,8 @@
 #include "Tivani/EventEditor/TitleDates.h"
 #include "Tivani/EventEditor/TitleHighlightColors.h"
 
+#include <QSet>
+
 #include <gtest/gtest.h>
 
 
@@ -249,12 +251,11 @@ TEST(EventEditorTitleCycle, HighlightsFollowTheTitleInOrder) {
     EXPECT_EQ(colors[2], titleColor(TitleColor::email));
 }
 
-TEST(EventEditorTitleCycle, TitleAddressesFillTheInviteesAndTurnTeamsOn) {
+TEST(EventEditorTitleCycle, TitleAddressesFillTheInvitees) {
     EditorFixture fixture(prague);
     auto model = fixture.make(at(17, 9));
     model->setTitle(QStringLiteral("Sync with ana@example.com"));
     EXPECT_EQ(model->attendeesText(), QStringLiteral("ana@example.com, "));
-    EXPECT_TRUE(model->isTeamsMeeting());
     // The user adds a name; an address added to the title goes before it.
     model->setAttendeesText(QStringLiteral("ana@example.com, Bob"));
     model->setTitle(QStringLiteral("Sync with ana@example.com and cy@example.com"));
@@ -262,6 +263,58 @@ TEST(EventEditorTitleCycle, TitleAddressesFillTheInviteesAndTurnTeamsOn) {
     // Deleting an address from the title leaves the user's own entries.
     model->setTitle(QStringLiteral("Sync with cy@example.com"));
     EXPECT_EQ(model->attendeesText(), QStringLiteral("cy@example.com, Bob"));
+}
+
+// An address in the title asks for a meeting only where the calendar makes Teams meetings
+// itself; elsewhere a Teams meeting would be handed to another program and nothing stored.
+TEST(EventEditorTitleCycle, AnAddressTurnsTeamsOnOnlyWhereTheCalendarMakesTheMeeting) {
+    struct Case {
+        const char* what;
+        bool account;
+        QString calendar;
+        QSet<QString> teamsCalendars;
+        bool teams;
+    };
+    const QString home = QStringLiteral("home");
+    const QString team = QStringLiteral("ms:team");
+    const Case cases[] = {
+        {"a local calendar without an account", false, home, {}, false},
+        {"a local calendar, Teams allowed but no account", false, home, {home}, false},
+        {"a local calendar of an account that makes Teams meetings", true, home, {home}, true},
+        {"a Microsoft 365 calendar that makes Teams meetings", true, team, {team}, true},
+        {"a Microsoft 365 calendar without Teams", true, team, {}, false},
+    };
+    for (const Case& row : cases) {
+        SCOPED_TRACE(row.what);
+        EditorFixture fixture(prague);
+        if (row.account)
+            fixture.service->account = core::MicrosoftAccount{
+                QStringLiteral("Me"), QStringLiteral("me@contoso.com"), std::nullopt};
+        fixture.service->teamsCalendars = row.teamsCalendars;
+        fixture.service->attendeeCalendars = {team};
+        auto model = fixture.make(at(17, 9));
+        model->setSelectedCalendarId(row.calendar);
+        model->setTitle(QStringLiteral("Sync with ana@example.com"));
+        EXPECT_EQ(model->isTeamsMeeting(), row.teams);
+        EXPECT_EQ(model->attendeesText(), QStringLiteral("ana@example.com, "));
+    }
+}
+
+// What the user typed is what Save stores: the event with its invitee, in the calendar.
+TEST(EventEditorTitleCycle, AnAddressOnALocalCalendarWithoutAnAccountIsSavedWithTheInvitee) {
+    EditorFixture fixture(prague);
+    fixture.service->meetingAnswer = core::MeetingResult{};
+    auto model = fixture.make(at(17, 9));
+    model->setTitle(QStringLiteral("Sync with ana@example.com"));
+    model->saveEvent();
+    fixture.scheduler->start();
+    ASSERT_EQ(fixture.service->createdMeetings.size(), 1u);
+    const core::MeetingDraft& draft = fixture.service->createdMeetings[0];
+    EXPECT_EQ(draft.calendarId, QStringLiteral("home"));
+    EXPECT_FALSE(draft.isTeamsMeeting);
+    ASSERT_EQ(draft.attendees.size(), 1u);
+    EXPECT_EQ(draft.attendees[0].email, QStringLiteral("ana@example.com"));
+    EXPECT_TRUE(fixture.opener->opened.empty()) << "nothing handed to another program";
 }
 
 TEST(EventEditorTitleCycle, ATitlePlaceNeverOverwritesTheUsersLocation) {
