@@ -144,6 +144,8 @@ QWidget* MeetingEditorSection::makeInviteesBlock() {
 
 void MeetingEditorSection::addInviteesRow(QWidget* row) {
     inviteesRows_->addWidget(row);
+    furtherRows_.append(row);
+    row->setVisible(!viewModel_.teamsHint().has_value());
 }
 
 QList<AttendeeSuggestionRow*> MeetingEditorSection::suggestionRows() const {
@@ -199,6 +201,8 @@ void MeetingEditorSection::showState() {
     if (hint_->text() != hint.value_or(QString()))
         hint_->setText(hint.value_or(QString()));
     hint_->setVisible(hint.has_value());
+    for (QWidget* row : std::as_const(furtherRows_))
+        row->setVisible(!hint.has_value());
 }
 
 } // namespace orvo::app

@@ -34,8 +34,9 @@ public:
                                   QWidget* parent = nullptr);
     ~MeetingEditorSection() override;
 
-    // Appends a row to the invitees part, after the find-a-time row; it shows and hides with
-    // that part.
+    // Appends a row to the invitees part, after the find-a-time row (the invitation note); it
+    // shows and hides with that part, and gives way to the Teams hint while that shows, so
+    // that one explanation, not two that disagree, says where Save sends the meeting.
     void addInviteesRow(QWidget* row);
 
     // The card's parts, for the window and its tests.
@@ -67,6 +68,7 @@ private:
     QList<AttendeeSuggestionRow*> rows_; // the rows shown now
     QWidget* summary_ = nullptr;
     FindMeetingTimeRow* findTime_ = nullptr;
+    QList<QWidget*> furtherRows_; // added by addInviteesRow
     QLabel* hint_ = nullptr;
 };
 

@@ -5,6 +5,7 @@
 
 #include "Tivani/EditorSections/AttendeeSuggestionRow.h"
 #include "Tivani/EditorSections/FindMeetingTimeRow.h"
+#include "Tivani/EditorSections/InviteNoteRow.h"
 #include "Tivani/EventEditor/EditorDivider.h"
 #include "Tivani/EventEditor/EditorTextFieldRow.h"
 #include "Tivani/People/AttendeeAvatar.h"
@@ -13,6 +14,7 @@
 
 #include "OrvoKit/Appearance/OrvoApplicationAppearance.h"
 #include "OrvoKit/Settings/OrvoToggle.h"
+#include "RoridoDizi/Meetings/InviteDelivery.h"
 #include "tests/Tivani/People/TestPortrait.h"
 #include "tests/OrvoKit/KitTestEnvironment.h"
 #include "tests/support/AsyncTestSupport.h"
@@ -291,6 +293,32 @@ TEST_F(MeetingEditorSectionTest, AFurtherInviteesRowShowsAndHidesWithTheInvitees
     model->setSelectedCalendarId(QStringLiteral("ms:team"));
     EXPECT_FALSE(section.inviteesBlock()->isVisibleTo(&section));
     EXPECT_FALSE(note->isVisibleTo(&section));
+}
+
+// Teams without an account: Save hands the meeting to Teams or Outlook on the web, and the
+// hint under the switch says which. The invitation note would say otherwise, so it gives way.
+TEST_F(MeetingEditorSectionTest, OneExplanationSaysWhereTheMeetingGoes) {
+    auto model = makeModel();
+    MeetingEditorSection section(*model, &photos);
+    auto* note = new InviteNoteRow(*model);
+    section.addInviteesRow(note);
+    const auto explanations = [&] {
+        QStringList shown;
+        if (section.teamsHint()->isVisibleTo(&section))
+            shown << section.teamsHint()->text();
+        if (note->isVisibleTo(&section) && note->showsNote())
+            shown << note->noteLabel()->text();
+        return shown;
+    };
+    model->setAttendeesText(QStringLiteral("ana@example.com"));
+    EXPECT_EQ(explanations(),
+              QStringList{*core::InviteDelivery(core::InviteDelivery::emailInvite).note()});
+
+    model->setTeamsMeeting(true);
+    EXPECT_EQ(explanations(), QStringList{*model->teamsHint()});
+
+    model->setTeamsMeeting(false);
+    EXPECT_EQ(explanations().size(), 1);
 }
 
 struct Appearance {
