@@ -194,7 +194,7 @@ TEST_F(EventEditorOpenerTest, OpeningAgainBringsTheOpenEditorForwardInsteadOfSta
     const auto shownEditors = [] {
         int count = 0;
         for (QWidget* window : QApplication::topLevelWidgets())
-            count += qobject_cast<EditorWindow*>(window) != nullptr && window->isVisible();
+            count += dynamic_cast<EditorWindow*>(window) != nullptr && window->isVisible();
         return count;
     };
     EventEditorOpener editors = opener();

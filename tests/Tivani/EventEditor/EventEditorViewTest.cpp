@@ -22,6 +22,7 @@
 #include <QApplication>
 #include <QKeyEvent>
 #include <QLabel>
+#include <QLineEdit>
 #include <QMenu>
 #include <QPushButton>
 #include <QTest>
@@ -378,8 +379,9 @@ TEST(EventEditorView, ReturnSavesFromTheOneLineFieldsAndStartsALineInTheNotes) {
         fixture.scheduler->start();
         EXPECT_EQ(fixture.service->createdMeetings.size(), row.saves ? 1u : 0u);
         EXPECT_EQ(title->text(), QStringLiteral("Lunch")) << "the title stays one line";
-        if (!row.saves)
+        if (!row.saves) {
             EXPECT_EQ(view.notesRow()->textView()->toPlainText(), QStringLiteral("\n"));
+        }
     }
 }
 
