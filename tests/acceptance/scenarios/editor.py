@@ -1,11 +1,10 @@
 """Making and changing events in the editor: the file holds what the user meant."""
 import datetime as dt
-import time
 import zoneinfo
 
 from harness import ui
 from harness.vdir import khal_list
-from harness.wait import wait_until
+from harness.wait import stays_true, wait_until
 from scenarios import scenario
 from scenarios.steps import agenda_window, returning_user, start
 
@@ -141,17 +140,21 @@ def the_new_event_action_opens_the_editor_and_saving_writes_the_file(desktop):
     wait_until(lambda: work.find("Dentist"), "the new event's file")
 
 
-@scenario(expected_failure="issue 46: a second new-event action stacks a second editor")
+@scenario()
 def the_new_event_action_again_brings_the_open_editor_forward(desktop):
     store = returning_user(desktop)
     store.calendar("work", "Work")
     program, app = start(desktop)
     agenda_window(app)
     desktop.run("orvo-calendar", "--action", "newEvent")
-    editor(app)
+    sheet = editor(app)
+    title = ui.find(sheet, "text", "Title")
+    ui.focus(title)
+    ui.type_text("Dentist")
+    wait_until(lambda: ui.text(title) == "Dentist", "the typed title")
     desktop.run("orvo-calendar", "--action", "newEvent")
-    time.sleep(2)  # a second editor would show within this; none must
-    assert len(editors(app)) == 1, f"{len(editors(app))} editors"
+    stays_true(lambda: len(editors(app)) == 1, "a single editor")
+    assert ui.text(ui.find(editor(app), "text", "Title")) == "Dentist"
 
 
 @scenario()
@@ -185,3 +188,59 @@ def saving_keeps_what_another_program_changed_while_the_editor_was_open(desktop)
     assert str(event["LOCATION"]) == "Hall", event.to_ical()
     assert str(event["DESCRIPTION"]) == "Their agenda", event.to_ical()
     wait_until(lambda: not editors(app), "the editor to close")
+
+
+@scenario()
+def return_in_the_title_saves_the_event(desktop):
+    store = returning_user(desktop)
+    work = store.calendar("work", "Work")
+    program, app = start(desktop)
+    agenda_window(app)
+
+    assert desktop.run("orvo-calendar", "--action", "newEvent").returncode == 0
+    sheet = editor(app)
+    title = ui.find(sheet, "text", "Title")
+    ui.focus(title)
+    ui.type_text("Dentist")
+    wait_until(lambda: ui.text(title) == "Dentist", "the typed title")
+    ui.key("Return")
+    wait_until(lambda: work.find("Dentist"), "the new event's file")
+    wait_until(lambda: not editors(app), "the editor to close")
+
+
+@scenario(size=(1366, 768),
+          expected_failure="issue 46: the editor does not yet fit a short screen")
+def on_a_laptop_screen_save_stays_on_screen_as_the_editor_grows(desktop):
+    """Invitees, a repeat with its end and further alerts make the editor taller than the
+    screen; Cancel and Save stay where the user can reach them."""
+    store = returning_user(desktop)
+    work = store.calendar("work", "Work")
+    program, app = start(desktop)
+
+    sheet = quick_entry(app, "Planning with ana@example.com and bo@example.com every Friday")
+    wait_until(lambda: ui.find_all(sheet, "push button", "Find a time"),
+               "the addresses to be recognised")
+    for _ in range(4):
+        ui.press(ui.find(sheet, "push button", "+ Add alert"))
+    wait_until(lambda: len(ui.find_all(sheet, "push button", "Remove alert")) == 4,
+               "four further alerts")
+    width, height = desktop.size
+
+    def on_screen(node):
+        x, y, w, h = ui.extents(node)
+        return 0 <= x and x + w <= width and 0 <= y and y + h <= height
+
+    for name in ("Cancel", "Save"):
+        button = ui.find(sheet, "push button", name)
+        wait_until(lambda: on_screen(button), f"{name} on the screen ({ui.extents(button)})",
+                   timeout=5)
+    # A pointer click, as a user reaches it.
+    ui.click(ui.find(sheet, "push button", "Save"))
+    question = wait_until(lambda: next((w for w in ui.windows(app)
+                                        if w.getRoleName() == "dialog" and w is not sheet
+                                        and ui.find_all(w, "text")), None),
+                          "the question for the address replies go to")
+    ui.set_text(ui.find(question, "text"), "me@example.com")
+    ui.press(ui.find(question, "push button", "Continue"))
+    [event] = wait_until(lambda: work.components("VEVENT"), "the new event's file")
+    assert str(event["SUMMARY"]).startswith("Planning"), event["SUMMARY"]
