@@ -456,7 +456,7 @@ TEST_F(EventKitWrite, AnEditKeepsAnotherProgramsChangeAndRefusesToOverwriteIt) {
         const char* notes = "Notes";
         const char* url = "https://example.com/old";
     };
-    const auto fileOf = [](const Version& v) {
+    const auto fileOf = [](const Version& v) -> QByteArray {
         return QByteArray("BEGIN:VCALENDAR\r\nVERSION:2.0\r\nPRODID:-//Other//Other//EN\r\n"
                           "BEGIN:VEVENT\r\nUID:single\r\nDTSTAMP:20260101T000000Z\r\nSUMMARY:") +
                v.title + "\r\nDTSTART;TZID=Europe/Prague:" + v.start +
