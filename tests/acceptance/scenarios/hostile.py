@@ -65,17 +65,9 @@ def the_good_events_show_and_the_program_quits(desktop, write_hostile):
     assert time.monotonic() - began < 1.5, "quitting took longer than a second"
 
 
-FAULT = "issue 47: "
-SHAPES = [
-    (deeply_nested, FAULT + "the recursive walk overflows the stack"),
-    (zone_repeating_every_second, FAULT + "libical expands the zone's rule without a bound"),
-    (named_pipe_for_a_name, FAULT + "opening the pipe blocks the start"),
-    (eight_megabyte_line, FAULT + "the long line is read in quadratic time"),
-    (file_name_not_utf8, None),
-    (every_shape, FAULT + "hostile shapes crash or hang the reader"),
-]
+SHAPES = [deeply_nested, zone_repeating_every_second, named_pipe_for_a_name,
+          eight_megabyte_line, file_name_not_utf8, every_shape]
 
-for write, fault in SHAPES:
-    scenario(name=f"beside_{write.__name__}_the_good_events_show", expected_failure=fault,
-             timeout=300)(lambda desktop, write=write:
-                          the_good_events_show_and_the_program_quits(desktop, write))
+for write in SHAPES:
+    scenario(name=f"beside_{write.__name__}_the_good_events_show", timeout=300)(
+        lambda desktop, write=write: the_good_events_show_and_the_program_quits(desktop, write))
