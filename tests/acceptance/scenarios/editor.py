@@ -123,19 +123,26 @@ def editors(app):
             if w.getRoleName() == "dialog" and ui.find_all(w, "push button", "Save")]
 
 
+def new_event_titled(desktop, app, text):
+    """The desktop's own shortcut runs `orvo-calendar --action newEvent`; the user types a
+    title into the editor it opens, which is returned."""
+    assert desktop.run("orvo-calendar", "--action", "newEvent").returncode == 0
+    sheet = editor(app)
+    title = ui.find(sheet, "text", "Title")
+    ui.focus(title)
+    ui.type_text(text)
+    wait_until(lambda: ui.text(title) == text, "the typed title")
+    return sheet
+
+
 @scenario()
 def the_new_event_action_opens_the_editor_and_saving_writes_the_file(desktop):
-    """The desktop's own shortcut runs `orvo-calendar --action newEvent`."""
     store = returning_user(desktop)
     work = store.calendar("work", "Work")
     program, app = start(desktop)
     agenda_window(app)
 
-    assert desktop.run("orvo-calendar", "--action", "newEvent").returncode == 0
-    sheet = editor(app)
-    title = ui.find(sheet, "text", "Title")
-    ui.focus(title)
-    ui.type_text("Dentist")
+    sheet = new_event_titled(desktop, app, "Dentist")
     ui.press(ui.find(sheet, "push button", "Save"))
     wait_until(lambda: work.find("Dentist"), "the new event's file")
 
@@ -146,12 +153,7 @@ def the_new_event_action_again_brings_the_open_editor_forward(desktop):
     store.calendar("work", "Work")
     program, app = start(desktop)
     agenda_window(app)
-    desktop.run("orvo-calendar", "--action", "newEvent")
-    sheet = editor(app)
-    title = ui.find(sheet, "text", "Title")
-    ui.focus(title)
-    ui.type_text("Dentist")
-    wait_until(lambda: ui.text(title) == "Dentist", "the typed title")
+    new_event_titled(desktop, app, "Dentist")
     desktop.run("orvo-calendar", "--action", "newEvent")
     stays_true(lambda: len(editors(app)) == 1, "a single editor")
     assert ui.text(ui.find(editor(app), "text", "Title")) == "Dentist"
@@ -197,12 +199,7 @@ def return_in_the_title_saves_the_event(desktop):
     program, app = start(desktop)
     agenda_window(app)
 
-    assert desktop.run("orvo-calendar", "--action", "newEvent").returncode == 0
-    sheet = editor(app)
-    title = ui.find(sheet, "text", "Title")
-    ui.focus(title)
-    ui.type_text("Dentist")
-    wait_until(lambda: ui.text(title) == "Dentist", "the typed title")
+    new_event_titled(desktop, app, "Dentist")
     ui.key("Return")
     wait_until(lambda: work.find("Dentist"), "the new event's file")
     wait_until(lambda: not editors(app), "the editor to close")
