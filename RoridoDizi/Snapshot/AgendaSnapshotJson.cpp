@@ -85,7 +85,12 @@ std::optional<QUrl> meetingURLOf(const QJsonObject& object) {
     // Half a surrogate pair has no UTF-8 form: the link would not be the same once written.
     if (text->isEmpty() || !QStringView(*text).isValidUtf16() || !url.isValid())
         throw platform::JsonError(QStringLiteral("Not a link"), QStringLiteral("meetingURL"));
-    return AgendaSnapshot::allowedMeetingURL(url);
+    // A link is kept as it will be written, so reading the written file gives the same link
+    // (a link may be written with other escapes than it was read with).
+    const QUrl written(absoluteString(url), QUrl::StrictMode);
+    if (!written.isValid() || absoluteString(written) != absoluteString(url))
+        throw platform::JsonError(QStringLiteral("Not a link"), QStringLiteral("meetingURL"));
+    return AgendaSnapshot::allowedMeetingURL(written);
 }
 
 AgendaSnapshot::Event eventOf(const QJsonObject& object) {
