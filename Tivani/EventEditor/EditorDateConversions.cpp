@@ -23,6 +23,26 @@ EditorDates becomingTimed(EditorDates dates, double keptDuration) {
     return dates;
 }
 
+TimedBeforeAllDay TimedBeforeAllDay::of(EditorDates timed, EditorDates allDay,
+                                        const Calendar& calendar) {
+    const auto clock = calendar.components(
+        {CalendarComponent::hour, CalendarComponent::minute, CalendarComponent::second},
+        timed.start);
+    return {timed, allDay, clock.hour.value_or(0), clock.minute.value_or(0),
+            clock.second.value_or(0)};
+}
+
+EditorDates becomingTimedAgain(EditorDates dates, const TimedBeforeAllDay& before,
+                               double keptDuration, const Calendar& calendar) {
+    if (dates == before.allDay)
+        return before.timed;
+    const std::optional<Date> start = calendar.dateBySettingTime(
+        before.hour, before.minute, before.second, calendar.startOfDay(dates.start));
+    if (!start)
+        return becomingTimed(dates, keptDuration);
+    return {*start, start->addingSeconds(keptDuration)};
+}
+
 EditorDates keepingWallClock(EditorDates dates, bool isAllDay, const Calendar& from,
                              const Calendar& to) {
     using platform::CalendarComponents;

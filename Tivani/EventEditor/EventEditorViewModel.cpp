@@ -86,6 +86,8 @@ void EventEditorViewModel::loadEditedEvent(const core::EventModel& event) {
     setSelectedCalendarId(event.calendar.id);
     originalFields_ = fields;
     setSelectedAlert(basics_->load(event));
+    // Opened all-day, the event has no times of its own to give back.
+    timedBeforeAllDay_.reset();
 }
 
 platform::Calendar EventEditorViewModel::editorCalendar() const {
@@ -140,12 +142,15 @@ void EventEditorViewModel::setupCalendars(const std::vector<core::CalendarModel>
         setSelectedCalendarId(defaultCalendarId_);
         return;
     }
+    const auto isListed = [&](const QString& id) {
+        return std::any_of(calendars.begin(), calendars.end(),
+                           [&](const core::CalendarModel& c) { return c.id == id; });
+    };
     const std::optional<core::CalendarModel> preferred =
         services_.calendarService->defaultCalendar(CalendarEntityType::event);
-    const bool preferredIsListed =
-        preferred && std::any_of(calendars.begin(), calendars.end(),
-                                 [&](const core::CalendarModel& c) { return c.id == preferred->id; });
-    if (preferredIsListed)
+    if (duplicatedCalendarId_ && isListed(*duplicatedCalendarId_))
+        defaultCalendarId_ = duplicatedCalendarId_;
+    else if (preferred && isListed(preferred->id))
         defaultCalendarId_ = preferred->id;
     else if (!calendarSections_.empty() && !calendarSections_.front().calendars.empty())
         defaultCalendarId_ = calendarSections_.front().calendars.front().id;
@@ -382,8 +387,17 @@ namespace orvo::app {
 
 void EventEditorViewModel::adjustDatesForAllDayChange() {
     const EditorDates now{startDate_, endDate_};
-    const EditorDates next =
-        isAllDay_ ? becomingAllDay(now, editorCalendar()) : becomingTimed(now, eventDuration_);
+    const Calendar calendar = editorCalendar();
+    EditorDates next;
+    if (isAllDay_) {
+        next = becomingAllDay(now, calendar);
+        timedBeforeAllDay_ = TimedBeforeAllDay::of(now, next, calendar);
+    } else {
+        next = timedBeforeAllDay_
+                   ? becomingTimedAgain(now, *timedBeforeAllDay_, eventDuration_, calendar)
+                   : becomingTimed(now, eventDuration_);
+        timedBeforeAllDay_.reset();
+    }
     isSyncingDates_ = true;
     setStartDate(next.start);
     setEndDate(next.end);

@@ -3,6 +3,7 @@
 #include "Tivani/CalendarService/UnexpectedError.h"
 #include "Tivani/EventEditor/CalendarMatching.h"
 #include "Tivani/EventEditor/EditableEventFields.h"
+#include "Tivani/EventEditor/EditorDateConversions.h"
 #include "Tivani/EventEditor/EventAlert.h"
 #include "Tivani/Controls/EventTitleHighlight.h"
 #include "Tivani/EventEditor/InviteMail.h"
@@ -370,6 +371,8 @@ private:
     std::vector<EventTitleHighlight> titleHighlights_;
     core::EventTitleParseResult parsedTitle_;
     std::optional<QString> defaultCalendarId_;
+    // A duplicate's original calendar, its default when it can take new events.
+    std::optional<QString> duplicatedCalendarId_;
     bool hasCalendarInstruction_ = false;
     std::unique_ptr<TitleRestoreFields> restore_;
     std::uint64_t parseRun_ = 0;
@@ -381,6 +384,8 @@ private:
     // Dates.
     double eventDuration_ = 3600;
     bool isSyncingDates_ = false;
+    // Set while an event that was timed in this editor is all-day.
+    std::optional<TimedBeforeAllDay> timedBeforeAllDay_;
 
     // Editing.
     std::optional<core::EventModel> editingEvent_;

@@ -118,8 +118,11 @@ void EventEditorViewModel::applyDuplicate(const core::EventModel& event) {
     else
         setUrl(draft.url ? draft.url->toString() : QString());
     setNotes(draft.notes.value_or(QString()));
-    if (!draft.calendarId.isEmpty())
+    if (!draft.calendarId.isEmpty()) {
+        // Kept when the calendars arrive, which may be after this.
+        duplicatedCalendarId_ = draft.calendarId;
         setSelectedCalendarId(draft.calendarId);
+    }
     QStringList addresses;
     for (const core::MeetingAttendee& attendee : draft.attendees)
         addresses.append(attendee.email);
@@ -128,6 +131,8 @@ void EventEditorViewModel::applyDuplicate(const core::EventModel& event) {
     setSelectedAlert(basics_->loadAlerts(draft.alertOffsets));
     basics_->setRecurrence(draft.recurrence);
     basics_->setAvailability(draft.availability.value_or(core::EventAvailability::busy));
+    // A copy of an all-day event has no times of its own to give back.
+    timedBeforeAllDay_.reset();
 }
 
 } // namespace orvo::app

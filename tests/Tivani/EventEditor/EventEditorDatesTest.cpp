@@ -49,7 +49,9 @@ TEST(EventEditorDates, AllDayStartMovesTheEndOnlyWhenItWouldLieBefore) {
     EXPECT_TRUE(model->hasValidDateRange());
 }
 
-TEST(EventEditorDates, AllDaySwitchGivesWholeDaysAndBackKeepsTheTimedLength) {
+// All-day off again gives the times the event had; a first day moved meanwhile gets the same
+// clock time and length, or the first time after a jump of the clocks that skips it.
+TEST(EventEditorDates, AllDaySwitchGivesWholeDaysAndBackGivesTheTimesAgain) {
     struct Case {
         const char* name;
         Calendar calendar;
@@ -57,19 +59,31 @@ TEST(EventEditorDates, AllDaySwitchGivesWholeDaysAndBackKeepsTheTimedLength) {
         Date end;
         Date allDayStart;
         Date allDayEnd;
-        Date timedEnd; // after switching back
+        std::optional<Date> movedTo; // a day picked while all-day
+        Date timedStart;             // after switching back
+        Date timedEnd;
     };
     const Case cases[] = {
         {"one day", prague, wallTime(prague, 2026, 3, 29, 10), wallTime(prague, 2026, 3, 29, 11),
-         wallTime(prague, 2026, 3, 29), wallTime(prague, 2026, 3, 29),
-         wallTime(prague, 2026, 3, 29).addingSeconds(3600)},
+         wallTime(prague, 2026, 3, 29), wallTime(prague, 2026, 3, 29), std::nullopt,
+         wallTime(prague, 2026, 3, 29, 10), wallTime(prague, 2026, 3, 29, 11)},
         {"over midnight", prague, wallTime(prague, 2026, 10, 24, 23),
          wallTime(prague, 2026, 10, 25, 1), wallTime(prague, 2026, 10, 24),
-         wallTime(prague, 2026, 10, 25), wallTime(prague, 2026, 10, 25)},
+         wallTime(prague, 2026, 10, 25), std::nullopt, wallTime(prague, 2026, 10, 24, 23),
+         wallTime(prague, 2026, 10, 25, 1)},
         {"day that starts at one", saoPaulo, wallTime(saoPaulo, 2018, 11, 4, 10),
          wallTime(saoPaulo, 2018, 11, 4, 11), wallTime(saoPaulo, 2018, 11, 4, 1),
-         wallTime(saoPaulo, 2018, 11, 4, 1),
-         wallTime(saoPaulo, 2018, 11, 4, 1).addingSeconds(3600)},
+         wallTime(saoPaulo, 2018, 11, 4, 1), std::nullopt, wallTime(saoPaulo, 2018, 11, 4, 10),
+         wallTime(saoPaulo, 2018, 11, 4, 11)},
+        {"moved to another day", prague, wallTime(prague, 2026, 3, 26, 10),
+         wallTime(prague, 2026, 3, 26, 12), wallTime(prague, 2026, 3, 26),
+         wallTime(prague, 2026, 3, 26), wallTime(prague, 2026, 3, 30),
+         wallTime(prague, 2026, 3, 30, 10), wallTime(prague, 2026, 3, 30, 12)},
+        {"moved to a day that skips its half past midnight", saoPaulo,
+         wallTime(saoPaulo, 2018, 11, 2, 0, 30), wallTime(saoPaulo, 2018, 11, 2, 1, 30),
+         wallTime(saoPaulo, 2018, 11, 2), wallTime(saoPaulo, 2018, 11, 2),
+         wallTime(saoPaulo, 2018, 11, 4, 12), wallTime(saoPaulo, 2018, 11, 4, 1),
+         wallTime(saoPaulo, 2018, 11, 4, 2)},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -79,10 +93,28 @@ TEST(EventEditorDates, AllDaySwitchGivesWholeDaysAndBackKeepsTheTimedLength) {
         model->setAllDay(true);
         EXPECT_EQ(model->startDate(), c.allDayStart);
         EXPECT_EQ(model->endDate(), c.allDayEnd);
+        if (c.movedTo)
+            model->setStartDate(c.calendar.startOfDay(*c.movedTo));
         model->setAllDay(false);
-        EXPECT_EQ(model->startDate(), c.allDayStart);
+        EXPECT_EQ(model->startDate(), c.timedStart);
         EXPECT_EQ(model->endDate(), c.timedEnd);
     }
+}
+
+// An event opened all-day has no times of its own: it becomes timed from its first midnight.
+TEST(EventEditorDates, AnEventOpenedAllDayBecomesTimedFromItsFirstMidnight) {
+    EditorFixture fixture(prague);
+    core::EventModel event;
+    event.id = QStringLiteral("e1");
+    event.title = QStringLiteral("Offsite");
+    event.isAllDay = true;
+    event.start = wallTime(prague, 2026, 12, 17);
+    event.end = wallTime(prague, 2026, 12, 18);
+    event.calendar = fixture.service->calendarList[0];
+    auto model = fixture.make(event.start, event);
+    model->setAllDay(false);
+    EXPECT_EQ(model->startDate(), wallTime(prague, 2026, 12, 17));
+    EXPECT_EQ(model->endDate(), wallTime(prague, 2026, 12, 17, 1));
 }
 
 TEST(EventEditorDates, ChangingTheZoneKeepsTheClockAndChangingBackTheInstants) {

@@ -263,5 +263,105 @@ TEST_F(EventEditorLiveStoreTest, AnAllDayEventOpensOnItsDaysAndKeepsItsLengthWhe
     }
 }
 
+QByteArray timedEventFile(const char* start, const char* end) {
+    return QByteArray("BEGIN:VCALENDAR\r\nVERSION:2.0\r\nPRODID:-//Test//Test//EN\r\n"
+                      "BEGIN:VEVENT\r\nUID:review-1\r\nDTSTAMP:20261201T090000Z\r\n"
+                      "DTSTART;TZID=Europe/Prague:") +
+           start + "\r\nDTEND;TZID=Europe/Prague:" + end +
+           "\r\nSUMMARY:Review\r\nEND:VEVENT\r\nEND:VCALENDAR\r\n";
+}
+
+WrittenTimes timed(const char* start, const char* end, std::optional<int> sequence) {
+    return {QStringLiteral("DTSTART;TZID=Europe/Prague:") + QLatin1String(start),
+            QStringLiteral("DTEND;TZID=Europe/Prague:") + QLatin1String(end), sequence};
+}
+
+// All-day turned on and off again gives the event its times back: untouched, nothing is
+// written; with its day moved meanwhile, it keeps its clock times and length on the new day.
+TEST_F(EventEditorLiveStoreTest, AllDayOnAndOffAgainKeepsTheTimes) {
+    struct Case {
+        const char* what;
+        const char* start;
+        const char* end;
+        int movedDays; // while all-day
+        WrittenTimes expected;
+    } cases[] = {
+        {"within a day", "20261217T103000", "20261217T120000", 0,
+         timed("20261217T103000", "20261217T120000", std::nullopt)},
+        {"over midnight", "20261217T230000", "20261218T010000", 0,
+         timed("20261217T230000", "20261218T010000", std::nullopt)},
+        {"moved a day while all-day", "20261217T103000", "20261217T120000", 1,
+         timed("20261218T103000", "20261218T120000", 1)},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        replaceEvents(timedEventFile(c.start, c.end));
+        const std::optional<QString> original = onlyFile();
+        const std::optional<core::EventModel> event = listedEvent();
+        ASSERT_TRUE(event);
+        auto model = editor(event->start, event);
+        model->setAllDay(true);
+        if (c.movedDays != 0)
+            model->setStartDate(prague
+                                    .dateByAdding(platform::CalendarComponent::day, c.movedDays,
+                                                  model->startDate())
+                                    .value_or(model->startDate()));
+        model->setAllDay(false);
+        EXPECT_EQ(model->hasUnsavedChanges(), c.movedDays != 0);
+        ASSERT_TRUE(save(*model));
+        EXPECT_EQ(written(), c.expected);
+        if (c.movedDays == 0) {
+            EXPECT_EQ(onlyFile(), original);
+        }
+    }
+}
+
+// The copy goes where the original is, whichever calendar is the default for new events.
+TEST_F(EventEditorLiveStoreTest, ADuplicateIsSavedInTheOriginalsCalendar) {
+    write(QStringLiteral("calendars/local/work/displayname"), "Work");
+    write(QStringLiteral("calendars/local/work/components"), "VEVENT");
+    for (const char* folder : {"home", "work"}) {
+        SCOPED_TRACE(folder);
+        for (const char* each : {"home", "work"}) {
+            QDir calendar(directory.filePath(QStringLiteral("calendars/local/") +
+                                             QLatin1String(each)));
+            for (const QString& name : calendar.entryList({QStringLiteral("*.ics")}, QDir::Files))
+                calendar.remove(name);
+        }
+        write(QStringLiteral("calendars/local/") + QLatin1String(folder) +
+                  QStringLiteral("/review.ics"),
+              timedEventFile("20261217T103000", "20261217T120000"));
+        startService();
+        std::optional<std::vector<core::EventModel>> found;
+        const auto subscription =
+            service->events(day(12, 1), day(12, 31), {})
+                .subscribe([&](const std::vector<core::EventModel>& events) { found = events; });
+        ASSERT_TRUE(processEventsUntil([&] { return found.has_value(); }));
+        ASSERT_EQ(found->size(), 1u);
+        const core::EventModel original = found->front();
+
+        // As the opener makes it: the copy's fields are set before the calendars arrive.
+        EventEditorViewModel::Dependencies d;
+        d.calendarService = service;
+        d.dateProvider = dates;
+        d.scheduler = platform::rx::MainThreadScheduler::instance();
+        d.preferences = std::make_shared<platform::InMemoryUserDefaults>();
+        d.linkOpener = std::make_shared<test::FakeLinkOpener>();
+        d.invitationComposer = std::make_shared<test::FakeInvitationComposer>();
+        d.isTeamsAppInstalled = [] { return false; };
+        d.titleReader = test::immediateTitleReader();
+        EventEditorViewModel copy(original.start, std::nullopt, std::move(d), false);
+        copy.setOnCloseConfirmed([this] { ++closes; });
+        copy.applyDuplicate(original);
+        ASSERT_TRUE(processEventsUntil([&] { return !copy.calendarSections().empty(); }));
+        EXPECT_EQ(copy.selectedCalendarId(), original.calendar.id);
+        ASSERT_TRUE(save(copy));
+        const QStringList copies =
+            QDir(directory.filePath(QStringLiteral("calendars/local/") + QLatin1String(folder)))
+                .entryList({QStringLiteral("*.ics")}, QDir::Files);
+        EXPECT_EQ(copies.size(), 2) << "the original and its copy side by side";
+    }
+}
+
 } // namespace
 } // namespace orvo::app
