@@ -8,6 +8,7 @@
 #include "platform/foundation/DateFormatSymbols.h"
 
 #include <QButtonGroup>
+#include <QFontMetrics>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QMouseEvent>
@@ -18,6 +19,8 @@
 #include <QVBoxLayout>
 
 #include <algorithm>
+#include <tuple>
+#include <utility>
 
 namespace orvo::app {
 
@@ -29,6 +32,9 @@ using Frequency = EventRecurrence::Frequency;
 
 constexpr int chipSpacing = 4;
 constexpr int chipSide = 28;
+constexpr int chipFontPixels = 11;
+constexpr int chipTextInset = 4;
+constexpr int chipBorder = 1;
 
 QString frequencyTitle(Frequency frequency) {
     switch (frequency) {
@@ -48,19 +54,36 @@ QToolButton* makeChip(const QString& title) {
     auto* chip = new QToolButton;
     chip->setText(title);
     chip->setCheckable(true);
-    chip->setFixedSize(chipSide, chipSide);
     chip->setFocusPolicy(Qt::TabFocus);
     chip->setCursor(Qt::PointingHandCursor);
     return chip;
 }
 
-// Chips that are on take the accent, as a toggle drawn as a button does.
+// One width for every chip, wide enough for the widest label: a language's shortest weekday
+// names may be wider than one letter.
+int chipWidth(const std::vector<QAbstractButton*>& chips) {
+    int widest = 0;
+    for (const QAbstractButton* chip : chips) {
+        QFont font = chip->font();
+        font.setPixelSize(chipFontPixels);
+        widest = std::max(widest, QFontMetrics(font).horizontalAdvance(chip->text()));
+    }
+    return std::max(chipSide, widest + 2 * (chipTextInset + chipBorder));
+}
+
+// Chips that are on take the accent, as a toggle drawn as a button does. The padding is set
+// here, as the view's other rules are: the popover hangs from the repeat button, whose own
+// padding would otherwise reach the chips and squeeze their labels out of sight.
 QString chipStyle() {
     return QStringLiteral(
-        "QToolButton { border: 1px solid palette(mid); border-radius: 6px;"
-        " background: palette(button); color: palette(button-text); font-size: 11px; }"
-        "QToolButton:checked { background: palette(highlight); border-color: palette(highlight);"
-        " color: palette(highlighted-text); }");
+               "QToolButton { border: %1px solid palette(mid); border-radius: 6px;"
+               " padding: 0px %2px; background: palette(button); color: palette(button-text);"
+               " font-size: %3px; }"
+               "QToolButton:checked { background: palette(highlight);"
+               " border-color: palette(highlight); color: palette(highlighted-text); }")
+        .arg(chipBorder)
+        .arg(chipTextInset)
+        .arg(chipFontPixels);
 }
 
 // The text of a radio option, wrapping over as many lines as it needs: a rule's sentence can
@@ -86,15 +109,27 @@ private:
 
 // A radio button whose text is an OptionText beside it; the button itself carries the text
 // for assistive technology.
-QRadioButton* addOption(QVBoxLayout* options, const QString& text) {
+std::pair<QRadioButton*, QLabel*> addOption(QVBoxLayout* options, const QString& text) {
     auto* row = new QHBoxLayout;
     row->setSpacing(4);
     auto* button = new QRadioButton;
     button->setAccessibleName(text);
+    auto* label = new OptionText(text, button);
     row->addWidget(button, 0, Qt::AlignTop);
-    row->addWidget(new OptionText(text, button), 1);
+    row->addWidget(label, 1);
     options->addLayout(row);
-    return button;
+    return {button, label};
+}
+
+// What follows the head of a summary ("Todo ano, a terceira quinta de dezembro" gives "A
+// terceira quinta de dezembro"); the whole summary when it has no head of its own.
+QString optionTitleOf(const QString& summary) {
+    const qsizetype comma = summary.indexOf(QLatin1Char(','));
+    QString title = comma >= 0 && comma + 1 < summary.size() ? summary.mid(comma + 1) : summary;
+    title = title.trimmed();
+    if (title.isEmpty())
+        return title;
+    return title.left(1).toUpper() + title.mid(1);
 }
 
 } // namespace
@@ -122,6 +157,18 @@ std::vector<int> CustomRepeatView::chipWeekdays(const platform::Calendar& calend
     for (int index = 0; index < 7; ++index)
         weekdays.push_back((calendar.firstWeekday() - 1 + index) % 7 + 1);
     return weekdays;
+}
+
+QString CustomRepeatView::weekdayOptionTitle(Frequency frequency, platform::Date start,
+                                             const platform::Calendar& calendar) {
+    if (frequency != Frequency::yearly)
+        return EditorBasics::nthWeekdayLabel(start, calendar);
+    // A yearly rule keeps the start's month too, so the option names it.
+    const EventRecurrence rule(Frequency::yearly, 1, {}, std::nullopt,
+                               EventRecurrence::NthWeekday::of(start, calendar),
+                               calendar.component(platform::CalendarComponent::month, start),
+                               EventRecurrence::End::never());
+    return optionTitleOf(rule.summary(start, calendar, EventRecurrence::appLocale()));
 }
 
 EventRecurrence CustomRepeatView::displayedRule() const {
@@ -169,6 +216,9 @@ void CustomRepeatView::buildControls() {
         chips->addWidget(chip, 0, Qt::AlignVCenter);
         chips_.push_back(chip);
     }
+    const int chipsWidth = chipWidth(chips_);
+    for (QAbstractButton* chip : chips_)
+        chip->setFixedSize(chipsWidth, chipSide);
     chips->addStretch();
     column->addWidget(weekdayRow_);
 
@@ -178,8 +228,10 @@ void CustomRepeatView::buildControls() {
     options->setSpacing(6);
     const int day = calendar_.component(platform::CalendarComponent::day, start_);
     onDay_ = addOption(options, L10n::text(QStringLiteral("No dia "), QStringLiteral("On day ")) +
-                                    QString::number(day));
-    onWeekday_ = addOption(options, EditorBasics::nthWeekdayLabel(start_, calendar_));
+                                    QString::number(day))
+                 .first;
+    std::tie(onWeekday_, onWeekdayText_) =
+        addOption(options, weekdayOptionTitle(Frequency::monthly, start_, calendar_));
     dayOptions_ = new QButtonGroup(this);
     dayOptions_->addButton(onDay_, 0);
     dayOptions_->addButton(onWeekday_, 1);
@@ -239,6 +291,11 @@ void CustomRepeatView::showRule() {
     }
     const bool byDay = rule.frequency == Frequency::monthly || rule.frequency == Frequency::yearly;
     dayChoice_->setVisible(byDay);
+    if (byDay) {
+        const QString weekdayTitle = weekdayOptionTitle(rule.frequency, start_, calendar_);
+        onWeekdayText_->setText(weekdayTitle);
+        onWeekday_->setAccessibleName(weekdayTitle);
+    }
     (rule.nthWeekday ? onWeekday_ : onDay_)->setChecked(true);
     summary_->setText(rule.summary(start_, calendar_, EventRecurrence::appLocale()));
     adjustSize();

@@ -39,6 +39,10 @@ public:
     static QString shortName(int weekday, const platform::Calendar& calendar);
     // The weekdays of the chips, left to right: the calendar's week from its first day.
     static std::vector<int> chipWeekdays(const platform::Calendar& calendar);
+    // The option of a monthly or yearly rule that repeats on the start's weekday of its month
+    // ("Yearly on the third Thursday of December"), in the editor's language.
+    static QString weekdayOptionTitle(core::EventRecurrence::Frequency frequency,
+                                      platform::Date start, const platform::Calendar& calendar);
 
     // The controls, for the section and its tests.
     QComboBox* frequencyPicker() const { return frequency_; }
@@ -70,6 +74,7 @@ private:
     QButtonGroup* dayOptions_ = nullptr;
     QRadioButton* onDay_ = nullptr;
     QRadioButton* onWeekday_ = nullptr;
+    QLabel* onWeekdayText_ = nullptr;
     QLabel* summary_ = nullptr;
 };
 

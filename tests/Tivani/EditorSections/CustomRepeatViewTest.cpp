@@ -194,6 +194,50 @@ TEST(CustomRepeatView, MonthlyAndYearlyChooseBetweenTheDayAndTheNthWeekday) {
     }
 }
 
+// The weekday option says what the rule it writes does: a yearly rule repeats in the start's
+// month, not every month.
+TEST(CustomRepeatView, TheWeekdayOptionNamesTheFrequencyItWrites) {
+    struct Case {
+        const char* what;
+        bool portuguese;
+        Frequency frequency;
+        QString expected;
+    };
+    const Case cases[] = {
+        {"monthly in English", false, Frequency::monthly,
+         QStringLiteral("Monthly on the third Thursday of the month")},
+        {"yearly in English", false, Frequency::yearly,
+         QStringLiteral("Yearly on the third Thursday of December")},
+        {"monthly in Portuguese", true, Frequency::monthly,
+         QStringLiteral("A terceira quinta do mês")},
+        {"yearly in Portuguese", true, Frequency::yearly,
+         QStringLiteral("A terceira quinta de dezembro")},
+    };
+    for (const Case& row : cases) {
+        SCOPED_TRACE(row.what);
+        test::LanguageScope language(row.portuguese);
+        EXPECT_EQ(CustomRepeatView::weekdayOptionTitle(row.frequency, thursday, prague),
+                  row.expected);
+
+        EditorBasics basics;
+        basics.openCustom();
+        CustomRepeatView view(basics, thursday, prague);
+        chooseFrequency(view, row.frequency);
+        EXPECT_EQ(view.onWeekdayOption()->accessibleName(), row.expected);
+        QStringList texts;
+        for (const QLabel* label : view.dayChoiceGroup()->findChildren<QLabel*>())
+            texts << label->text();
+        EXPECT_TRUE(texts.contains(row.expected)) << texts.join(u'|').toStdString();
+
+        view.onWeekdayOption()->click();
+        ASSERT_TRUE(basics.recurrence().has_value());
+        EXPECT_EQ(basics.recurrence()->frequency, row.frequency);
+        EXPECT_TRUE(view.summaryLabel()->text().endsWith(row.expected.mid(1)))
+            << "the summary of the rule written reads the same: "
+            << view.summaryLabel()->text().toStdString();
+    }
+}
+
 TEST(CustomRepeatView, ClickingAnOptionsTextChoosesIt) {
     EditorBasics basics;
     basics.choose(core::RecurrencePreset::monthly);

@@ -168,6 +168,50 @@ TEST(RepeatEditorSection, CustomMakesAWeeklyRuleOnTheStartsDayAndOpensThePopover
     EXPECT_EQ(card.label(), QStringLiteral("Weekly on Monday and Wednesday"));
 }
 
+// The first language of the session for the life of the scope, whichever it is.
+class SessionLanguage {
+public:
+    explicit SessionLanguage(const char* locale)
+        : saved_(qgetenv("LC_ALL")), wasSet_(qEnvironmentVariableIsSet("LC_ALL")) {
+        qputenv("LC_ALL", locale);
+    }
+    ~SessionLanguage() {
+        if (wasSet_)
+            qputenv("LC_ALL", saved_);
+        else
+            qunsetenv("LC_ALL");
+    }
+    SessionLanguage(const SessionLanguage&) = delete;
+    SessionLanguage& operator=(const SessionLanguage&) = delete;
+
+private:
+    QByteArray saved_;
+    bool wasSet_;
+};
+
+// The popover hangs from the repeat button and lives inside it: whatever the button's own
+// look, every weekday chip has room for its whole label, in every session language.
+TEST(RepeatEditorSection, TheWeekdayChipsInThePopoverShowTheirWholeLabels) {
+    for (const char* locale : {"en_US.UTF-8", "pt_BR.UTF-8", "cs_CZ.UTF-8", "el_GR.UTF-8"}) {
+        SCOPED_TRACE(locale);
+        SessionLanguage language(locale);
+        EditorFixture fixture{prague};
+        auto model = fixture.make(nine);
+        RepeatEditorSection section(*model);
+        section.choiceAction(RepeatChoice::custom())->trigger();
+        ASSERT_NE(section.customView(), nullptr);
+        ASSERT_TRUE(section.customPopover()->isVisible());
+        for (const QAbstractButton* chip : section.customView()->weekdayChips()) {
+            EXPECT_LE(chip->sizeHint().width(), chip->width()) << chip->text().toStdString();
+            EXPECT_LE(chip->sizeHint().height(), chip->height()) << chip->text().toStdString();
+        }
+        test::saveScreenshot(section.customPopover(), test::kitTestOutputDirectory(),
+                             QStringLiteral("custom-repeat-chips-") +
+                                 QString::fromLatin1(locale).left(5));
+        section.customPopover()->close();
+    }
+}
+
 TEST(RepeatEditorSection, ChangesInThePopoverReachTheMenuAtOnce) {
     Card card;
     card.chooseCustom();
