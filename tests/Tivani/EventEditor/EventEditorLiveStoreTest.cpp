@@ -302,10 +302,10 @@ TEST_F(EventEditorLiveStoreTest, AllDayOnAndOffAgainKeepsTheTimes) {
         auto model = editor(event->start, event);
         model->setAllDay(true);
         if (c.movedDays != 0)
-            model->setStartDate(prague
-                                    .dateByAdding(platform::CalendarComponent::day, c.movedDays,
-                                                  model->startDate())
-                                    .value_or(model->startDate()));
+            model->setStartDate(
+                prague
+                    .dateByAdding(platform::CalendarComponent::day, c.movedDays, model->startDate())
+                    .value_or(model->startDate()));
         model->setAllDay(false);
         EXPECT_EQ(model->hasUnsavedChanges(), c.movedDays != 0);
         ASSERT_TRUE(save(*model));
@@ -323,8 +323,8 @@ TEST_F(EventEditorLiveStoreTest, ADuplicateIsSavedInTheOriginalsCalendar) {
     for (const char* folder : {"home", "work"}) {
         SCOPED_TRACE(folder);
         for (const char* each : {"home", "work"}) {
-            QDir calendar(directory.filePath(QStringLiteral("calendars/local/") +
-                                             QLatin1String(each)));
+            QDir calendar(
+                directory.filePath(QStringLiteral("calendars/local/") + QLatin1String(each)));
             for (const QString& name : calendar.entryList({QStringLiteral("*.ics")}, QDir::Files))
                 calendar.remove(name);
         }
