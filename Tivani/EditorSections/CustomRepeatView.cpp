@@ -8,7 +8,6 @@
 #include "platform/foundation/DateFormatSymbols.h"
 
 #include <QButtonGroup>
-#include <QFontMetrics>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QMouseEvent>
@@ -50,30 +49,10 @@ QString frequencyTitle(Frequency frequency) {
     return {};
 }
 
-QToolButton* makeChip(const QString& title) {
-    auto* chip = new QToolButton;
-    chip->setText(title);
-    chip->setCheckable(true);
-    chip->setFocusPolicy(Qt::TabFocus);
-    chip->setCursor(Qt::PointingHandCursor);
-    return chip;
-}
-
-// One width for every chip, wide enough for the widest label: a language's shortest weekday
-// names may be wider than one letter.
-int chipWidth(const std::vector<QAbstractButton*>& chips) {
-    int widest = 0;
-    for (const QAbstractButton* chip : chips) {
-        QFont font = chip->font();
-        font.setPixelSize(chipFontPixels);
-        widest = std::max(widest, QFontMetrics(font).horizontalAdvance(chip->text()));
-    }
-    return std::max(chipSide, widest + 2 * (chipTextInset + chipBorder));
-}
-
-// Chips that are on take the accent, as a toggle drawn as a button does. The padding is set
-// here, as the view's other rules are: the popover hangs from the repeat button, whose own
-// padding would otherwise reach the chips and squeeze their labels out of sight.
+// Chips that are on take the accent, as a toggle drawn as a button does. Each chip carries
+// the rules itself: the popover hangs from the repeat button, and a rule of an ancestor's
+// sheet (the button's own padding) would otherwise reach the chips and squeeze their labels
+// out of sight; a widget's own sheet wins over every inherited one.
 QString chipStyle() {
     return QStringLiteral(
                "QToolButton { border: %1px solid palette(mid); border-radius: 6px;"
@@ -84,6 +63,25 @@ QString chipStyle() {
         .arg(chipBorder)
         .arg(chipTextInset)
         .arg(chipFontPixels);
+}
+
+QToolButton* makeChip(const QString& title) {
+    auto* chip = new QToolButton;
+    chip->setText(title);
+    chip->setCheckable(true);
+    chip->setStyleSheet(chipStyle());
+    chip->setFocusPolicy(Qt::TabFocus);
+    chip->setCursor(Qt::PointingHandCursor);
+    return chip;
+}
+
+// One width for every chip, wide enough for the widest label: a language's shortest weekday
+// names may be wider than one letter.
+int chipWidth(const std::vector<QAbstractButton*>& chips) {
+    int widest = chipSide;
+    for (const QAbstractButton* chip : chips)
+        widest = std::max(widest, chip->sizeHint().width());
+    return widest;
 }
 
 // The text of a radio option, wrapping over as many lines as it needs: a rule's sentence can
@@ -206,7 +204,6 @@ void CustomRepeatView::buildControls() {
     column->addWidget(interval_, 0, Qt::AlignLeft);
 
     weekdayRow_ = new QWidget;
-    weekdayRow_->setStyleSheet(chipStyle());
     auto* chips = new QHBoxLayout(weekdayRow_);
     chips->setContentsMargins(0, 0, 0, 0);
     chips->setSpacing(chipSpacing);

@@ -57,9 +57,11 @@ QString property(const QString& contents, const char* name) {
     return line.match(contents).captured(1);
 }
 
-WrittenTimes timesIn(const QString& contents) {
-    WrittenTimes times{property(contents, "DTSTART"), property(contents, "DTEND"), std::nullopt};
-    const QString sequence = property(contents, "SEQUENCE");
+// The event's own times: a zone definition written beside it has DTSTART lines of its own.
+WrittenTimes timesIn(const QString& file) {
+    const QString event = file.mid(file.indexOf(QStringLiteral("BEGIN:VEVENT")));
+    WrittenTimes times{property(event, "DTSTART"), property(event, "DTEND"), std::nullopt};
+    const QString sequence = property(event, "SEQUENCE");
     if (!sequence.isEmpty())
         times.sequence = sequence.section(u':', 1).toInt();
     return times;
@@ -334,7 +336,9 @@ TEST_F(EventEditorLiveStoreTest, ADuplicateIsSavedInTheOriginalsCalendar) {
         startService();
         std::optional<std::vector<core::EventModel>> found;
         const auto subscription =
-            service->events(day(12, 1), day(12, 31), {})
+            service
+                ->events(day(12, 1), day(12, 31),
+                         {QStringLiteral("local/home"), QStringLiteral("local/work")})
                 .subscribe([&](const std::vector<core::EventModel>& events) { found = events; });
         ASSERT_TRUE(processEventsUntil([&] { return found.has_value(); }));
         ASSERT_EQ(found->size(), 1u);
