@@ -36,8 +36,8 @@ EditableEventFields EditableEventFields::of(const core::EventModel& event,
     fields.start = event.start;
     fields.end = event.isAllDay ? lastDayOf(event, calendar) : event.end;
     fields.isAllDay = event.isAllDay;
-    fields.timeZoneIdentifier =
-        event.timeZone ? event.timeZone->identifier() : calendar.timeZone().identifier();
+    const std::optional<platform::TimeZone> zone = event.ownTimeZone();
+    fields.timeZoneIdentifier = zone ? zone->identifier() : calendar.timeZone().identifier();
     fields.location = trimmed(event.location);
     fields.url = event.url ? event.url->toString().trimmed() : QString();
     fields.notes = trimmed(event.notes);

@@ -47,9 +47,10 @@ EventEditorViewModel::EventEditorViewModel(Date startDate, std::optional<core::E
                  : core::EventTitleParserLanguage::english;
 
     const Calendar calendar = services_.dateProvider->calendar();
-    selectedTimeZoneIdentifier_ = editing && editing->timeZone
-                                      ? editing->timeZone->identifier()
-                                      : calendar.timeZone().identifier();
+    // An event kept in UTC is edited in the user's zone, as it is shown everywhere else.
+    const std::optional<TimeZone> editedZone = editing ? editing->ownTimeZone() : std::nullopt;
+    selectedTimeZoneIdentifier_ =
+        editedZone ? editedZone->identifier() : calendar.timeZone().identifier();
     editingEvent_ = std::move(editing);
 
     connect(basics_.get(), &EditorBasics::recurrenceChanged, this,
@@ -72,13 +73,14 @@ EventEditorViewModel::~EventEditorViewModel() = default;
 
 void EventEditorViewModel::loadEditedEvent(const core::EventModel& event) {
     Calendar calendar = services_.dateProvider->calendar();
-    if (event.timeZone)
-        calendar = calendar.withTimeZone(*event.timeZone);
+    if (const std::optional<TimeZone> zone = event.ownTimeZone())
+        calendar = calendar.withTimeZone(*zone);
     const EditableEventFields fields = EditableEventFields::of(event, calendar);
     setTitle(fields.title);
     setAllDay(event.isAllDay);
     setEndDate(fields.end);
-    setEventDuration(event.isAllDay ? 3600.0 : std::max(900.0, fields.end.secondsSince(startDate_)));
+    setEventDuration(event.isAllDay ? 3600.0
+                                    : std::max(900.0, fields.end.secondsSince(startDate_)));
     setLocation(fields.location);
     setUrl(fields.url);
     setNotes(fields.notes);
@@ -116,17 +118,18 @@ core::CalendarColor EventEditorViewModel::selectedCalendarColor() const {
 
 void EventEditorViewModel::loadCalendars() {
     QPointer<EventEditorViewModel> weak(this);
-    disposeBag_.insert((services_.calendarService->calendars(CalendarEntityType::event).asObservable() |
-                        platform::rx::observeOn(services_.scheduler))
-                           .subscribe(
-                               [weak](const std::vector<core::CalendarModel>& calendars) {
-                                   if (weak)
-                                       weak->setupCalendars(calendars);
-                               },
-                               [weak](std::exception_ptr failure) {
-                                   if (weak)
-                                       weak->setErrorFrom(failure);
-                               }));
+    disposeBag_.insert(
+        (services_.calendarService->calendars(CalendarEntityType::event).asObservable() |
+         platform::rx::observeOn(services_.scheduler))
+            .subscribe(
+                [weak](const std::vector<core::CalendarModel>& calendars) {
+                    if (weak)
+                        weak->setupCalendars(calendars);
+                },
+                [weak](std::exception_ptr failure) {
+                    if (weak)
+                        weak->setErrorFrom(failure);
+                }));
 }
 
 void EventEditorViewModel::setupCalendars(const std::vector<core::CalendarModel>& calendars) {
@@ -174,7 +177,9 @@ void EventEditorViewModel::loadSeriesRecurrence(const core::EventModel& event) {
 
 // Setters and their observers.
 
-void EventEditorViewModel::emitState() { Q_EMIT stateChanged(); }
+void EventEditorViewModel::emitState() {
+    Q_EMIT stateChanged();
+}
 
 void EventEditorViewModel::setTitle(const QString& title) {
     if (title_ != title) {
@@ -226,7 +231,9 @@ void EventEditorViewModel::endDateDidChange(Date previous) {
         eventDuration_ = endDate_.secondsSince(startDate_);
 }
 
-void EventEditorViewModel::setEventDuration(double seconds) { eventDuration_ = seconds; }
+void EventEditorViewModel::setEventDuration(double seconds) {
+    eventDuration_ = seconds;
+}
 
 void EventEditorViewModel::setAllDay(bool isAllDay) {
     if (isAllDay_ == isAllDay)
@@ -345,8 +352,8 @@ void EventEditorViewModel::setScopeChoiceVisible(bool visible) {
 }
 
 void EventEditorViewModel::setError(std::optional<UnexpectedError> error) {
-    const bool changed = error_.has_value() != error.has_value() ||
-                         (error_ && error && !(*error_ == *error));
+    const bool changed =
+        error_.has_value() != error.has_value() || (error_ && error && !(*error_ == *error));
     error_ = std::move(error);
     if (changed) {
         Q_EMIT errorChanged();
@@ -409,8 +416,8 @@ void EventEditorViewModel::preserveWallClockTime(const TimeZone& from) {
     if (to == from)
         return;
     const Calendar calendar = services_.dateProvider->calendar();
-    const EditorDates next = keepingWallClock({startDate_, endDate_}, isAllDay_,
-                                              calendar.withTimeZone(from), calendar.withTimeZone(to));
+    const EditorDates next = keepingWallClock(
+        {startDate_, endDate_}, isAllDay_, calendar.withTimeZone(from), calendar.withTimeZone(to));
     isSyncingDates_ = true;
     setStartDate(next.start);
     setEndDate(next.end);

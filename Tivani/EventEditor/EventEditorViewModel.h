@@ -183,6 +183,8 @@ public:
     // False while an event of the Microsoft source is edited: its notes and link stay.
     bool notesEditable() const;
     std::optional<core::EventUpdate> eventUpdate() const;
+    // The zone an edit of the event's times is written in.
+    platform::TimeZone timeZoneForWriting(const EditableEventFields& original) const;
     bool hasUnsavedChanges() const;
     // The window asks before it closes: true when it may close now; otherwise the discard
     // confirmation shows.
@@ -250,7 +252,6 @@ Q_SIGNALS:
     void stateChanged();
 
 private:
-
     void setError(std::optional<UnexpectedError> error);
     void setErrorFrom(std::exception_ptr failure);
     void setSaving(bool saving);

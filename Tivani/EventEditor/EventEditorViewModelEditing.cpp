@@ -21,8 +21,17 @@ QString EventEditorViewModel::cleanTitle() const {
 }
 
 bool EventEditorViewModel::notesEditable() const {
-    return !editingEvent_ ||
-           editingEvent_->eventID().source == core::CalendarSourceKind::eventKit;
+    return !editingEvent_ || editingEvent_->eventID().source == core::CalendarSourceKind::eventKit;
+}
+
+platform::TimeZone
+EventEditorViewModel::timeZoneForWriting(const EditableEventFields& original) const {
+    // A timed event kept in UTC and edited in the zone shown in its place stays in UTC: only
+    // its times change, not how its file states them.
+    const bool keepsStoredZone = editingEvent_ && editingEvent_->timeZone && !isAllDay_ &&
+                                 !original.isAllDay &&
+                                 selectedTimeZoneIdentifier_ == original.timeZoneIdentifier;
+    return keepsStoredZone ? *editingEvent_->timeZone : selectedTimeZone();
 }
 
 std::optional<core::EventUpdate> EventEditorViewModel::eventUpdate() const {
@@ -37,10 +46,11 @@ std::optional<core::EventUpdate> EventEditorViewModel::eventUpdate() const {
         update.start = startDate_;
         update.end = endDate_;
         update.isAllDay = isAllDay_;
-        update.timeZone = selectedTimeZone();
+        update.timeZone = timeZoneForWriting(original);
     };
     if (startDate_ != original.start || endDate_ != original.end ||
-        isAllDay_ != original.isAllDay || selectedTimeZoneIdentifier_ != original.timeZoneIdentifier)
+        isAllDay_ != original.isAllDay ||
+        selectedTimeZoneIdentifier_ != original.timeZoneIdentifier)
         setTimeGroup();
     const QString location = core::trimmed(location_);
     if (location != original.location)
@@ -103,7 +113,8 @@ void EventEditorViewModel::applyDuplicate(const core::EventModel& event) {
     const std::optional<core::MeetingService::Link> link =
         core::MeetingService::link(event.url, {event.location, event.notes});
     const std::optional<QUrl> meetingUrl = link ? std::optional(link->url) : std::nullopt;
-    const QString visibleNotes = core::MeetingNotes::visible(event.notes, meetingUrl).value_or(QString());
+    const QString visibleNotes =
+        core::MeetingNotes::visible(event.notes, meetingUrl).value_or(QString());
     const core::MeetingDraft draft = core::MeetingDraft::duplicate(
         event, std::nullopt, visibleNotes, services_.dateProvider->calendar());
 
@@ -126,8 +137,9 @@ void EventEditorViewModel::applyDuplicate(const core::EventModel& event) {
     QStringList addresses;
     for (const core::MeetingAttendee& attendee : draft.attendees)
         addresses.append(attendee.email);
-    setAttendeesText(addresses.isEmpty() ? QString()
-                                         : addresses.join(QStringLiteral(", ")) + QStringLiteral(", "));
+    setAttendeesText(addresses.isEmpty()
+                         ? QString()
+                         : addresses.join(QStringLiteral(", ")) + QStringLiteral(", "));
     setSelectedAlert(basics_->loadAlerts(draft.alertOffsets));
     basics_->setRecurrence(draft.recurrence);
     basics_->setAvailability(draft.availability.value_or(core::EventAvailability::busy));

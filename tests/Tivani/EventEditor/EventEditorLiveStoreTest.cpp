@@ -318,6 +318,59 @@ TEST_F(EventEditorLiveStoreTest, AllDayOnAndOffAgainKeepsTheTimes) {
     }
 }
 
+// An event its file keeps in UTC, as servers and exports write it, is edited in the user's
+// zone (Prague): its times move as the user moves them and its file keeps stating them in UTC;
+// only a zone the user picks is written as that zone.
+TEST_F(EventEditorLiveStoreTest, AnEventKeptInUtcIsEditedInTheUsersZone) {
+    const QByteArray utcEvent("BEGIN:VCALENDAR\r\nVERSION:2.0\r\nPRODID:-//Test//Test//EN\r\n"
+                              "BEGIN:VEVENT\r\nUID:sync-1\r\nDTSTAMP:20261201T090000Z\r\n"
+                              "DTSTART:20261217T093000Z\r\nDTEND:20261217T103000Z\r\n"
+                              "SUMMARY:Sync\r\nEND:VEVENT\r\nEND:VCALENDAR\r\n");
+    struct Case {
+        const char* what;
+        int laterHours;
+        const char* pickedZone; // none: as the editor opened
+        WrittenTimes expected;
+    } cases[] = {
+        {"untouched",
+         0,
+         nullptr,
+         {QStringLiteral("DTSTART:20261217T093000Z"), QStringLiteral("DTEND:20261217T103000Z"),
+          std::nullopt}},
+        {"an hour later",
+         1,
+         nullptr,
+         {QStringLiteral("DTSTART:20261217T103000Z"), QStringLiteral("DTEND:20261217T113000Z"), 1}},
+        {"another zone picked",
+         0,
+         "America/Sao_Paulo",
+         {QStringLiteral("DTSTART;TZID=America/Sao_Paulo:20261217T103000"),
+          QStringLiteral("DTEND;TZID=America/Sao_Paulo:20261217T113000"), 1}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        replaceEvents(utcEvent);
+        const std::optional<QString> original = onlyFile();
+        const std::optional<core::EventModel> event = listedEvent();
+        ASSERT_TRUE(event);
+        auto model = editor(event->start, event);
+        EXPECT_EQ(model->selectedTimeZoneIdentifier(), prague.timeZone().identifier());
+        EXPECT_FALSE(model->hasUnsavedChanges());
+        if (c.laterHours != 0) {
+            const Date end = model->endDate().addingSeconds(3600.0 * c.laterHours);
+            model->setStartDate(model->startDate().addingSeconds(3600.0 * c.laterHours));
+            model->setEndDate(end);
+        }
+        if (c.pickedZone)
+            model->setSelectedTimeZoneIdentifier(QString::fromLatin1(c.pickedZone));
+        ASSERT_TRUE(save(*model));
+        EXPECT_EQ(written(), c.expected);
+        if (c.laterHours == 0 && !c.pickedZone) {
+            EXPECT_EQ(onlyFile(), original);
+        }
+    }
+}
+
 // The copy goes where the original is, whichever calendar is the default for new events.
 TEST_F(EventEditorLiveStoreTest, ADuplicateIsSavedInTheOriginalsCalendar) {
     write(QStringLiteral("calendars/local/work/displayname"), "Work");
