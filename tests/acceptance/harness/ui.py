@@ -107,6 +107,13 @@ def windows(app):
     return [w for w in children(app) if is_showing(w)]
 
 
+def window_of(node):
+    """The top-level window an element is in."""
+    while node.parent is not None and node.parent.getRoleName() != "application":
+        node = node.parent
+    return node
+
+
 def window(app, role=None, name=None, timeout=15.0):
     return wait_until(
         lambda: next((w for w in windows(app) if matches(w, role, name)), None),

@@ -23,14 +23,13 @@ def under_a_window_manager_the_popover_over_the_window_deletes_an_event(desktop)
     wait_until(lambda: not work.files(), "the event's file to go")
 
 
-@scenario(window_manager=True,
-          expected_failure="issue 48: a closed introduction leaves access unasked")
+@scenario(window_manager=True)
 def closing_the_introduction_with_the_window_manager_counts_as_skipping_it(desktop):
     store = Store(desktop.home)
     store.calendar("work", "Work").event("Planning", at(today(), 22))
     program, app = start(desktop)
-    ui.find(app, "push button", "Next")
+    introduction = ui.window_of(ui.find(app, "push button", "Skip"))
     ui.key("alt+F4")
-    wait_until(lambda: not ui.find_all(app, "push button", "Next"), "the introduction to close")
+    wait_until(lambda: not ui.is_showing(introduction), "the introduction to close")
     alert = ui.window(app, "alert", "Orvo Calendar")
     ui.press(ui.find(alert, "push button", "Allow"))
