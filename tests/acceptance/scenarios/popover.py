@@ -65,3 +65,18 @@ def without_any_tray_host_the_window_shows(desktop):
     program, app = start(desktop)
     window = ui.window(app, "frame", "Orvo Calendar", timeout=30)
     ui.find(window, "push button", "Planning")
+
+
+@scenario()
+def the_countdown_shows_in_the_tray_and_nowhere_else(desktop):
+    """An event about to start gets a countdown item beside the date; its face is drawn for
+    the tray only, never mapped as a small window at the top left of the screen."""
+    store = tray_user(desktop, {"show_event_status_item": True})
+    soon = dt.datetime.now(dt.timezone.utc).replace(second=0, microsecond=0) + dt.timedelta(
+        minutes=10)
+    store.calendar("work", "Work").event("Planning", soon)
+    program, app = start(desktop)
+    wait_until(lambda: len(desktop.tray_items()) >= 2, "the countdown's tray item", timeout=30)
+    assert not ui.windows(app), [ui.describe(w) for w in ui.windows(app)]
+    assert not [name for _, name in desktop.windows() if name == "Orvo Calendar"], \
+        desktop.windows()
