@@ -25,6 +25,14 @@ QString heldElsewhereText() {
                             QStringLiteral("These keys are held by another program."));
 }
 
+QString withoutModifierText() {
+    return core::L10n::text(
+        QStringLiteral("Inclua Ctrl, Alt ou Super: uma tecla sozinha seria tirada do que você "
+                       "digita em todos os programas."),
+        QStringLiteral("Include Ctrl, Alt or Super: a key alone would be taken from your typing "
+                       "in every program."));
+}
+
 QString noticeText() {
     return core::L10n::text(
         QStringLiteral("Esta área de trabalho não deixa os aplicativos gravarem atalhos globais. "
@@ -77,6 +85,8 @@ kit::OrvoRowWithControl* KeyboardSettingsView::makeRecorderRow(const QString& ti
     showHeldElsewhere(row, name);
     connect(recorder, &ShortcutRecorder::recorded, row,
             [this, row, name](bool) { showHeldElsewhere(row, name); });
+    connect(recorder, &ShortcutRecorder::refusedWithoutModifier, row,
+            [row] { row->label()->setSubtitle(withoutModifierText()); });
     return row;
 }
 
@@ -87,7 +97,8 @@ void KeyboardSettingsView::showHeldElsewhere(kit::OrvoRowWithControl* row, const
 
 kit::OrvoRowWithControl* KeyboardSettingsView::makeCommandRow(const QString& title,
                                                               const QString& name) {
-    auto* copy = new QPushButton(core::L10n::text(QStringLiteral("Copiar"), QStringLiteral("Copy")));
+    auto* copy =
+        new QPushButton(core::L10n::text(QStringLiteral("Copiar"), QStringLiteral("Copy")));
     copy->setToolTip(command(name));
     connect(copy, &QPushButton::clicked, this, [this, name] { clipboard_.setText(command(name)); });
     auto* row = new kit::OrvoRowWithControl(title, command(name), copy);

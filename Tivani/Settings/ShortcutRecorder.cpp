@@ -47,17 +47,16 @@ ShortcutRecorder::ShortcutRecorder(platform::GlobalShortcuts& shortcuts, QString
     layout->addWidget(clear_);
 
     // A shortcut is one chord: recording ends, and the keys are stored, with the first one.
-    connect(field_, &QKeySequenceEdit::keySequenceChanged, this,
-            [this](const QKeySequence& keys) {
-                if (keys.isEmpty())
-                    return;
-                {
-                    const QSignalBlocker quiet(field_);
-                    field_->setKeySequence(QKeySequence(keys[0]));
-                }
-                field_->clearFocus();
-                store(keys);
-            });
+    connect(field_, &QKeySequenceEdit::keySequenceChanged, this, [this](const QKeySequence& keys) {
+        if (keys.isEmpty())
+            return;
+        {
+            const QSignalBlocker quiet(field_);
+            field_->setKeySequence(QKeySequence(keys[0]));
+        }
+        field_->clearFocus();
+        store(keys);
+    });
     connect(field_, &QKeySequenceEdit::editingFinished, this,
             [this] { store(field_->keySequence()); });
     connect(clear_, &QToolButton::clicked, this, [this] {
@@ -77,6 +76,11 @@ void ShortcutRecorder::store(const QKeySequence& keys) {
     const QKeySequence chord = keys.isEmpty() ? QKeySequence() : QKeySequence(keys[0]);
     if (chord == shortcuts_.keys(name_))
         return reload();
+    if (!platform::GlobalShortcuts::isAcceptable(chord)) {
+        reload();
+        Q_EMIT refusedWithoutModifier();
+        return;
+    }
     const bool bound = shortcuts_.setKeys(name_, chord);
     reload();
     Q_EMIT recorded(bound);

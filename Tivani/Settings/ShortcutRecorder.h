@@ -19,8 +19,7 @@ class ShortcutRecorder : public QWidget {
     Q_OBJECT
 public:
     // The registry outlives the recorder.
-    ShortcutRecorder(platform::GlobalShortcuts& shortcuts, QString name,
-                     QWidget* parent = nullptr);
+    ShortcutRecorder(platform::GlobalShortcuts& shortcuts, QString name, QWidget* parent = nullptr);
 
     QKeySequenceEdit* field() const { return field_; }
     QToolButton* clearButton() const { return clear_; }
@@ -30,6 +29,9 @@ public:
 Q_SIGNALS:
     // New keys were stored; `bound` is false when another program holds them.
     void recorded(bool bound);
+    // Keys no global shortcut may have (a key without Ctrl, Alt or Super) were typed and
+    // dropped; the stored keys stay.
+    void refusedWithoutModifier();
 
 private:
     void store(const QKeySequence& keys);

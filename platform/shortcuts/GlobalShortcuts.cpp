@@ -19,6 +19,18 @@ std::unique_ptr<ShortcutBackend> GlobalShortcuts::chooseBackend(const QDBusConne
     return std::make_unique<NoShortcutBackend>();
 }
 
+bool GlobalShortcuts::isAcceptable(const QKeySequence& keys) {
+    if (keys.isEmpty())
+        return true;
+    if (keys.count() != 1)
+        return false;
+    const QKeyCombination chord = keys[0];
+    const bool functionKey = chord.key() >= Qt::Key_F1 && chord.key() <= Qt::Key_F35;
+    const Qt::KeyboardModifiers holding =
+        chord.keyboardModifiers() & (Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier);
+    return functionKey || holding != Qt::NoModifier;
+}
+
 GlobalShortcuts::GlobalShortcuts(UserDefaults& store, std::unique_ptr<ShortcutBackend> backend,
                                  std::vector<Definition> definitions)
     : store_(store), backend_(std::move(backend)), definitions_(std::move(definitions)) {}
@@ -41,8 +53,9 @@ QKeySequence GlobalShortcuts::keys(const QString& name) const {
     if (text.isEmpty())
         return {};
     const QKeySequence parsed = QKeySequence::fromString(text, QKeySequence::PortableText);
-    // Text the user's file holds but no key reads as: the default.
-    return parsed.isEmpty() || parsed[0].key() == Qt::Key_unknown ? known->defaultKeys : parsed;
+    // Text the user's file holds but no key reads as, or keys no shortcut may have: the default.
+    const bool unusable = parsed.isEmpty() || parsed[0].key() == Qt::Key_unknown;
+    return unusable || !isAcceptable(parsed) ? known->defaultKeys : parsed;
 }
 
 void GlobalShortcuts::registerAll() {
@@ -52,7 +65,7 @@ void GlobalShortcuts::registerAll() {
 }
 
 bool GlobalShortcuts::setKeys(const QString& name, const QKeySequence& keys) {
-    if (definition(name) == nullptr)
+    if (definition(name) == nullptr || !isAcceptable(keys))
         return false;
     store_.set(keys.toString(QKeySequence::PortableText), keyPrefix + name);
     refused_.removeAll(name);

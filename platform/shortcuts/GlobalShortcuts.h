@@ -36,10 +36,16 @@ public:
     GlobalShortcuts(UserDefaults& store, std::unique_ptr<ShortcutBackend> backend,
                     std::vector<Definition> definitions);
 
+    // Whether keys may be a global shortcut: none, or one chord holding Ctrl, Alt or Super, or
+    // a function key alone. A bare key (or Shift and a key) would be taken from every
+    // program's typing, so desktops' own shortcut settings refuse it too.
+    static bool isAcceptable(const QKeySequence& keys);
+
     // Binds every shortcut that has keys; the ones the desktop refused are in `refused()`.
     void registerAll();
     QKeySequence keys(const QString& name) const;
-    // Stores and binds new keys; false when the desktop refused them (they stay stored).
+    // Stores and binds new keys; false when the desktop refused them (they stay stored), or
+    // when they are not acceptable (nothing is stored).
     bool setKeys(const QString& name, const QKeySequence& keys);
     // Names whose keys another program holds.
     const QStringList& refused() const { return refused_; }

@@ -128,7 +128,8 @@ TEST_F(KeyboardPage, RecordingKeepsOneChordAndKeysHeldElsewhereShowUnderTheRow) 
 
     field->setKeySequence(QKeySequence(QStringLiteral("Ctrl+Alt+E, Ctrl+X")));
     Q_EMIT field->editingFinished();
-    EXPECT_EQ(registry->keys(QStringLiteral("newEvent")), QKeySequence(QStringLiteral("Ctrl+Alt+E")));
+    EXPECT_EQ(registry->keys(QStringLiteral("newEvent")),
+              QKeySequence(QStringLiteral("Ctrl+Alt+E")));
     EXPECT_TRUE(row->label()->subtitleLabel()->isHidden());
 
     field->setKeySequence(QKeySequence(QStringLiteral("Ctrl+Alt+H")));
@@ -149,6 +150,28 @@ TEST_F(KeyboardPage, ReleasingTheFirstChordStoresItAtOnce) {
     EXPECT_EQ(registry->keys(QStringLiteral("showMainPopover")),
               QKeySequence(QStringLiteral("Ctrl+Alt+O")));
     EXPECT_EQ(field->keySequence(), QKeySequence(QStringLiteral("Ctrl+Alt+O")));
+}
+
+// Typed as a user types it: a key alone is dropped with a word under the row, and the keys
+// stored before stay bound.
+TEST_F(KeyboardPage, AKeyWithoutCtrlAltOrSuperIsRefusedWithAWord) {
+    auto registry = shortcuts();
+    KeyboardSettingsView page(*registry, clipboard);
+    kit::OrvoRowWithControl* row = page.globalRows()[0];
+    QKeySequenceEdit* field = recorderOf(row)->field();
+    for (const Qt::KeyboardModifiers modifiers :
+         {Qt::KeyboardModifiers(Qt::NoModifier), Qt::KeyboardModifiers(Qt::ShiftModifier)}) {
+        QTest::keyClick(field, Qt::Key_J, modifiers);
+        EXPECT_EQ(registry->keys(QStringLiteral("openAgendaWindow")),
+                  QKeySequence(QStringLiteral("Ctrl+Alt+A")));
+        EXPECT_EQ(field->keySequence(), QKeySequence(QStringLiteral("Ctrl+Alt+A")));
+        EXPECT_FALSE(row->label()->subtitleLabel()->isHidden());
+        EXPECT_TRUE(row->label()->subtitleLabel()->text().contains(QStringLiteral("Ctrl")));
+    }
+    QTest::keyClick(field, Qt::Key_F6);
+    EXPECT_EQ(registry->keys(QStringLiteral("openAgendaWindow")),
+              QKeySequence(QStringLiteral("F6")));
+    EXPECT_TRUE(row->label()->subtitleLabel()->isHidden());
 }
 
 TEST_F(KeyboardPage, WithoutABackEndEachRowOffersItsCommandToCopy) {

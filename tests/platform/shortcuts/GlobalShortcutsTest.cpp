@@ -54,6 +54,7 @@ TEST_F(GlobalShortcutsTest, StoredTextOrTheDefault) {
         {"cleared by the user", QString(), QKeySequence()},
         {"text that names no key", QStringLiteral("Ctrl+Blah"), QKeySequence("Ctrl+Alt+A")},
         {"not text at all", QVariant(42), QKeySequence("Ctrl+Alt+A")},
+        {"a key alone, written by hand", QStringLiteral("J"), QKeySequence("Ctrl+Alt+A")},
     };
     for (const Case& c : cases) {
         if (c.stored.isValid())
@@ -67,6 +68,31 @@ TEST_F(GlobalShortcutsTest, StoredTextOrTheDefault) {
         EXPECT_EQ(found == bound.end() ? QKeySequence() : found->second, c.expected) << c.what;
         bound.clear();
     }
+}
+
+// A global shortcut takes its keys from every program: a key alone would take the user's
+// typing, so it needs Ctrl, Alt or Super, unless it is a function key.
+TEST_F(GlobalShortcutsTest, OnlyKeysWithAModifierOrAFunctionKeyAreAccepted) {
+    struct Case {
+        const char* keys;
+        bool acceptable;
+    };
+    const Case cases[] = {
+        {"", true},          {"Ctrl+J", true},       {"Alt+J", true},
+        {"Meta+J", true},    {"Ctrl+Shift+J", true}, {"F5", true},
+        {"Shift+F12", true}, {"J", false},           {"Shift+J", false},
+        {"Space", false},    {"Return", false},      {"Ctrl+J, K", false},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(GlobalShortcuts::isAcceptable(QKeySequence(QString::fromLatin1(c.keys))),
+                  c.acceptable)
+            << c.keys;
+
+    GlobalShortcuts shortcuts = make();
+    shortcuts.registerAll();
+    EXPECT_FALSE(shortcuts.setKeys(QStringLiteral("openAgendaWindow"), QKeySequence("J")));
+    EXPECT_EQ(shortcuts.keys(QStringLiteral("openAgendaWindow")), QKeySequence("Ctrl+Alt+A"));
+    EXPECT_EQ(bound[QStringLiteral("openAgendaWindow")], QKeySequence("Ctrl+Alt+A"));
 }
 
 TEST_F(GlobalShortcutsTest, OnlyShortcutsWithKeysAreBoundAndRefusalsAreNamed) {
