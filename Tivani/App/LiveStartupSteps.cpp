@@ -3,6 +3,7 @@
 #include "Tivani/App/AgendaMenuHooks.h"
 #include "Tivani/App/AppearanceMigration.h"
 #include "Tivani/App/BundleRename.h"
+#include "Tivani/App/DesktopShortfallNotice.h"
 #include "Tivani/App/RedIzodivEnvironment.h"
 #include "Tivani/App/StartupHooks.h"
 #include "Tivani/App/StoreAccessPrompt.h"
@@ -88,6 +89,7 @@
 #include "platform/async/Sleep.h"
 #include "platform/calendarstore/AccessConsent.h"
 #include "platform/calendarstore/CalendarStore.h"
+#include "platform/launch/SystemdUserManager.h"
 #include "platform/notifications/DesktopNotificationCenter.h"
 #include "platform/rx/CombineLatest.h"
 #include "platform/rx/Map.h"
@@ -312,7 +314,8 @@ void LiveStartupSteps::makeUpdater() {
     services.currentVersion = BuildConfig::shortVersion();
     services.downloadPage = QUrl(kit::OrvoSite::baseAddress() + QStringLiteral("/agenda"));
     services.beforeCheck = [] { Popover::closeAll(); };
-    updater_ = std::make_unique<FeedAutoUpdater>(std::move(services), FeedAutoUpdater::compiledIn());
+    updater_ =
+        std::make_unique<FeedAutoUpdater>(std::move(services), FeedAutoUpdater::compiledIn());
     if (!updater_->isConfigured())
         StartupHooks::sayOnce(QStringLiteral("updates: none checked (no feed and key built in)"));
 }
@@ -510,7 +513,10 @@ void LiveStartupSteps::makeMainViewController(bool introductionAsksForAccess) {
         AgendaWindowController::shared().show(focusQuickEntry, date, agendaMode);
     };
     hooks.showSettings = [this](SettingsTab tab, bool present) { openSettings(tab, present); };
-    hooks.openReminders = [workspace = workspace_] { workspace->openReminders(); };
+    hooks.openReminders = [workspace = workspace_] {
+        if (!workspace->openReminders())
+            showDesktopShortfall(noRemindersApplicationTitle(), noRemindersApplicationText());
+    };
     hooks.checkForUpdates = [this] { updater_->checkForUpdates(); };
     hooks.makeCalendarList = [this]() -> QWidget* {
         return new CalendarsMenu(*calendarList_, Scaling::observable());
@@ -605,8 +611,8 @@ LiveStartupSteps::makeEventEditorOpener() {
     auto email = std::make_shared<platform::PortalEmailComposer>(QDBusConnection::sessionBus());
     auto fileManager =
         std::make_shared<platform::FreedesktopFileManager>(QDBusConnection::sessionBus());
-    services.invitationComposer = [this, email, fileManager](
-                                      std::shared_ptr<InvitationDialogs> dialogs) {
+    services.invitationComposer = [this, email,
+                                   fileManager](std::shared_ptr<InvitationDialogs> dialogs) {
         DesktopInvitationComposer::Services composer;
         composer.email = email;
         composer.fileManager = fileManager;
@@ -616,9 +622,8 @@ LiveStartupSteps::makeEventEditorOpener() {
     };
     services.attendeeDirectory = [this]() -> std::shared_ptr<AttendeeDirectory> {
         return std::make_shared<LocalAttendeeDirectory>(
-            SystemContactsDirectory::shared(),
-            std::make_shared<RecentAttendeesDirectory>(environment_->calendarService(),
-                                                       dateProvider_));
+            SystemContactsDirectory::shared(), std::make_shared<RecentAttendeesDirectory>(
+                                                   environment_->calendarService(), dateProvider_));
     };
     services.onSaved = [this] {
         if (environment_->editor().onAgendaNeedsReload)
@@ -764,6 +769,7 @@ void LiveStartupSteps::openSettings(SettingsTab tab, bool present) {
         actions.applyPolicy = [this](bool showInTaskbar) { applyPresence(showInTaskbar); };
         actions.calendarAccess = calendarAccess_.get();
         actions.onReviewIntroduction = [this] { onboarding_->reviewFromSettings(); };
+        actions.canRelaunch = [] { return platform::DBusSystemdUserManager::isRunning(); };
         aboutEnvironment_ = std::make_unique<kit::OrvoKitEnvironment>(kit::OrvoKitEnvironment{
             kitPreferences_.get(), nullptr, [this](const QUrl& page) { workspace_->open(page); }});
         SettingsWindowPanes panes;

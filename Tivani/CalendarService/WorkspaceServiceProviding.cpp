@@ -13,13 +13,13 @@ void WorkspaceServiceProviding::open(platform::Date date, CalendarViewMode mode)
     showAgendaWindow(date, agendaMode(mode));
 }
 
-void WorkspaceServiceProviding::openReminders() {
+bool WorkspaceServiceProviding::openReminders() {
     const std::optional<QString> application = applicationForType(remindersContentType);
     const QString ours = BuildConfig::bundleIdentifier() + QStringLiteral(".desktop");
-    if (!application || *application == ours)
-        return;
+    if (!application || *application == ours || runsInTerminal(*application))
+        return false;
     closePopovers();
-    launch(*application);
+    return launch(*application);
 }
 
 } // namespace orvo::app

@@ -30,9 +30,7 @@ public:
     virtual std::optional<QString> applicationFor(const QUrl&) const { return std::nullopt; }
     virtual QStringList applicationsFor(const QUrl&) const { return {}; }
     // The same for a content type ("text/html").
-    virtual std::optional<QString> applicationForType(const QString&) const {
-        return std::nullopt;
-    }
+    virtual std::optional<QString> applicationForType(const QString&) const { return std::nullopt; }
     virtual QStringList applicationsForType(const QString&) const { return {}; }
     // Opens the one address with the given application; false when it was not started.
     virtual bool openWith(const QUrl&, const QString& /*desktopId*/) { return false; }
@@ -58,9 +56,10 @@ public:
     // An event or a reminder where the user opens them (the agenda window at its day, or the
     // other calendar application chosen in the settings); returns at once.
     void open(const core::EventModel& event) { openInCalendarApp(event); }
-    // Starts the desktop's reminders application, every popover closed first; nothing at all
-    // when the desktop has none, or only this application.
-    void openReminders();
+    // Starts the desktop's reminders application, every popover closed first; false, and
+    // nothing started, when the desktop has none: no application for to-do lists, only this
+    // one, or only one that runs in a terminal (nothing would show on screen).
+    bool openReminders();
 
     // What the operations above are built on.
     virtual void openInCalendarApp(const core::EventModel&) {}
@@ -68,6 +67,7 @@ public:
     virtual void closePopovers() {}
     // Starts the application with nothing to open; false when it did not start.
     virtual bool launch(const QString& /*desktopId*/) { return false; }
+    virtual bool runsInTerminal(const QString& /*desktopId*/) const { return false; }
 };
 
 } // namespace orvo::app

@@ -55,6 +55,15 @@ std::optional<QString> GioApplications::defaultForType(const QString& contentTyp
     return idOf(info.get());
 }
 
+bool GioApplications::runsInTerminal(const QString& desktopId) {
+    GDesktopAppInfo* info = g_desktop_app_info_new(desktopId.toUtf8().constData());
+    if (!info)
+        return false;
+    const bool terminal = g_desktop_app_info_get_boolean(info, "Terminal");
+    g_object_unref(info);
+    return terminal;
+}
+
 QStringList GioApplications::allForType(const QString& contentType) {
     QStringList ids;
     GList* all = g_app_info_get_all_for_type(contentType.toUtf8().constData());

@@ -21,6 +21,8 @@ public:
     static std::optional<QString> defaultForScheme(const QString& scheme);
     static std::optional<QString> defaultForType(const QString& contentType);
     static QStringList allForType(const QString& contentType);
+    // Whether the application's entry asks for a terminal to run in (a text editor, say).
+    static bool runsInTerminal(const QString& desktopId);
     // Starts the application with the one address; false when it could not be started.
     static bool launch(const QString& desktopId, const QUrl& url);
     // Starts the application with nothing to open; false when it could not be started.

@@ -36,6 +36,10 @@ bool Workspace::launch(const QString& desktopId) {
     return GioApplications::launch(desktopId);
 }
 
+bool Workspace::runsInTerminal(const QString& desktopId) const {
+    return GioApplications::runsInTerminal(desktopId);
+}
+
 void Workspace::openInCalendarApp(const core::EventModel& event) {
     if (!localStorage_ || !calendarAppProvider_)
         return;

@@ -47,6 +47,7 @@ public:
     void showAgendaWindow(platform::Date date, AgendaMode mode) override;
     void closePopovers() override;
     bool launch(const QString& desktopId) override;
+    bool runsInTerminal(const QString& desktopId) const override;
 
     // The schemes the application ever hands to another program.
     static const QStringList& allowedSchemes();

@@ -30,6 +30,9 @@ struct GeneralSettingsActions {
     std::function<void(bool showInTaskbar)> applyPolicy;
     // Shows the first-run introduction again; the settings window closes first.
     std::function<void()> onReviewIntroduction;
+    // Whether something in this session can reopen the application when it ends (a systemd
+    // user manager); none: it can.
+    std::function<bool()> canRelaunch;
     // Starts the desktop widgets' program; none: through the session bus.
     std::function<void()> showDesktopWidgets;
     // The calendar store's access; none hides the access rows.
@@ -69,6 +72,7 @@ public:
     void refresh();
     void reviewIntroduction();
     void showDesktopWidgets();
+    bool canRelaunch() const { return !actions_.canRelaunch || actions_.canRelaunch(); }
     CalendarAccessControl* calendarAccess() const { return actions_.calendarAccess; }
 
     SettingsViewModel& viewModel;

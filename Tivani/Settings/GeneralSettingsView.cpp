@@ -130,6 +130,26 @@ kit::OrvoRowWithControl* GeneralSettingsView::row(const QString& title) const {
     return nullptr;
 }
 
+kit::OrvoToggleRow* GeneralSettingsView::relaunchRow() {
+    if (model_.canRelaunch())
+        return toggleRow(
+            S::MenuBar::launchAgent(), model_.launchAgent,
+            L10n::text(QStringLiteral("Reabre o app se ele terminar inesperadamente (um serviço "
+                                      "de usuário do systemd)."),
+                       QStringLiteral("Reopens the app if it ends unexpectedly (a systemd user "
+                                      "service).")));
+    // Said where the switch is, rather than a switch that turns on and does nothing; one
+    // already on can still be turned off.
+    auto* row = toggleRow(
+        S::MenuBar::launchAgent(), model_.launchAgent,
+        L10n::text(QStringLiteral("Indisponível: esta sessão não tem um gerenciador de usuário do "
+                                  "systemd para reabrir o app."),
+                   QStringLiteral("Unavailable: this session has no systemd user manager to "
+                                  "reopen the app.")));
+    row->setEnabled(model_.launchAgent.value());
+    return row;
+}
+
 kit::OrvoSection* GeneralSettingsView::menuBarSection() {
     auto* section = new kit::OrvoSection(S::menuBar());
     section->addRow(toggleRow(S::MenuBar::autoLaunch(), model_.autoLaunch));
@@ -138,12 +158,7 @@ kit::OrvoSection* GeneralSettingsView::menuBarSection() {
                                          QStringLiteral("Show in taskbar and open the calendar "
                                                         "window")),
                               model_.showInDock));
-    section->addRow(toggleRow(
-        S::MenuBar::launchAgent(), model_.launchAgent,
-        L10n::text(QStringLiteral("Reabre o app se ele terminar inesperadamente (um serviço de "
-                                  "usuário do systemd)."),
-                   QStringLiteral("Reopens the app if it ends unexpectedly (a systemd user "
-                                  "service)."))));
+    section->addRow(relaunchRow());
     // Trays tell nothing of a pointer resting on their items: no row for opening on hover.
     section->addRow(toggleRow(S::MenuBar::showIcon(), model_.showIcon));
 

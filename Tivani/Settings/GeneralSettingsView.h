@@ -14,6 +14,7 @@ namespace orvo::kit {
 class OrvoPreferences;
 class OrvoRowWithControl;
 class OrvoSection;
+class OrvoToggleRow;
 } // namespace orvo::kit
 
 namespace orvo::platform::calendarstore {
@@ -50,6 +51,7 @@ protected:
 
 private:
     kit::OrvoSection* menuBarSection();
+    kit::OrvoToggleRow* relaunchRow();
     kit::OrvoSection* nextEventSection();
     kit::OrvoSection* attentionSection();
     kit::OrvoSection* eventsSection();

@@ -3,6 +3,7 @@
 #include "platform/launch/LaunchRegistrationError.h"
 
 #include <QCoro/QCoroDBusPendingCall>
+#include <QDBusConnectionInterface>
 #include <QDBusMessage>
 #include <QDBusPendingCall>
 
@@ -10,6 +11,11 @@ namespace orvo::platform {
 
 DBusSystemdUserManager::DBusSystemdUserManager(QDBusConnection connection)
     : connection_(std::move(connection)) {}
+
+bool DBusSystemdUserManager::isRunning(const QDBusConnection& connection) {
+    const QDBusConnectionInterface* bus = connection.interface();
+    return bus && bus->isServiceRegistered(QStringLiteral("org.freedesktop.systemd1")).value();
+}
 
 QCoro::Task<void> DBusSystemdUserManager::reload() {
     return call(QStringLiteral("Reload"), {});

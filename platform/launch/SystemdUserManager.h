@@ -25,6 +25,10 @@ class DBusSystemdUserManager final : public SystemdUserManager {
 public:
     explicit DBusSystemdUserManager(QDBusConnection connection = QDBusConnection::sessionBus());
 
+    // Whether a systemd user manager runs on the session bus: without one, nothing starts a
+    // unit in this session (a desktop started without systemd, a container).
+    static bool isRunning(const QDBusConnection& connection = QDBusConnection::sessionBus());
+
     QCoro::Task<void> reload() override;
     QCoro::Task<void> startUnit(QString unitName) override;
     QCoro::Task<void> stopUnit(QString unitName) override;

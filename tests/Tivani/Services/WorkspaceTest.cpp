@@ -113,6 +113,9 @@ public:
         calls << QStringLiteral("launch ") + desktopId;
         return true;
     }
+    bool runsInTerminal(const QString& desktopId) const override {
+        return desktopId == QStringLiteral("vim.desktop");
+    }
 };
 
 TEST(Workspace, OpensTheDesktopsRemindersApplicationOnlyWhenThereIsOne) {
@@ -124,6 +127,7 @@ TEST(Workspace, OpensTheDesktopsRemindersApplicationOnlyWhenThereIsOne) {
     const Case cases[] = {
         {"none: the popovers stay open", std::nullopt, {}},
         {"only this application", QStringLiteral("com.mavelin.orvo.agenda.desktop"), {}},
+        {"a text editor in a terminal: nothing would show", QStringLiteral("vim.desktop"), {}},
         {"a to-do application",
          QStringLiteral("org.example.Tasks.desktop"),
          {QStringLiteral("close popovers"), QStringLiteral("launch org.example.Tasks.desktop")}},
@@ -131,7 +135,7 @@ TEST(Workspace, OpensTheDesktopsRemindersApplicationOnlyWhenThereIsOne) {
     for (const Case& c : cases) {
         RemindersDesktop workspace;
         workspace.handler = c.handler;
-        workspace.openReminders();
+        EXPECT_EQ(workspace.openReminders(), !c.calls.isEmpty()) << c.name;
         EXPECT_EQ(workspace.calls, c.calls) << c.name;
         EXPECT_TRUE(workspace.opened.empty()) << c.name;
     }

@@ -116,9 +116,11 @@ struct GeneralPageTest : SettingsWindowTest {
     std::unique_ptr<GeneralSettingsModel> general;
     std::unique_ptr<GeneralSettingsView> page;
 
-    void build(CalendarAccessControl* access = nullptr) {
+    void build(CalendarAccessControl* access = nullptr,
+               std::function<bool()> canRelaunch = nullptr) {
         GeneralSettingsActions actions;
         actions.calendarAccess = access;
+        actions.canRelaunch = std::move(canRelaunch);
         general = std::make_unique<GeneralSettingsModel>(model(), std::move(actions));
         page = std::make_unique<GeneralSettingsView>(*general, kitPreferences);
         page->resize(520, 640);
@@ -166,6 +168,21 @@ TEST_F(GeneralPageTest, RowsAppearAndGreyOutWithTheSwitchesTheyDependOn) {
     EXPECT_EQ(row("Open on mouse hover"), nullptr);
     // One calendar application: nothing to choose.
     EXPECT_EQ(row("Default calendar app"), nullptr);
+}
+
+// Where no service manager can reopen the application, its switch says so and cannot be
+// turned on; where one runs, the switch is there as usual.
+TEST_F(GeneralPageTest, RelaunchingSaysWhenThisSessionCannotDoIt) {
+    for (const bool running : {true, false}) {
+        SCOPED_TRACE(running);
+        build(nullptr, [running] { return running; });
+        kit::OrvoRowWithControl* relaunch = row("Relaunch automatically");
+        ASSERT_NE(relaunch, nullptr);
+        EXPECT_EQ(relaunch->isEnabled(), running);
+        EXPECT_EQ(
+            relaunch->label()->subtitleLabel()->text().contains(QStringLiteral("Unavailable")),
+            !running);
+    }
 }
 
 TEST_F(GeneralPageTest, StepperButtonsStopAtTheirBounds) {
