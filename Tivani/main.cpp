@@ -1,4 +1,5 @@
 #include "OrvoKit/Accessibility/ButtonAccessible.h"
+#include "RoridoDizi/L10n.h"
 #include "Tivani/App/AppDelegate.h"
 #include "Tivani/App/LaunchArguments.h"
 #include "Tivani/App/LiveStartupSteps.h"
@@ -9,6 +10,7 @@
 
 #include <QApplication>
 #include <QDBusConnection>
+#include <QMessageBox>
 #include <QTimer>
 
 namespace {
@@ -23,6 +25,25 @@ void preferX11WhereAvailable(int argc, char* argv[]) {
         if (qstrcmp(argv[index], "-platform") == 0 || qstrcmp(argv[index], "--platform") == 0)
             return;
     qputenv("QT_QPA_PLATFORM", "xcb");
+}
+
+// Without a session bus the running copy cannot be asked to show itself, so this start says
+// where it is rather than ending unseen. Runs before the event loop and ends the program, so
+// the box is modal and on the stack.
+void sayAlreadyRunningWithoutBus() {
+    using orvo::core::L10n;
+    const QString title = L10n::text(QStringLiteral("O Orvo Calendar já está aberto"),
+                                     QStringLiteral("Orvo Calendar is already running"));
+    const QString text = L10n::text(
+        QStringLiteral("Sem um barramento de sessão, esta cópia não consegue chamar a que já está "
+                       "aberta. Use o item dela na bandeja ou a janela dela."),
+        QStringLiteral("Without a session bus this copy cannot reach the one already running. "
+                       "Use its tray item or its window."));
+    orvo::app::StartupHooks::sayOnce(title);
+    QMessageBox box(QMessageBox::Information, QStringLiteral("Orvo Calendar"), title);
+    box.setInformativeText(text);
+    box.setTextFormat(Qt::PlainText);
+    box.exec();
 }
 
 } // namespace
@@ -52,6 +73,9 @@ int main(int argc, char* argv[]) {
         return 0;
     case SingleInstance::Role::forwardFailed:
         return 1;
+    case SingleInstance::Role::heldWithoutBus:
+        sayAlreadyRunningWithoutBus();
+        return 0;
     case SingleInstance::Role::primary:
     case SingleInstance::Role::alone:
         break;
@@ -63,12 +87,11 @@ int main(int argc, char* argv[]) {
                      [&delegate] { delegate.reopen(); });
     QObject::connect(&instance, &SingleInstance::openRequested, &application,
                      [&delegate](const QList<QUrl>& links) { delegate.openURLs(links); });
-    QObject::connect(&instance, &SingleInstance::actionRequested, &application,
-                     [&steps](const QString& name) {
-                         if (!steps.performAction(name))
-                             StartupHooks::sayOnce(QStringLiteral("no such action: ") +
-                                                   name.left(128));
-                     });
+    QObject::connect(
+        &instance, &SingleInstance::actionRequested, &application, [&steps](const QString& name) {
+            if (!steps.performAction(name))
+                StartupHooks::sayOnce(QStringLiteral("no such action: ") + name.left(128));
+        });
     // The services are built once the event loop runs, so that nothing they read holds up
     // the start.
     QTimer::singleShot(0, &application, [&delegate, &arguments, &steps] {

@@ -6,7 +6,10 @@
 
 #include <QDBusConnectionInterface>
 #include <QDBusMessage>
+#include <QDir>
+#include <QLockFile>
 #include <QLoggingCategory>
+#include <QStandardPaths>
 
 namespace orvo::app {
 namespace {
@@ -20,8 +23,11 @@ constexpr qsizetype maximumActionNameLength = 128;
 
 } // namespace
 
-SingleInstance::SingleInstance(QDBusConnection connection, QObject* parent)
-    : QObject(parent), connection_(std::move(connection)) {
+SingleInstance::SingleInstance(QDBusConnection connection, QString lockPath, QObject* parent)
+    : QObject(parent), connection_(std::move(connection)), lockPath_(std::move(lockPath)) {
+    if (lockPath_.isEmpty())
+        lockPath_ = QDir(QStandardPaths::writableLocation(QStandardPaths::RuntimeLocation))
+                        .filePath(serviceName + QStringLiteral(".lock"));
     new FreedesktopApplicationAdaptor(this);
 }
 
@@ -43,10 +49,8 @@ SingleInstance::Role SingleInstance::claimFor(const LaunchArguments& arguments) 
 
 SingleInstance::Role SingleInstance::claimName(const QStringList& links,
                                                const std::optional<QString>& action, bool reopen) {
-    if (!connection_.isConnected()) {
-        qCInfo(instanceLog) << "no session bus: this copy runs on its own";
-        return Role::alone;
-    }
+    if (!connection_.isConnected())
+        return claimLock();
     // The object first, so that a request arriving the moment the name is ours finds it.
     if (!connection_.registerObject(objectPath, this, QDBusConnection::ExportAdaptors)) {
         qCWarning(instanceLog) << "cannot register the application object on the session bus";
@@ -68,6 +72,25 @@ SingleInstance::Role SingleInstance::claimName(const QStringList& links,
     return forward(links, action, reopen) ? Role::forwarded : Role::forwardFailed;
 }
 
+SingleInstance::Role SingleInstance::claimLock() {
+    lock_ = std::make_unique<QLockFile>(lockPath_);
+    // Only a lock whose holder is no longer running is taken over, however old it is.
+    lock_->setStaleLockTime(0);
+    if (lock_->tryLock(0)) {
+        qCInfo(instanceLog) << "no session bus: this copy runs on its own, holding" << lockPath_;
+        return Role::alone;
+    }
+    if (lock_->error() == QLockFile::LockFailedError) {
+        lock_.reset();
+        return Role::heldWithoutBus;
+    }
+    // A runtime folder that cannot take the lock must not keep the application from starting.
+    qCWarning(instanceLog) << "no session bus and no lock at" << lockPath_
+                           << ": this copy runs on its own";
+    lock_.reset();
+    return Role::alone;
+}
+
 bool SingleInstance::forward(const QStringList& links, const std::optional<QString>& action,
                              bool reopen) {
     const bool open = !links.isEmpty();
@@ -78,7 +101,8 @@ bool SingleInstance::forward(const QStringList& links, const std::optional<QStri
     const QString method = action ? QStringLiteral("ActivateAction")
                            : open ? QStringLiteral("Open")
                                   : QStringLiteral("Activate");
-    QDBusMessage call = QDBusMessage::createMethodCall(serviceName, objectPath, interfaceName, method);
+    QDBusMessage call =
+        QDBusMessage::createMethodCall(serviceName, objectPath, interfaceName, method);
     if (action)
         call << *action << QVariantList{};
     else if (open)

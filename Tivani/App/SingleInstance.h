@@ -8,7 +8,10 @@
 #include <QVariantList>
 
 #include <chrono>
+#include <memory>
 #include <optional>
+
+class QLockFile;
 
 namespace orvo::app {
 
@@ -16,7 +19,9 @@ struct LaunchArguments;
 
 // One copy of the application per session. The first copy owns the application's name on the
 // session bus and answers the desktop's application interface there; a later copy hands its
-// links (or a plain activation) to the first and ends. Without a bus each copy runs alone.
+// links (or a plain activation) to the first and ends. Without a bus the first copy holds a
+// lock file in the user's runtime folder instead, and a later copy, which cannot reach it,
+// ends after saying so.
 //
 // Main thread only.
 class SingleInstance : public QObject {
@@ -32,6 +37,8 @@ public:
         forwardFailed,
         // No session bus: run without one.
         alone,
+        // No session bus, and another copy holds the lock: end now, saying so.
+        heldWithoutBus,
     };
 
     static inline const QString serviceName = QStringLiteral("com.mavelin.orvo.agenda");
@@ -39,7 +46,9 @@ public:
     static inline const QString interfaceName = QStringLiteral("org.freedesktop.Application");
     static constexpr std::chrono::milliseconds forwardTimeout{5000};
 
-    explicit SingleInstance(QDBusConnection connection, QObject* parent = nullptr);
+    // `lockPath`: the lock a copy without a bus holds; none: the runtime folder's.
+    explicit SingleInstance(QDBusConnection connection, QString lockPath = {},
+                            QObject* parent = nullptr);
     ~SingleInstance() override;
 
     // `links` are the texts of links already accepted from the command line; a later copy
@@ -63,9 +72,12 @@ Q_SIGNALS:
 
 private:
     Role claimName(const QStringList& links, const std::optional<QString>& action, bool reopen);
+    Role claimLock();
     bool forward(const QStringList& links, const std::optional<QString>& action, bool reopen);
 
     QDBusConnection connection_;
+    QString lockPath_;
+    std::unique_ptr<QLockFile> lock_;
     bool registered_ = false;
 };
 

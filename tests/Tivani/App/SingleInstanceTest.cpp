@@ -7,6 +7,7 @@
 
 #include <QCoreApplication>
 #include <QDBusMessage>
+#include <QTemporaryDir>
 
 #include <atomic>
 #include <thread>
@@ -105,7 +106,8 @@ TEST_F(SingleInstanceTest, ALaterCopyHandsItsActionOver) {
     SingleInstance::Role second = SingleInstance::Role::alone;
     std::thread copy([&] {
         SingleInstance instance(bus.connect(QStringLiteral("second")));
-        second = instance.claim({QStringLiteral("orvocalendar://hoje")}, QStringLiteral("quickEntry"));
+        second =
+            instance.claim({QStringLiteral("orvocalendar://hoje")}, QStringLiteral("quickEntry"));
     });
     ASSERT_TRUE(orvo::test::processEventsUntil([&] { return actions.count() == 1; }, 5s));
     copy.join();
@@ -150,8 +152,27 @@ TEST_F(SingleInstanceTest, LinksOfOtherSchemesFromTheBusAreDropped) {
     EXPECT_EQ(actions.first(), QStringLiteral("new-event"));
 }
 
-TEST_F(SingleInstanceTest, WithoutABusEachCopyRunsAlone) {
-    SingleInstance alone(QDBusConnection(QStringLiteral("never connected")));
+// Without a bus the runtime folder's lock stands in for the name: one copy runs, a later one
+// is told, and the lock goes with the copy that held it.
+TEST(SingleInstanceWithoutBus, OneCopyHoldsTheLockAndALaterOneIsTold) {
+    QTemporaryDir runtime;
+    ASSERT_TRUE(runtime.isValid());
+    const QString lock = runtime.filePath(QStringLiteral("orvo.lock"));
+    const QDBusConnection none(QStringLiteral("never connected"));
+    {
+        SingleInstance first(none, lock);
+        EXPECT_EQ(first.claim({}), SingleInstance::Role::alone);
+        SingleInstance second(none, lock);
+        EXPECT_EQ(second.claim({}), SingleInstance::Role::heldWithoutBus);
+    }
+    SingleInstance afterwards(none, lock);
+    EXPECT_EQ(afterwards.claim({}), SingleInstance::Role::alone);
+}
+
+// A folder where no lock can be made never keeps the application from starting.
+TEST(SingleInstanceWithoutBus, AnUnusableRuntimeFolderStillStarts) {
+    SingleInstance alone(QDBusConnection(QStringLiteral("never connected")),
+                         QStringLiteral("/nonexistent-folder/orvo.lock"));
     EXPECT_EQ(alone.claim({}), SingleInstance::Role::alone);
 }
 
