@@ -32,6 +32,8 @@
 #include <atomic>
 #include <cmath>
 #include <functional>
+#include <future>
+#include <map>
 #include <mutex>
 
 namespace orvo::platform::calendarstore {
@@ -42,7 +44,8 @@ Q_LOGGING_CATEGORY(storeLog, "orvo.calendarstore")
 const QString applicationFolder = QStringLiteral("com.mavelin.orvo.agenda");
 
 QString text(const char16_t* portuguese, const char16_t* english) {
-    return CalendarStoreError::localized(QString::fromUtf16(portuguese), QString::fromUtf16(english));
+    return CalendarStoreError::localized(QString::fromUtf16(portuguese),
+                                         QString::fromUtf16(english));
 }
 
 [[noreturn]] void throwNotFound(const char16_t* portuguese, const char16_t* english) {
@@ -64,17 +67,18 @@ Q_GLOBAL_STATIC(QThreadPool, parsingPool)
 
 QThreadPool& parsingThreads() {
     static std::once_flag configured;
-    std::call_once(configured, [] { parsingPool()->setMaxThreadCount(std::max(1, QThread::idealThreadCount())); });
+    std::call_once(configured, [] {
+        parsingPool()->setMaxThreadCount(std::max(1, QThread::idealThreadCount()));
+    });
     return *parsingPool();
 }
 
 // Runs work(0) … work(count - 1) on the calling thread and on the parsing threads, and
 // returns when all are done. Small batches stay on the calling thread.
-template <typename Work>
-void forEachIndexInParallel(std::size_t count, Work&& work) {
+template <typename Work> void forEachIndexInParallel(std::size_t count, Work&& work) {
     constexpr std::size_t itemsPerHelper = 16;
-    const std::size_t helpers =
-        std::min<std::size_t>(static_cast<std::size_t>(parsingThreads().maxThreadCount()), count / itemsPerHelper);
+    const std::size_t helpers = std::min<std::size_t>(
+        static_cast<std::size_t>(parsingThreads().maxThreadCount()), count / itemsPerHelper);
     std::atomic<std::size_t> next{0};
     const auto drain = [&] {
         for (std::size_t index = next++; index < count; index = next++)
@@ -181,6 +185,13 @@ struct CalendarStore::Private {
     mutable std::mutex mutex;
     mutable StoreTree tree;
     mutable bool externalChangeSeen = false;
+    // Files one read is parsing, by path, so that another read that needs the same version
+    // waits for that parse instead of parsing the file again. Guarded by `mutex`.
+    struct ParseInFlight {
+        FileSignature signature;
+        std::shared_future<ParsedItem> result;
+    };
+    mutable std::map<QString, ParseInFlight> parsesInFlight;
 
     // What the watcher reported, until a read or a rescan takes it into the tree.
     mutable std::mutex pendingMutex;
@@ -206,16 +217,18 @@ struct CalendarStore::Private {
     bool noticeAgain = false;
 
     Private(CalendarStore* owner, Options given)
-        : store(owner),
-          options(std::move(given)),
+        : store(owner), options(std::move(given)),
           consent(options.consentPath.isEmpty() ? defaultConsentPath() : options.consentPath),
-          tree(options.rootPath.isEmpty() ? defaultRootPath() : options.rootPath, options.maximumFileSize,
+          tree(options.rootPath.isEmpty() ? defaultRootPath() : options.rootPath,
+               options.maximumFileSize,
                options.indexPath.isEmpty() ? StoreIndex::defaultPath() : options.indexPath) {}
 
     TimeZone floatingZone() const { return options.floatingTimeZone.value_or(TimeZone::current()); }
     Date now() const { return options.clock ? options.clock() : Date::now(); }
 
-    bool hasAccess(EntityType type) const { return consent.status(type) == AuthorizationStatus::fullAccess; }
+    bool hasAccess(EntityType type) const {
+        return consent.status(type) == AuthorizationStatus::fullAccess;
+    }
 
     void requireAccess(EntityType type) const {
         if (!hasAccess(type))
@@ -292,9 +305,10 @@ struct CalendarStore::Private {
     // Writes.
     WriteTarget targetOfItem(const QString& id) const;
     WriteTarget targetOfCalendar(const QString& id) const;
-    ReadForWrite readForWrite(const WriteTarget& target, const CalendarItem& value, const QString& name) const;
-    void recordWritten(const WriteTarget& target, const QString& fileName, const FileSignature& signature,
-                       const QByteArray& contents);
+    ReadForWrite readForWrite(const WriteTarget& target, const CalendarItem& value,
+                              const QString& name) const;
+    void recordWritten(const WriteTarget& target, const QString& fileName,
+                       const FileSignature& signature, const QByteArray& contents);
     void recordRemoval(const WriteTarget& target);
     WriteContext writeContext(const StoreCalendar& calendar) const {
         WriteContext context;
@@ -305,9 +319,10 @@ struct CalendarStore::Private {
     }
 };
 
-TreeView CalendarStore::Private::viewOf(std::optional<EntityType> type,
-                                        const std::optional<std::vector<QString>>& ids,
-                                        const std::function<bool(const CachedFile&)>& wanted) const {
+TreeView
+CalendarStore::Private::viewOf(std::optional<EntityType> type,
+                               const std::optional<std::vector<QString>>& ids,
+                               const std::function<bool(const CachedFile&)>& wanted) const {
     TreeView view;
     std::lock_guard lock(mutex);
     refresh();
@@ -317,13 +332,18 @@ TreeView CalendarStore::Private::viewOf(std::optional<EntityType> type,
         for (const auto& [calendarName, calendar] : account.calendars) {
             if ((type && !calendar.info.allows(*type)) || !isWanted(ids, calendar.info.id))
                 continue;
-            CalendarView& calendarView =
-                view.calendars.emplace_back(CalendarView{calendar.info, userAddresses(account.info), {}});
+            CalendarView& calendarView = view.calendars.emplace_back(
+                CalendarView{calendar.info, userAddresses(account.info), {}});
             for (const auto& [fileName, file] : calendar.files)
                 if (!wanted || wanted(file))
-                    calendarView.files.push_back(FileView{{accountName, calendarName, fileName}, file.id, file.path,
-                                                      file.signature, file.item, file.windows, file.known,
-                                                      file.problem.has_value()});
+                    calendarView.files.push_back(FileView{{accountName, calendarName, fileName},
+                                                          file.id,
+                                                          file.path,
+                                                          file.signature,
+                                                          file.item,
+                                                          file.windows,
+                                                          file.known,
+                                                          file.problem.has_value()});
         }
     }
     return view;
@@ -331,7 +351,8 @@ TreeView CalendarStore::Private::viewOf(std::optional<EntityType> type,
 
 // A single item asked for by id is looked at on disk first, so that it is current even
 // before the watcher's notice of a change has arrived.
-std::optional<CalendarView> CalendarStore::Private::viewOfItem(const QString& id, EntityType type) const {
+std::optional<CalendarView> CalendarStore::Private::viewOfItem(const QString& id,
+                                                               EntityType type) const {
     const auto names = StoreIdentifier::parse(id, StoreIdentifier::Level::item);
     if (!names)
         return std::nullopt;
@@ -340,15 +361,21 @@ std::optional<CalendarView> CalendarStore::Private::viewOfItem(const QString& id
         std::lock_guard lock(mutex);
         refresh();
         CachedFile* file = tree.file(id);
-        const CachedCalendar* calendar = tree.calendar(StoreIdentifier::make({names->at(0), names->at(1)}));
+        const CachedCalendar* calendar =
+            tree.calendar(StoreIdentifier::make({names->at(0), names->at(1)}));
         if (!file || !calendar || !calendar->info.allows(type))
             return std::nullopt;
         if (tree.revalidate(*file))
             externalChangeSeen = true;
         const auto& account = tree.accounts().at(names->at(0));
         view = CalendarView{calendar->info, userAddresses(account.info), {}};
-        view->files.push_back(FileView{{names->at(0), names->at(1), names->at(2)}, file->id, file->path,
-                                       file->signature, file->item, file->windows, file->known,
+        view->files.push_back(FileView{{names->at(0), names->at(1), names->at(2)},
+                                       file->id,
+                                       file->path,
+                                       file->signature,
+                                       file->item,
+                                       file->windows,
+                                       file->known,
                                        file->problem.has_value()});
     }
     std::vector<FileView*> files{&view->files.front()};
@@ -365,7 +392,8 @@ void CalendarStore::Private::parseWhereNeeded(TreeView& view) const {
 }
 
 // Parses the files that have no parsed item yet, in parallel and without the lock, then
-// takes them into the tree (unless they changed meanwhile) and keeps the index current.
+// takes them into the tree (unless they changed meanwhile) and keeps the index current. A file
+// another read is parsing already is not parsed twice: this read waits for that parse.
 void CalendarStore::Private::parseWhereNeeded(std::vector<FileView*>& files) const {
     std::vector<FileView*> needed;
     for (FileView* file : files)
@@ -373,24 +401,52 @@ void CalendarStore::Private::parseWhereNeeded(std::vector<FileView*>& files) con
             needed.push_back(file);
     if (needed.empty())
         return;
-    std::vector<ParsedItem> parsed(needed.size());
-    forEachIndexInParallel(needed.size(), [&](std::size_t index) {
-        try {
-            parsed[index] = StoreTree::parse(needed[index]->path, options.maximumFileSize, options.readItemFile,
-                                             needed[index]->known);
-        } catch (const std::exception& error) {
-            // Whatever a file does, it is skipped with a reason and the read goes on.
-            parsed[index] = ParsedItem{needed[index]->signature, nullptr, QString::fromUtf8(error.what())};
-        }
-    });
-    std::optional<IndexEntries> index;
+    std::vector<std::shared_future<ParsedItem>> results(needed.size());
+    std::vector<std::promise<ParsedItem>> promises(needed.size());
+    std::vector<std::size_t> mine;
     {
         std::lock_guard lock(mutex);
         for (std::size_t at = 0; at < needed.size(); ++at) {
+            const auto running = parsesInFlight.find(needed[at]->path);
+            if (running != parsesInFlight.end() &&
+                running->second.signature == needed[at]->signature) {
+                results[at] = running->second.result;
+                continue;
+            }
+            results[at] = promises[at].get_future().share();
+            parsesInFlight[needed[at]->path] = {needed[at]->signature, results[at]};
+            mine.push_back(at);
+        }
+    }
+    // Each result is handed over as soon as it is made: a read waiting for it must not wait
+    // for the rest of this one's files too.
+    forEachIndexInParallel(mine.size(), [&](std::size_t index) {
+        const std::size_t at = mine[index];
+        try {
+            promises[at].set_value(StoreTree::parse(needed[at]->path, options.maximumFileSize,
+                                                    options.readItemFile, needed[at]->known));
+        } catch (const std::exception& error) {
+            // Whatever a file does, it is skipped with a reason and the read goes on.
+            promises[at].set_value(
+                ParsedItem{needed[at]->signature, nullptr, QString::fromUtf8(error.what())});
+        }
+    });
+    for (const std::shared_future<ParsedItem>& result : results)
+        result.wait();
+    std::optional<IndexEntries> index;
+    {
+        std::lock_guard lock(mutex);
+        for (const std::size_t at : mine) {
+            const auto entry = parsesInFlight.find(needed[at]->path);
+            if (entry != parsesInFlight.end() && entry->second.signature == needed[at]->signature)
+                parsesInFlight.erase(entry);
+        }
+        for (std::size_t at = 0; at < needed.size(); ++at) {
             FileView& file = *needed[at];
-            file.item = parsed[at].item;
-            file.malformed = parsed[at].problem.has_value();
-            file.windows = tree.adopt(file.key, file.signature, std::move(parsed[at]));
+            ParsedItem parsed = results[at].get();
+            file.item = parsed.item;
+            file.malformed = parsed.problem.has_value();
+            file.windows = tree.adopt(file.key, file.signature, std::move(parsed));
         }
         publishCatalog();
         index = tree.takeChangedIndex();
@@ -401,7 +457,8 @@ void CalendarStore::Private::parseWhereNeeded(std::vector<FileView*>& files) con
 
 // A file whose rules cannot be expanded within the budget is skipped from now on, and
 // reported with the other malformed files, until it changes.
-void CalendarStore::Private::skipUnexpandable(const FileView& file, const ExpansionBudgetExceeded& error) const {
+void CalendarStore::Private::skipUnexpandable(const FileView& file,
+                                              const ExpansionBudgetExceeded& error) const {
     std::lock_guard lock(mutex);
     tree.skipUnexpandable(file.key, file.item.get(), QString::fromUtf8(error.what()));
     publishCatalog();
@@ -445,7 +502,8 @@ void CalendarStore::Private::startWatching() {
     debounce->setSingleShot(true);
     debounce->setInterval(options.changeDebounce);
     QObject::connect(debounce, &QTimer::timeout, store, [this] { deliverNotice(); });
-    QObject::connect(watcher, &FolderWatcher::changed, store, [this](const QString& path) { pathChanged(path); });
+    QObject::connect(watcher, &FolderWatcher::changed, store,
+                     [this](const QString& path) { pathChanged(path); });
     QStringList paths;
     {
         std::lock_guard lock(mutex);
@@ -547,7 +605,8 @@ WriteTarget CalendarStore::Private::targetOfCalendar(const QString& id) const {
     return WriteTarget{calendar->path, {}, calendar->info, userAddresses(account.info)};
 }
 
-ReadForWrite CalendarStore::Private::readForWrite(const WriteTarget& target, const CalendarItem& value,
+ReadForWrite CalendarStore::Private::readForWrite(const WriteTarget& target,
+                                                  const CalendarItem& value,
                                                   const QString& name) const {
     if (!target.calendar.allowsContentModifications)
         throw CalendarStoreError(CalendarStoreError::Kind::readOnly, target.calendar.title);
@@ -572,7 +631,8 @@ ReadForWrite CalendarStore::Private::readForWrite(const WriteTarget& target, con
 }
 
 void CalendarStore::Private::recordWritten(const WriteTarget& target, const QString& fileName,
-                                           const FileSignature& signature, const QByteArray& contents) {
+                                           const FileSignature& signature,
+                                           const QByteArray& contents) {
     std::shared_ptr<const ItemFile> item;
     try {
         item = std::make_shared<const ItemFile>(parseItemFile(contents));
@@ -623,18 +683,22 @@ CalendarStore::~CalendarStore() {
 }
 
 QString CalendarStore::defaultRootPath() {
-    return QStandardPaths::writableLocation(QStandardPaths::GenericDataLocation) + u'/' + applicationFolder +
-           QLatin1String("/calendars");
+    return QStandardPaths::writableLocation(QStandardPaths::GenericDataLocation) + u'/' +
+           applicationFolder + QLatin1String("/calendars");
 }
 
 QString CalendarStore::defaultConsentPath() {
-    return QStandardPaths::writableLocation(QStandardPaths::GenericDataLocation) + u'/' + applicationFolder +
-           QLatin1String("/calendar-access.json");
+    return QStandardPaths::writableLocation(QStandardPaths::GenericDataLocation) + u'/' +
+           applicationFolder + QLatin1String("/calendar-access.json");
 }
 
-QString CalendarStore::rootPath() const { return d->tree.root(); }
+QString CalendarStore::rootPath() const {
+    return d->tree.root();
+}
 
-AuthorizationStatus CalendarStore::authorizationStatus(EntityType type) const { return d->consent.status(type); }
+AuthorizationStatus CalendarStore::authorizationStatus(EntityType type) const {
+    return d->consent.status(type);
+}
 
 QCoro::Task<AuthorizationStatus> CalendarStore::requestAccess(EntityType type) {
     const AuthorizationStatus current = authorizationStatus(type);
@@ -720,8 +784,9 @@ std::optional<StoreCalendar> CalendarStore::defaultCalendar(EntityType type) con
     return d->currentCatalog()->defaultCalendar(type);
 }
 
-std::vector<Event> CalendarStore::events(Date from, Date to,
-                                         const std::optional<std::vector<QString>>& calendarIds) const {
+std::vector<Event>
+CalendarStore::events(Date from, Date to,
+                      const std::optional<std::vector<QString>>& calendarIds) const {
     if (!d->hasAccess(EntityType::event) || !(from < to))
         return {};
     const TimeZone floating = d->floatingZone();
@@ -731,9 +796,10 @@ std::vector<Event> CalendarStore::events(Date from, Date to,
         if (file.problem)
             return false;
         if (file.item)
-            return file.item->kind == ItemComponent::Kind::event && mayHoldWindow(file.item->bounds, from, to);
-        return !file.known ||
-               (file.known->kind == ItemComponent::Kind::event && mayHoldWindow(file.known->bounds, from, to));
+            return file.item->kind == ItemComponent::Kind::event &&
+                   mayHoldWindow(file.item->bounds, from, to);
+        return !file.known || (file.known->kind == ItemComponent::Kind::event &&
+                               mayHoldWindow(file.known->bounds, from, to));
     });
     d->parseWhereNeeded(view);
 
@@ -744,7 +810,8 @@ std::vector<Event> CalendarStore::events(Date from, Date to,
     std::vector<const Event*> ordered;
     for (const CalendarView& calendar : view.calendars)
         for (const FileView& file : calendar.files) {
-            if (!file.item || file.item->kind != ItemComponent::Kind::event || !mayHoldWindow(file.item->bounds, from, to))
+            if (!file.item || file.item->kind != ItemComponent::Kind::event ||
+                !mayHoldWindow(file.item->bounds, from, to))
                 continue;
             EventWindowCache::Events events = file.windows ? file.windows->find(key) : nullptr;
             if (!events) {
@@ -824,7 +891,8 @@ QString CalendarStore::saveEvent(const Event& desired, Span span) {
         IcalComponentPtr calendar = newCalendarComponent();
         context.vcalendar = calendar.get();
         const QString uid = QUuid::createUuid().toString(QUuid::WithoutBraces);
-        icalcomponent* component = addNewItemComponent(calendar.get(), ICAL_VEVENT_COMPONENT, uid, context);
+        icalcomponent* component =
+            addNewItemComponent(calendar.get(), ICAL_VEVENT_COMPONENT, uid, context);
         Event blank;
         blank.calendarId = desired.calendarId;
         blank.start = blank.end = Date::distantPast();
@@ -836,8 +904,8 @@ QString CalendarStore::saveEvent(const Event& desired, Span span) {
         stampChange(component, changes, context);
         const QString fileName = uid + QLatin1String(".ics");
         const QByteArray contents = serializeComponent(calendar.get());
-        const FileSignature signature =
-            writeFileAtomically(target.path + u'/' + fileName, contents, std::nullopt, desired.title);
+        const FileSignature signature = writeFileAtomically(target.path + u'/' + fileName, contents,
+                                                            std::nullopt, desired.title);
         d->recordWritten(target, fileName, signature, contents);
         d->announceOwnChange();
         return target.calendar.id + u'/' + StoreIdentifier::encodeName(fileName);
@@ -848,8 +916,9 @@ QString CalendarStore::saveEvent(const Event& desired, Span span) {
     const TimeZone floating = d->floatingZone();
     const Occurrence occurrence =
         occurrenceToChange(read.document.file, desired.occurrenceDate, floating, desired.title);
-    const Event original = makeEvent(read.document.file, occurrence,
-                                     ItemContext{desired.id, &target.calendar, target.userAddresses, floating});
+    const Event original =
+        makeEvent(read.document.file, occurrence,
+                  ItemContext{desired.id, &target.calendar, target.userAddresses, floating});
     WriteContext context = d->writeContext(target.calendar);
     context.vcalendar = read.document.calendar.get();
     SaveOutcome outcome =
@@ -869,7 +938,8 @@ QString CalendarStore::saveEvent(const Event& desired, Span span) {
         savedId = target.calendar.id + u'/' + StoreIdentifier::encodeName(fileName);
     }
     const QByteArray contents = serializeComponent(read.document.calendar.get());
-    const FileSignature signature = writeFileAtomically(target.path, contents, read.signature, desired.title);
+    const FileSignature signature =
+        writeFileAtomically(target.path, contents, read.signature, desired.title);
     d->recordWritten(target, target.fileName, signature, contents);
     d->announceOwnChange();
     return savedId;
@@ -890,15 +960,16 @@ void CalendarStore::removeEvent(const Event& event, Span span) {
         d->recordRemoval(target);
     } else {
         const QByteArray contents = serializeComponent(read.document.calendar.get());
-        const FileSignature signature = writeFileAtomically(target.path, contents, read.signature, event.title);
+        const FileSignature signature =
+            writeFileAtomically(target.path, contents, read.signature, event.title);
         d->recordWritten(target, target.fileName, signature, contents);
     }
     d->announceOwnChange();
 }
 
-
-std::vector<Reminder> CalendarStore::incompleteReminders(std::optional<Date> dueFrom, std::optional<Date> dueTo,
-                                                         const std::optional<std::vector<QString>>& calendarIds) const {
+std::vector<Reminder>
+CalendarStore::incompleteReminders(std::optional<Date> dueFrom, std::optional<Date> dueTo,
+                                   const std::optional<std::vector<QString>>& calendarIds) const {
     if (!d->hasAccess(EntityType::reminder))
         return {};
     const TimeZone floating = d->floatingZone();
@@ -928,9 +999,10 @@ std::vector<Reminder> CalendarStore::incompleteReminders(std::optional<Date> due
     return result;
 }
 
-std::vector<Reminder> CalendarStore::completedReminders(std::optional<Date> completedFrom,
-                                                        std::optional<Date> completedTo,
-                                                        const std::optional<std::vector<QString>>& calendarIds) const {
+std::vector<Reminder>
+CalendarStore::completedReminders(std::optional<Date> completedFrom,
+                                  std::optional<Date> completedTo,
+                                  const std::optional<std::vector<QString>>& calendarIds) const {
     if (!d->hasAccess(EntityType::reminder))
         return {};
     std::vector<Reminder> result;
@@ -944,7 +1016,8 @@ std::vector<Reminder> CalendarStore::completedReminders(std::optional<Date> comp
             const std::optional<Date> completed = item->master->completedAt;
             if ((completedFrom || completedTo) && !completed)
                 continue;
-            if ((completedFrom && *completed < *completedFrom) || (completedTo && !(*completed < *completedTo)))
+            if ((completedFrom && *completed < *completedFrom) ||
+                (completedTo && !(*completed < *completedTo)))
                 continue;
             result.push_back(makeReminder(*item, d->contextFor(file.id, calendar)));
         }
@@ -960,7 +1033,8 @@ std::optional<Reminder> CalendarStore::reminder(const QString& id) const {
     if (!d->hasAccess(EntityType::reminder))
         return std::nullopt;
     const auto view = d->viewOfItem(id, EntityType::reminder);
-    if (!view || !view->files.front().item || view->files.front().item->kind != ItemComponent::Kind::reminder)
+    if (!view || !view->files.front().item ||
+        view->files.front().item->kind != ItemComponent::Kind::reminder)
         return std::nullopt;
     return makeReminder(*view->files.front().item, d->contextFor(id, *view));
 }
@@ -979,7 +1053,8 @@ QString CalendarStore::saveReminder(const Reminder& desired) {
         IcalComponentPtr calendar = newCalendarComponent();
         context.vcalendar = calendar.get();
         const QString uid = QUuid::createUuid().toString(QUuid::WithoutBraces);
-        icalcomponent* component = addNewItemComponent(calendar.get(), ICAL_VTODO_COMPONENT, uid, context);
+        icalcomponent* component =
+            addNewItemComponent(calendar.get(), ICAL_VTODO_COMPONENT, uid, context);
         Reminder blank;
         blank.calendarId = desired.calendarId;
         AppliedChanges changes = applyReminderChanges(component, desired, blank, context);
@@ -991,8 +1066,8 @@ QString CalendarStore::saveReminder(const Reminder& desired) {
         stampChange(component, changes, context);
         const QString fileName = uid + QLatin1String(".ics");
         const QByteArray contents = serializeComponent(calendar.get());
-        const FileSignature signature =
-            writeFileAtomically(target.path + u'/' + fileName, contents, std::nullopt, desired.title);
+        const FileSignature signature = writeFileAtomically(target.path + u'/' + fileName, contents,
+                                                            std::nullopt, desired.title);
         d->recordWritten(target, fileName, signature, contents);
         d->announceOwnChange();
         return target.calendar.id + u'/' + StoreIdentifier::encodeName(fileName);
@@ -1001,8 +1076,9 @@ QString CalendarStore::saveReminder(const Reminder& desired) {
     ReadForWrite read = d->readForWrite(target, desired, desired.title);
     if (read.document.file.kind != ItemComponent::Kind::reminder)
         throwNotFound(u"o lembrete", u"the reminder");
-    const Reminder original = makeReminder(
-        read.document.file, ItemContext{desired.id, &target.calendar, target.userAddresses, d->floatingZone()});
+    const Reminder original =
+        makeReminder(read.document.file, ItemContext{desired.id, &target.calendar,
+                                                     target.userAddresses, d->floatingZone()});
     WriteContext context = d->writeContext(target.calendar);
     context.vcalendar = read.document.calendar.get();
     icalcomponent* component = read.document.masterComponent();
@@ -1032,7 +1108,8 @@ QString CalendarStore::saveReminder(const Reminder& desired) {
         return desired.id;
     stampChange(component, changes, context);
     const QByteArray contents = serializeComponent(read.document.calendar.get());
-    const FileSignature signature = writeFileAtomically(target.path, contents, read.signature, desired.title);
+    const FileSignature signature =
+        writeFileAtomically(target.path, contents, read.signature, desired.title);
     d->recordWritten(target, target.fileName, signature, contents);
     d->announceOwnChange();
     return desired.id;
@@ -1046,12 +1123,9 @@ void CalendarStore::removeReminder(const Reminder& reminder) {
     if (read.document.file.kind != ItemComponent::Kind::reminder)
         throwNotFound(u"o lembrete", u"the reminder");
     removeFileChecked(target.path, read.signature, reminder.title);
-    {
-        d->recordRemoval(target);
-    }
+    { d->recordRemoval(target); }
     d->announceOwnChange();
 }
-
 
 std::vector<MalformedFile> CalendarStore::malformedFiles() const {
     TreeView view = d->viewOf(std::nullopt, std::nullopt);

@@ -24,10 +24,17 @@ public:
         };
     }
 
-    // True once a read waits at the gate.
-    bool waitUntilHolding(std::chrono::milliseconds limit = std::chrono::seconds(5)) {
+    // True once a read (or `reads` reads at once) waits at the gate.
+    bool waitUntilHolding(std::chrono::milliseconds limit = std::chrono::seconds(5),
+                          int reads = 1) {
         std::unique_lock lock(mutex_);
-        return changed_.wait_for(lock, limit, [this] { return holding_ > 0; });
+        return changed_.wait_for(lock, limit, [this, reads] { return holding_ >= reads; });
+    }
+
+    // How many reads passed the gate or wait at it.
+    int reads() const {
+        std::lock_guard lock(mutex_);
+        return reads_;
     }
 
     // Whether a read is still held (false once the gate opened or the safety limit passed).
@@ -45,6 +52,7 @@ public:
 private:
     void pass() {
         std::unique_lock lock(mutex_);
+        ++reads_;
         ++holding_;
         changed_.notify_all();
         changed_.wait_for(lock, std::chrono::seconds(10), [this] { return open_; });
@@ -54,6 +62,7 @@ private:
     mutable std::mutex mutex_;
     std::condition_variable changed_;
     int holding_ = 0;
+    int reads_ = 0;
     bool open_ = false;
 };
 

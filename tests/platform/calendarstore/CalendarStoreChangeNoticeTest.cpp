@@ -27,7 +27,8 @@ protected:
 
     static QByteArray event(const char* uid, const char* title) {
         const QByteArray component = QByteArray("BEGIN:VEVENT\r\nUID:") + uid +
-                                     "\r\nDTSTART:20260301T090000Z\r\nSUMMARY:" + title + "\r\nEND:VEVENT\r\n";
+                                     "\r\nDTSTART:20260301T090000Z\r\nSUMMARY:" + title +
+                                     "\r\nEND:VEVENT\r\n";
         return calendarText(component.constData());
     }
 
@@ -59,7 +60,8 @@ TEST_F(CalendarStoreChangeNotice, ChangesByOtherProgramsAreAnnouncedAndRead) {
         std::function<void()> change;
         std::vector<QString> expected;
     } cases[] = {
-        {"a new file", [&] { writeFile(home + QLatin1String("/b.ics"), event("b", "Second")); },
+        {"a new file",
+         [&] { writeFile(home + QLatin1String("/b.ics"), event("b", "Second")); },
          {QStringLiteral("First"), QStringLiteral("Second")}},
         {"a file rewritten in place",
          [&] {
@@ -72,17 +74,22 @@ TEST_F(CalendarStoreChangeNotice, ChangesByOtherProgramsAreAnnouncedAndRead) {
          [&] {
              writeFile(home + QLatin1String("/.b.tmp"), event("b", "Replaced"));
              ASSERT_EQ(std::rename((home + QLatin1String("/.b.tmp")).toUtf8().constData(),
-                                   (home + QLatin1String("/b.ics")).toUtf8().constData()), 0);
+                                   (home + QLatin1String("/b.ics")).toUtf8().constData()),
+                       0);
          },
          {QStringLiteral("First"), QStringLiteral("Replaced")}},
-        {"a file removed", [&] { QFile::remove(home + QLatin1String("/b.ics")); }, {QStringLiteral("First")}},
+        {"a file removed",
+         [&] { QFile::remove(home + QLatin1String("/b.ics")); },
+         {QStringLiteral("First")}},
         {"a new calendar",
          [&] {
-             writeFile(makeCalendar(QStringLiteral("other"), QStringLiteral("cal")) + QLatin1String("/c.ics"),
+             writeFile(makeCalendar(QStringLiteral("other"), QStringLiteral("cal")) +
+                           QLatin1String("/c.ics"),
                        event("c", "Third"));
          },
          {QStringLiteral("First"), QStringLiteral("Third")}},
-        {"a calendar removed", [&] { QDir(root() + QLatin1String("/other")).removeRecursively(); },
+        {"a calendar removed",
+         [&] { QDir(root() + QLatin1String("/other")).removeRecursively(); },
          {QStringLiteral("First")}},
     };
     for (const auto& c : cases) {
@@ -148,6 +155,30 @@ TEST_F(CalendarStoreChangeNotice, AReadBusyWithItsFilesKeepsNothingWaiting) {
 
     gate->open();
     reading.join();
+}
+
+// Two reads that need the same file at once parse it once: the second waits for the first's
+// parse instead of reading the file again.
+TEST_F(CalendarStoreChangeNotice, TwoReadsAtOnceParseAFileOnce) {
+    auto gate = std::make_shared<orvo::test::GatedItemFileReader>();
+    auto gatedOptions = options();
+    gatedOptions.readItemFile = gate->reader();
+    auto gated = makeStore(std::move(gatedOptions));
+    std::vector<Event> first;
+    std::vector<Event> second;
+    std::thread one([&] { first = gated->events(utc(2026, 3, 1), utc(2026, 3, 2)); });
+    ASSERT_TRUE(gate->waitUntilHolding());
+    std::thread other([&] { second = gated->events(utc(2026, 3, 1), utc(2026, 3, 2)); });
+    // A second parse of the file would reach the gate within moments.
+    EXPECT_FALSE(gate->waitUntilHolding(std::chrono::milliseconds(300), 2));
+
+    gate->open();
+    one.join();
+    other.join();
+    EXPECT_EQ(gate->reads(), 1);
+    ASSERT_EQ(first.size(), 1u);
+    ASSERT_EQ(second.size(), 1u);
+    EXPECT_EQ(second.front().title, first.front().title);
 }
 
 } // namespace
