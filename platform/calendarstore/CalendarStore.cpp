@@ -14,6 +14,7 @@
 #include "platform/calendarstore/StoreIndex.h"
 #include "platform/calendarstore/StoreTree.h"
 
+#include <QCoreApplication>
 #include <QDir>
 #include <QFileInfo>
 #include <QFutureWatcher>
@@ -192,6 +193,9 @@ struct CalendarStore::Private {
         std::shared_future<ParsedItem> result;
     };
     mutable std::map<QString, ParseInFlight> parsesInFlight;
+    // Set when the application quits: reads under way stop parsing and answer nothing, so
+    // that nothing waiting for them holds the quit up.
+    std::atomic<bool> stopping{false};
 
     // What the watcher reported, until a read or a rescan takes it into the tree.
     mutable std::mutex pendingMutex;
@@ -389,6 +393,8 @@ void CalendarStore::Private::parseWhereNeeded(TreeView& view) const {
         for (FileView& file : calendar.files)
             files.push_back(&file);
     parseWhereNeeded(files);
+    if (stopping)
+        view.calendars.clear();
 }
 
 // Parses the files that have no parsed item yet, in parallel and without the lock, then
@@ -422,6 +428,11 @@ void CalendarStore::Private::parseWhereNeeded(std::vector<FileView*>& files) con
     // for the rest of this one's files too.
     forEachIndexInParallel(mine.size(), [&](std::size_t index) {
         const std::size_t at = mine[index];
+        if (stopping) {
+            promises[at].set_value(ParsedItem{needed[at]->signature, nullptr,
+                                              QStringLiteral("not read: the store stopped")});
+            return;
+        }
         try {
             promises[at].set_value(StoreTree::parse(needed[at]->path, options.maximumFileSize,
                                                     options.readItemFile, needed[at]->known));
@@ -433,6 +444,9 @@ void CalendarStore::Private::parseWhereNeeded(std::vector<FileView*>& files) con
     });
     for (const std::shared_future<ParsedItem>& result : results)
         result.wait();
+    // What was not read is not taken in as a problem of its files.
+    if (stopping)
+        return;
     std::optional<IndexEntries> index;
     {
         std::lock_guard lock(mutex);
@@ -674,6 +688,13 @@ CalendarStore::CalendarStore(Options options, QObject* parent)
         d->writeIndex(std::move(*index));
     if (d->options.watchForChanges)
         d->startWatching();
+    if (QCoreApplication::instance())
+        connect(QCoreApplication::instance(), &QCoreApplication::aboutToQuit, this,
+                &CalendarStore::stopReading);
+}
+
+void CalendarStore::stopReading() {
+    d->stopping = true;
 }
 
 CalendarStore::~CalendarStore() {

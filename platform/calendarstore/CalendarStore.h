@@ -32,8 +32,8 @@ struct CalendarStoreOptions {
     // Asks the user whether the application may use one kind of item; true grants.
     using AccessPrompt = std::function<QCoro::Task<bool>(EntityType)>;
     // Reads one item file whole, as readWholeFile does.
-    using ItemFileReader =
-        std::function<std::optional<ReadFile>(const QString& path, std::int64_t limit, ReadFailure* failure)>;
+    using ItemFileReader = std::function<std::optional<ReadFile>(
+        const QString& path, std::int64_t limit, ReadFailure* failure)>;
 
     // Empty: $XDG_DATA_HOME/com.mavelin.orvo.agenda/calendars.
     QString rootPath;
@@ -91,6 +91,10 @@ public:
     explicit CalendarStore(Options options = {}, QObject* parent = nullptr);
     ~CalendarStore() override;
 
+    // The application is ending: reads under way stop parsing files and answer nothing, and
+    // so do later ones. Done by itself when the application is about to quit; any thread.
+    void stopReading();
+
     static QString defaultRootPath();
     static QString defaultConsentPath();
     QString rootPath() const;
@@ -119,8 +123,9 @@ public:
 
     // The occurrences of events that overlap [from, to), in the given calendars (none: every
     // calendar), ordered by start.
-    std::vector<Event> events(Date from, Date to,
-                              const std::optional<std::vector<QString>>& calendarIds = std::nullopt) const;
+    std::vector<Event>
+    events(Date from, Date to,
+           const std::optional<std::vector<QString>>& calendarIds = std::nullopt) const;
     // QObject's event handler stays reachable beside the lookups that share its name.
     using QObject::event;
     // The event with this id, at its first occurrence.
@@ -135,11 +140,13 @@ public:
 
     // Reminders not completed, due in [dueFrom, dueTo) (an absent bound is open; with both
     // absent, also those without a due date), ordered by due date.
-    std::vector<Reminder> incompleteReminders(std::optional<Date> dueFrom, std::optional<Date> dueTo,
-                                              const std::optional<std::vector<QString>>& calendarIds = std::nullopt) const;
+    std::vector<Reminder> incompleteReminders(
+        std::optional<Date> dueFrom, std::optional<Date> dueTo,
+        const std::optional<std::vector<QString>>& calendarIds = std::nullopt) const;
     // Reminders completed in [from, to), ordered by completion.
-    std::vector<Reminder> completedReminders(std::optional<Date> completedFrom, std::optional<Date> completedTo,
-                                             const std::optional<std::vector<QString>>& calendarIds = std::nullopt) const;
+    std::vector<Reminder>
+    completedReminders(std::optional<Date> completedFrom, std::optional<Date> completedTo,
+                       const std::optional<std::vector<QString>>& calendarIds = std::nullopt) const;
     std::optional<Reminder> reminder(const QString& id) const;
     QString saveReminder(const Reminder& reminder);
     void removeReminder(const Reminder& reminder);

@@ -181,4 +181,26 @@ TEST_F(CalendarStoreChangeNotice, TwoReadsAtOnceParseAFileOnce) {
     EXPECT_EQ(second.front().title, first.front().title);
 }
 
+// Quitting does not wait for a read of a large folder: once the store stops, a read under way
+// parses no further files and answers nothing, and later reads answer nothing at once.
+TEST_F(CalendarStoreChangeNotice, AStoppedStoreEndsTheReadUnderWay) {
+    constexpr int fileCount = 64;
+    for (int i = 0; i < fileCount; ++i)
+        writeFile(home + QStringLiteral("/many%1.ics").arg(i), event("many", "Many"));
+    auto gate = std::make_shared<orvo::test::GatedItemFileReader>();
+    auto gatedOptions = options();
+    gatedOptions.readItemFile = gate->reader();
+    auto gated = makeStore(std::move(gatedOptions));
+    std::vector<Event> found{Event{}};
+    std::thread reading([&] { found = gated->events(utc(2026, 3, 1), utc(2026, 3, 2)); });
+    ASSERT_TRUE(gate->waitUntilHolding());
+
+    gated->stopReading();
+    gate->open();
+    reading.join();
+    EXPECT_TRUE(found.empty());
+    EXPECT_LT(gate->reads(), fileCount / 2) << "the files after the stop were left unread";
+    EXPECT_TRUE(gated->events(utc(2026, 3, 1), utc(2026, 3, 2)).empty());
+}
+
 } // namespace
