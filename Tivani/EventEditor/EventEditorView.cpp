@@ -16,6 +16,7 @@
 #include "Tivani/EventEditor/EditorNotesRow.h"
 #include "Tivani/EventEditor/EditorNotesTextView.h"
 #include "Tivani/EventEditor/EditorRow.h"
+#include "Tivani/EventEditor/EditorScrollArea.h"
 #include "Tivani/EventEditor/EditorSection.h"
 #include "Tivani/EventEditor/EditorTextFieldRow.h"
 #include "Tivani/MonthGrid/GridColor.h"
@@ -33,7 +34,11 @@
 #include <QMessageBox>
 #include <QPainter>
 #include <QPushButton>
+#include <QScreen>
 #include <QVBoxLayout>
+#include <QWindow>
+
+#include <algorithm>
 
 namespace orvo::app {
 
@@ -89,29 +94,40 @@ QString okText() {
 EventEditorView::EventEditorView(std::shared_ptr<EventEditorViewModel> viewModel, QWidget* parent)
     : QWidget(parent), viewModel_(std::move(viewModel)) {
     setFixedWidth(width);
-    column_ = new QVBoxLayout(this);
-    column_->setContentsMargins(padding, padding, padding, padding);
-    column_->setSpacing(spacing);
-    column_->setSizeConstraint(QLayout::SetFixedSize);
+    auto* form = new QVBoxLayout(this);
+    form->setContentsMargins(0, padding, 0, padding);
+    form->setSpacing(spacing);
+    // As tall as the cards, up to the cap fitToScreen sets on them.
+    form->setSizeConstraint(QLayout::SetFixedSize);
 
     calendarPicker_ =
         new CalendarPicker(viewModel_->calendarSections(), viewModel_->selectedCalendarId(),
                            viewModel_->selectedCalendarColor());
     calendarPicker_->setEnabled(!viewModel_->isEditing());
     header_ = new EditorHeader(headline(viewModel_->isEditing()), calendarPicker_);
-    column_->addWidget(header_);
+    header_->setFixedWidth(sectionWidth);
+    form->addWidget(header_, 0, Qt::AlignHCenter);
+
+    auto* cards = new QWidget;
+    column_ = new QVBoxLayout(cards);
+    column_->setContentsMargins(padding, 0, padding, 0);
+    column_->setSpacing(spacing);
     column_->addWidget(makeTitleSection());
     column_->addWidget(makeMeetingSection());
     column_->addWidget(makeDatesSection());
     column_->addWidget(new RepeatEditorSection(*viewModel_));
     column_->addWidget(makeAlertsSection());
     column_->addWidget(makeFieldsSection());
+    for (int index = 0; index < column_->count(); ++index)
+        column_->itemAt(index)->widget()->setFixedWidth(sectionWidth);
+    cards_ = new EditorScrollArea(cards);
+    form->addWidget(cards_);
+
     footer_ = new EditorFooter([model = viewModel_.get()] { model->saveEvent(); });
     footer_->setContentsMargins(0, 4, 0, 0);
-    column_->addWidget(footer_);
-    for (int index = 0; index < column_->count(); ++index)
-        if (QWidget* element = column_->itemAt(index)->widget(); element != footer_)
-            element->setFixedWidth(sectionWidth);
+    footer_->setFixedWidth(sectionWidth);
+    form->addWidget(footer_, 0, Qt::AlignHCenter);
+    fitToScreen();
 
     bindFields();
     bindDialogs();
@@ -286,7 +302,45 @@ void EventEditorView::bindDialogs() {
 
 void EventEditorView::showEvent(QShowEvent* event) {
     QWidget::showEvent(event);
+    if (QWindow* handle = window()->windowHandle())
+        connect(handle, &QWindow::screenChanged, this, &EventEditorView::fitToScreen,
+                Qt::UniqueConnection);
+    fitToScreen();
     titleInput_->field()->setFocusRequested(true);
+}
+
+void EventEditorView::resizeEvent(QResizeEvent* event) {
+    QWidget::resizeEvent(event);
+    // The window's frame is known only once it is on screen, and the window may have grown.
+    fitToScreen();
+    keepWindowOnScreen();
+}
+
+void EventEditorView::fitToScreen() {
+    const QScreen* screen = this->screen();
+    if (screen == nullptr)
+        return;
+    const QWidget* host = window();
+    const int frame = host->frameGeometry().height() - host->geometry().height();
+    const QMargins margins = layout()->contentsMargins();
+    const int around = margins.top() + margins.bottom() + header_->sizeHint().height() +
+                       footer_->sizeHint().height() + 2 * layout()->spacing();
+    const int room = screen->availableGeometry().height() - frame - around;
+    cards_->setMaximumHeight(std::max(room, cards_->minimumSizeHint().height()));
+}
+
+void EventEditorView::keepWindowOnScreen() {
+    QWidget* host = window();
+    if (host == this || !host->isVisible() || host->screen() == nullptr)
+        return;
+    const QRect available = host->screen()->availableGeometry();
+    QRect frame = host->frameGeometry();
+    if (frame.bottom() > available.bottom())
+        frame.moveBottom(available.bottom());
+    if (frame.top() < available.top())
+        frame.moveTop(available.top());
+    if (frame.topLeft() != host->frameGeometry().topLeft())
+        host->move(frame.topLeft());
 }
 
 void EventEditorView::showTitle() {

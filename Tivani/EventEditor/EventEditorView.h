@@ -24,6 +24,7 @@ class DateTimeInput;
 class EditorFooter;
 class EditorHeader;
 class EditorNotesRow;
+class EditorScrollArea;
 class EditorSection;
 class EditorTextFieldRow;
 class HighlightedTextInput;
@@ -32,7 +33,9 @@ class TimeZonePicker;
 // The form of the event editor's window over one view model: header with the calendar
 // picker, title, dates, alert, place, link and notes, and Cancel and Save. It binds every
 // control to the model and asks the model's questions (discard changes, which occurrences,
-// the failure) in window-modal dialogs that never block the event loop.
+// the failure) in window-modal dialogs that never block the event loop. It never grows past
+// its screen: the cards scroll between the header and the footer, and the window is kept
+// inside the screen's available area as it grows.
 class EventEditorView : public QWidget {
     Q_OBJECT
 
@@ -61,6 +64,8 @@ public:
     EditorTextFieldRow* urlRow() const { return url_; }
     EditorNotesRow* notesRow() const { return notes_; }
     EditorFooter* footer() const { return footer_; }
+    // The cards between the header and the footer, scrolling when the screen is too short.
+    EditorScrollArea* cardsArea() const { return cards_; }
     // The dialog on screen now, if any.
     QMessageBox* openDialog() const { return dialog_; }
 
@@ -73,8 +78,11 @@ public:
 
 protected:
     void showEvent(QShowEvent* event) override;
+    void resizeEvent(QResizeEvent* event) override;
 
 private:
+    void fitToScreen();
+    void keepWindowOnScreen();
     QWidget* makeTitleSection();
     QWidget* makeMeetingSection();
     EditorSection* makeDatesSection();
@@ -96,6 +104,7 @@ private:
     QMessageBox* makeDialog();
 
     std::shared_ptr<EventEditorViewModel> viewModel_;
+    EditorScrollArea* cards_ = nullptr;
     QVBoxLayout* column_ = nullptr;
     EditorHeader* header_ = nullptr;
     CalendarPicker* calendarPicker_ = nullptr;

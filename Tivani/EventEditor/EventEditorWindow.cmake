@@ -2,6 +2,7 @@
 target_sources(Tivani PRIVATE
     EventEditor/AwaitedDialog.cpp
     EventEditor/DesktopInvitationComposer.cpp
+    EventEditor/EditorScrollArea.cpp
     EventEditor/EventEditorOpener.cpp
     EventEditor/EventEditorView.cpp
     EventEditor/WorkspaceLinkOpener.cpp

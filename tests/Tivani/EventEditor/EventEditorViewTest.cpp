@@ -5,6 +5,7 @@
 #include "Tivani/Controls/HighlightedTextInput.h"
 #include "Tivani/EditorSections/CalendarPicker.h"
 #include "Tivani/EditorSections/DateTimeInput.h"
+#include "Tivani/EventEditor/EditorBasics.h"
 #include "Tivani/EventEditor/EditorFooter.h"
 #include "Tivani/EventEditor/EditorHeader.h"
 #include "Tivani/EventEditor/EditorNotesRow.h"
@@ -25,8 +26,10 @@
 #include <QLineEdit>
 #include <QMenu>
 #include <QPushButton>
+#include <QScreen>
 #include <QTest>
 #include <QTimeEdit>
+#include <QVBoxLayout>
 
 #include <gtest/gtest.h>
 
@@ -383,6 +386,41 @@ TEST(EventEditorView, ReturnSavesFromTheOneLineFieldsAndStartsALineInTheNotes) {
             EXPECT_EQ(view.notesRow()->textView()->toPlainText(), QStringLiteral("\n"));
         }
     }
+}
+
+// The offscreen screen is 600 pixels high, shorter than a laptop's, and invitees, a custom
+// repeat with its end and a second alert make the cards taller still: the window stays inside
+// the screen with Cancel and Save on it, and the cards scroll between header and footer.
+TEST(EventEditorView, OnAShortScreenTheCardsScrollAndCancelAndSaveStayOnIt) {
+    EditorFixture fixture(prague);
+    auto model =
+        std::make_shared<EventEditorViewModel>(nine, std::nullopt, fixture.dependencies(), true);
+    fixture.scheduler->start();
+    model->setTitle(QStringLiteral("Planning with ana@example.com and bo@example.com"));
+    model->basics().openCustom();
+    model->basics().setEndKind(EditorBasics::EndKind::afterCount, model->startDate(), prague);
+    model->basics().addAlert(EventAlert::tenMinutesBefore);
+    fixture.scheduler->start();
+    HostingViewModelController<EventEditorView> window(model);
+    window.setResizable(false);
+    window.show();
+    test::settleLayout(&window);
+
+    auto& view = static_cast<EventEditorView&>(*window.rootView());
+    const QRect available = window.screen()->availableGeometry();
+    ASSERT_GT(view.column()->sizeHint().height(), available.height())
+        << "the cards alone are taller than the screen";
+    EXPECT_TRUE(available.contains(window.frameGeometry()))
+        << "the window is " << window.frameGeometry().height() << " pixels high at "
+        << window.frameGeometry().top();
+    for (QPushButton* button : {view.footer()->cancelButton(), view.footer()->saveButton()}) {
+        const QRect inWindow(button->mapTo(&window, QPoint(0, 0)), button->size());
+        EXPECT_TRUE(window.rect().contains(inWindow)) << button->text().toStdString();
+        const QRect onScreen(button->mapToGlobal(QPoint(0, 0)), button->size());
+        EXPECT_TRUE(available.contains(onScreen)) << button->text().toStdString();
+    }
+    test::saveScreenshot(&window, test::kitTestOutputDirectory(),
+                         QStringLiteral("editor-short-screen"));
 }
 
 } // namespace
