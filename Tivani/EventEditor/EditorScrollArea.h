@@ -9,8 +9,6 @@ namespace orvo::app {
 // and the cards then scroll, keeping the header and the footer (Cancel, Save) on the screen.
 // Frameless and transparent: the cards look as they would without it.
 class EditorScrollArea : public QScrollArea {
-    Q_OBJECT
-
 public:
     explicit EditorScrollArea(QWidget* content, QWidget* parent = nullptr);
 

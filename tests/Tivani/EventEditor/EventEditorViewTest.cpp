@@ -388,9 +388,9 @@ TEST(EventEditorView, ReturnSavesFromTheOneLineFieldsAndStartsALineInTheNotes) {
     }
 }
 
-// The offscreen screen is 600 pixels high, shorter than a laptop's, and invitees, a custom
-// repeat with its end and a second alert make the cards taller still: the window stays inside
-// the screen with Cancel and Save on it, and the cards scroll between header and footer.
+// Invitees, a custom repeat with its end and further alerts make the cards taller than the
+// test screen: the window stays inside the screen with Cancel and Save on it, and the cards
+// scroll between header and footer.
 TEST(EventEditorView, OnAShortScreenTheCardsScrollAndCancelAndSaveStayOnIt) {
     EditorFixture fixture(prague);
     auto model =
@@ -399,7 +399,8 @@ TEST(EventEditorView, OnAShortScreenTheCardsScrollAndCancelAndSaveStayOnIt) {
     model->setTitle(QStringLiteral("Planning with ana@example.com and bo@example.com"));
     model->basics().openCustom();
     model->basics().setEndKind(EditorBasics::EndKind::afterCount, model->startDate(), prague);
-    model->basics().addAlert(EventAlert::tenMinutesBefore);
+    for (int alert = 0; alert < 4; ++alert)
+        model->basics().addAlert(EventAlert::tenMinutesBefore);
     fixture.scheduler->start();
     HostingViewModelController<EventEditorView> window(model);
     window.setResizable(false);
