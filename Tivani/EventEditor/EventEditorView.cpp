@@ -305,15 +305,24 @@ void EventEditorView::showEvent(QShowEvent* event) {
     if (QWindow* handle = window()->windowHandle())
         connect(handle, &QWindow::screenChanged, this, &EventEditorView::fitToScreen,
                 Qt::UniqueConnection);
+    if (window() != this)
+        window()->installEventFilter(this);
     fitToScreen();
     titleInput_->field()->setFocusRequested(true);
 }
 
 void EventEditorView::resizeEvent(QResizeEvent* event) {
     QWidget::resizeEvent(event);
-    // The window's frame is known only once it is on screen, and the window may have grown.
+    // The window's frame is known only once it is on screen.
     fitToScreen();
-    keepWindowOnScreen();
+}
+
+bool EventEditorView::eventFilter(QObject* watched, QEvent* event) {
+    // The form takes its new size first and the window follows when its own layout catches
+    // up, later: only the window's resize shows where its bottom now lies.
+    if (watched == window() && event->type() == QEvent::Resize)
+        keepWindowOnScreen();
+    return QWidget::eventFilter(watched, event);
 }
 
 void EventEditorView::fitToScreen() {

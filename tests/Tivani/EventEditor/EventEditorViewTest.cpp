@@ -10,6 +10,7 @@
 #include "Tivani/EventEditor/EditorHeader.h"
 #include "Tivani/EventEditor/EditorNotesRow.h"
 #include "Tivani/EventEditor/EditorNotesTextView.h"
+#include "Tivani/EventEditor/EditorScrollArea.h"
 #include "Tivani/EventEditor/EditorTextFieldRow.h"
 #include "Tivani/CalendarService/UnexpectedError.h"
 #include "Tivani/Windows/HostingViewModelController.h"
@@ -26,6 +27,7 @@
 #include <QLineEdit>
 #include <QMenu>
 #include <QPushButton>
+#include <QScrollBar>
 #include <QScreen>
 #include <QTest>
 #include <QTimeEdit>
@@ -388,40 +390,81 @@ TEST(EventEditorView, ReturnSavesFromTheOneLineFieldsAndStartsALineInTheNotes) {
     }
 }
 
-// Invitees, a custom repeat with its end and further alerts make the cards taller than the
-// test screen: the window stays inside the screen with Cancel and Save on it, and the cards
-// scroll between header and footer.
-TEST(EventEditorView, OnAShortScreenTheCardsScrollAndCancelAndSaveStayOnIt) {
-    EditorFixture fixture(prague);
-    auto model =
-        std::make_shared<EventEditorViewModel>(nine, std::nullopt, fixture.dependencies(), true);
-    fixture.scheduler->start();
-    model->setTitle(QStringLiteral("Planning with ana@example.com and bo@example.com"));
-    model->basics().openCustom();
-    model->basics().setEndKind(EditorBasics::EndKind::afterCount, model->startDate(), prague);
+// Invitees, a custom repeat with its end and further alerts: cards taller than the test
+// screen (800 pixels high, as tall as a laptop's less its panel).
+void growTallerThanTheScreen(EventEditorViewModel& model, const EditorFixture& fixture) {
+    model.setTitle(QStringLiteral("Planning with ana@example.com and bo@example.com"));
+    model.basics().openCustom();
+    model.basics().setEndKind(EditorBasics::EndKind::afterCount, model.startDate(), prague);
     for (int alert = 0; alert < 4; ++alert)
-        model->basics().addAlert(EventAlert::tenMinutesBefore);
+        model.basics().addAlert(EventAlert::tenMinutesBefore);
     fixture.scheduler->start();
-    HostingViewModelController<EventEditorView> window(model);
-    window.setResizable(false);
-    window.show();
-    test::settleLayout(&window);
+}
 
-    auto& view = static_cast<EventEditorView&>(*window.rootView());
-    const QRect available = window.screen()->availableGeometry();
-    ASSERT_GT(view.column()->sizeHint().height(), available.height())
-        << "the cards alone are taller than the screen";
-    EXPECT_TRUE(available.contains(window.frameGeometry()))
-        << "the window is " << window.frameGeometry().height() << " pixels high at "
-        << window.frameGeometry().top();
-    for (QPushButton* button : {view.footer()->cancelButton(), view.footer()->saveButton()}) {
-        const QRect inWindow(button->mapTo(&window, QPoint(0, 0)), button->size());
-        EXPECT_TRUE(window.rect().contains(inWindow)) << button->text().toStdString();
-        const QRect onScreen(button->mapToGlobal(QPoint(0, 0)), button->size());
-        EXPECT_TRUE(available.contains(onScreen)) << button->text().toStdString();
+// The editor as the opener makes it: a window the user cannot resize, shown and settled.
+class ShortScreenEditor {
+public:
+    explicit ShortScreenEditor(EditorFixture& fixture)
+        : model_(std::make_shared<EventEditorViewModel>(nine, std::nullopt, fixture.dependencies(),
+                                                        true)),
+          window_(model_) {
+        fixture.scheduler->start();
+        window_.setResizable(false);
     }
-    test::saveScreenshot(&window, test::kitTestOutputDirectory(),
-                         QStringLiteral("editor-short-screen"));
+
+    EventEditorViewModel& model() { return *model_; }
+    HostingViewModelController<EventEditorView>& window() { return window_; }
+    EventEditorView& view() { return static_cast<EventEditorView&>(*window_.rootView()); }
+    QRect available() { return window_.screen()->availableGeometry(); }
+    void show() {
+        window_.show();
+        test::settleLayout(&window_);
+    }
+
+private:
+    std::shared_ptr<EventEditorViewModel> model_;
+    HostingViewModelController<EventEditorView> window_;
+};
+
+// Whether the cards grow before the window opens or while it is open (its first size is then
+// centred on the screen and it grows downwards), the window ends inside the screen with Cancel
+// and Save on it, and the cards scroll up and down between the header and the footer.
+TEST(EventEditorView, OnAShortScreenTheCardsScrollAndCancelAndSaveStayOnIt) {
+    struct Case {
+        const char* story;
+        bool growsWhileOpen;
+    };
+    for (const Case& row : {Case{"taller when it opens", false}, Case{"grows while open", true}}) {
+        SCOPED_TRACE(row.story);
+        EditorFixture fixture(prague);
+        ShortScreenEditor editor(fixture);
+        if (!row.growsWhileOpen)
+            growTallerThanTheScreen(editor.model(), fixture);
+        editor.show();
+        if (row.growsWhileOpen) {
+            ASSERT_LT(editor.window().frameGeometry().height(), editor.available().height())
+                << "the window first opens shorter than the screen";
+            growTallerThanTheScreen(editor.model(), fixture);
+            test::settleLayout(&editor.window());
+        }
+
+        EventEditorView& view = editor.view();
+        const QRect available = editor.available();
+        ASSERT_GT(view.column()->sizeHint().height(), available.height())
+            << "the cards alone are taller than the screen";
+        const QRect frame = editor.window().frameGeometry();
+        EXPECT_TRUE(available.contains(frame))
+            << "the window is " << frame.height() << " pixels high at " << frame.top();
+        for (QPushButton* button : {view.footer()->cancelButton(), view.footer()->saveButton()}) {
+            const QRect inWindow(button->mapTo(&editor.window(), QPoint(0, 0)), button->size());
+            EXPECT_TRUE(editor.window().rect().contains(inWindow)) << button->text().toStdString();
+            const QRect onScreen(button->mapToGlobal(QPoint(0, 0)), button->size());
+            EXPECT_TRUE(available.contains(onScreen)) << button->text().toStdString();
+        }
+        const EditorScrollArea* cards = view.cardsArea();
+        EXPECT_TRUE(cards->verticalScrollBar()->isVisible());
+        EXPECT_GT(cards->verticalScrollBar()->maximum(), 0) << "the cards scroll";
+    }
 }
 
 } // namespace
