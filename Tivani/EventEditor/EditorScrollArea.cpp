@@ -19,6 +19,9 @@ EditorScrollArea::EditorScrollArea(QWidget* content, QWidget* parent) : QScrollA
     setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Preferred);
     viewport()->setAutoFillBackground(false);
     content->setAutoFillBackground(false);
+    // The cards take the viewport's width: the scroll bar stands in their right margin instead
+    // of pushing them under it, where they would scroll sideways.
+    content->setSizePolicy(QSizePolicy::Ignored, content->sizePolicy().verticalPolicy());
     setWidget(content);
     // Rows come and go inside the cards (invitees, repeat end); the form must hear of it to
     // grow or shrink, which a scroll area does not pass on by itself.

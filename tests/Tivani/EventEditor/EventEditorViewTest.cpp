@@ -464,6 +464,7 @@ TEST(EventEditorView, OnAShortScreenTheCardsScrollAndCancelAndSaveStayOnIt) {
         const EditorScrollArea* cards = view.cardsArea();
         EXPECT_TRUE(cards->verticalScrollBar()->isVisible());
         EXPECT_GT(cards->verticalScrollBar()->maximum(), 0) << "the cards scroll";
+        EXPECT_EQ(cards->horizontalScrollBar()->maximum(), 0) << "nothing scrolls sideways";
     }
 }
 
