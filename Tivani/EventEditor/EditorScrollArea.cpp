@@ -1,5 +1,6 @@
 #include "Tivani/EventEditor/EditorScrollArea.h"
 
+#include <QApplication>
 #include <QEvent>
 
 namespace orvo::app {
@@ -26,6 +27,10 @@ EditorScrollArea::EditorScrollArea(QWidget* content, QWidget* parent) : QScrollA
     // Rows come and go inside the cards (invitees, repeat end); the form must hear of it to
     // grow or shrink, which a scroll area does not pass on by itself.
     content->installEventFilter(this);
+    // Tab moving back from the footer, or a click on a half-hidden field, gives focus to a
+    // card out of sight; the scroll area sees only the focus that moves inside it.
+    connect(qApp, &QApplication::focusChanged, this,
+            [this](QWidget*, QWidget* now) { showFocused(now); });
 }
 
 QSize EditorScrollArea::sizeHint() const {
@@ -42,6 +47,11 @@ bool EditorScrollArea::eventFilter(QObject* watched, QEvent* event) {
     if (watched == widget() && event->type() == QEvent::LayoutRequest)
         updateGeometry();
     return QScrollArea::eventFilter(watched, event);
+}
+
+void EditorScrollArea::showFocused(QWidget* focused) {
+    if (focused != nullptr && widget() != nullptr && widget()->isAncestorOf(focused))
+        ensureWidgetVisible(focused);
 }
 
 } // namespace orvo::app

@@ -468,5 +468,36 @@ TEST(EventEditorView, OnAShortScreenTheCardsScrollAndCancelAndSaveStayOnIt) {
     }
 }
 
+// Whether it lies inside the scroll area's viewport, where the user sees it.
+bool isShownIn(const EditorScrollArea& area, const QWidget& widget) {
+    const QRect inViewport(widget.mapTo(area.viewport(), QPoint(0, 0)), widget.size());
+    return area.viewport()->rect().contains(inViewport);
+}
+
+// Focus moving by the keyboard to a field out of sight brings it into sight: backwards from
+// Cancel to the last field of the cards, and back to the title at the top.
+TEST(EventEditorView, FocusMovingToAFieldOutOfSightScrollsItIntoView) {
+    EditorFixture fixture(prague);
+    ShortScreenEditor editor(fixture);
+    growTallerThanTheScreen(editor.model(), fixture);
+    editor.show();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&editor.window()));
+    EventEditorView& view = editor.view();
+    const EditorScrollArea& cards = *view.cardsArea();
+    ASSERT_EQ(cards.verticalScrollBar()->value(), 0);
+
+    view.footer()->cancelButton()->setFocus(Qt::TabFocusReason);
+    QTest::keyClick(view.footer()->cancelButton(), Qt::Key_Backtab, Qt::ShiftModifier);
+    QWidget* below = QApplication::focusWidget();
+    ASSERT_NE(below, nullptr);
+    ASSERT_TRUE(cards.widget()->isAncestorOf(below)) << below->metaObject()->className();
+    EXPECT_GT(cards.verticalScrollBar()->value(), 0);
+    EXPECT_TRUE(isShownIn(cards, *below)) << below->metaObject()->className();
+
+    view.titleInput()->field()->setFocus(Qt::TabFocusReason);
+    EXPECT_EQ(cards.verticalScrollBar()->value(), 0);
+    EXPECT_TRUE(isShownIn(cards, *view.titleInput()));
+}
+
 } // namespace
 } // namespace orvo::app
