@@ -499,5 +499,18 @@ TEST(EventEditorView, FocusMovingToAFieldOutOfSightScrollsItIntoView) {
     EXPECT_TRUE(isShownIn(cards, *view.titleInput()));
 }
 
+// Scrolled half-way: the cards pass under a header and above a footer that stay put, on the
+// editor's own background.
+TEST_P(EventEditorScreenshot, ScrolledOnAShortScreen) {
+    EditorFixture fixture(prague);
+    ShortScreenEditor editor(fixture);
+    growTallerThanTheScreen(editor.model(), fixture);
+    editor.show();
+    QScrollBar* scrollBar = editor.view().cardsArea()->verticalScrollBar();
+    scrollBar->setValue(scrollBar->maximum() / 2);
+    test::saveScreenshot(&editor.window(), test::kitTestOutputDirectory(),
+                         name("editor-short-screen-scrolled"));
+}
+
 } // namespace
 } // namespace orvo::app
