@@ -205,8 +205,19 @@ def return_in_the_title_saves_the_event(desktop):
     wait_until(lambda: not editors(app), "the editor to close")
 
 
-@scenario(size=(1366, 768),
-          expected_failure="issue 46: the editor does not yet fit a short screen")
+def choose(sheet, picker, choice):
+    """Opens a picker by the choice it shows, with a pointer click, and clicks another choice
+    in its list, as a user does."""
+    popups = ui.Popups()
+    try:
+        ui.click(ui.find(sheet, "combo box", picker))
+        ui.click(ui.find(popups.wait("list"), "list item", choice))
+    finally:
+        popups.close()
+    wait_until(lambda: ui.find_all(sheet, "combo box", choice), f"{choice!r} chosen")
+
+
+@scenario(size=(1366, 768))
 def on_a_laptop_screen_save_stays_on_screen_as_the_editor_grows(desktop):
     """Invitees, a repeat with its end and further alerts make the editor taller than the
     screen; Cancel and Save stay where the user can reach them."""
@@ -217,6 +228,9 @@ def on_a_laptop_screen_save_stays_on_screen_as_the_editor_grows(desktop):
     sheet = quick_entry(app, "Planning with ana@example.com and bo@example.com every Friday")
     wait_until(lambda: ui.find_all(sheet, "push button", "Find a time"),
                "the addresses to be recognised")
+    # A first alert, which offers further ones, and an end for the repeat.
+    choose(sheet, "None", "10 minutes before")
+    choose(sheet, "Never", "After")
     for _ in range(4):
         ui.press(ui.find(sheet, "push button", "+ Add alert"))
     wait_until(lambda: len(ui.find_all(sheet, "push button", "Remove alert")) == 4,
