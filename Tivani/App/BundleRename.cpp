@@ -8,12 +8,15 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QLoggingCategory>
 #include <QStandardPaths>
 
 #include <exception>
 
 namespace orvo::app {
 namespace {
+
+Q_LOGGING_CATEGORY(bundleRenameLog, "com.mavelin.orvo.agenda.bundleRename")
 
 constexpr qint64 maximumEntrySize = 64 * 1024;
 
@@ -37,8 +40,11 @@ std::optional<QString> firstWord(const QString& exec) {
     return word.isEmpty() ? std::nullopt : std::optional(word);
 }
 
+// An entry's bare program name is matched against the running programs' file names: which
+// copy the entry's PATH would find is not what makes it the older one.
 bool programIsRunning(const QString& program) {
-    const QString wanted = QFileInfo(program).canonicalFilePath();
+    const bool byName = !QFileInfo(program).isAbsolute();
+    const QString wanted = byName ? program : QFileInfo(program).canonicalFilePath();
     if (wanted.isEmpty())
         return false;
     const QStringList processes =
@@ -50,7 +56,7 @@ bool programIsRunning(const QString& program) {
             continue;
         const QString running =
             QFileInfo(QStringLiteral("/proc/") + process + QStringLiteral("/exe")).symLinkTarget();
-        if (running == wanted)
+        if ((byName ? QFileInfo(running).fileName() : running) == wanted)
             return true;
     }
     return false;
@@ -95,6 +101,11 @@ bool samePath(const QString& a, const QString& b) {
     if (!canonicalA.isEmpty() && !canonicalB.isEmpty())
         return canonicalA == canonicalB;
     return QDir::cleanPath(a) == QDir::cleanPath(b);
+}
+
+// The entry starts the program by its name from before the rename, wherever it lies.
+bool isOlderIdentity(const BundleRename::EntryInfo& entry) {
+    return entry.program && QFileInfo(*entry.program).fileName() == BundleRename::olderProgramName;
 }
 
 void registerQuietly(LaunchService& service) {
@@ -169,13 +180,11 @@ BundleRename::Outcome BundleRename::runIfNeeded(const Environment& e) {
     if (tried == e.build)
         return Outcome::nothingDone;
     const std::optional<EntryInfo> older = e.entry(e.userEntryPath);
-    if (!older || !older->program)
+    if (!older || !isOlderIdentity(*older))
         return Outcome::nothingDone;
-    // An entry that starts this very program is this install's own.
-    const QString olderProgram = QFileInfo(*older->program).isAbsolute()
-                                     ? *older->program
-                                     : QStandardPaths::findExecutable(*older->program);
-    if (olderProgram.isEmpty() || samePath(olderProgram, e.program))
+    const QString& olderProgram = *older->program;
+    // This very program, run under the old name, keeps its own entry.
+    if (QFileInfo(olderProgram).isAbsolute() && samePath(olderProgram, e.program))
         return Outcome::nothingDone;
     if (!isOlderOrSame(older->build, e.build))
         return Outcome::nothingDone;
@@ -195,6 +204,14 @@ BundleRename::Outcome BundleRename::runIfNeeded(const Environment& e) {
     if (launchAgentWasEnabled)
         unregisterQuietly(launchAgent);
     const bool trashed = e.trash(e.userEntryPath);
+    if (trashed)
+        qCInfo(bundleRenameLog).noquote()
+            << "Moved to the trash the desktop entry" << e.userEntryPath << "of an older copy,"
+            << "which started" << olderProgram;
+    else
+        qCWarning(bundleRenameLog).noquote()
+            << "Could not move to the trash the desktop entry" << e.userEntryPath
+            << "of an older copy, which starts" << olderProgram;
     // Registered again, they start this copy.
     if (loginItemWasEnabled)
         registerQuietly(loginItem);

@@ -11,14 +11,20 @@ namespace orvo::app {
 
 class LaunchServiceProviding;
 
-// An older copy of the application, installed for the user alone, may hide this one: a
-// desktop entry of the application's id in the user's own applications folder, starting
-// another program. Once per build, when that copy is not newer and not running, its entry
-// goes to the trash (the program itself is never touched) and an enabled login start is
-// registered again, so that it starts this copy.
+// A copy of the application from before its program was renamed, installed for the user
+// alone, may hide this one: a desktop entry of the application's id in the user's own
+// applications folder that starts the program by its old name. Once per build, when that copy
+// is not newer and not running, its entry goes to the trash (the program itself is never
+// touched), the move is written to the log, and an enabled login start is registered again,
+// so that it starts this copy. What the entry says decides whether it is such a copy: an entry
+// that starts this program's name from anywhere else is another install of this very
+// application (the one `cmake --install` wrote, while a build runs) and is never touched.
 class BundleRename {
 public:
     BundleRename() = delete;
+
+    // The file name of the program before the rename.
+    static inline const QString olderProgramName = QStringLiteral("orvo-rovore");
 
     static inline const QString trashTriedVersionKey =
         QStringLiteral("orvo.bundleRename.trashTriedVersion");
@@ -44,6 +50,7 @@ public:
         std::function<std::optional<EntryInfo>(const QString& path)> entry;
         std::function<bool(const QString& path)> trash;
         LaunchServiceProviding* launchServices = nullptr;
+        // The program as the entry names it: a path, or a bare name matched by file name.
         std::function<bool(const QString& program)> isRunning;
 
         static Environment live(LaunchServiceProviding& launchServices, LocalStorage& defaults);

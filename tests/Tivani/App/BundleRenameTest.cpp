@@ -15,7 +15,7 @@ namespace {
 
 struct Situation {
     std::optional<BundleRename::EntryInfo> older =
-        BundleRename::EntryInfo{QStringLiteral("9"), QStringLiteral("/opt/old/bin/orvo-calendar")};
+        BundleRename::EntryInfo{QStringLiteral("9"), QStringLiteral("/opt/old/bin/orvo-rovore")};
     bool running = false;
     bool trashWorks = true;
     std::optional<QString> triedBefore;
@@ -74,21 +74,41 @@ TEST(BundleRename, TrashesAnOlderUserEntryOncePerBuild) {
     };
     const Case cases[] = {
         {"build 9 before build 10", {}, Outcome::trashed, true},
+        {"the old name without a folder, as an install writes it",
+         {.older = entry("9", "orvo-rovore")},
+         Outcome::trashed,
+         true},
         {"no entry", {.older = std::nullopt}, Outcome::nothingDone, false},
         {"a newer entry stays",
-         {.older = entry("11", "/opt/old/bin/orvo-calendar")},
+         {.older = entry("11", "/opt/old/bin/orvo-rovore")},
          Outcome::nothingDone,
          false},
         {"an entry without a build stays",
-         {.older = entry(nullptr, "/opt/old/bin/orvo-calendar")},
+         {.older = entry(nullptr, "/opt/old/bin/orvo-rovore")},
          Outcome::nothingDone,
          false},
         {"an empty build stays",
-         {.older = entry("", "/opt/old/bin/orvo-calendar")},
+         {.older = entry("", "/opt/old/bin/orvo-rovore")},
          Outcome::nothingDone,
          false},
         {"an entry of this very program stays",
          {.older = entry("9", "/usr/bin/orvo-calendar")},
+         Outcome::nothingDone,
+         false},
+        {"this program installed elsewhere, same build, stays",
+         {.older = entry("10", "/home/ana/.local/bin/orvo-calendar")},
+         Outcome::nothingDone,
+         false},
+        {"this program installed elsewhere, older build, stays",
+         {.older = entry("9", "/home/ana/.local/bin/orvo-calendar")},
+         Outcome::nothingDone,
+         false},
+        {"this program by name, found anywhere on the path, stays",
+         {.older = entry("9", "orvo-calendar")},
+         Outcome::nothingDone,
+         false},
+        {"another program under the application's id stays",
+         {.older = entry("9", "/usr/bin/orvo-rovore-helper")},
          Outcome::nothingDone,
          false},
         {"an unreadable entry stays",
@@ -111,6 +131,55 @@ TEST(BundleRename, TrashesAnOlderUserEntryOncePerBuild) {
         EXPECT_EQ(result.outcome, c.outcome) << c.name;
         EXPECT_EQ(result.recorded == QStringLiteral("10"), c.recorded) << c.name;
         EXPECT_EQ(result.trashed.size(), c.outcome == Outcome::nothingDone ? 0 : 1) << c.name;
+    }
+}
+
+// The application's messages about the move, as its log category shows them.
+class RenameLog {
+public:
+    RenameLog() {
+        lines_.clear();
+        previous_ = qInstallMessageHandler(&RenameLog::record);
+    }
+    ~RenameLog() { qInstallMessageHandler(previous_); }
+    RenameLog(const RenameLog&) = delete;
+    RenameLog& operator=(const RenameLog&) = delete;
+
+    static const QStringList& lines() { return lines_; }
+
+private:
+    static void record(QtMsgType, const QMessageLogContext& context, const QString& message) {
+        if (qstrcmp(context.category, "com.mavelin.orvo.agenda.bundleRename") == 0)
+            lines_.append(message);
+    }
+    static inline QStringList lines_;
+    QtMessageHandler previous_ = nullptr;
+};
+
+TEST(BundleRename, WhatIsMovedIsNamedInTheLog) {
+    struct Case {
+        const char* name;
+        Situation situation;
+        bool logged;
+    };
+    const Case cases[] = {
+        {"trashed", {}, true},
+        {"the trash fails", {.trashWorks = false}, true},
+        {"this program's own entry",
+         {.older = BundleRename::EntryInfo{QStringLiteral("10"),
+                                           QStringLiteral("/home/ana/.local/bin/orvo-calendar")}},
+         false},
+    };
+    for (const Case& c : cases) {
+        const RenameLog log;
+        runRename(c.situation);
+        const QString entryPath =
+            QStringLiteral("/home/ana/.local/share/applications/com.mavelin.orvo.agenda.desktop");
+        const bool named =
+            RenameLog::lines().size() == 1 && RenameLog::lines().front().contains(entryPath) &&
+            RenameLog::lines().front().contains(QStringLiteral("/opt/old/bin/orvo-rovore"));
+        EXPECT_EQ(named, c.logged) << c.name << ": " << RenameLog::lines().join(u'|').toStdString();
+        EXPECT_EQ(RenameLog::lines().isEmpty(), !c.logged) << c.name;
     }
 }
 
