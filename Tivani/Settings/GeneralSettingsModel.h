@@ -33,7 +33,7 @@ struct GeneralSettingsActions {
     // Whether something in this session can reopen the application when it ends (a systemd
     // user manager); none: it can.
     std::function<bool()> canRelaunch;
-    // Starts the desktop widgets' program; none: through the session bus.
+    // Shows the desktop widgets' gallery; none: `DesktopWidgetsLauncher::activate`.
     std::function<void()> showDesktopWidgets;
     // The calendar store's access; none hides the access rows.
     CalendarAccessControl* calendarAccess = nullptr;

@@ -5,7 +5,9 @@
 
 namespace orvo::test {
 
-PrivateBus::PrivateBus() {
+PrivateBus::PrivateBus() : PrivateBus(PrivateBusActivation{}) {}
+
+PrivateBus::PrivateBus(const PrivateBusActivation& activation) {
     const QString program = QStandardPaths::findExecutable(QStringLiteral("dbus-daemon"));
     if (program.isEmpty() || !folder_.isValid())
         return;
@@ -13,14 +15,22 @@ PrivateBus::PrivateBus() {
     QFile file(config);
     if (!file.open(QIODevice::WriteOnly))
         return;
+    QByteArray serviceFolder;
+    if (!activation.serviceFolder.isEmpty())
+        serviceFolder =
+            "<servicedir>" + activation.serviceFolder.toHtmlEscaped().toUtf8() + "</servicedir>";
     file.write("<!DOCTYPE busconfig PUBLIC \"-//freedesktop//DTD D-Bus Bus Configuration 1.0//EN\" "
                "\"http://www.freedesktop.org/standards/dbus/1.0/busconfig.dtd\">\n"
                "<busconfig><type>session</type><listen>unix:dir=" +
                folder_.path().toUtf8() +
                "</listen><auth>EXTERNAL</auth><policy context=\"default\">"
                "<allow send_destination=\"*\" eavesdrop=\"true\"/><allow eavesdrop=\"true\"/>"
-               "<allow own=\"*\"/></policy></busconfig>\n");
+               "<allow own=\"*\"/></policy>" +
+               serviceFolder + "</busconfig>\n");
     file.close();
+    // The programs the bus starts inherit its environment.
+    if (!activation.environment.isEmpty())
+        daemon_.setProcessEnvironment(activation.environment);
     daemon_.start(program, {QStringLiteral("--config-file=") + config, QStringLiteral("--nofork"),
                             QStringLiteral("--print-address=1")});
     if (daemon_.waitForStarted(5000) && daemon_.waitForReadyRead(5000))

@@ -3,18 +3,29 @@
 #include <QByteArray>
 #include <QDBusConnection>
 #include <QProcess>
+#include <QProcessEnvironment>
 #include <QString>
 #include <QStringList>
 #include <QTemporaryDir>
 
 namespace orvo::test {
 
-// A D-Bus daemon of the test's own, with no service files, so nothing is started behind the
-// test's back and neither the user's session bus nor other tests running in parallel are
-// reached. Each connection made through it is a separate peer on that bus.
+// What a test that lets the bus start programs gives it.
+struct PrivateBusActivation {
+    // The folder of D-Bus service files the bus reads.
+    QString serviceFolder;
+    // The environment of the programs it starts.
+    QProcessEnvironment environment;
+};
+
+// A D-Bus daemon of the test's own, with no service files unless the test names a folder of
+// them, so nothing is started behind the test's back and neither the user's session bus nor
+// other tests running in parallel are reached. Each connection made through it is a separate
+// peer on that bus.
 class PrivateBus {
 public:
     PrivateBus();
+    explicit PrivateBus(const PrivateBusActivation& activation);
     ~PrivateBus();
     PrivateBus(const PrivateBus&) = delete;
     PrivateBus& operator=(const PrivateBus&) = delete;
