@@ -143,6 +143,10 @@ class Desktop:
         launcher.GetAddress(dbus_interface="org.a11y.Bus")
         launcher.Set("org.a11y.Status", "IsEnabled", dbus.Boolean(True),
                      dbus_interface=dbus.PROPERTIES_IFACE)
+        # Programs the bus starts by name later (the widget program, where a service file names
+        # it) run in the scenario's home and screen, as the programs a scenario starts do.
+        daemon.UpdateActivationEnvironment(self.environment(),
+                                           dbus_interface="org.freedesktop.DBus")
 
     def _window_manager_running(self):
         result = subprocess.run(["xprop", "-root", "_NET_SUPPORTING_WM_CHECK"],
