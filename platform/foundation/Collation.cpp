@@ -6,6 +6,7 @@
 #include <unicode/coll.h>
 #include <unicode/locid.h>
 
+#include <cstring>
 #include <memory>
 #include <string>
 #include <unordered_map>
@@ -21,9 +22,14 @@ icu::Collator* cachedCollator(const Locale& locale, CollationOptions options) {
     key += options.caseInsensitive ? "/ci" : "/cs";
     if (auto found = cache.find(key); found != cache.end())
         return found->second.get();
+    // The POSIX locale's rules order every capital before every small letter whatever the
+    // strength ("Work" before "home"); a session under C or POSIX names no language, so the
+    // root order, common to all languages, stands in for it.
+    icu::Locale chosen(locale.icuName().constData());
+    if (std::strcmp(chosen.getVariant(), "POSIX") == 0)
+        chosen = icu::Locale::getRoot();
     UErrorCode status = U_ZERO_ERROR;
-    std::unique_ptr<icu::Collator> collator(
-        icu::Collator::createInstance(icu::Locale(locale.icuName().constData()), status));
+    std::unique_ptr<icu::Collator> collator(icu::Collator::createInstance(chosen, status));
     if (U_FAILURE(status) || !collator)
         return nullptr;
     // Secondary strength keeps accents apart and lets case go.

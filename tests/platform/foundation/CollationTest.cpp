@@ -43,6 +43,19 @@ TEST(Collation, CaseInsensitiveKeepsAccentsApart) {
                            QStringLiteral("Banana"), QStringLiteral("cherry")}));
 }
 
+// A session under C or POSIX names no language; its names still sort as people read them,
+// not capitals first.
+TEST(Collation, ThePosixLocaleSortsLettersBeforeCase) {
+    const QStringList calendars{QStringLiteral("Work"), QStringLiteral("home"),
+                                QStringLiteral("Birthdays")};
+    const QStringList expected{QStringLiteral("Birthdays"), QStringLiteral("home"),
+                               QStringLiteral("Work")};
+    EXPECT_EQ(sortedLocalized(calendars, "en_US_POSIX", {.caseInsensitive = true}), expected);
+    EXPECT_EQ(sortedLocalized(calendars, "en_US_POSIX"), expected);
+    EXPECT_TRUE(localizedCompare(QStringLiteral("home"), QStringLiteral("Home"), Locale::posix(),
+                                 {.caseInsensitive = true}) == 0);
+}
+
 TEST(Collation, CanonicallyEquivalentTextsAreEqual) {
     const QString composed = QStringLiteral("é");
     const QString decomposed = QString::fromUtf16(u"e\u0301");
