@@ -1,6 +1,5 @@
 #include "Tivani/Agenda/AgendaView.h"
 
-#include "Tivani/Agenda/AgendaModePlaceholder.h"
 #include "Tivani/Agenda/EventDetailCard.h"
 #include "Tivani/ClipboardProvider.h"
 #include "Tivani/Agenda/AgendaModeViews.h"
@@ -75,8 +74,6 @@ void AgendaView::showMode() {
         QWidget* view = services_.modeViews ? services_.modeViews(mode, model_)
                                             : makeAgendaModeView(mode, model_, services_.workspace,
                                                                  services_.eventCard);
-        if (!view)
-            view = new AgendaModePlaceholder(mode, model_);
         content_->addWidget(view);
         found = modeViews_.emplace(mode, view).first;
     }
