@@ -1,5 +1,6 @@
 #include "platform/userdefaults/JsonFileUserDefaults.h"
 
+#include "platform/foundation/DamagedFile.h"
 #include "platform/foundation/Json.h"
 #include "platform/userdefaults/UserDefaultsJson.h"
 
@@ -17,13 +18,6 @@ Q_LOGGING_CATEGORY(defaultsFileLog, "orvo.userdefaults")
 
 constexpr qint64 maximumFileSize = 4 * 1024 * 1024;
 
-void setAside(const QString& path) {
-    const QString aside = path + QLatin1String(".invalid");
-    QFile::remove(aside);
-    if (!QFile::rename(path, aside))
-        qCWarning(defaultsFileLog) << "could not move the unreadable preferences aside:" << path;
-}
-
 QVariantMap load(const QString& path) {
     QFile file(path);
     if (!file.exists())
@@ -37,7 +31,7 @@ QVariantMap load(const QString& path) {
     }
     file.close();
     qCWarning(defaultsFileLog) << "preferences start empty; the old file is kept beside" << path;
-    setAside(path);
+    setAsideDamagedFile(path);
     return {};
 }
 
