@@ -1,6 +1,8 @@
 #include "platform/calendarstore/AccessConsent.h"
 
+#include "platform/calendarstore/CalendarStoreError.h"
 #include "platform/calendarstore/FileSystem.h"
+#include "platform/foundation/DamagedFile.h"
 
 #include <QFileInfo>
 #include <QJsonDocument>
@@ -18,17 +20,24 @@ QString keyOf(EntityType type) {
 struct ReadConsent {
     QJsonObject object;
     std::optional<FileSignature> signature;
+    // Something is there but holds no answers: too large, no regular file, or no JSON object.
+    bool damaged = false;
 };
 
 ReadConsent readConsent(const QString& path) {
     ReadConsent consent;
-    const auto file = readWholeFile(path, consentFileLimit);
-    if (!file)
+    ReadFailure failure = ReadFailure::missing;
+    const auto file = readWholeFile(path, consentFileLimit, &failure);
+    if (!file) {
+        consent.damaged = failure != ReadFailure::missing;
         return consent;
+    }
     consent.signature = file->signature;
     const QJsonDocument document = QJsonDocument::fromJson(file->contents);
     if (document.isObject())
         consent.object = document.object();
+    else
+        consent.damaged = true;
     return consent;
 }
 
@@ -46,6 +55,13 @@ AuthorizationStatus AccessConsent::status(EntityType type) const {
 void AccessConsent::record(EntityType type, bool granted) {
     makeDirectory(QFileInfo(path_).absolutePath());
     ReadConsent consent = readConsent(path_);
+    if (consent.damaged) {
+        // Kept in place, it would refuse this answer and every later one, at every start.
+        if (!setAsideDamagedFile(path_))
+            throw CalendarStoreError(CalendarStoreError::Kind::fileSystem,
+                                     QFileInfo(path_).fileName());
+        consent = ReadConsent{};
+    }
     consent.object.insert(keyOf(type), granted ? QStringLiteral("granted") : QStringLiteral("denied"));
     writeFileAtomically(path_, QJsonDocument(consent.object).toJson(), consent.signature,
                         QFileInfo(path_).fileName());

@@ -9,7 +9,8 @@ namespace orvo::platform::calendarstore {
 
 // The user's decision about the application's access to events and to reminders, kept in
 // a small JSON file ({"events": "granted", "reminders": "denied"}). A kind the file does
-// not mention, or a file that is missing or unreadable, is not determined yet.
+// not mention, or a file that is missing or unreadable, is not determined yet; the next
+// answer sets an unreadable file aside and starts a new one.
 class AccessConsent {
 public:
     explicit AccessConsent(QString path) : path_(std::move(path)) {}

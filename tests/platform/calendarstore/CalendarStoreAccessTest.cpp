@@ -4,6 +4,10 @@
 
 #include <QFileInfo>
 
+#include <functional>
+
+#include <sys/stat.h>
+
 using namespace orvo::platform;
 using namespace orvo::platform::calendarstore;
 using orvo::test::utc;
@@ -111,6 +115,59 @@ TEST_F(CalendarStoreAccess, WithoutAnAnswerAccessStaysUndecided) {
         EXPECT_EQ(QCoro::waitFor(store->requestAccess(EntityType::event)), AuthorizationStatus::notDetermined)
             << c.what;
         EXPECT_TRUE(store->calendars(EntityType::event).empty()) << c.what;
+    }
+}
+
+// A damaged answers file would refuse every answer at every start; it is set aside as the
+// preferences are, and the answer starts a new file.
+TEST_F(CalendarStoreAccess, AnAnswersFileThatCannotBeReadIsSetAsideAndTheAnswerKept) {
+    struct Case {
+        const char* what;
+        std::function<void(const QString&)> make;
+        bool keptAsFolder;
+    } cases[] = {
+        {"over four kilobytes",
+         [](const QString& path) {
+             writeFile(path,
+                       R"({"events": "denied", "padding": ")" + QByteArray(5000, 'x') + R"("})");
+         },
+         false},
+        {"not JSON", [](const QString& path) { writeFile(path, "granted"); }, false},
+        {"a folder of that name",
+         [](const QString& path) { writeFile(path + QLatin1String("/inside"), "x"); }, true},
+        {"a named pipe",
+         [](const QString& path) {
+             QDir().mkpath(QFileInfo(path).absolutePath());
+             ASSERT_EQ(::mkfifo(QFile::encodeName(path).constData(), 0600), 0);
+         },
+         false},
+    };
+    const QString aside = consentPath() + QLatin1String(".invalid");
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        QDir(consentPath()).removeRecursively();
+        QFile::remove(consentPath());
+        QDir(aside).removeRecursively();
+        QFile::remove(aside);
+        c.make(consentPath());
+        const QFileInfo damaged(consentPath());
+        const qint64 damagedSize = damaged.isFile() ? damaged.size() : -1;
+
+        auto store = makeStore(promptingOptions(true, false));
+        const auto answered = orvo::test::waitForOutcome(store->requestAccess(EntityType::event));
+        ASSERT_FALSE(answered.error) << "the answer was lost";
+        EXPECT_EQ(answered.value, AuthorizationStatus::fullAccess);
+        EXPECT_EQ(makeStore()->authorizationStatus(EntityType::event),
+                  AuthorizationStatus::fullAccess)
+            << "the answer lasts to the next start";
+        EXPECT_TRUE(QFileInfo(consentPath()).isFile());
+        EXPECT_EQ(modeOf(consentPath()), 0600u);
+        const QFileInfo kept(aside);
+        EXPECT_TRUE(kept.exists()) << "the old file stays beside the new one";
+        EXPECT_EQ(kept.isDir(), c.keptAsFolder);
+        if (damagedSize >= 0) {
+            EXPECT_EQ(kept.size(), damagedSize);
+        }
     }
 }
 
