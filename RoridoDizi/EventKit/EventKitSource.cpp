@@ -32,14 +32,6 @@ QCoro::Task<void> askForAccess(std::shared_ptr<CalendarStore> store, EntityType 
     }
 }
 
-QCoro::Task<void> askForAccessAgain(std::shared_ptr<CalendarStore> store, EntityType type) {
-    try {
-        co_await store->requestAccessAgain(type);
-    } catch (const Error& error) {
-        qCWarning(sourceLog) << "the access request failed:" << error.message();
-    }
-}
-
 } // namespace
 
 EventKitSource::EventKitSource(std::shared_ptr<CalendarStore> store,
@@ -92,7 +84,8 @@ QCoro::Task<EventKitAuthorization> EventKitSource::requestAccess() {
 
 QCoro::Task<EventKitAccess> EventKitSource::requestAccess(EntityType to) {
     const auto status = authorizationStatus_;
-    QCoro::Task<void> asking = askForAccess(reader_.store(), to);
+    const auto store = reader_.store();
+    QCoro::Task<platform::calendarstore::AuthorizationStatus> asking = store->requestAccess(to);
     co_await std::move(asking);
     co_return eventKitAccess(status(to));
 }
@@ -100,7 +93,9 @@ QCoro::Task<EventKitAccess> EventKitSource::requestAccess(EntityType to) {
 QCoro::Task<EventKitAccess> EventKitSource::requestAccessAgain(EntityType to) {
     const auto status = authorizationStatus_;
     const std::weak_ptr<Changes> changes = changes_;
-    QCoro::Task<void> asking = askForAccessAgain(reader_.store(), to);
+    const auto store = reader_.store();
+    QCoro::Task<platform::calendarstore::AuthorizationStatus> asking =
+        store->requestAccessAgain(to);
     co_await std::move(asking);
     if (const auto alive = changes.lock())
         alive->send();

@@ -49,10 +49,11 @@ public:
     // Asks for each kind still undecided, then announces a change (also when nothing was
     // asked) and answers the access as it now is.
     QCoro::Task<EventKitAuthorization> requestAccess();
-    // Asks for the one kind and answers its access afterwards; announces nothing.
+    // Asks for the one kind and answers its access afterwards; announces nothing. Throws the
+    // store's CalendarStoreError when the answer cannot be kept, for the caller to show.
     QCoro::Task<EventKitAccess> requestAccess(platform::calendarstore::EntityType to);
     // The user's explicit request to decide again: asks for the kind also after a refusal,
-    // announces one change and answers its access afterwards.
+    // announces one change and answers its access afterwards. Throws as `requestAccess`.
     QCoro::Task<EventKitAccess> requestAccessAgain(platform::calendarstore::EntityType to);
 
     // --- CalendarSource ---

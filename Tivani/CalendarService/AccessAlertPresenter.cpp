@@ -52,6 +52,19 @@ AccessAlertAnswer AccessAlertPresenter::present(PrivacyEntity entity) {
     return {alert.clickedButton() == openSettings, suppression->isChecked()};
 }
 
+void AccessAlertPresenter::presentFailure(const QString& message) {
+    // On the stack and run in its own loop, as the alert above; the reason comes from outside
+    // (a file's name), so it shares the plain-text label rather than the informative one,
+    // which would take markup.
+    QMessageBox alert;
+    alert.setIcon(QMessageBox::Warning);
+    alert.setTextFormat(Qt::PlainText);
+    alert.setText(L10n::text(QStringLiteral("Não foi possível salvar sua resposta"),
+                             QStringLiteral("Your answer could not be saved")) +
+                  QStringLiteral("\n\n") + message);
+    alert.exec();
+}
+
 void AccessAlertPresenter::noteRefusal(PrivacyEntity entity) {
     justRefused_.insert(entity);
 }

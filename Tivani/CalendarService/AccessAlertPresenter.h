@@ -17,6 +17,8 @@ public:
     // store's own question: that answer was the user's choice, and the place that asked (the
     // introduction's row, the calendar left empty) shows it.
     AccessAlertAnswer present(PrivacyEntity entity) override;
+    // A warning whose text is plain, the reason included.
+    void presentFailure(const QString& message) override;
     void closePopovers() override;
 
     // The user has just refused this kind in the store's question: the next alert about it

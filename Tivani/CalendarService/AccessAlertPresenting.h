@@ -2,6 +2,8 @@
 
 #include "Tivani/CalendarService/PrivacyEntity.h"
 
+#include <QString>
+
 namespace orvo::app {
 
 // What the user chose in the alert about a missing permission.
@@ -20,6 +22,9 @@ public:
 
     // Shows the modal alert about the missing permission and answers once it is closed.
     virtual AccessAlertAnswer present(PrivacyEntity entity) = 0;
+    // Shows that the user's answer about access could not be kept, with the reason, and
+    // returns once it is closed.
+    virtual void presentFailure(const QString& message) = 0;
     // Closes the application's open popovers, before the settings come forward.
     virtual void closePopovers() = 0;
 };

@@ -119,6 +119,8 @@ private:
     static QCoro::Task<void> askForAccessAgain(std::shared_ptr<AgendaStoreCalendarService> self,
                                                CalendarEntityType kind);
     bool openPrivacySettings(PrivacyEntity entity);
+    // An answer the store could not keep, with its reason.
+    void showAccessFailure(const QString& message);
     // Runs `operation` through the bridge, refreshing the snapshot when it ends.
     template <typename T>
     platform::rx::Single<T> single(std::function<QCoro::Task<T>()> operation,

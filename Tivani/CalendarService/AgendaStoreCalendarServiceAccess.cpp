@@ -6,6 +6,7 @@
 #include "Tivani/Preferences/LocalStorageProvider.h"
 
 #include "platform/async/RunAfterCurrentWork.h"
+#include "platform/foundation/Error.h"
 
 namespace orvo::app {
 
@@ -22,15 +23,26 @@ QCoro::Task<void>
 AgendaStoreCalendarService::askForAccess(std::shared_ptr<AgendaStoreCalendarService> self) {
     bool eventsGranted = false;
     bool remindersGranted = false;
+    std::optional<QString> failure;
     const auto local = self->local_;
     if (local) {
-        eventsGranted = co_await local->requestAccess(CalendarEntityType::event);
-        remindersGranted = co_await local->requestAccess(CalendarEntityType::reminder);
+        // Once one answer could not be kept, the next would be lost too: it is not asked.
+        try {
+            eventsGranted = co_await local->requestAccess(CalendarEntityType::event);
+            remindersGranted = co_await local->requestAccess(CalendarEntityType::reminder);
+        } catch (const Error& error) {
+            failure = error.message();
+        }
     }
     // Every screen reloads with the new permissions, whatever they are.
     self->dataChange_.accept(platform::rx::Unit{});
     if (!local)
         co_return;
+    // The guide would call a lost answer a refusal; the user hears what went wrong instead.
+    if (failure) {
+        self->showAccessFailure(*failure);
+        co_return;
+    }
     // One guide per request at most, the calendars one first.
     if (!eventsGranted && self->openPrivacySettings(PrivacyEntity::calendars))
         co_return;
@@ -48,11 +60,24 @@ void AgendaStoreCalendarService::requestAccessAgain(CalendarEntityType kind) {
 QCoro::Task<void>
 AgendaStoreCalendarService::askForAccessAgain(std::shared_ptr<AgendaStoreCalendarService> self,
                                               CalendarEntityType kind) {
+    std::optional<QString> failure;
     if (const auto local = self->local_) {
         QCoro::Task<bool> asking = local->requestAccessAgain(kind);
-        co_await std::move(asking);
+        try {
+            co_await std::move(asking);
+        } catch (const Error& error) {
+            failure = error.message();
+        }
     }
     self->dataChange_.accept(platform::rx::Unit{});
+    if (failure)
+        self->showAccessFailure(*failure);
+}
+
+void AgendaStoreCalendarService::showAccessFailure(const QString& message) {
+    platform::assertMainThread();
+    if (accessAlert_)
+        accessAlert_->presentFailure(message);
 }
 
 bool AgendaStoreCalendarService::openPrivacySettings(PrivacyEntity entity) {

@@ -23,10 +23,10 @@ public:
     virtual ~LocalCalendarBackend() = default;
 
     // Asks the user for full access to the kind while it is undecided; answers whether full
-    // access is granted afterwards. Never throws: a failed request answers false.
+    // access is granted afterwards. Throws the store's error when the answer cannot be kept.
     virtual QCoro::Task<bool> requestAccess(CalendarEntityType kind) = 0;
     // Asks the user again, also after a refusal, on the user's explicit request; answers
-    // whether full access is granted afterwards. Never throws.
+    // whether full access is granted afterwards. Throws as `requestAccess`.
     virtual QCoro::Task<bool> requestAccessAgain(CalendarEntityType kind) = 0;
     // The calendars of the kind that new items may be written to.
     virtual QCoro::Task<std::vector<core::CalendarModel>>

@@ -5,6 +5,8 @@
 
 #include <QString>
 
+#include <optional>
+
 namespace orvo::app {
 
 // What the general page shows and changes of the calendar store's access: the folder it reads
@@ -16,8 +18,10 @@ public:
     virtual QString storeFolder() const = 0;
     virtual platform::calendarstore::AuthorizationStatus
     status(platform::calendarstore::EntityType type) const = 0;
-    // Allow (true) or Revoke (false); false when the decision could not be kept.
-    virtual bool setAccess(platform::calendarstore::EntityType type, bool granted) = 0;
+    // Allow (true) or Revoke (false). None when the decision was kept; otherwise why not, for
+    // the user.
+    virtual std::optional<QString> setAccess(platform::calendarstore::EntityType type,
+                                             bool granted) = 0;
 };
 
 } // namespace orvo::app

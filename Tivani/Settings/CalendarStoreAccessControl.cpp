@@ -16,13 +16,13 @@ AuthorizationStatus CalendarStoreAccessControl::status(EntityType type) const {
     return store_.authorizationStatus(type);
 }
 
-bool CalendarStoreAccessControl::setAccess(EntityType type, bool granted) {
+std::optional<QString> CalendarStoreAccessControl::setAccess(EntityType type, bool granted) {
     try {
         store_.setAccess(type, granted);
-        return true;
-    } catch (const platform::calendarstore::CalendarStoreError&) {
+        return std::nullopt;
+    } catch (const platform::calendarstore::CalendarStoreError& error) {
         // The row reads the status back and keeps showing what is really in force.
-        return false;
+        return error.message();
     }
 }
 

@@ -17,7 +17,8 @@ public:
     QString storeFolder() const override;
     platform::calendarstore::AuthorizationStatus
     status(platform::calendarstore::EntityType type) const override;
-    bool setAccess(platform::calendarstore::EntityType type, bool granted) override;
+    std::optional<QString> setAccess(platform::calendarstore::EntityType type,
+                                     bool granted) override;
 
 private:
     platform::calendarstore::CalendarStore& store_;

@@ -346,9 +346,13 @@ QWidget* GeneralSettingsView::accessRow(EntityType type) {
                             : L10n::text(QStringLiteral("Permitir"), QStringLiteral("Allow")));
     };
     show();
-    connect(button, &QPushButton::clicked, row, [access, type, show] {
-        access->setAccess(type, access->status(type) != AuthorizationStatus::fullAccess);
+    connect(button, &QPushButton::clicked, row, [access, type, row, show] {
+        const std::optional<QString> failure =
+            access->setAccess(type, access->status(type) != AuthorizationStatus::fullAccess);
         show();
+        // What is in force stays on the row, and why the click changed nothing follows it.
+        if (failure)
+            row->label()->setSubtitle(accessState(access->status(type)) + u'\n' + *failure);
     });
     // A decision made elsewhere (the introduction) shows when the page shows again.
     connect(this, &GeneralSettingsView::shown, row, show);

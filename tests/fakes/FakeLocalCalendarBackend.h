@@ -35,6 +35,8 @@ public:
     std::map<app::CalendarEntityType, std::vector<core::CalendarModel>> writable;
     std::map<app::CalendarEntityType, core::CalendarModel> defaults;
     std::exception_ptr reminderFailure;
+    // Every access request fails with it, as when the answer cannot be kept.
+    std::exception_ptr accessFailure;
     // Reminder writes wait from now on until the returned gate opens.
     std::shared_ptr<FakeGate> holdReminderWrites() {
         reminderGate_ = std::make_shared<FakeGate>();
@@ -49,11 +51,15 @@ public:
 
     QCoro::Task<bool> requestAccess(app::CalendarEntityType kind) override {
         accessRequests.push_back(kind);
+        if (accessFailure)
+            std::rethrow_exception(accessFailure);
         co_return granted.at(kind);
     }
 
     QCoro::Task<bool> requestAccessAgain(app::CalendarEntityType kind) override {
         repeatedAccessRequests.push_back(kind);
+        if (accessFailure)
+            std::rethrow_exception(accessFailure);
         co_return granted.at(kind);
     }
 

@@ -10,6 +10,8 @@
 #include <QPushButton>
 #include <QTimer>
 
+#include <optional>
+
 using orvo::app::AccessAlertAnswer;
 using orvo::app::AccessAlertPresenter;
 using orvo::app::PrivacyEntity;
@@ -107,6 +109,30 @@ TEST(AccessAlertPresenter, ARefusalJustGivenInTheStoresQuestionShowsNoAlert) {
         EXPECT_EQ(presenter.present(c.entity), AccessAlertAnswer{});
         EXPECT_EQ(shownText, c.text);
     }
+}
+
+// The store could not keep the answer just given: the user hears it, with the store's reason
+// as plain text, rather than a guide that would call it a refusal.
+TEST(AccessAlertPresenter, AnAnswerThatCouldNotBeKeptIsShownWithItsReason) {
+    ScopedEnvironment english{{"LANGUAGE", "en"}, {"LC_ALL", "en_US.UTF-8"}};
+    AccessAlertPresenter presenter;
+    QString shownText;
+    std::optional<QMessageBox::Icon> icon;
+    std::optional<Qt::TextFormat> format;
+    QTimer::singleShot(0, [&] {
+        auto* alert = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+        ASSERT_NE(alert, nullptr);
+        shownText = alert->text();
+        icon = alert->icon();
+        format = alert->textFormat();
+        alert->accept();
+    });
+    presenter.presentFailure(QStringLiteral("Could not access the file <b>x</b>"));
+    EXPECT_TRUE(shownText.startsWith(QStringLiteral("Your answer could not be saved")))
+        << shownText.toStdString();
+    EXPECT_TRUE(shownText.endsWith(QStringLiteral("Could not access the file <b>x</b>")));
+    EXPECT_EQ(icon, QMessageBox::Warning);
+    EXPECT_EQ(format, Qt::PlainText);
 }
 
 } // namespace

@@ -5,6 +5,7 @@
 
 #include "RoridoDizi/Microsoft/Graph/MicrosoftCalendarMapper.h"
 #include "RoridoDizi/Sources/CalendarSourceError.h"
+#include "platform/calendarstore/CalendarStoreError.h"
 
 #include <gtest/gtest.h>
 
@@ -312,6 +313,36 @@ TEST(AgendaStoreCalendarService, AccessIsAskedAgainOnRequestAfterARefusal) {
     EXPECT_EQ(fixture.local->repeatedAccessRequests, std::vector{CalendarEntityType::reminder});
     EXPECT_EQ(dataChanges.values().size(), 1u);
     EXPECT_TRUE(fixture.alert->shown.empty()) << "an explicit request shows no guide";
+}
+
+// An answer that could not be kept is shown as such, with the store's reason: the guide would
+// call it a refusal, and asking for reminders too would only lose a second answer.
+TEST(AgendaStoreCalendarService, AnAnswerThatCannotBeKeptIsShownInsteadOfTheGuide) {
+    const orvo::platform::calendarstore::CalendarStoreError lost(
+        orvo::platform::calendarstore::CalendarStoreError::Kind::fileSystem,
+        QStringLiteral("calendar-access.json"));
+    for (const bool again : {false, true}) {
+        SCOPED_TRACE(again ? "asked again" : "first request");
+        CalendarServiceFixture fixture;
+        fixture.local->accessFailure = std::make_exception_ptr(lost);
+        fixture.storage.permissionSuppressed.set({QStringLiteral("calendars")});
+        fixture.make({});
+        auto dataChanges = record(fixture.service->dataChangeObservable());
+
+        if (again)
+            fixture.service->requestAccessAgain(CalendarEntityType::event);
+        else
+            fixture.service->requestAccess();
+        runQueuedMainThreadWork();
+
+        EXPECT_EQ(fixture.alert->failures, std::vector<QString>{lost.message()})
+            << "shown even where the guide was turned off";
+        EXPECT_TRUE(fixture.alert->shown.empty());
+        if (!again) {
+            EXPECT_EQ(fixture.local->accessRequests, std::vector{CalendarEntityType::event});
+        }
+        EXPECT_EQ(dataChanges.values().size(), 1u);
+    }
 }
 
 TEST(AgendaStoreCalendarService, ASuppressedGuideStaysAwayOnLaterRequests) {

@@ -3,6 +3,7 @@
 #include "RoridoDizi/EventKit/EventKitSource.h"
 #include "RoridoDizi/EventKit/LocalStorePrivateExtras.h"
 #include "RoridoDizi/Sources/CalendarSourceError.h"
+#include "platform/calendarstore/CalendarStoreError.h"
 #include "tests/RoridoDizi/FixedDateProvider.h"
 #include "tests/fakes/GatedItemFileReader.h"
 #include "tests/platform/foundation/CalendarTestSupport.h"
@@ -87,6 +88,32 @@ TEST_F(LocalSourceCalendarBackendTest, AccessCalendarsAndDefaultsComeFromTheLoca
     EXPECT_FALSE(await(backend->requestAccess(CalendarEntityType::event)));
     EXPECT_FALSE(backend->currentDefaultCalendar(CalendarEntityType::event));
     EXPECT_TRUE(await(backend->writableCalendars(CalendarEntityType::event)).empty());
+}
+
+// An answer the store cannot keep is no quiet refusal: the request fails with the store's reason,
+// for the caller to show.
+TEST_F(LocalSourceCalendarBackendTest, AnAnswerTheStoreCannotKeepFailsTheRequest) {
+    QFile blocker(directory.path() + QLatin1String("/blocked"));
+    ASSERT_TRUE(blocker.open(QIODevice::WriteOnly));
+    store::CalendarStoreOptions options;
+    options.rootPath = directory.path() + QLatin1String("/calendars");
+    options.consentPath = directory.path() + QLatin1String("/blocked/consent.json");
+    options.indexPath = directory.path() + QLatin1String("/cache/blocked-index");
+    options.watchForChanges = false;
+    options.accessPrompt = [](store::EntityType) -> QCoro::Task<bool> { co_return true; };
+    const auto blockedStore = std::make_shared<store::CalendarStore>(options);
+    LocalSourceCalendarBackend blocked(std::make_shared<core::EventKitSource>(
+        blockedStore, std::make_shared<core::LocalStorePrivateExtras>(blockedStore),
+        std::make_shared<orvo::test::FixedDateProvider>(orvo::test::gregorian("Europe/Prague"),
+                                                        orvo::test::utc(2026, 1, 15)),
+        QStringLiteral("Others")));
+
+    for (const bool again : {false, true}) {
+        SCOPED_TRACE(again ? "asked again" : "asked");
+        auto outcome = waitForOutcome(again ? blocked.requestAccessAgain(CalendarEntityType::event)
+                                            : blocked.requestAccess(CalendarEntityType::event));
+        EXPECT_TRUE(orvo::test::holds<store::CalendarStoreError>(outcome.error));
+    }
 }
 
 TEST_F(LocalSourceCalendarBackendTest, RemindersAreCreatedAndMoved) {

@@ -19,6 +19,7 @@
 #include "platform/calendarstore/CalendarStore.h"
 
 #include <QApplication>
+#include <QFile>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -272,6 +273,32 @@ TEST_F(GeneralPageTest, AllowAndRevokeChangeTheStoresAccess) {
     EXPECT_EQ(calendarStore.authorizationStatus(EntityType::reminder),
               AuthorizationStatus::notDetermined);
     EXPECT_EQ(row("Calendar folder")->label()->subtitleLabel()->text(), options.rootPath);
+}
+
+// A decision that cannot be kept says so on its row, with the store's reason.
+TEST_F(GeneralPageTest, AnAllowThatCannotBeKeptSaysWhyOnItsRow) {
+    QTemporaryDir folder;
+    QFile blocker(folder.filePath(QStringLiteral("blocked")));
+    ASSERT_TRUE(blocker.open(QIODevice::WriteOnly));
+    orvo::platform::calendarstore::CalendarStoreOptions options;
+    options.rootPath = folder.filePath(QStringLiteral("calendars"));
+    options.consentPath = folder.filePath(QStringLiteral("blocked/consent.json"));
+    options.indexPath = folder.filePath(QStringLiteral("index"));
+    options.watchForChanges = false;
+    CalendarStore calendarStore(options);
+    CalendarStoreAccessControl access(calendarStore);
+    build(&access);
+
+    auto* events = row("Events");
+    ASSERT_NE(events, nullptr);
+    events->findChild<QPushButton*>()->click();
+    EXPECT_EQ(calendarStore.authorizationStatus(EntityType::event),
+              AuthorizationStatus::notDetermined);
+    const QString subtitle = events->label()->subtitleLabel()->text();
+    EXPECT_TRUE(subtitle.startsWith(QStringLiteral("Not decided yet"))) << subtitle.toStdString();
+    EXPECT_TRUE(subtitle.contains(QStringLiteral("consent.json"))) << subtitle.toStdString();
+    EXPECT_EQ(events->label()->subtitleLabel()->textFormat(), Qt::PlainText);
+    EXPECT_EQ(events->findChild<QPushButton*>()->text(), QStringLiteral("Allow"));
 }
 
 TEST_F(GeneralPageTest, AChosenFolderIsStoredAndSaysWhenItApplies) {
