@@ -8,6 +8,7 @@
 
 #include "RoridoDizi/Snapshot/AgendaSnapshot.h"
 #include "platform/calendarstore/CalendarStoreError.h"
+#include "platform/foundation/DamagedFile.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -57,12 +58,15 @@ WidgetHost::WidgetHost(WidgetHostOptions options, QObject* parent)
     connect(&watcher_, &QFileSystemWatcher::fileChanged, this, [this] { scheduleReload(); });
     watchFolder();
 
-    if (std::optional<std::vector<WidgetRecord>> stored =
-            WidgetRecords::read(options_.recordsPath)) {
+    std::optional<std::vector<WidgetRecord>> stored = WidgetRecords::read(options_.recordsPath);
+    // A damaged file would swallow every widget added from now on: it goes aside and a new
+    // one starts. One that cannot be moved is never written over.
+    if (!stored && platform::setAsideDamagedFile(options_.recordsPath))
+        stored.emplace();
+    if (stored)
         records_ = std::move(*stored);
-    } else {
+    else
         recordsReadable_ = false;
-    }
     for (const WidgetRecord& record : records_)
         attach(record);
     if (options_.keepAtLogin && recordsReadable_)

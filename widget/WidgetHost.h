@@ -60,7 +60,8 @@ public:
     ~WidgetHost() override;
 
     const std::vector<WidgetRecord>& records() const { return records_; }
-    // False while the widgets file cannot be read: it is then never written over.
+    // False while the widgets file can neither be read nor set aside: it is then never
+    // written over.
     bool recordsReadable() const { return recordsReadable_; }
     WidgetWindow* window(const QString& id) const;
     std::optional<AgendaEntry> entryOf(const QString& id) const;

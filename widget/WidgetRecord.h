@@ -46,7 +46,7 @@ public:
     static constexpr std::size_t maxWidgets = 20;
 
     static QString standardPath();
-    // None when the file exists but cannot be read as widgets: it is then left alone.
+    // None when the file exists but cannot be read as widgets.
     static std::optional<std::vector<WidgetRecord>> decode(const QByteArray& bytes);
     static QByteArray encode(const std::vector<WidgetRecord>& records);
     // A missing file is an empty list.

@@ -21,6 +21,8 @@
 #include <QContextMenuEvent>
 #include <QDBusMessage>
 #include <QDir>
+#include <QFile>
+#include <QFileInfo>
 #include <QMenu>
 #include <QMouseEvent>
 #include <QPointer>
@@ -28,6 +30,8 @@
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
+
+#include <functional>
 
 using orvo::core::AgendaSnapshot;
 using orvo::core::WidgetReloadBus;
@@ -122,10 +126,68 @@ TEST_F(HostFixture, WidgetsOfEqualKindAndConfigurationShareATimeline) {
     EXPECT_EQ(WidgetRecords::read(recordsPath)->size(), 3u);
 }
 
-TEST_F(HostFixture, AnUnreadableWidgetsFileIsNeverWrittenOver) {
+// A damaged file would swallow every widget added after it; it is set aside as the
+// preferences are, with its bytes, and a new file keeps the widgets from now on.
+TEST_F(HostFixture, ADamagedWidgetsFileIsSetAsideAndNewWidgetsAreKept) {
+    struct Case {
+        const char* what;
+        std::function<void(const QString&)> make;
+        bool keptAsFolder;
+    } cases[] = {
+        {"not JSON",
+         [](const QString& path) { ASSERT_TRUE(orvo::test::writeBytes(path, "{ not widgets")); },
+         false},
+        {"over the size limit",
+         [](const QString& path) {
+             ASSERT_TRUE(orvo::test::writeBytes(
+                 path, R"({"widgets": [], "padding": ")" +
+                           QByteArray(WidgetRecords::maxFileSize, 'x') + R"("})"));
+         },
+         false},
+        {"a folder of that name",
+         [](const QString& path) {
+             QDir().mkpath(path);
+             ASSERT_TRUE(orvo::test::writeBytes(path + QStringLiteral("/inside"), "x"));
+         },
+         true},
+    };
+    const QString aside = recordsPath + QStringLiteral(".invalid");
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        QDir(recordsPath).removeRecursively();
+        QFile::remove(recordsPath);
+        QFile::remove(aside);
+        QDir(aside).removeRecursively();
+        QDir().mkpath(QFileInfo(recordsPath).absolutePath());
+        c.make(recordsPath);
+        const QByteArray damaged = orvo::test::fileBytes(recordsPath);
+        std::vector<bool> keptAtLogin;
+        WidgetHostOptions made = options();
+        made.keepAtLogin = [&](bool wanted) { keptAtLogin.push_back(wanted); };
+        WidgetHost host(std::move(made));
+        EXPECT_TRUE(host.recordsReadable());
+        const QString id = host.add(WidgetKind::agenda, WidgetFamily::small);
+
+        const auto stored = WidgetRecords::read(recordsPath);
+        ASSERT_TRUE(stored);
+        ASSERT_EQ(stored->size(), 1u);
+        EXPECT_EQ(stored->front().id, id);
+        EXPECT_EQ(QFileInfo(aside).isDir(), c.keptAsFolder);
+        if (!c.keptAsFolder) {
+            EXPECT_EQ(orvo::test::fileBytes(aside), damaged);
+        }
+        EXPECT_EQ(keptAtLogin, (std::vector{false, true}));
+    }
+}
+
+// A file that cannot even be moved aside is never written over.
+TEST_F(HostFixture, AnUnreadableWidgetsFileThatCannotBeSetAsideIsNeverWrittenOver) {
     const QByteArray garbage = "{ not widgets";
     QDir().mkpath(QFileInfo(recordsPath).absolutePath());
     ASSERT_TRUE(orvo::test::writeBytes(recordsPath, garbage));
+    // An older folder of that name is never removed, so the file has nowhere to go.
+    QDir().mkpath(recordsPath + QStringLiteral(".invalid"));
+    ASSERT_TRUE(orvo::test::writeBytes(recordsPath + QStringLiteral(".invalid/inside"), "x"));
     bool keptAtLogin = false;
     WidgetHostOptions made = options();
     made.keepAtLogin = [&](bool wanted) { keptAtLogin = wanted; };
