@@ -333,9 +333,9 @@ QCoro::Task<GraphDeltaSync::Chain> GraphDeltaSync::follow(QString startLink,
 }
 
 bool GraphDeltaSync::isGraphLink(const QString& link, const QUrl& url) const {
-    // The scheme is compared as written: the parsed URL would have lower-cased it.
-    return url.isValid() && link.startsWith(QLatin1String("https:")) &&
-           url.host().toLower() == client_->baseURL().host().toLower();
+    // The scheme is compared as written: the parsed URL would have lower-cased it. Beyond
+    // that, exactly the links the client follows: one it would refuse would fail every pass.
+    return link.startsWith(QLatin1String("https:")) && client_->follows(url);
 }
 
 void GraphDeltaSync::apply(std::vector<GraphDeltaItem> items, GraphDeltaEvents& events) const {

@@ -120,6 +120,10 @@ bool GraphClient::isTrusted(const QUrl& url) const {
            url.host().toLower() == base.host().toLower() && url.port() == base.port();
 }
 
+bool GraphClient::follows(const QUrl& url) const {
+    return isTrusted(url) && !hasDotSegment(url);
+}
+
 QCoro::Task<void> GraphClient::sleep(std::chrono::milliseconds duration) const {
     return options_.sleep(duration);
 }
@@ -253,7 +257,7 @@ QCoro::Task<QByteArray> GraphClient::send(QByteArray method, QUrl url,
                                           QByteArray accept, platform::CancellationToken cancel) {
     platform::assertMainThread();
     auto self = shared_from_this();
-    if (!isTrusted(url) || hasDotSegment(url))
+    if (!follows(url))
         throw GraphClientError::invalidResponse();
 
     // A token fetched across a sign-in or sign-out belongs to a session that is gone.

@@ -91,6 +91,10 @@ public:
     // Whether the token may go to this URL: https, and the host (any case) and port of the
     // service root.
     bool isTrusted(const QUrl& url) const;
+    // A link we follow: a trusted one whose path has no "." or ".." segment (which a server
+    // would resolve to another resource). Every request must pass it; a stored or returned
+    // link that fails it is given up rather than tried again.
+    bool follows(const QUrl& url) const;
     // Waits through the injected sleep; the calendar service paces its polls with it too.
     QCoro::Task<void> sleep(std::chrono::milliseconds duration) const;
 
@@ -102,8 +106,8 @@ public:
         co_return decode<T>(bytes);
     }
 
-    // A link Graph returned (a next or delta link); it passes the same trust test as any
-    // other URL. Cancelling `cancel` aborts the request in flight and stops any repeat.
+    // A link Graph returned (a next or delta link); it must pass `follows` as any other URL.
+    // Cancelling `cancel` aborts the request in flight and stops any repeat.
     template <typename T>
     QCoro::Task<T> get(QUrl absoluteURL, platform::CancellationToken cancel = {}) {
         auto self = shared_from_this();

@@ -11,6 +11,9 @@
 
 #include <QFile>
 #include <QJsonArray>
+#include <QUrl>
+
+#include <functional>
 
 using namespace std::chrono_literals;
 using orvo::core::GraphClientError;
@@ -589,25 +592,60 @@ TEST(GraphDeltaSync, AStoredDeltaLinkThatIsNoUrlReloads) {
     EXPECT_EQ(h.requestKinds(), (QStringList{"full"}));
 }
 
-TEST(GraphDeltaSync, AStoredDeltaLinkToAnotherHostIsNeverFollowedAndGivesWayToAFullLoad) {
-    GraphDeltaSyncHarness h;
-    h.establish();
-    GraphDeltaState stored = *h.store->load();
-    stored.deltaLink =
-        QStringLiteral("https://graph.example.net/v1.0/me/calendarView/delta?$deltatoken=foreign");
-    h.store->save(stored);
-    h.sync = h.makeSync();
-    h.replyDelta(GraphDeltaSyncHarness::page({deltaEventJson(QStringLiteral("e"), may1)},
-                                             std::nullopt,
-                                             h.link(QStringLiteral("$deltatoken=d2"))));
+// A stored link the client would refuse is given up at once, or every pass would fail on it
+// and the events held would never be brought up to date.
+TEST(GraphDeltaSync, AStoredDeltaLinkWeWouldNotFollowGivesWayToAFullLoad) {
+    using H = GraphDeltaSyncHarness;
+    struct Case {
+        const char* what;
+        std::function<QString(const H&)> link;
+    } cases[] = {
+        {"another host",
+         [](const H&) {
+             return QStringLiteral(
+                 "https://graph.example.net/v1.0/me/calendarView/delta?$deltatoken=foreign");
+         }},
+        {"another port",
+         [](const H& h) {
+             QUrl url(h.link(QStringLiteral("$deltatoken=foreign")));
+             url.setPort(url.port() == 1 ? 2 : 1);
+             return url.toString();
+         }},
+        {"a \".\" segment",
+         [](const H& h) {
+             return h.link(QStringLiteral("$deltatoken=foreign"),
+                           QStringLiteral("me/./calendarView/delta"));
+         }},
+        {"a \"..\" segment",
+         [](const H& h) {
+             return h.link(QStringLiteral("$deltatoken=foreign"),
+                           QStringLiteral("me/events/../calendarView/delta"));
+         }},
+        {"an encoded \"..\" segment",
+         [](const H& h) {
+             return h.link(QStringLiteral("$deltatoken=foreign"),
+                           QStringLiteral("me/events/%2E%2E/calendarView/delta"));
+         }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        GraphDeltaSyncHarness h;
+        h.establish();
+        GraphDeltaState stored = *h.store->load();
+        stored.deltaLink = c.link(h);
+        h.store->save(stored);
+        h.sync = h.makeSync();
+        h.replyDelta(H::page({deltaEventJson(QStringLiteral("e"), may1)}, std::nullopt,
+                             h.link(QStringLiteral("$deltatoken=d2"))));
 
-    const auto result = h.call();
-    ASSERT_FALSE(result.error) << failureName(result.error).toStdString();
-    EXPECT_EQ(idsOf(*result.value), (QStringList{"e"}));
-    EXPECT_EQ(h.requestKinds(), (QStringList{"full"}));
-    EXPECT_FALSE(h.sync->lastError());
-    h.settleFiles();
-    EXPECT_EQ(h.store->load()->deltaLink, h.link(QStringLiteral("$deltatoken=d2")));
+        const auto result = h.call();
+        ASSERT_FALSE(result.error) << failureName(result.error).toStdString();
+        EXPECT_EQ(idsOf(*result.value), (QStringList{"e"}));
+        EXPECT_EQ(h.requestKinds(), (QStringList{"full"}));
+        EXPECT_FALSE(h.sync->lastError());
+        h.settleFiles();
+        EXPECT_EQ(h.store->load()->deltaLink, h.link(QStringLiteral("$deltatoken=d2")));
+    }
 }
 
 TEST(GraphDeltaSync, AReturnedDeltaLinkToAnotherHostIsDroppedSoTheNextPassLoadsInFull) {

@@ -89,6 +89,32 @@ TEST(GraphClient, TrustsOnlyTheServiceRootOverHttps) {
         EXPECT_EQ(client->isTrusted(QUrl(QString::fromLatin1(c.url))), c.trusted) << c.url;
 }
 
+// The one test of a link we follow, which the requests and the delta sync share.
+TEST(GraphClient, FollowsOnlyTrustedLinksWhosePathStaysWhereItPoints) {
+    QNetworkAccessManager network;
+    const auto client = std::make_shared<GraphClient>(
+        &network, std::make_shared<orvo::test::FakeGraphTokenProvider>());
+    struct Case {
+        const char* url;
+        bool followed;
+    };
+    const Case cases[] = {
+        {"https://graph.microsoft.com/v1.0/me/calendarView/delta?$deltatoken=x", true},
+        {"HTTPS://GRAPH.Microsoft.com/v1.0/me", true},
+        {"https://graph.microsoft.com/v1.0/me/events/a...b", true},
+        {"https://graph.microsoft.com/v1.0/me/events/a%2F..%2Fb", true},
+        {"http://graph.microsoft.com/v1.0/me", false},
+        {"https://graph.example.net/v1.0/me", false},
+        {"https://graph.microsoft.com:8443/v1.0/me", false},
+        {"https://graph.microsoft.com/v1.0/./me", false},
+        {"https://graph.microsoft.com/v1.0/me/events/../calendars", false},
+        {"https://graph.microsoft.com/v1.0/me/events/%2E%2E/calendars", false},
+        {"https://graph.microsoft.com/v1.0/me/..", false},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(client->follows(QUrl(QString::fromLatin1(c.url))), c.followed) << c.url;
+}
+
 TEST(GraphClient, UrlEncodesThePlusOfAQueryButNotOfThePath) {
     GraphTestFixture fixture;
     const QUrl url = fixture.client->url(
