@@ -114,11 +114,18 @@ QUrl authorizationURL(QUrl endpoint, const AuthorizationRequest& request) {
     return endpoint;
 }
 
+// A redirect's query is form-encoded: "+" stands for a space, and a plus comes as "%2B".
+QString formDecoded(const QString& encoded) {
+    return QUrl::fromPercentEncoding(encoded.toUtf8().replace('+', ' '));
+}
+
 // The value of the first item of that name; an item without a value counts as absent.
 std::optional<QString> queryValue(const QUrlQuery& query, const QString& name) {
-    for (const auto& [key, value] : query.queryItems(QUrl::FullyDecoded)) {
-        if (key == name)
-            return value.isEmpty() ? std::nullopt : std::optional(value);
+    for (const auto& [key, value] : query.queryItems(QUrl::FullyEncoded)) {
+        if (formDecoded(key) == name) {
+            const QString decoded = formDecoded(value);
+            return decoded.isEmpty() ? std::nullopt : std::optional(decoded);
+        }
     }
     return std::nullopt;
 }

@@ -130,6 +130,9 @@ TEST_F(SignInTest, RedirectsThatEndTheSignInWithAnError) {
         {"another error keeps the first line of its description",
          QStringLiteral("error=server_error&error_description=first%20line%0Asecond&state=%state"),
          MicrosoftAuthError::server(QStringLiteral("server_error: first line"))},
+        {"a \"+\" in the description is a space, an encoded one a plus",
+         QStringLiteral("error=server_error&error_description=Try+again%2B+later&state=%state"),
+         MicrosoftAuthError::server(QStringLiteral("server_error: Try again+ later"))},
         {"an error without description repeats its code",
          QStringLiteral("error=temporarily_unavailable&state=%state"),
          MicrosoftAuthError::server(
