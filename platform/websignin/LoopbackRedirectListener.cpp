@@ -53,8 +53,10 @@ std::optional<RequestLine> parseRequestLine(const QByteArray& head) {
 
 } // namespace
 
-LoopbackRedirectListener::LoopbackRedirectListener(QString pageText, Limits limits)
-    : pageText_(std::move(pageText)), limits_(limits) {
+LoopbackRedirectListener::LoopbackRedirectListener(QString pageText, QString failurePageText,
+                                                   Limits limits)
+    : pageText_(std::move(pageText)), failurePageText_(std::move(failurePageText)),
+      limits_(limits) {
     // Never "localhost": a name could resolve to another interface.
     if (!server_.listen(QHostAddress(QHostAddress::LocalHost), 0)) {
         throw WebSignInError(WebSignInError::Kind::listenFailed,
@@ -200,10 +202,10 @@ void LoopbackRedirectListener::handleRequest(QTcpSocket* socket, const QByteArra
 }
 
 void LoopbackRedirectListener::answer(QTcpSocket* socket, int status,
-                                      const QByteArray& extraHeaders) {
+                                      const QByteArray& extraHeaders, const QString& pageText) {
     forget(socket);
     disconnect(socket, &QTcpSocket::readyRead, this, nullptr);
-    const QByteArray body = status == 200 ? pageBody(pageText_)
+    const QByteArray body = status == 200 ? pageBody(pageText)
                                           : QByteArray::number(status) + ' ' + reasonPhrase(status);
     const QByteArray contentType = status == 200 ? QByteArrayLiteral("text/html; charset=utf-8")
                                                  : QByteArrayLiteral("text/plain; charset=utf-8");
@@ -216,6 +218,9 @@ void LoopbackRedirectListener::answer(QTcpSocket* socket, int status,
                   "\r\nX-Content-Type-Options: nosniff"
                   "\r\nConnection: close\r\n" +
                   extraHeaders + "\r\n" + body);
+    // Handed to the system now: the sign-in may end, and this listener and its sockets with
+    // it, before the event loop would have sent it, and the browser would show an empty reply.
+    socket->flush();
     // Closes once the answer has been written; the socket deletes itself when disconnected.
     socket->disconnectFromHost();
 }
@@ -228,8 +233,10 @@ void LoopbackRedirectListener::drop(QTcpSocket* socket) {
 }
 
 void LoopbackRedirectListener::acceptRedirect(QTcpSocket* socket, QUrl redirect) {
+    // The page never repeats the error's text: only that the sign-in did not succeed.
+    const bool failed = QUrlQuery(redirect).hasQueryItem(QStringLiteral("error"));
     redirect_ = std::move(redirect);
-    answer(socket, 200);
+    answer(socket, 200, {}, failed ? failurePageText_ : pageText_);
     stopListening();
     if (waiting_)
         std::exchange(waiting_, std::nullopt)->wakeLater();

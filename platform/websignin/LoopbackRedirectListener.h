@@ -46,8 +46,9 @@ public:
     static constexpr const char* redirectPath = "/auth";
 
     // Starts listening. `pageText` is the plain text of the page shown in the browser after the
-    // redirect. Throws WebSignInError (listenFailed) when no port can be opened.
-    explicit LoopbackRedirectListener(QString pageText, Limits limits = {});
+    // redirect, `failurePageText` the one shown instead when the redirect ends the sign-in with
+    // an error. Throws WebSignInError (listenFailed) when no port can be opened.
+    LoopbackRedirectListener(QString pageText, QString failurePageText, Limits limits = {});
     ~LoopbackRedirectListener() override;
 
     quint16 port() const { return port_; }
@@ -78,12 +79,14 @@ private:
     void forget(QTcpSocket* socket);
     void readRequest(QTcpSocket* socket);
     void handleRequest(QTcpSocket* socket, const QByteArray& head);
-    void answer(QTcpSocket* socket, int status, const QByteArray& extraHeaders = {});
+    void answer(QTcpSocket* socket, int status, const QByteArray& extraHeaders = {},
+                const QString& pageText = {});
     void drop(QTcpSocket* socket);
     void acceptRedirect(QTcpSocket* socket, QUrl redirect);
     void stopListening();
 
     QString pageText_;
+    QString failurePageText_;
     Limits limits_;
     QTcpServer server_;
     quint16 port_ = 0;

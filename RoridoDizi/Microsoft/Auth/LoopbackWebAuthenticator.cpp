@@ -16,6 +16,13 @@ QString pageText() {
                       QStringLiteral("Done. You can close this page and return to Orvo Calendar."));
 }
 
+QString failurePageText() {
+    return L10n::text(
+        QStringLiteral("O login não foi concluído. Pode fechar esta página e voltar ao Orvo "
+                       "Calendar."),
+        QStringLiteral("Sign-in failed. You can close this page and return to Orvo Calendar."));
+}
+
 class LoopbackSession : public WebAuthenticationSession {
 public:
     LoopbackSession(std::shared_ptr<platform::BrowserLauncher> browser,
@@ -58,7 +65,8 @@ std::unique_ptr<WebAuthenticationSession> LoopbackWebAuthenticator::startSession
     try {
         return std::make_unique<LoopbackSession>(
             browser_, timeout_,
-            std::make_unique<platform::LoopbackRedirectListener>(pageText(), limits_));
+            std::make_unique<platform::LoopbackRedirectListener>(pageText(), failurePageText(),
+                                                                 limits_));
     } catch (const platform::WebSignInError&) {
         throw windowCannotOpen();
     }

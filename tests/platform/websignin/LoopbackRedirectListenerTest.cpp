@@ -33,7 +33,8 @@ protected:
         return "GET " + target + " HTTP/1.1\r\nHost: 127.0.0.1\r\n\r\n";
     }
 
-    LoopbackRedirectListener listener{QStringLiteral("Done <b>&</b>")};
+    LoopbackRedirectListener listener{QStringLiteral("Done <b>&</b>"),
+                                      QStringLiteral("Failed <i>")};
 };
 
 TEST_F(LoopbackRedirectListenerTest, ListensOnTheLoopbackAddressAtAnAuthPath) {
@@ -92,6 +93,22 @@ TEST_F(LoopbackRedirectListenerTest, ThePageEchoesNothingAndLoadsNothing) {
     EXPECT_FALSE(answer.contains("src="));
     EXPECT_FALSE(answer.contains("<script"));
     EXPECT_FALSE(waitForOutcome(std::move(waiting)).error);
+}
+
+// A sign-in that ends with an error leaves the browser a page saying so, which repeats none of
+// the error's text.
+TEST_F(LoopbackRedirectListenerTest, ARedirectEndingWithAnErrorGetsThePageSayingSo) {
+    auto waiting = listener.waitForRedirect(1min);
+    const QByteArray answer =
+        send(get("/auth?error=access_denied&error_description=%3Cscript%3Ex&state=S-1"));
+    EXPECT_EQ(statusOf(answer), 200);
+    EXPECT_TRUE(answer.contains("<p>Failed &lt;i&gt;</p>")) << answer.toStdString();
+    EXPECT_FALSE(answer.contains("Done"));
+    EXPECT_FALSE(answer.contains("access_denied"));
+    EXPECT_FALSE(answer.contains("script"));
+    const auto outcome = waitForOutcome(std::move(waiting));
+    ASSERT_TRUE(outcome.value);
+    EXPECT_TRUE(outcome.value->hasQuery()) << "the sign-in still reads the error itself";
 }
 
 TEST_F(LoopbackRedirectListenerTest, ARedirectBeforeTheWaitIsKept) {
@@ -159,7 +176,7 @@ TEST_F(LoopbackRedirectListenerTest, IdleConnectionsNeverKeepTheRedirectOut) {
 TEST(LoopbackRedirectListener, AConnectionThatSendsNoWholeRequestInTimeIsDropped) {
     orvo::platform::LoopbackRedirectLimits limits;
     limits.requestTimeout = 20ms;
-    LoopbackRedirectListener listener(QString(), limits);
+    LoopbackRedirectListener listener(QString(), QString(), limits);
     listener.expectState(QStringLiteral("S-1"));
     IdleConnections idle;
     idle.open(listener.port(), 1);
@@ -173,9 +190,30 @@ TEST(LoopbackRedirectListener, AConnectionThatSendsNoWholeRequestInTimeIsDropped
 }
 
 TEST(LoopbackRedirectListener, EachListenerGetsItsOwnPort) {
-    const LoopbackRedirectListener first{QString()};
-    const LoopbackRedirectListener second{QString()};
+    const LoopbackRedirectListener first{QString(), QString()};
+    const LoopbackRedirectListener second{QString(), QString()};
     EXPECT_NE(first.port(), second.port());
+}
+
+// A sign-in that ends with an error lets its listener go as soon as the redirect has been read;
+// the page must reach the browser all the same, or it shows an empty reply.
+TEST(LoopbackRedirectListener, ThePageReachesTheBrowserWhenTheListenerGoesAtOnce) {
+    auto listener = std::make_unique<LoopbackRedirectListener>(QStringLiteral("Done"),
+                                                               QStringLiteral("Failed"));
+    listener->expectState(QStringLiteral("S-1"));
+    const quint16 port = listener->port();
+    const auto endAtOnce =
+        [](std::unique_ptr<LoopbackRedirectListener>* held) -> QCoro::Task<void> {
+        co_await (*held)->waitForRedirect(1min);
+        held->reset();
+    };
+    auto ending = endAtOnce(&listener);
+    const QByteArray page = QCoro::waitFor(
+        sendRawHttp(port, "GET /auth?error=access_denied&state=S-1 HTTP/1.1\r\n\r\n"));
+    EXPECT_TRUE(waitForOutcome(std::move(ending)).finished);
+    EXPECT_FALSE(listener);
+    EXPECT_EQ(statusOf(page), 200);
+    EXPECT_TRUE(page.endsWith("<p>Failed</p></body></html>")) << page.toStdString();
 }
 
 } // namespace

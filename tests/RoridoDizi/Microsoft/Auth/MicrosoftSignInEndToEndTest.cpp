@@ -10,6 +10,7 @@
 #include "tests/RoridoDizi/Microsoft/Auth/MicrosoftAuthFixture.h"
 #include "tests/fakes/FakeBrowser.h"
 #include "tests/fakes/FakeGraphServer.h"
+#include "tests/support/TestEnvironment.h"
 
 #include <QTemporaryDir>
 
@@ -108,6 +109,41 @@ TEST(MicrosoftSignInEndToEnd, SignsInThroughTheBrowserAndConsentsToANewScopeForA
     EXPECT_EQ(graph.requests()[0].header("Authorization"), "Bearer access-2");
     EXPECT_TRUE(signIn.auth->missingScopes({onlineMeetings}).isEmpty());
     EXPECT_EQ(accounts.back(), (MicrosoftAccountStatus{ana, std::nullopt}));
+}
+
+// The browser is left with a page whatever the answer: a sign-in that ends with an error still
+// tells the user so, although the listener goes as soon as the error has been read.
+TEST(MicrosoftSignInEndToEnd, ASignInThatEndsWithAnErrorLeavesTheBrowserAPageSayingSo) {
+    const ScopedEnvironment english{{"LANGUAGE", "en_US"}, {"LANG", "en_US.UTF-8"}};
+    QNetworkAccessManager network;
+    network.setProxy(QNetworkProxy::NoProxy);
+    FakeTokenServer identity;
+    QTemporaryDir support;
+    auto settings = std::make_shared<MapSettings>();
+    settings->values[core::MicrosoftConfig::clientIdKey] = QStringLiteral("client-123");
+    auto browser = std::make_shared<FakeBrowser>();
+    browser->comeBackWith = QStringLiteral(
+        "error=server_error&error_description=%3Cb%3ETenant+is+closed%3C%2Fb%3E&state=%state");
+
+    core::MicrosoftSignInSetup setup;
+    setup.browser = browser;
+    setup.settings = settings;
+    setup.network = &network;
+    setup.keychain = std::make_shared<FakeKeychain>();
+    setup.loginRoot = identity.loginRoot();
+    setup.tlsConfiguration = identity.clientConfiguration();
+    setup.supportDirectory = support.path();
+    const core::MicrosoftSignIn signIn = core::makeMicrosoftSignIn(setup);
+
+    const auto signedIn = waitForOutcome(signIn.auth->signIn());
+    EXPECT_EQ(authError(signedIn.error), core::MicrosoftAuthError::server(QStringLiteral(
+                                             "server_error: <b>Tenant is closed</b>")));
+    ASSERT_EQ(browser->pages.size(), 1u);
+    const QByteArray page = QCoro::waitFor(std::move(browser->pages[0]));
+    EXPECT_EQ(statusOf(page), 200);
+    EXPECT_TRUE(page.contains("Sign-in failed")) << page.toStdString();
+    EXPECT_FALSE(page.contains("Tenant")) << "the page repeats nothing it was sent";
+    EXPECT_TRUE(identity.requests().isEmpty());
 }
 
 } // namespace
