@@ -155,7 +155,7 @@ void addWindowMenu(QMenuBar& bar, OrvoMenuActions& actions) {
                     window.showMaximized();
             }));
     menu->addSeparator();
-    addItem(menu, text("Rovore", "Calendar"), "showAgenda:", QKeySequence(QStringLiteral("Ctrl+0")),
+    addItem(menu, text("Agenda", "Calendar"), "showAgenda:", QKeySequence(QStringLiteral("Ctrl+0")),
             [&actions] { actions.showAgenda(); });
     menu->addSeparator();
     addItem(menu, text("Trazer tudo para a frente", "Bring All to Front"), "arrangeInFront:", {},

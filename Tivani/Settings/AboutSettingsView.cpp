@@ -35,7 +35,7 @@ AboutSettingsView::AboutSettingsView(const kit::OrvoKitEnvironment& environment,
     : QWidget(parent), automatic_(AutomaticUpdatesModel::make(automaticUpdates)) {
     const kit::OrvoAboutInfo info{
         QStringLiteral("Orvo Calendar"),
-        core::L10n::text(QStringLiteral("Rovore com Teams na barra de menus"),
+        core::L10n::text(QStringLiteral("Sua agenda com Teams na barra de menus"),
                          QStringLiteral("Your calendar with Teams in the menu bar")),
         versionText(BuildConfig::shortVersion(), BuildConfig::buildNumber()),
         QStringLiteral("agenda"),

@@ -183,7 +183,7 @@ QWidget* AccountsSettingsView::makeHeader() {
     symbol->setAccessibleName(QString());
     auto* label = new kit::OrvoRowLabel(
         QStringLiteral("Microsoft 365"),
-        tr2("Rovore do trabalho e reuniões do Teams com convites, como no Outlook.",
+        tr2("Agenda do trabalho e reuniões do Teams com convites, como no Outlook.",
             "Work calendar and Teams meetings with invites, like in Outlook."));
     progress_ = new QProgressBar;
     progress_->setRange(0, 0);

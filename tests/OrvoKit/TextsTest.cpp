@@ -5,6 +5,7 @@
 #include "OrvoKit/Texts/PlainToolTip.h"
 
 #include "tests/support/TestEnvironment.h"
+#include "tests/support/TranslationCheck.h"
 
 #include <gtest/gtest.h>
 
@@ -135,6 +136,17 @@ TEST(OrvoKitText, EveryTextUsesOnlyTheObjectPlaceholder) {
     }
     EXPECT_EQ(table(OrvoKitText::credit).en.count(QStringLiteral("%@")), 3);
     EXPECT_EQ(table(OrvoKitText::signature).pt.count(QStringLiteral("%@")), 0);
+}
+
+// Every kit text, in each of the kit's languages, is written in that language.
+TEST(OrvoKitText, EveryTextIsWrittenInItsOwnLanguage) {
+    for (const OrvoKitText key : allCases<OrvoKitText>()) {
+        const OrvoKitTextTable texts = table(key);
+        const std::string name = rawValue(key).toStdString();
+        EXPECT_EQ(orvo::test::translationProblem(texts.en, QString()), QString()) << name;
+        EXPECT_EQ(orvo::test::translationProblem(texts.pt, texts.en), QString()) << name;
+        EXPECT_EQ(orvo::test::translationProblem(texts.es, texts.en), QString()) << name;
+    }
 }
 
 TEST(OrvoKitText, UpdatesDetailNamesTheSiteHostBare) {
