@@ -118,7 +118,8 @@ std::optional<QString> clearedWhenEmpty(const QString& text) {
 store::Event EventKitReader::findEvent(const QString& id, Date occurrence) const {
     auto event = store_->event(id, occurrence);
     if (!event)
-        throw CalendarSourceError::notFound(QStringLiteral("o evento"));
+        throw CalendarSourceError::notFound(QStringLiteral("o evento"),
+                                            QStringLiteral("the event"));
     return std::move(*event);
 }
 
@@ -132,13 +133,14 @@ store::Event EventKitReader::findEditedEvent(const QString& id, Date occurrence,
         if (auto event = store_->event(id); event && !event->hasRecurrenceRules())
             return std::move(*event);
     }
-    throw CalendarSourceError::notFound(QStringLiteral("o evento"));
+    throw CalendarSourceError::notFound(QStringLiteral("o evento"), QStringLiteral("the event"));
 }
 
 StoreCalendar EventKitReader::writableCalendarOf(const store::Event& event) const {
     const auto calendar = store_->calendar(event.calendarId);
     if (!calendar)
-        throw CalendarSourceError::notFound(QStringLiteral("o evento"));
+        throw CalendarSourceError::notFound(QStringLiteral("o evento"),
+                                            QStringLiteral("the event"));
     if (!calendar->allowsContentModifications)
         throw CalendarSourceError::readOnly(calendar->title);
     return *calendar;
@@ -148,7 +150,8 @@ MeetingResult EventKitReader::createEvent(const MeetingDraft& draft,
                                           const QString& calendarId) const {
     const auto calendar = store_->calendar(calendarId);
     if (!calendar)
-        throw CalendarSourceError::notFound(QStringLiteral("o calendário"));
+        throw CalendarSourceError::notFound(QStringLiteral("o calendário"),
+                                            QStringLiteral("the calendar"));
     const Calendar zoneCalendar = eventCalendar(draft.timeZone);
     const EventTimes times = eventTimes(draft.start, draft.end, draft.isAllDay, zoneCalendar);
     store::Event event;
@@ -196,7 +199,8 @@ EventUpdate EventKitReader::mergedWithStored(const EventUpdate& update,
     const std::optional<EventModel> storedModel = eventModel(stored);
     const std::optional<EventModel> mineModel = eventModel(mine);
     if (!storedModel || !mineModel)
-        throw CalendarSourceError::notFound(QStringLiteral("o evento"));
+        throw CalendarSourceError::notFound(QStringLiteral("o evento"),
+                                            QStringLiteral("the event"));
     EditMerge::Outcome outcome =
         EditMerge::resolve(*update.original, *storedModel, *mineModel, update);
     if (!outcome.conflicts.empty())
@@ -270,7 +274,8 @@ void EventKitReader::respond(const QString& eventId, Date occurrence, EventStatu
         std::find_if(event.attendees.begin(), event.attendees.end(),
                      [](const store::Participant& person) { return person.isCurrentUser; });
     if (attendee == event.attendees.end())
-        throw CalendarSourceError::notFound(QStringLiteral("você entre os convidados"));
+        throw CalendarSourceError::notFound(QStringLiteral("você entre os convidados"),
+                                            QStringLiteral("you among the invitees"));
     const auto answer = participantStatus(status);
     if (!answer || attendee->status == *answer)
         return;
@@ -300,7 +305,8 @@ platform::DateComponents EventKitReader::dueDateComponents(Date date, bool isAll
 void EventKitReader::completeReminder(const QString& id, bool complete) const {
     auto reminder = store_->reminder(id);
     if (!reminder)
-        throw CalendarSourceError::notFound(QStringLiteral("o lembrete"));
+        throw CalendarSourceError::notFound(QStringLiteral("o lembrete"),
+                                            QStringLiteral("the reminder"));
     reminder->isCompleted = complete;
     reminder->completionDate.reset();
     store_->saveReminder(*reminder);
@@ -309,7 +315,8 @@ void EventKitReader::completeReminder(const QString& id, bool complete) const {
 void EventKitReader::rescheduleReminder(const QString& id, Date to, bool isAllDay) const {
     auto reminder = store_->reminder(id);
     if (!reminder)
-        throw CalendarSourceError::notFound(QStringLiteral("o lembrete"));
+        throw CalendarSourceError::notFound(QStringLiteral("o lembrete"),
+                                            QStringLiteral("the reminder"));
     reminder->isCompleted = false;
     reminder->completionDate.reset();
     reminder->alarms.clear();
@@ -323,7 +330,8 @@ void EventKitReader::createReminder(const QString& title, const QString& calenda
                                     bool isAllDay, const std::optional<QString>& notes) const {
     const auto list = store_->calendar(calendarId);
     if (!list || !list->allowsReminders)
-        throw CalendarSourceError::notFound(QStringLiteral("a lista de lembretes"));
+        throw CalendarSourceError::notFound(QStringLiteral("a lista de lembretes"),
+                                            QStringLiteral("the reminder list"));
     store::Reminder reminder;
     reminder.calendarId = calendarId;
     reminder.title = title;

@@ -81,7 +81,8 @@ QByteArray CompletedReminders::encoded() const {
 void CompletedReminders::write(const std::optional<QString>& path) const {
     if (!path) {
         throw files::CalendarStoreError(files::CalendarStoreError::Kind::notFound,
-                                        QStringLiteral("no location"));
+                                        QStringLiteral("o local do arquivo"),
+                                        QStringLiteral("the file's location"));
     }
     files::makeDirectory(QFileInfo(*path).absolutePath());
     const QByteArray bytes = encoded();

@@ -16,24 +16,34 @@ public:
     static CalendarSourceError unsupported(const QString& what) {
         return {Kind::unsupported, what};
     }
-    // `what` names what is missing ("o evento").
-    static CalendarSourceError notFound(const QString& what) { return {Kind::notFound, what}; }
+    // Names what is missing in each language ("o evento", "the event"), so that the
+    // message is one sentence in one language whichever is chosen.
+    static CalendarSourceError notFound(const QString& portuguese, const QString& english) {
+        return {Kind::notFound, portuguese, english};
+    }
     static CalendarSourceError readOnly(const QString& calendarTitle) {
         return {Kind::readOnly, calendarTitle};
     }
 
     Kind kind() const { return kind_; }
+    // The payload in the language of the message.
     const QString& payload() const { return payload_; }
     // The message in Portuguese or English, chosen when the error was made.
     const QString& errorDescription() const { return message(); }
 
     friend bool operator==(const CalendarSourceError& a, const CalendarSourceError& b) {
-        return a.kind_ == b.kind_ && a.payload_ == b.payload_;
+        return a.kind_ == b.kind_ && a.portuguese_ == b.portuguese_ && a.english_ == b.english_;
     }
 
 private:
-    CalendarSourceError(Kind kind, const QString& payload);
+    CalendarSourceError(Kind kind, const QString& payload)
+        : CalendarSourceError(kind, payload, payload) {}
+    CalendarSourceError(Kind kind, const QString& portuguese, const QString& english);
+    CalendarSourceError(Kind kind, const QString& portuguese, const QString& english,
+                        bool inPortuguese);
     Kind kind_;
+    QString portuguese_;
+    QString english_;
     QString payload_;
 };
 

@@ -109,8 +109,9 @@ private:
     };
 
     std::vector<std::pair<CalendarSourceKind, std::shared_ptr<CalendarSource>>> keptSources() const;
-    // The source an application id belongs to, or notFound with `missingSubject`.
-    Target target(const QString& appId, const QString& missingSubject) const;
+    // The source an application id belongs to, or notFound naming the missing subject.
+    Target target(const QString& appId, const QString& missingInPortuguese,
+                  const QString& missingInEnglish) const;
     std::shared_ptr<OnlineMeetingProviding> onlineMeetingProvider() const;
 
     std::shared_ptr<ChangeGenerations> generations_;

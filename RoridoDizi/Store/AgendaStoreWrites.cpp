@@ -92,13 +92,19 @@ const QString& eventSubject() {
     return subject;
 }
 
+const QString& eventSubjectInEnglish() {
+    static const QString subject = QStringLiteral("the event");
+    return subject;
+}
+
 } // namespace
 
-AgendaStore::Target AgendaStore::target(const QString& appId, const QString& missingSubject) const {
+AgendaStore::Target AgendaStore::target(const QString& appId, const QString& missingInPortuguese,
+                                        const QString& missingInEnglish) const {
     auto [kind, rawId] = AppId::parse(appId);
     auto found = source(kind);
     if (!found)
-        throw CalendarSourceError::notFound(missingSubject);
+        throw CalendarSourceError::notFound(missingInPortuguese, missingInEnglish);
     return {kind, std::move(found), std::move(rawId)};
 }
 
@@ -117,7 +123,8 @@ std::shared_ptr<OnlineMeetingProviding> AgendaStore::onlineMeetingProvider() con
 QCoro::Task<MeetingResult> AgendaStore::createEvent(MeetingDraft draft) {
     platform::assertMainThread();
     const Target chosen =
-        target(draft.calendarId, QStringLiteral("o calendário ") + draft.calendarId);
+        target(draft.calendarId, QStringLiteral("o calendário ") + draft.calendarId,
+               QStringLiteral("the calendar ") + draft.calendarId);
     // A Microsoft calendar makes its own Teams meeting with the event.
     const auto provider = draft.isTeamsMeeting && chosen.kind != CalendarSourceKind::microsoft
                               ? onlineMeetingProvider()
@@ -139,7 +146,7 @@ QCoro::Task<MeetingResult> AgendaStore::createEvent(MeetingDraft draft) {
 QCoro::Task<void> AgendaStore::updateEvent(QString id, platform::Date occurrence,
                                            EventUpdate update, EventDeletionScope scope) {
     platform::assertMainThread();
-    const Target chosen = target(id, eventSubject());
+    const Target chosen = target(id, eventSubject(), eventSubjectInEnglish());
     const auto provider =
         update.isTeamsMeeting.value_or(false) && chosen.kind != CalendarSourceKind::microsoft
             ? onlineMeetingProvider()
@@ -157,7 +164,7 @@ QCoro::Task<void> AgendaStore::updateEvent(QString id, platform::Date occurrence
 QCoro::Task<void> AgendaStore::deleteEvent(QString id, platform::Date occurrence,
                                            EventDeletionScope scope) {
     platform::assertMainThread();
-    const Target chosen = target(id, eventSubject());
+    const Target chosen = target(id, eventSubject(), eventSubjectInEnglish());
     ChangeGenerations::Write write(generations_);
     co_await chosen.source->deleteEvent(chosen.rawId, occurrence, scope);
     write.succeeded(*chosen.source);
@@ -166,7 +173,7 @@ QCoro::Task<void> AgendaStore::deleteEvent(QString id, platform::Date occurrence
 QCoro::Task<void> AgendaStore::respond(QString eventId, platform::Date occurrence,
                                        EventStatus status) {
     platform::assertMainThread();
-    const Target chosen = target(eventId, eventSubject());
+    const Target chosen = target(eventId, eventSubject(), eventSubjectInEnglish());
     ChangeGenerations::Write write(generations_);
     co_await chosen.source->respond(chosen.rawId, occurrence, status);
     write.succeeded(*chosen.source);
@@ -177,7 +184,8 @@ QCoro::Task<void> AgendaStore::completeReminder(QString id, bool complete) {
     const auto keeper =
         std::dynamic_pointer_cast<ReminderSource>(source(CalendarSourceKind::eventKit));
     if (!keeper)
-        throw CalendarSourceError::notFound(QStringLiteral("o lembrete"));
+        throw CalendarSourceError::notFound(QStringLiteral("o lembrete"),
+                                            QStringLiteral("the reminder"));
     ChangeGenerations::Write write(generations_);
     co_await keeper->completeReminder(id, complete);
     write.succeeded(*keeper);

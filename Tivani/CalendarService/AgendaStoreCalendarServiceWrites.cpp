@@ -27,7 +27,8 @@ QCoro::Task<void> createLocalReminder(std::shared_ptr<LocalCalendarBackend> loca
 QCoro::Task<void> rescheduleLocalReminder(std::shared_ptr<LocalCalendarBackend> local, QString id,
                                           platform::Date to, bool isAllDay) {
     if (!local)
-        throw core::CalendarSourceError::notFound(QStringLiteral("o lembrete"));
+        throw core::CalendarSourceError::notFound(QStringLiteral("o lembrete"),
+                                                  QStringLiteral("the reminder"));
     co_await local->rescheduleReminder(std::move(id), to, isAllDay);
 }
 

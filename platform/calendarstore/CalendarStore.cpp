@@ -50,7 +50,8 @@ QString text(const char16_t* portuguese, const char16_t* english) {
 }
 
 [[noreturn]] void throwNotFound(const char16_t* portuguese, const char16_t* english) {
-    throw CalendarStoreError(CalendarStoreError::Kind::notFound, text(portuguese, english));
+    throw CalendarStoreError(CalendarStoreError::Kind::notFound, QString::fromUtf16(portuguese),
+                             QString::fromUtf16(english));
 }
 
 bool isWanted(const std::optional<std::vector<QString>>& ids, const QString& id) {

@@ -5,11 +5,16 @@
 namespace orvo::platform::calendarstore {
 namespace {
 
-QString messageFor(CalendarStoreError::Kind kind, const QString& detail) {
+bool isPortuguese() {
+    const QStringList languages = Locale::preferredLanguages();
+    const QString first = languages.isEmpty() ? QStringLiteral("en") : languages.first();
+    return first.startsWith(QLatin1String("pt"));
+}
+
+QString messageFor(CalendarStoreError::Kind kind, const QString& detail, bool portuguese) {
     using Kind = CalendarStoreError::Kind;
-    const auto text = [](const char16_t* portuguese, const char16_t* english) {
-        return CalendarStoreError::localized(QString::fromUtf16(portuguese),
-                                             QString::fromUtf16(english));
+    const auto text = [portuguese](const char16_t* inPortuguese, const char16_t* inEnglish) {
+        return QString::fromUtf16(portuguese ? inPortuguese : inEnglish);
     };
     switch (kind) {
     case Kind::accessDenied:
@@ -50,12 +55,14 @@ QString messageFor(CalendarStoreError::Kind kind, const QString& detail) {
 } // namespace
 
 CalendarStoreError::CalendarStoreError(Kind kind, const QString& detail)
-    : Error(messageFor(kind, detail)), kind_(kind), detail_(detail) {}
+    : Error(messageFor(kind, detail, isPortuguese())), kind_(kind), detail_(detail) {}
+
+CalendarStoreError::CalendarStoreError(Kind kind, const QString& portugueseDetail,
+                                       const QString& englishDetail)
+    : CalendarStoreError(kind, isPortuguese() ? portugueseDetail : englishDetail) {}
 
 QString CalendarStoreError::localized(const QString& portuguese, const QString& english) {
-    const QStringList languages = Locale::preferredLanguages();
-    const QString first = languages.isEmpty() ? QStringLiteral("en") : languages.first();
-    return first.startsWith(QLatin1String("pt")) ? portuguese : english;
+    return isPortuguese() ? portuguese : english;
 }
 
 } // namespace orvo::platform::calendarstore

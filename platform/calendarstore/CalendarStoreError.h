@@ -22,6 +22,9 @@ public:
     };
 
     CalendarStoreError(Kind kind, const QString& detail);
+    // A detail that is a word of the message's language: the language is chosen once, for
+    // the sentence and its detail together.
+    CalendarStoreError(Kind kind, const QString& portugueseDetail, const QString& englishDetail);
 
     Kind kind() const { return kind_; }
     // Portuguese when the user's first preferred language is, English otherwise: the rule

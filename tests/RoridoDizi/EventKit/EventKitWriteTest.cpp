@@ -145,7 +145,8 @@ TEST_F(EventKitWrite, ANewSeriesRepeatsAndAnUnofferedAvailabilityIsLeftOut) {
               (std::vector<Date>{at(2026, 3, 2, 9), at(2026, 3, 9, 9), at(2026, 3, 16, 9)}));
 
     EXPECT_EQ(sourceError(failure(source().createEvent(draft, QStringLiteral("personal/nowhere")))),
-              CalendarSourceError::notFound(QStringLiteral("o calendário")));
+              CalendarSourceError::notFound(QStringLiteral("o calendário"),
+                                            QStringLiteral("the calendar")));
 }
 
 TEST_F(EventKitWrite, TextFieldsChangeOnlyWhenTheEditCarriesThem) {
@@ -314,13 +315,15 @@ TEST_F(EventKitWrite, MissingTargetsAndReadOnlyCalendarsAreRefused) {
                                                        EventDeletionScope::thisEvent))),
               CalendarSourceError::readOnly(QStringLiteral("Shared")));
     // No occurrence starts then.
-    EXPECT_EQ(sourceError(failure(source().updateEvent(seriesId, at(2026, 1, 21, 9, 30), rename,
-                                                       EventDeletionScope::thisEvent))),
-              CalendarSourceError::notFound(QStringLiteral("o evento")));
-    EXPECT_EQ(sourceError(
-                  failure(source().deleteEvent(QStringLiteral("../../etc/passwd"),
-                                               at(2026, 1, 21, 9), EventDeletionScope::thisEvent))),
-              CalendarSourceError::notFound(QStringLiteral("o evento")));
+    EXPECT_EQ(
+        sourceError(failure(source().updateEvent(seriesId, at(2026, 1, 21, 9, 30), rename,
+                                                 EventDeletionScope::thisEvent))),
+        CalendarSourceError::notFound(QStringLiteral("o evento"), QStringLiteral("the event")));
+    EXPECT_EQ(
+        sourceError(
+            failure(source().deleteEvent(QStringLiteral("../../etc/passwd"), at(2026, 1, 21, 9),
+                                         EventDeletionScope::thisEvent))),
+        CalendarSourceError::notFound(QStringLiteral("o evento"), QStringLiteral("the event")));
 }
 
 TEST_F(EventKitWrite, AnAnswerIsSavedForTheOccurrenceWithAllItsAlarms) {
@@ -347,7 +350,8 @@ TEST_F(EventKitWrite, AnAnswerIsSavedForTheOccurrenceWithAllItsAlarms) {
 TEST_F(EventKitWrite, AnswersNeedTheUserAmongTheAttendeesAndExtrasThatWriteThem) {
     EXPECT_EQ(sourceError(
                   failure(source().respond(singleId, at(2026, 1, 20, 10), EventStatus::accepted))),
-              CalendarSourceError::notFound(QStringLiteral("você entre os convidados")));
+              CalendarSourceError::notFound(QStringLiteral("você entre os convidados"),
+                                            QStringLiteral("you among the invitees")));
     auto withoutExtras = makeSource(std::make_shared<NoEventKitPrivateExtras>());
     EXPECT_EQ(sourceError(failure(
                   withoutExtras->respond(seriesId, at(2026, 1, 21, 9), EventStatus::accepted))),
@@ -391,12 +395,15 @@ TEST_F(EventKitWrite, RemindersAreCreatedCompletedAndRescheduled) {
     EXPECT_EQ(sourceError(failure(source().createReminder(QStringLiteral("x"),
                                                           QStringLiteral("personal/home"),
                                                           at(2026, 2, 1), true, std::nullopt))),
-              CalendarSourceError::notFound(QStringLiteral("a lista de lembretes")));
+              CalendarSourceError::notFound(QStringLiteral("a lista de lembretes"),
+                                            QStringLiteral("the reminder list")));
     EXPECT_EQ(sourceError(failure(
                   source().completeReminder(QStringLiteral("personal/tasks/none.ics"), true))),
-              CalendarSourceError::notFound(QStringLiteral("o lembrete")));
+              CalendarSourceError::notFound(QStringLiteral("o lembrete"),
+                                            QStringLiteral("the reminder")));
     EXPECT_EQ(sourceError(failure(source().rescheduleReminder(singleId, at(2026, 2, 1), true))),
-              CalendarSourceError::notFound(QStringLiteral("o lembrete")));
+              CalendarSourceError::notFound(QStringLiteral("o lembrete"),
+                                            QStringLiteral("the reminder")));
 }
 
 // The store's floating zone is Prague; the draft and the meeting are in Tokyo, whose

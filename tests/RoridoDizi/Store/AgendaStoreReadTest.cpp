@@ -186,7 +186,7 @@ TEST(AgendaStoreReads, CalendarsAreReadSourceBySourceAndFailuresKeptPerKind) {
     EXPECT_EQ(calendars.calendars[2].title, QStringLiteral("Work"));
     EXPECT_TRUE(calendars.failures.empty());
 
-    fixture.local->failWith(FakeCall::calendars, CalendarSourceError::notFound("x"));
+    fixture.local->failWith(FakeCall::calendars, CalendarSourceError::notFound("x", "x"));
     const auto partial = *waitForOutcome(fixture.store->calendars()).value;
     ASSERT_EQ(partial.calendars.size(), 1u);
     EXPECT_EQ(partial.calendars[0].title, QStringLiteral("Work"));
@@ -224,11 +224,12 @@ TEST(AgendaStoreReads, RemindersComeFromSourcesThatKeepThemForTheirOwnLists) {
 
 TEST(AgendaStoreReads, AReminderFailureIsKeptUnderItsKind) {
     StoreFixture fixture;
-    fixture.local->failWith(FakeCall::reminders, CalendarSourceError::notFound("o lembrete"));
+    fixture.local->failWith(FakeCall::reminders,
+                            CalendarSourceError::notFound("o lembrete", "the reminder"));
     const auto fetch = *waitForOutcome(fixture.store->reminders(at(5000), std::nullopt)).value;
     EXPECT_TRUE(fetch.events.empty());
     EXPECT_EQ(caught<CalendarSourceError>(fetch.failures.at(CalendarSourceKind::eventKit)),
-              CalendarSourceError::notFound("o lembrete"));
+              CalendarSourceError::notFound("o lembrete", "the reminder"));
     EXPECT_TRUE(fetch.incomplete.empty());
 }
 

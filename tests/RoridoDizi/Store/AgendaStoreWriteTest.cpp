@@ -144,33 +144,38 @@ TEST(AgendaStoreWrites, AMissingSourceFailsWithNotFoundBeforeAnythingElseHappens
         Kept kept;
         QCoro::Task<void> (*write)(AgendaStore&);
         QString subject;
+        QString subjectInEnglish;
     } cases[] = {
         {"updating a Microsoft event", Kept::localOnly,
          [](AgendaStore& store) -> QCoro::Task<void> {
              co_await store.updateEvent("ms:e", at(0), {}, EventDeletionScope::thisEvent);
          },
-         "o evento"},
+         "o evento", "the event"},
         {"deleting a Microsoft event", Kept::localOnly,
-         [](AgendaStore& store) { return store.deleteEvent("ms:e", at(0), {}); }, "o evento"},
+         [](AgendaStore& store) { return store.deleteEvent("ms:e", at(0), {}); }, "o evento",
+         "the event"},
         {"answering a Microsoft event", Kept::localOnly,
          [](AgendaStore& store) { return store.respond("ms:e", at(0), EventStatus::accepted); },
-         "o evento"},
+         "o evento", "the event"},
         {"updating a local event", Kept::microsoftOnly,
          [](AgendaStore& store) {
              return store.updateEvent("e", at(0), teamsOn(), EventDeletionScope::thisEvent);
          },
-         "o evento"},
+         "o evento", "the event"},
         {"creating in a Microsoft calendar", Kept::localOnly,
          [](AgendaStore& store) -> QCoro::Task<void> {
              co_await store.createEvent(teamsDraft("ms:work"));
          },
-         "o calendário ms:work"},
+         "o calendário ms:work", "the calendar ms:work"},
         {"completing a reminder without a local source", Kept::microsoftOnly,
-         [](AgendaStore& store) { return store.completeReminder("r", true); }, "o lembrete"},
+         [](AgendaStore& store) { return store.completeReminder("r", true); }, "o lembrete",
+         "the reminder"},
         {"completing a reminder without any source", Kept::nothing,
-         [](AgendaStore& store) { return store.completeReminder("r", true); }, "o lembrete"},
+         [](AgendaStore& store) { return store.completeReminder("r", true); }, "o lembrete",
+         "the reminder"},
         {"completing a reminder where the local source keeps none", Kept::localWithoutReminders,
-         [](AgendaStore& store) { return store.completeReminder("r", true); }, "o lembrete"},
+         [](AgendaStore& store) { return store.completeReminder("r", true); }, "o lembrete",
+         "the reminder"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
@@ -196,7 +201,7 @@ TEST(AgendaStoreWrites, AMissingSourceFailsWithNotFoundBeforeAnythingElseHappens
         const auto observation = store.observeChanges([&signals] { ++signals; });
 
         const auto error = caught<CalendarSourceError>(errorOf(c.write(store)));
-        EXPECT_EQ(error, CalendarSourceError::notFound(c.subject));
+        EXPECT_EQ(error, CalendarSourceError::notFound(c.subject, c.subjectInEnglish));
         EXPECT_EQ(signals, 0);
         EXPECT_EQ(store.writeGeneration(), 0);
         EXPECT_TRUE(local->calls.empty());
@@ -564,10 +569,11 @@ TEST(AgendaStoreWrites, RecurrenceIsAskedOfTheMicrosoftSourceOnlyForMicrosoftIds
 
 TEST(AgendaStoreWrites, ARecurrenceErrorIsRethrownUnchanged) {
     StoreFixture fixture;
-    fixture.microsoft->failWith(FakeCall::recurrence, CalendarSourceError::notFound("o evento"));
+    fixture.microsoft->failWith(FakeCall::recurrence,
+                                CalendarSourceError::notFound("o evento", "the event"));
     const auto outcome = waitForOutcome(fixture.store->recurrence("ms:e"));
     EXPECT_EQ(caught<CalendarSourceError>(outcome.error),
-              CalendarSourceError::notFound("o evento"));
+              CalendarSourceError::notFound("o evento", "the event"));
     EXPECT_EQ(fixture.signals, 0);
 }
 

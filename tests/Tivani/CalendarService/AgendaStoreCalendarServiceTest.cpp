@@ -362,7 +362,7 @@ TEST(AgendaStoreCalendarService, ASuppressedGuideStaysAwayOnLaterRequests) {
 TEST(AgendaStoreCalendarService, CalendarsFailOnlyWithTheLocalStore) {
     CalendarServiceFixture fixture;
     fixture.localSource->calendarList = {calendarNamed("E1", "Casa")};
-    fixture.microsoftSource->failWith(FakeCall::calendars, CalendarSourceError::notFound("x"));
+    fixture.microsoftSource->failWith(FakeCall::calendars, CalendarSourceError::notFound("x", "x"));
     auto survived = record(fixture.service->calendars());
     EXPECT_EQ(calendarIdsOf(survived.values().at(0)), std::vector<QString>{"E1"});
 
@@ -484,14 +484,15 @@ TEST(AgendaStoreCalendarService, GapsNameTheCalendarsTheStoreKnowsIncomplete) {
 
 TEST(AgendaStoreCalendarService, EventsFailWithTheLocalStoresError) {
     CalendarServiceFixture fixture;
-    fixture.localSource->failWith(FakeCall::events, CalendarSourceError::notFound("o calendário"));
+    fixture.localSource->failWith(FakeCall::events,
+                                  CalendarSourceError::notFound("o calendário", "the calendar"));
     auto events = record(fixture.service->events(orvo::test::at(0), orvo::test::at(1000), {"E1"}));
     auto report = record(
         fixture.service->eventsReportingGaps(orvo::test::at(0), orvo::test::at(1000), {"E1"}));
     EXPECT_EQ(orvo::test::caught<CalendarSourceError>(events.error()),
-              CalendarSourceError::notFound("o calendário"));
+              CalendarSourceError::notFound("o calendário", "the calendar"));
     EXPECT_EQ(orvo::test::caught<CalendarSourceError>(report.error()),
-              CalendarSourceError::notFound("o calendário"));
+              CalendarSourceError::notFound("o calendário", "the calendar"));
 }
 
 // --- the bridge ---
@@ -544,7 +545,7 @@ TEST(AgendaStoreCalendarService, AFailedRequestLeavesTheChangeStreamsAndLaterReq
     fixture.localSource->failWith(FakeCall::deleteEvent, CalendarSourceError::readOnly("Casa"));
     auto failedWrite = record(fixture.service->deleteEvent(
         "E1", orvo::test::at(0), orvo::core::EventDeletionScope::thisEvent));
-    fixture.localSource->failWith(FakeCall::events, CalendarSourceError::notFound("x"));
+    fixture.localSource->failWith(FakeCall::events, CalendarSourceError::notFound("x", "x"));
     auto failedRead = record(fixture.service->events(orvo::test::at(0), orvo::test::at(1), {"E1"}));
     ASSERT_TRUE(failedWrite.error());
     ASSERT_TRUE(failedRead.error());

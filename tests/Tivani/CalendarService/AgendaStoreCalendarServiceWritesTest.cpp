@@ -66,10 +66,12 @@ TEST(AgendaStoreCalendarServiceWrites, ReminderWritesFailAsTheLocalSideTellsOrWi
         {"a new reminder without a local source", false, false, nullptr,
          "Missing calendar for reminders", true},
         {"rescheduling without a local source", false, true, nullptr,
-         CalendarSourceError::notFound("o lembrete").message(), false},
+         CalendarSourceError::notFound("o lembrete", "the reminder").message(), false},
         {"an unknown list, as the source says", true, false,
-         std::make_exception_ptr(CalendarSourceError::notFound("a lista de lembretes")),
-         CalendarSourceError::notFound("a lista de lembretes").message(), false},
+         std::make_exception_ptr(
+             CalendarSourceError::notFound("a lista de lembretes", "the reminder list")),
+         CalendarSourceError::notFound("a lista de lembretes", "the reminder list").message(),
+         false},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);

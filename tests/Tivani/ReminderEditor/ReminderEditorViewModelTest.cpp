@@ -195,8 +195,8 @@ TEST(ReminderEditorViewModel, AFailedSaveKeepsEveryFieldAndAllowsAnotherTry) {
     model.setAllDay(true);
     model.setSelectedCalendarId(QStringLiteral("work/todo"));
     model.saveReminder();
-    fixture.failSave(std::make_exception_ptr(
-        orvo::core::CalendarSourceError::notFound(QStringLiteral("a lista de lembretes"))));
+    fixture.failSave(std::make_exception_ptr(orvo::core::CalendarSourceError::notFound(
+        QStringLiteral("a lista de lembretes"), QStringLiteral("the reminder list"))));
     EXPECT_TRUE(model.isErrorVisible());
     ASSERT_TRUE(model.error().has_value());
     EXPECT_FALSE(model.error()->message().isEmpty());

@@ -227,8 +227,9 @@ TEST(ReminderMenu, AFailedMoveIsReportedAndExplained) {
     const auto model = fixture.menu(reminder(at(2026, 3, 2, 14, 30)), ContextMenuSource::calendar);
     const auto later = ReminderAction::remind(amount(CalendarComponent::hour, 1));
     model->triggerAction(later);
-    fixture.calendarService.heldReschedules.front().failure(std::make_exception_ptr(
-        orvo::core::CalendarSourceError::notFound(QStringLiteral("o lembrete"))));
+    fixture.calendarService.heldReschedules.front().failure(
+        std::make_exception_ptr(orvo::core::CalendarSourceError::notFound(
+            QStringLiteral("o lembrete"), QStringLiteral("the reminder"))));
     EXPECT_EQ(fixture.reported, std::vector<ReminderAction>{later});
     ASSERT_EQ(fixture.alert->shown.size(), 1u);
     EXPECT_FALSE(fixture.alert->shown.front().message.isEmpty());
