@@ -202,7 +202,7 @@ void MicrosoftAuth::loadStoredSession() {
         // A keyring still locked at login is no sign-out: the items stay, and are read again
         // when the keyring answers.
         waitingForKeyring_ = true;
-        qCWarning(authLog).noquote() << "Chaveiro sem resposta ao ler o login:"
+        qCWarning(authLog).noquote() << "The keyring did not answer while reading the sign-in:"
                                      << platform::KeychainError::rawValue(error.reason());
         return;
     }
@@ -346,7 +346,8 @@ void MicrosoftAuth::setSignOutPending(bool pending) {
         files::makeDirectory(QFileInfo(marker).absolutePath());
         files::writeFileAtomically(marker, QByteArray(), files::signatureOf(marker), marker);
     } catch (const files::CalendarStoreError& error) {
-        qCWarning(authLog).noquote() << "Não deu para lembrar a saída pendente:" << error.message();
+        qCWarning(authLog).noquote()
+            << "Could not remember the pending sign-out:" << error.message();
     }
 }
 

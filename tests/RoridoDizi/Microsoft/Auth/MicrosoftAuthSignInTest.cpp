@@ -1,7 +1,9 @@
 #include "RoridoDizi/Microsoft/Auth/Pkce.h"
 #include "tests/RoridoDizi/Microsoft/Auth/MicrosoftAuthFixture.h"
+#include "tests/support/TestEnvironment.h"
 
 #include <QFile>
+#include <QStringList>
 #include <QJsonDocument>
 #include <QJsonObject>
 
@@ -331,6 +333,32 @@ TEST_F(SignInTest, AKeyringLockedAtStartIsNoSignOutAndIsReadAgainLater) {
     EXPECT_TRUE(auth->isSignedIn());
     EXPECT_FALSE(auth->isWaitingForKeyring());
     EXPECT_EQ(told, (std::vector<std::optional<MicrosoftAccount>>{ana}));
+}
+
+// The log is read by whoever mends the program, so it is English in every session.
+TEST_F(SignInTest, TheLockedKeyringIsLoggedInEnglishUnderAPortugueseLocale) {
+    {
+        auto first = makeAuth();
+        signIn(*first, ana);
+    }
+    keychain->readFailure = KeychainError::Reason::locked;
+    const ScopedEnvironment portuguese{{"LANGUAGE", "pt_BR"},
+                                       {"LC_ALL", nullptr},
+                                       {"LC_MESSAGES", nullptr},
+                                       {"LANG", "pt_BR.UTF-8"}};
+    static QStringList logged;
+    logged.clear();
+    const QtMessageHandler previous =
+        qInstallMessageHandler([](QtMsgType, const QMessageLogContext&, const QString& message) {
+            logged.append(message);
+        });
+    auto auth = makeAuth();
+    qInstallMessageHandler(previous);
+
+    EXPECT_TRUE(auth->isWaitingForKeyring());
+    EXPECT_TRUE(logged.contains(
+        QStringLiteral("The keyring did not answer while reading the sign-in: locked")))
+        << logged.join(u'\n').toStdString();
 }
 
 TEST_F(SignInTest, ASignOutTheLockedKeyringRefusesIsFinishedOnceItUnlocks) {
