@@ -24,7 +24,8 @@ bool countsToEnd(const NextEvent& next, NextEventType type) {
 
 platform::DateComponentsFormatter
 NextEventAttention::makeCountdownFormatter(const platform::Calendar& calendar) {
-    platform::DateComponentsFormatter formatter(calendar);
+    // The units are words of the sentence they go into ("in %@"), so they take its language.
+    platform::DateComponentsFormatter formatter(calendar.withLocale(StringTable::locale()));
     formatter.setUnitsStyle(platform::DateComponentsFormatter::UnitsStyle::abbreviated);
     formatter.setMaximumUnitCount(2);
     return formatter;

@@ -15,8 +15,7 @@ namespace orvo::app {
 
 const platform::RelativeDateTimeFormatter& ReminderAction::formatter() {
     static const std::unique_ptr<platform::RelativeDateTimeFormatter> shared = [] {
-        auto made =
-            std::make_unique<platform::RelativeDateTimeFormatter>(platform::Locale::current());
+        auto made = std::make_unique<platform::RelativeDateTimeFormatter>(StringTable::locale());
         made->setDateTimeStyle(platform::RelativeDateTimeFormatter::DateTimeStyle::named);
         return made;
     }();

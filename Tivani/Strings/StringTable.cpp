@@ -27,6 +27,14 @@ StringTable::Language StringTable::language() {
     return chosen;
 }
 
+platform::Locale StringTable::locale() {
+    const platform::Locale current = platform::Locale::current();
+    const bool portuguese = language() == Language::pt;
+    if (current.languageCode() == (portuguese ? QLatin1String("pt") : QLatin1String("en")))
+        return current;
+    return platform::Locale(portuguese ? QStringLiteral("pt_BR") : QStringLiteral("en_US"));
+}
+
 std::optional<QString> StringTable::lookup(QStringView key, Language language) {
     const Entry* begin = entries();
     const Entry* end = begin + entryCount();

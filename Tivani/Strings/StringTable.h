@@ -1,5 +1,7 @@
 #pragma once
 
+#include "platform/foundation/Locale.h"
+
 #include <QString>
 #include <QStringList>
 #include <QStringView>
@@ -25,6 +27,10 @@ public:
     StringTable() = delete;
 
     static Language language();
+    // The locale whose words (units, relative dates) go into this process's texts: the user's
+    // own when it speaks the texts' language, otherwise a locale of that language, so that a
+    // sentence never mixes two languages.
+    static platform::Locale locale();
     static Language languageFor(const QStringList& preferredLanguages);
 
     // The text of the key in the language, its English text when the language lacks it,
