@@ -162,8 +162,8 @@ protected:
         return found->front();
     }
 
-    std::unique_ptr<EventEditorViewModel> editor(Date start,
-                                                 std::optional<core::EventModel> editing) {
+    // What an editor over the live service needs, as the window's opener hands it over.
+    EventEditorViewModel::Dependencies dependencies() const {
         EventEditorViewModel::Dependencies d;
         d.calendarService = service;
         d.dateProvider = dates;
@@ -173,8 +173,13 @@ protected:
         d.invitationComposer = std::make_shared<test::FakeInvitationComposer>();
         d.isTeamsAppInstalled = [] { return false; };
         d.titleReader = test::immediateTitleReader();
-        auto model =
-            std::make_unique<EventEditorViewModel>(start, std::move(editing), std::move(d), false);
+        return d;
+    }
+
+    std::unique_ptr<EventEditorViewModel> editor(Date start,
+                                                 std::optional<core::EventModel> editing) {
+        auto model = std::make_unique<EventEditorViewModel>(start, std::move(editing),
+                                                            dependencies(), false);
         model->setOnCloseConfirmed([this] { ++closes; });
         processEventsUntil([&] { return model->selectedCalendarId().has_value(); });
         return model;
@@ -398,16 +403,7 @@ TEST_F(EventEditorLiveStoreTest, ADuplicateIsSavedInTheOriginalsCalendar) {
         const core::EventModel original = found->front();
 
         // As the opener makes it: the copy's fields are set before the calendars arrive.
-        EventEditorViewModel::Dependencies d;
-        d.calendarService = service;
-        d.dateProvider = dates;
-        d.scheduler = platform::rx::MainThreadScheduler::instance();
-        d.preferences = std::make_shared<platform::InMemoryUserDefaults>();
-        d.linkOpener = std::make_shared<test::FakeLinkOpener>();
-        d.invitationComposer = std::make_shared<test::FakeInvitationComposer>();
-        d.isTeamsAppInstalled = [] { return false; };
-        d.titleReader = test::immediateTitleReader();
-        EventEditorViewModel copy(original.start, std::nullopt, std::move(d), false);
+        EventEditorViewModel copy(original.start, std::nullopt, dependencies(), false);
         copy.setOnCloseConfirmed([this] { ++closes; });
         copy.applyDuplicate(original);
         ASSERT_TRUE(processEventsUntil([&] { return !copy.calendarSections().empty(); }));
