@@ -149,12 +149,17 @@ TEST(OrvoKitText, EveryTextIsWrittenInItsOwnLanguage) {
     }
 }
 
-TEST(OrvoKitText, UpdatesDetailNamesTheSiteHostBare) {
+// Updates come through the package manager here; the site only has the news. Nothing is
+// notarized by another platform's rules.
+TEST(OrvoKitText, UpdatesDetailNamesThePackageManagerAndTheSiteHostBare) {
     const OrvoKitTextTable detail = table(OrvoKitText::updatesDetail);
     for (const QString& text : {detail.pt, detail.en, detail.es}) {
         EXPECT_TRUE(text.contains(OrvoSite::host())) << text.toStdString();
         EXPECT_FALSE(text.contains(QStringLiteral("https://")));
+        EXPECT_FALSE(text.contains(QStringLiteral("notari"))) << text.toStdString();
     }
+    EXPECT_TRUE(detail.en.contains(QStringLiteral("package manager")));
+    EXPECT_TRUE(detail.pt.contains(QStringLiteral("gerenciador de pacotes")));
 }
 
 TEST(OrvoKitStrings, FormatFillsPlaceholdersFromTheLeft) {
@@ -212,8 +217,7 @@ TEST(PlainToolTip, ShowsOutsideTextAsTyped) {
         {"R&D \"A\"", "<qt>R&amp;D &quot;A&quot;</qt>"},
     };
     for (const auto& c : cases)
-        EXPECT_EQ(plainToolTip(QString::fromUtf8(c.text)), QString::fromUtf8(c.expected))
-            << c.text;
+        EXPECT_EQ(plainToolTip(QString::fromUtf8(c.text)), QString::fromUtf8(c.expected)) << c.text;
 }
 
 } // namespace
