@@ -213,15 +213,31 @@ QString WidgetHost::add(WidgetKind kind, WidgetFamily family) {
     record.id = QUuid::createUuid().toString(QUuid::WithoutBraces);
     record.kind = kind;
     record.family = family;
-    // A new widget lands a little apart from the last one, on the same screen.
-    if (!records_.empty() && records_.back().position) {
+    // A new widget lands where no other stands, a step apart from the last one, on the same
+    // screen; the first keeps the default place.
+    if (!records_.empty()) {
         record.screen = records_.back().screen;
-        record.position = *records_.back().position + QPoint(24, 24);
+        record.position = freePosition(record.screen);
     }
     records_.push_back(record);
     attach(record);
     save();
     return record.id;
+}
+
+QPoint WidgetHost::freePosition(const QString& screen) const {
+    const QPoint step(24, 24);
+    const auto taken = [this](QPoint spot) {
+        return std::any_of(records_.begin(), records_.end(), [&](const WidgetRecord& each) {
+            return each.position.value_or(WidgetWindow::defaultPosition(each.screen)) == spot;
+        });
+    };
+    const WidgetRecord& last = records_.back();
+    QPoint spot = last.position.value_or(WidgetWindow::defaultPosition(screen));
+    // At most one step per widget there can be, so the search always ends.
+    for (std::size_t tries = 0; taken(spot) && tries <= records_.size(); ++tries)
+        spot += step;
+    return spot;
 }
 
 void WidgetHost::remove(const QString& id) {

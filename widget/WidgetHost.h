@@ -95,6 +95,8 @@ private:
     };
 
     static QString timelineKey(const WidgetRecord& record);
+    // A place on the screen where no widget stands yet; there is at least one widget.
+    QPoint freePosition(const QString& screen) const;
     WidgetTimeline::Provide provideFor(const WidgetRecord& record) const;
     void attach(const WidgetRecord& record);
     void detach(const WidgetRecord& record);

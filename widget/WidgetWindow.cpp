@@ -60,12 +60,18 @@ void WidgetWindow::setDrawing(WidgetDrawing drawing) {
     }
 }
 
+QPoint WidgetWindow::defaultPosition(const QString& screenName) {
+    const QPoint inset(40, 40);
+    QScreen* screen = screenNamed(screenName);
+    return screen ? screen->availableGeometry().topLeft() + inset : inset;
+}
+
 QPoint WidgetWindow::placement(const WidgetRecord& record, QSize size) {
+    const QPoint wanted = record.position.value_or(defaultPosition(record.screen));
     QScreen* screen = screenNamed(record.screen);
     if (!screen)
-        return record.position.value_or(QPoint(40, 40));
+        return wanted;
     const QRect free = screen->availableGeometry();
-    const QPoint wanted = record.position.value_or(free.topLeft() + QPoint(40, 40));
     const int x =
         std::clamp(wanted.x(), free.left(), std::max(free.left(), free.right() - size.width() + 1));
     const int y =

@@ -25,6 +25,8 @@ public:
 
     // The record's position clamped into the screen it names (or the primary one).
     static QPoint placement(const WidgetRecord& record, QSize size);
+    // Where a widget that was never moved stands on the screen it names (or the primary one).
+    static QPoint defaultPosition(const QString& screen);
 
 Q_SIGNALS:
     void agendaRequested();

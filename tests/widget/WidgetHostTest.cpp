@@ -32,6 +32,7 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <set>
 
 using orvo::core::AgendaSnapshot;
 using orvo::core::WidgetReloadBus;
@@ -124,6 +125,36 @@ TEST_F(HostFixture, WidgetsOfEqualKindAndConfigurationShareATimeline) {
     host.remove(QStringLiteral("c"));
     EXPECT_EQ(host.timelineCount(), 2u);
     EXPECT_EQ(WidgetRecords::read(recordsPath)->size(), 3u);
+}
+
+// Widgets never moved all stand at the default place; each new one lands where none stands,
+// whatever the others' places, so no widget hides another.
+TEST_F(HostFixture, ANewWidgetLandsWhereNoOtherStands) {
+    const QPoint home = WidgetWindow::defaultPosition(QString());
+    WidgetRecord moved = record("moved", WidgetKind::agenda);
+    moved.position = home + QPoint(24, 24);
+    struct Case {
+        const char* what;
+        std::vector<WidgetRecord> stored;
+    } cases[] = {
+        {"none yet", {}},
+        {"one never moved", {record("still", WidgetKind::agenda)}},
+        {"one moved onto the next step, then one never moved",
+         {moved, record("still", WidgetKind::reminders)}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        WidgetRecords::write(recordsPath, c.stored);
+        WidgetHost host(options());
+        for (int i = 0; i < 4; ++i)
+            ASSERT_FALSE(host.add(WidgetKind::agenda, WidgetFamily::medium).isEmpty());
+        std::set<std::pair<int, int>> places;
+        for (const WidgetRecord& each : host.records()) {
+            const QPoint at = each.position.value_or(WidgetWindow::defaultPosition(each.screen));
+            EXPECT_TRUE(places.insert({at.x(), at.y()}).second)
+                << each.id.toStdString() << " stands on another at " << at.x() << "," << at.y();
+        }
+    }
 }
 
 // A damaged file would swallow every widget added after it; it is set aside as the
