@@ -518,7 +518,7 @@ void LiveStartupSteps::makeMainViewController(bool introductionAsksForAccess) {
             showDesktopShortfall(noRemindersApplicationTitle(), noRemindersApplicationText());
     };
     hooks.checkForUpdates = [this] { updater_->checkForUpdates(); };
-    hooks.makeCalendarList = [this]() -> QWidget* {
+    hooks.makeCalendarList = [this]() -> QMenu* {
         return new CalendarsMenu(*calendarList_, Scaling::observable());
     };
     hooks.openEventEditor = makeEventEditorOpener();

@@ -28,7 +28,6 @@
 #include <QScrollBar>
 #include <QTimer>
 #include <QVBoxLayout>
-#include <QWidgetAction>
 
 namespace orvo::app {
 
@@ -43,8 +42,8 @@ constexpr int columnWidth = 300;
 
 ImageButton* makeButton(const char* group, const char* name, const QString& tooltip,
                         bool fixedSize) {
-    auto* button = new ImageButton(
-        Icons::icon(QString::fromLatin1(group), QString::fromLatin1(name)));
+    auto* button =
+        new ImageButton(Icons::icon(QString::fromLatin1(group), QString::fromLatin1(name)));
     button->setObjectName(QString::fromLatin1(name));
     button->setToolTip(tooltip);
     // A picture has no words of its own: screen readers name the button by its tooltip.
@@ -89,8 +88,8 @@ public:
     }
 
     QSize sizeHint() const override {
-        const int content =
-            widget() != nullptr ? std::max(widget()->sizeHint().height(), widget()->minimumHeight())
+        const int content = widget() != nullptr
+                                ? std::max(widget()->sizeHint().height(), widget()->minimumHeight())
                                 : 0;
         // No width of its own: the popover is as wide as the month grid above, and the rows
         // wrap and elide to it.
@@ -144,14 +143,13 @@ void MainViewController::buildView() {
         eventListScroll_ = scroll;
         areas_.list->installEventFilter(this);
         if (areas_.indexToScroll)
-            disposeBag_.insert(areas_.indexToScroll->subscribe(
-                [this](int index) { scrollToRow(index); }));
+            disposeBag_.insert(
+                areas_.indexToScroll->subscribe([this](int index) { scrollToRow(index); }));
     }
     if (areas_.listIsEmpty && services_.defaults)
-        column_->addWidget(FreeDayOrvito::makeView(*areas_.listIsEmpty,
-                                                   mainViewModel_->isSearchInputVisible,
-                                                   disposeBag_, *services_.defaults,
-                                                   services_.mainScheduler));
+        column_->addWidget(
+            FreeDayOrvito::makeView(*areas_.listIsEmpty, mainViewModel_->isSearchInputVisible,
+                                    disposeBag_, *services_.defaults, services_.mainScheduler));
     column_->addStretch(0);
 
     searchSuggestionView_ = new SearchSuggestionView(services_.textScaling, view_);
@@ -163,8 +161,7 @@ void MainViewController::buildView() {
 
 // Each part sits in a container of its own, so hiding the part hides the container and the
 // column leaves no gap for it; the gap below a part is the container's bottom margin.
-QWidget* MainViewController::addToColumn(QVBoxLayout* column, QWidget* item,
-                                         int horizontalInset) {
+QWidget* MainViewController::addToColumn(QVBoxLayout* column, QWidget* item, int horizontalInset) {
     auto* container = new QWidget;
     auto* layout = new QVBoxLayout(container);
     const bool isSummary = item == areas_.summary;
@@ -209,27 +206,28 @@ QWidget* MainViewController::makeHeader() {
 QWidget* MainViewController::makeToolBar() {
     auto* pin = makeButton("Calendar", "unpinned", Strings::Tooltips::Toolbar::stayOpen(), true);
     QIcon pinIcon;
-    pinIcon.addPixmap(Icons::icon(QStringLiteral("Calendar"), QStringLiteral("unpinned"))
-                          .pixmap(QSize(32, 32)),
-                      QIcon::Normal, QIcon::Off);
-    pinIcon.addPixmap(Icons::icon(QStringLiteral("Calendar"), QStringLiteral("pinned"))
-                          .pixmap(QSize(32, 32)),
-                      QIcon::Normal, QIcon::On);
+    pinIcon.addPixmap(
+        Icons::icon(QStringLiteral("Calendar"), QStringLiteral("unpinned")).pixmap(QSize(32, 32)),
+        QIcon::Normal, QIcon::Off);
+    pinIcon.addPixmap(
+        Icons::icon(QStringLiteral("Calendar"), QStringLiteral("pinned")).pixmap(QSize(32, 32)),
+        QIcon::Normal, QIcon::On);
     pin->setIcon(pinIcon);
     pin->setCheckable(true);
     auto* create = makeButton("Calendar", "create", Strings::Tooltips::Toolbar::create(), false);
-    auto* invites = makeButton("Calendar", "invitesClosed", Strings::Tooltips::Toolbar::invites(),
-                               false);
+    auto* invites =
+        makeButton("Calendar", "invitesClosed", Strings::Tooltips::Toolbar::invites(), false);
     invites->setIcon(invitesIcon());
     invites->setCheckable(true);
-    auto* reminders = makeButton("Calendar", "reminders",
-                                 Strings::Tooltips::Toolbar::openReminders(), true);
-    auto* calendar = makeButton("Calendar", "calendar",
-                                core::L10n::text(QStringLiteral("Abrir o Orvo Calendar em janela cheia"),
-                                                 QStringLiteral("Open Orvo Calendar in full window")),
-                                true);
-    auto* settings = makeButton("Calendar", "settings", Strings::Tooltips::Toolbar::openMenu(),
-                                true);
+    auto* reminders =
+        makeButton("Calendar", "reminders", Strings::Tooltips::Toolbar::openReminders(), true);
+    auto* calendar =
+        makeButton("Calendar", "calendar",
+                   core::L10n::text(QStringLiteral("Abrir o Orvo Calendar em janela cheia"),
+                                    QStringLiteral("Open Orvo Calendar in full window")),
+                   true);
+    auto* settings =
+        makeButton("Calendar", "settings", Strings::Tooltips::Toolbar::openMenu(), true);
     buttons_[QStringLiteral("pin")] = pin;
     buttons_[QStringLiteral("create")] = create;
     buttons_[QStringLiteral("invites")] = invites;
@@ -256,9 +254,8 @@ void MainViewController::setUpBindings() {
     tap(QStringLiteral("reset"), [&model] { model.resetObserver.onNext({}); });
     tap(QStringLiteral("prev"), [&model] { model.prevMonthObserver.onNext({}); });
     tap(QStringLiteral("next"), [&model] { model.nextMonthObserver.onNext({}); });
-    tap(QStringLiteral("calendar"), [this, &model] {
-        openAgendaAt(*(model.selectedDate | rx::lastValue()));
-    });
+    tap(QStringLiteral("calendar"),
+        [this, &model] { openAgendaAt(*(model.selectedDate | rx::lastValue())); });
     tap(QStringLiteral("reminders"), [this] {
         if (hooks_.openReminders)
             hooks_.openReminders();
@@ -272,40 +269,34 @@ void MainViewController::setUpBindings() {
         shown->setAttribute(Qt::WA_DeleteOnClose);
         showMenuAtButton(shown, buttons_.at(QStringLiteral("create")));
     });
-    tap(QStringLiteral("settings"), [this] {
-        showMenuAtButton(settingsMenu_, buttons_.at(QStringLiteral("settings")));
-    });
+    tap(QStringLiteral("settings"),
+        [this] { showMenuAtButton(settingsMenu_, buttons_.at(QStringLiteral("settings"))); });
     QObject::connect(buttons_.at(QStringLiteral("invites")), &QToolButton::clicked, this,
                      [&model](bool checked) { model.showInvitesObserver.onNext(checked); });
 
     ImageButton* pin = buttons_.at(QStringLiteral("pin"));
-    disposeBag_.insert(model.pinnedObservable.subscribe([pin](bool pinned) {
-        pin->setChecked(pinned);
-    }));
+    disposeBag_.insert(
+        model.pinnedObservable.subscribe([pin](bool pinned) { pin->setChecked(pinned); }));
     ImageButton* invites = buttons_.at(QStringLiteral("invites"));
     disposeBag_.insert(model.isInvitesButtonVisible.subscribe(
         [invites](bool visible) { invites->setVisible(visible); }));
-    disposeBag_.insert(model.showInvites.subscribe([invites](bool shown) {
-        invites->setChecked(shown);
-    }));
+    disposeBag_.insert(
+        model.showInvites.subscribe([invites](bool shown) { invites->setChecked(shown); }));
     ImageButton* create = buttons_.at(QStringLiteral("create"));
     disposeBag_.insert(model.isCreateButtonVisible.subscribe(
         [create](bool visible) { create->setVisible(visible); }));
 
     const ObservableDateProviding* dates = services_.dateProvider;
     const rx::Observable<QString> title =
-        areas_.title ? *areas_.title
-                     : model.selectedDate | rx::map([dates](Date date) {
-                           return monthTitle(date, dates->calendar());
-                       });
-    disposeBag_.insert(title.subscribe([label = titleLabel_](const QString& text) {
-        label->setText(text);
-    }));
+        areas_.title ? *areas_.title : model.selectedDate | rx::map([dates](Date date) {
+                                           return monthTitle(date, dates->calendar());
+                                       });
+    disposeBag_.insert(
+        title.subscribe([label = titleLabel_](const QString& text) { label->setText(text); }));
 
     // Search field and its date suggestion.
-    QObject::connect(searchInput_, &QLineEdit::textChanged, this, [&model](const QString& text) {
-        model.searchInputTextObserver.onNext(text);
-    });
+    QObject::connect(searchInput_, &QLineEdit::textChanged, this,
+                     [&model](const QString& text) { model.searchInputTextObserver.onNext(text); });
     disposeBag_.insert(model.searchInputText.subscribe([field = searchInput_](const QString& text) {
         if (field->text() != text)
             field->setText(text);
@@ -320,8 +311,9 @@ void MainViewController::setUpBindings() {
         else if (searchInput_->hasFocus())
             searchInput_->clearFocus();
     }));
-    disposeBag_.insert(ViewBindings::hasFocus(searchInput_).subscribe(
-        [&model](bool focused) { model.searchInputFocusObserver.onNext(focused); }));
+    disposeBag_.insert(ViewBindings::hasFocus(searchInput_).subscribe([&model](bool focused) {
+        model.searchInputFocusObserver.onNext(focused);
+    }));
     disposeBag_.insert(model.isSearchInputSuggestionVisible.subscribe([this](bool visible) {
         if (visible) {
             const QPoint below = searchInput_->mapTo(view_, QPoint(20, searchInput_->height()));
@@ -331,14 +323,14 @@ void MainViewController::setUpBindings() {
         }
         searchSuggestionView_->setVisible(visible);
     }));
-    disposeBag_.insert(model.searchInputSuggestionText.subscribe(
-        [this](const std::optional<QString>& text) {
+    disposeBag_.insert(
+        model.searchInputSuggestionText.subscribe([this](const std::optional<QString>& text) {
             searchSuggestionView_->textField()->setText(text.value_or(QString()));
             searchSuggestionView_->adjustSize();
         }));
 
-    disposeBag_.insert(model.openSettings.subscribe(
-        [this](const MainViewModel::SettingsRequest& request) {
+    disposeBag_.insert(
+        model.openSettings.subscribe([this](const MainViewModel::SettingsRequest& request) {
             if (hooks_.showSettings)
                 hooks_.showSettings(request.tab, request.shouldPresent);
         }));
@@ -385,17 +377,18 @@ void MainViewController::setUpSettingsMenu() {
     open->setShortcut(QKeySequence(QStringLiteral("Ctrl+O")));
     open->setShortcutVisibleInContextMenu(true);
     settingsMenu_->addSeparator();
-    QMenu* calendars = settingsMenu_->addMenu(Strings::Settings::Tab::calendars());
     if (hooks_.makeCalendarList) {
-        auto* item = new QWidgetAction(calendars);
-        item->setDefaultWidget(hooks_.makeCalendarList());
-        calendars->addAction(item);
+        // The list's own menu is the submenu, so that it is measured again as the list
+        // changes; the settings menu owns it and it stays a pop-up of its own.
+        QMenu* calendars = hooks_.makeCalendarList();
+        calendars->setParent(settingsMenu_, calendars->windowFlags());
+        calendars->setTitle(Strings::Settings::Tab::calendars());
+        settingsMenu_->addMenu(calendars);
     } else {
-        calendars->setEnabled(false);
+        settingsMenu_->addMenu(Strings::Settings::Tab::calendars())->setEnabled(false);
     }
-    QAction* search = settingsMenu_->addAction(Strings::search(), this, [this] {
-        mainViewModel_->showSearchInputObserver.onNext({});
-    });
+    QAction* search = settingsMenu_->addAction(
+        Strings::search(), this, [this] { mainViewModel_->showSearchInputObserver.onNext({}); });
     search->setShortcut(QKeySequence(QStringLiteral("Ctrl+F")));
     search->setShortcutVisibleInContextMenu(true);
     kit::OrvoStatusMenu::appendFamilyTail(
@@ -413,10 +406,10 @@ void MainViewController::setUpSettingsMenu() {
 void MainViewController::setUpYearMonthPicker() {
     monthPicker_ = new MonthPickerViewController(*services_.dateProvider, services_.textScaling);
     monthPickerMenu_ = MonthPickerViewController::makeMenu(monthPicker_, menuOwner_.get());
-    monthPicker_->onSelect = [model = mainViewModel_.get()](
-                                 MonthPickerViewController::SelectedYearMonth chosen) {
-        model->select(chosen.year, chosen.month);
-    };
+    monthPicker_->onSelect =
+        [model = mainViewModel_.get()](MonthPickerViewController::SelectedYearMonth chosen) {
+            model->select(chosen.year, chosen.month);
+        };
     QObject::connect(titleLabel_, &QPushButton::clicked, this, [this] {
         titleLabel_->setDown(false);
         monthPicker_->update(*(mainViewModel_->selectedDate | rx::lastValue()));

@@ -129,8 +129,8 @@ public:
         // shortcuts make on those items.
         std::function<void()> joinNextEvent;
         std::function<void(const QString& actionName)> nextEventItemAction;
-        // The calendar list shown as the settings menu's submenu.
-        std::function<QWidget*()> makeCalendarList;
+        // The calendar list: the settings menu's submenu itself.
+        std::function<QMenu*()> makeCalendarList;
         std::function<Areas(const AreaInputs&)> makeAreas;
         // The date item's drawn look over the main view model's refreshes; without it the item
         // shows `dateItemImage`.
@@ -162,8 +162,8 @@ public:
 
     // The toolbar's menus, for tests and screenshots.
     TrackedMenu* settingsMenu() const { return settingsMenu_; }
-    std::unique_ptr<TrackedMenu> makeCreateMenu(
-        const std::vector<MainViewModel::CreateMenuItem>& items);
+    std::unique_ptr<TrackedMenu>
+    makeCreateMenu(const std::vector<MainViewModel::CreateMenuItem>& items);
     QMenu* monthPickerMenu() const { return monthPickerMenu_; }
     // Where the month picker opens under the title, in the title's coordinates.
     QPoint monthPickerPosition() const;

@@ -8,6 +8,8 @@
 #include "OrvoKit/Settings/OrvoSettingsMetrics.h"
 #include "RoridoDizi/L10n.h"
 
+#include <QActionEvent>
+#include <QCoreApplication>
 #include <QLabel>
 #include <QScrollArea>
 #include <QScrollBar>
@@ -62,9 +64,9 @@ CalendarsMenu::CalendarsMenu(CalendarListViewModel& viewModel,
     scrollArea_->setWidget(list_);
     lazyRows_ = std::make_unique<LazyRows>(*scrollArea_, greatestHeight / lowestRowPitch + 1);
 
-    auto* action = new QWidgetAction(this);
-    action->setDefaultWidget(scrollArea_);
-    addAction(action);
+    listAction_ = new QWidgetAction(this);
+    listAction_->setDefaultWidget(scrollArea_);
+    addAction(listAction_);
 
     connect(model_.get(), &CalendarsSettingsModel::sectionsChanged, this,
             &CalendarsMenu::showSections);
@@ -133,6 +135,10 @@ void CalendarsMenu::showTextScale() {
 void CalendarsMenu::fitHeight() {
     const int listHeight = listLayout_->sizeHint().height();
     scrollArea_->setFixedHeight(std::min(listHeight, greatestHeight));
+    // A menu measures its items once and keeps the sizes until an item changes: the list's
+    // item is told it changed, so the menu takes the list's new height, open or not.
+    QActionEvent changed(QEvent::ActionChanged, listAction_);
+    QCoreApplication::sendEvent(this, &changed);
     adjustSize();
 }
 

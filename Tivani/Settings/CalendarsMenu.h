@@ -7,6 +7,7 @@
 #include <memory>
 
 class QScrollArea;
+class QWidgetAction;
 class QVBoxLayout;
 
 namespace orvo::app {
@@ -40,6 +41,7 @@ private:
     void fitHeight();
 
     std::unique_ptr<CalendarsSettingsModel> model_;
+    QWidgetAction* listAction_ = nullptr;
     QScrollArea* scrollArea_ = nullptr;
     QWidget* list_ = nullptr;
     QVBoxLayout* listLayout_ = nullptr;

@@ -155,6 +155,21 @@ TEST_F(CalendarsSettingsTest, TheMenuIsAsTallAsItsListUpToItsLimitAndOpensAtTheT
     EXPECT_EQ(menu.scrollArea()->verticalScrollBar()->value(), 0);
 }
 
+// The calendars arrive after the menu was made (and measured, as a submenu is when its parent
+// opens): the menu takes the list's height, not the size it had before.
+TEST_F(CalendarsSettingsTest, TheMenuTakesTheHeightOfAListThatArrivesLater) {
+    const auto calendars = service.calendarList;
+    service.calendarList = {};
+    CalendarsMenu menu(list(), scaling.asObservable());
+    const int empty = menu.sizeHint().height();
+
+    service.calendarList = calendars;
+    service.announceDataChange();
+    ASSERT_EQ(menu.scrollArea()->findChildren<CalendarSettingsRow*>().size(), 4);
+    EXPECT_GT(menu.sizeHint().height(), empty);
+    EXPECT_GE(menu.sizeHint().height(), menu.scrollArea()->height());
+}
+
 // A long list builds the rows below its first view only once they are scrolled to; they must
 // then be there, in place, with the list as tall as before.
 TEST_F(CalendarsSettingsTest, ALongListBuildsTheRowsScrolledToInPlace) {
