@@ -248,13 +248,20 @@ TEST_F(GeneralPageTest, TheCustomFieldShowsWhatTheItemWillShow) {
     EXPECT_EQ(page->customFormatPreview()->text(), QStringLiteral("???"));
 }
 
-TEST_F(GeneralPageTest, AllowAndRevokeChangeTheStoresAccess) {
-    QTemporaryDir folder;
+// A store in the folder, its answers kept at `consentPath` inside it.
+orvo::platform::calendarstore::CalendarStoreOptions storeIn(const QTemporaryDir& folder,
+                                                            const char* consentPath) {
     orvo::platform::calendarstore::CalendarStoreOptions options;
     options.rootPath = folder.filePath(QStringLiteral("calendars"));
-    options.consentPath = folder.filePath(QStringLiteral("consent.json"));
+    options.consentPath = folder.filePath(QString::fromLatin1(consentPath));
     options.indexPath = folder.filePath(QStringLiteral("index"));
     options.watchForChanges = false;
+    return options;
+}
+
+TEST_F(GeneralPageTest, AllowAndRevokeChangeTheStoresAccess) {
+    QTemporaryDir folder;
+    const auto options = storeIn(folder, "consent.json");
     CalendarStore calendarStore(options);
     CalendarStoreAccessControl access(calendarStore);
     build(&access);
@@ -280,12 +287,7 @@ TEST_F(GeneralPageTest, AnAllowThatCannotBeKeptSaysWhyOnItsRow) {
     QTemporaryDir folder;
     QFile blocker(folder.filePath(QStringLiteral("blocked")));
     ASSERT_TRUE(blocker.open(QIODevice::WriteOnly));
-    orvo::platform::calendarstore::CalendarStoreOptions options;
-    options.rootPath = folder.filePath(QStringLiteral("calendars"));
-    options.consentPath = folder.filePath(QStringLiteral("blocked/consent.json"));
-    options.indexPath = folder.filePath(QStringLiteral("index"));
-    options.watchForChanges = false;
-    CalendarStore calendarStore(options);
+    CalendarStore calendarStore(storeIn(folder, "blocked/consent.json"));
     CalendarStoreAccessControl access(calendarStore);
     build(&access);
 
