@@ -1,5 +1,6 @@
 #include "platform/calendarstore/ItemFile.h"
 
+#include "platform/calendarstore/IcalTextParser.h"
 #include "platform/calendarstore/RecurrenceExpansion.h"
 #include "platform/calendarstore/TextValueEdges.h"
 
@@ -199,7 +200,7 @@ ItemDocument parseItemDocument(const QByteArray& contents, const std::optional<W
         contents.startsWith(byteOrderMark) ? contents.mid(byteOrderMark.size()) : contents;
     checkTextShape(text);
     ItemDocument document;
-    document.calendar.reset(icalparser_parse_string(text.constData()));
+    document.calendar.reset(parseIcalText(text));
     if (!document.calendar)
         throw MalformedItemFile("the file is not iCalendar");
     if (icalcomponent_isa(document.calendar.get()) != ICAL_VCALENDAR_COMPONENT)
