@@ -31,7 +31,9 @@
 
 #include <algorithm>
 #include <atomic>
+#include <chrono>
 #include <cmath>
+#include <condition_variable>
 #include <functional>
 #include <future>
 #include <map>
@@ -86,14 +88,21 @@ template <typename Work> void forEachIndexInParallel(std::size_t count, Work&& w
         for (std::size_t index = next++; index < count; index = next++)
             work(index);
     };
+    // Helpers are taken only where a thread is free: the caller may be a parsing thread
+    // itself, and waiting for a queued helper could then wait for ever.
     QSemaphore finished;
-    for (std::size_t helper = 0; helper < helpers; ++helper)
-        parsingThreads().start([&] {
+    int started = 0;
+    for (std::size_t helper = 0; helper < helpers; ++helper) {
+        const bool free = parsingThreads().tryStart([&] {
             drain();
             finished.release();
         });
+        if (!free)
+            break;
+        ++started;
+    }
     drain();
-    finished.acquire(static_cast<int>(helpers));
+    finished.acquire(started);
 }
 
 bool mayHoldReminder(const CachedFile& file) {
@@ -161,6 +170,22 @@ struct CalendarView {
     std::vector<FileView> files;
 };
 
+// Files one read set out to parse. The batch is parsed on the parsing threads and outlives
+// the read when the read stops waiting for it: it then takes its files into the tree itself.
+struct ParseBatch {
+    std::vector<FileView> files;
+    std::vector<std::promise<ParsedItem>> promises;
+    std::vector<std::shared_future<ParsedItem>> results;
+    // A read answered without some of these files: once parsed they are announced as a
+    // change, so that it reads again. Guarded by the store's tree lock.
+    bool answeredWithout = false;
+};
+
+// How long a read waits for the files it needs: a window read answers after a while with
+// the files parsed by then (a very large file must not keep the other calendars from
+// showing); a read of one item, or for a write, waits for all.
+enum class ParseWait { forEveryFile, forSlowFilesAWhile };
+
 // The part of the tree one read needs, copied under the lock.
 struct TreeView {
     std::vector<CalendarView> calendars;
@@ -187,13 +212,18 @@ struct CalendarStore::Private {
     mutable std::mutex mutex;
     mutable StoreTree tree;
     mutable bool externalChangeSeen = false;
-    // Files one read is parsing, by path, so that another read that needs the same version
-    // waits for that parse instead of parsing the file again. Guarded by `mutex`.
+    // Files being parsed, by path, so that another read that needs the same version waits for
+    // that parse instead of parsing the file again. Guarded by `mutex`.
     struct ParseInFlight {
         FileSignature signature;
         std::shared_future<ParsedItem> result;
+        std::shared_ptr<ParseBatch> batch;
     };
     mutable std::map<QString, ParseInFlight> parsesInFlight;
+    // Batches still parsing on the parsing threads; the store waits for them when it goes.
+    mutable std::mutex batchesMutex;
+    mutable std::condition_variable batchesDone;
+    mutable int batchesRunning = 0;
     // Set when the application quits: reads under way stop parsing and answer nothing, so
     // that nothing waiting for them holds the quit up.
     std::atomic<bool> stopping{false};
@@ -292,8 +322,13 @@ struct CalendarStore::Private {
     TreeView viewOf(std::optional<EntityType> type, const std::optional<std::vector<QString>>& ids,
                     const std::function<bool(const CachedFile&)>& wanted = {}) const;
     std::optional<CalendarView> viewOfItem(const QString& id, EntityType type) const;
-    void parseWhereNeeded(std::vector<FileView*>& files) const;
-    void parseWhereNeeded(TreeView& view) const;
+    void parseWhereNeeded(std::vector<FileView*>& files, ParseWait wait) const;
+    void parseWhereNeeded(TreeView& view, ParseWait wait) const;
+    void startParsing(std::shared_ptr<ParseBatch> batch) const;
+    void parseBatch(ParseBatch& batch) const;
+    ParsedItem parseFile(const FileView& file) const;
+    void takeIn(FileView& file, ParsedItem parsed) const;
+    void waitForBatches() const;
     void skipUnexpandable(const FileView& file, const ExpansionBudgetExceeded& error) const;
     void writeIndex(IndexEntries entries) const;
     void waitForIndexWrite() const;
@@ -384,24 +419,26 @@ std::optional<CalendarView> CalendarStore::Private::viewOfItem(const QString& id
                                        file->problem.has_value()});
     }
     std::vector<FileView*> files{&view->files.front()};
-    parseWhereNeeded(files);
+    parseWhereNeeded(files, ParseWait::forEveryFile);
     return view;
 }
 
-void CalendarStore::Private::parseWhereNeeded(TreeView& view) const {
+void CalendarStore::Private::parseWhereNeeded(TreeView& view, ParseWait wait) const {
     std::vector<FileView*> files;
     for (CalendarView& calendar : view.calendars)
         for (FileView& file : calendar.files)
             files.push_back(&file);
-    parseWhereNeeded(files);
+    parseWhereNeeded(files, wait);
     if (stopping)
         view.calendars.clear();
 }
 
-// Parses the files that have no parsed item yet, in parallel and without the lock, then
-// takes them into the tree (unless they changed meanwhile) and keeps the index current. A file
-// another read is parsing already is not parsed twice: this read waits for that parse.
-void CalendarStore::Private::parseWhereNeeded(std::vector<FileView*>& files) const {
+// Parses the files that have no parsed item yet, in parallel and without the lock, and takes
+// them into the tree (unless they changed meanwhile). A file another read is parsing already
+// is not parsed twice: this read waits for that parse. A read that stops waiting answers
+// without the files still being parsed; they are announced as a change once parsed.
+void CalendarStore::Private::parseWhereNeeded(std::vector<FileView*>& files,
+                                              ParseWait wait) const {
     std::vector<FileView*> needed;
     for (FileView* file : files)
         if (!file->item && !file->malformed)
@@ -409,8 +446,8 @@ void CalendarStore::Private::parseWhereNeeded(std::vector<FileView*>& files) con
     if (needed.empty())
         return;
     std::vector<std::shared_future<ParsedItem>> results(needed.size());
-    std::vector<std::promise<ParsedItem>> promises(needed.size());
-    std::vector<std::size_t> mine;
+    std::vector<std::shared_ptr<ParseBatch>> batches(needed.size());
+    auto mine = std::make_shared<ParseBatch>();
     {
         std::lock_guard lock(mutex);
         for (std::size_t at = 0; at < needed.size(); ++at) {
@@ -418,56 +455,115 @@ void CalendarStore::Private::parseWhereNeeded(std::vector<FileView*>& files) con
             if (running != parsesInFlight.end() &&
                 running->second.signature == needed[at]->signature) {
                 results[at] = running->second.result;
+                batches[at] = running->second.batch;
                 continue;
             }
-            results[at] = promises[at].get_future().share();
-            parsesInFlight[needed[at]->path] = {needed[at]->signature, results[at]};
-            mine.push_back(at);
+            mine->files.push_back(*needed[at]);
+            results[at] = mine->promises.emplace_back().get_future().share();
+            mine->results.push_back(results[at]);
+            batches[at] = mine;
+            parsesInFlight[needed[at]->path] = {needed[at]->signature, results[at], mine};
         }
     }
-    // Each result is handed over as soon as it is made: a read waiting for it must not wait
-    // for the rest of this one's files too.
-    forEachIndexInParallel(mine.size(), [&](std::size_t index) {
-        const std::size_t at = mine[index];
-        if (stopping) {
-            promises[at].set_value(ParsedItem{needed[at]->signature, nullptr,
-                                              QStringLiteral("not read: the store stopped")});
-            return;
-        }
-        try {
-            promises[at].set_value(StoreTree::parse(needed[at]->path, options.maximumFileSize,
-                                                    options.readItemFile, needed[at]->known));
-        } catch (const std::exception& error) {
-            // Whatever a file does, it is skipped with a reason and the read goes on.
-            promises[at].set_value(
-                ParsedItem{needed[at]->signature, nullptr, QString::fromUtf8(error.what())});
-        }
-    });
-    for (const std::shared_future<ParsedItem>& result : results)
-        result.wait();
+    if (!mine->files.empty())
+        startParsing(mine);
+
+    if (wait == ParseWait::forEveryFile) {
+        for (const auto& result : results)
+            result.wait();
+    } else {
+        const auto until = std::chrono::steady_clock::now() + options.slowFileWait;
+        for (const auto& result : results)
+            if (result.wait_until(until) == std::future_status::timeout)
+                break;
+    }
     // What was not read is not taken in as a problem of its files.
     if (stopping)
         return;
     std::optional<IndexEntries> index;
     {
+        // Under the lock a result either is ready, or its batch has yet to take its files in
+        // and will see that this read answered without them.
         std::lock_guard lock(mutex);
-        for (const std::size_t at : mine) {
-            const auto entry = parsesInFlight.find(needed[at]->path);
-            if (entry != parsesInFlight.end() && entry->second.signature == needed[at]->signature)
-                parsesInFlight.erase(entry);
-        }
         for (std::size_t at = 0; at < needed.size(); ++at) {
-            FileView& file = *needed[at];
-            ParsedItem parsed = results[at].get();
-            file.item = parsed.item;
-            file.malformed = parsed.problem.has_value();
-            file.windows = tree.adopt(file.key, file.signature, std::move(parsed));
+            if (results[at].wait_for(std::chrono::seconds(0)) == std::future_status::ready)
+                takeIn(*needed[at], results[at].get());
+            else
+                batches[at]->answeredWithout = true;
         }
         publishCatalog();
         index = tree.takeChangedIndex();
     }
     if (index)
         writeIndex(std::move(*index));
+}
+
+// The batch runs on the parsing threads, so that a read can stop waiting for it.
+void CalendarStore::Private::startParsing(std::shared_ptr<ParseBatch> batch) const {
+    {
+        std::lock_guard lock(batchesMutex);
+        ++batchesRunning;
+    }
+    parsingThreads().start([this, batch = std::move(batch)] {
+        parseBatch(*batch);
+        std::lock_guard lock(batchesMutex);
+        --batchesRunning;
+        batchesDone.notify_all();
+    });
+}
+
+void CalendarStore::Private::parseBatch(ParseBatch& batch) const {
+    // Each result is handed over as soon as it is made: a read waiting for it must not wait
+    // for the rest of the batch too.
+    forEachIndexInParallel(batch.files.size(), [&](std::size_t at) {
+        batch.promises[at].set_value(parseFile(batch.files[at]));
+    });
+    std::optional<IndexEntries> index;
+    {
+        std::lock_guard lock(mutex);
+        for (const FileView& file : batch.files) {
+            const auto entry = parsesInFlight.find(file.path);
+            if (entry != parsesInFlight.end() && entry->second.signature == file.signature)
+                parsesInFlight.erase(entry);
+        }
+        if (stopping || !batch.answeredWithout)
+            return;
+        for (std::size_t at = 0; at < batch.files.size(); ++at)
+            takeIn(batch.files[at], batch.results[at].get());
+        publishCatalog();
+        index = tree.takeChangedIndex();
+    }
+    if (index)
+        writeIndex(std::move(*index));
+    store->d->announceOwnChange();
+}
+
+ParsedItem CalendarStore::Private::parseFile(const FileView& file) const {
+    if (stopping)
+        return ParsedItem{file.signature, nullptr, QStringLiteral("not read: the store stopped")};
+    try {
+        return StoreTree::parse(file.path, options.maximumFileSize, options.readItemFile,
+                                file.known);
+    } catch (const std::exception& error) {
+        // Whatever a file does, it is skipped with a reason and the read goes on.
+        return ParsedItem{file.signature, nullptr, QString::fromUtf8(error.what())};
+    }
+}
+
+// Under the lock. The first to take a parsed file in gives the tree its item; the others
+// find it there.
+void CalendarStore::Private::takeIn(FileView& file, ParsedItem parsed) const {
+    file.item = parsed.item;
+    file.malformed = parsed.problem.has_value();
+    file.windows = tree.adopt(file.key, file.signature, std::move(parsed));
+    if (!file.windows)
+        if (const CachedFile* cached = tree.file(file.key); cached && cached->item == file.item)
+            file.windows = cached->windows;
+}
+
+void CalendarStore::Private::waitForBatches() const {
+    std::unique_lock lock(batchesMutex);
+    batchesDone.wait(lock, [this] { return batchesRunning == 0; });
 }
 
 // A file whose rules cannot be expanded within the budget is skipped from now on, and
@@ -699,7 +795,10 @@ void CalendarStore::stopReading() {
 }
 
 CalendarStore::~CalendarStore() {
-    // A rescan or an index write still running on a worker uses the store's state.
+    // A rescan, a parse or an index write still running on a worker uses the store's state;
+    // parses left are not worth finishing.
+    stopReading();
+    d->waitForBatches();
     d->noticeScan.waitForFinished();
     d->waitForIndexWrite();
 }
@@ -823,7 +922,7 @@ CalendarStore::events(Date from, Date to,
         return !file.known || (file.known->kind == ItemComponent::Kind::event &&
                                mayHoldWindow(file.known->bounds, from, to));
     });
-    d->parseWhereNeeded(view);
+    d->parseWhereNeeded(view, ParseWait::forSlowFilesAWhile);
 
     const EventWindowCache::Key key{from, to, floating.identifier(), view.catalogVersion};
     // The windows of each file stay alive here while their events are put in order by
@@ -997,7 +1096,7 @@ CalendarStore::incompleteReminders(std::optional<Date> dueFrom, std::optional<Da
     const TimeZone floating = d->floatingZone();
     std::vector<std::pair<std::optional<Date>, Reminder>> found;
     TreeView view = d->viewOf(EntityType::reminder, calendarIds, mayHoldReminder);
-    d->parseWhereNeeded(view);
+    d->parseWhereNeeded(view, ParseWait::forSlowFilesAWhile);
     for (const CalendarView& calendar : view.calendars)
         for (const FileView& file : calendar.files) {
             const auto& item = file.item;
@@ -1029,7 +1128,7 @@ CalendarStore::completedReminders(std::optional<Date> completedFrom,
         return {};
     std::vector<Reminder> result;
     TreeView view = d->viewOf(EntityType::reminder, calendarIds, mayHoldReminder);
-    d->parseWhereNeeded(view);
+    d->parseWhereNeeded(view, ParseWait::forSlowFilesAWhile);
     for (const CalendarView& calendar : view.calendars)
         for (const FileView& file : calendar.files) {
             const auto& item = file.item;
@@ -1151,7 +1250,7 @@ void CalendarStore::removeReminder(const Reminder& reminder) {
 
 std::vector<MalformedFile> CalendarStore::malformedFiles() const {
     TreeView view = d->viewOf(std::nullopt, std::nullopt);
-    d->parseWhereNeeded(view);
+    d->parseWhereNeeded(view, ParseWait::forEveryFile);
     std::lock_guard lock(d->mutex);
     return d->tree.knownMalformedFiles();
 }

@@ -47,6 +47,9 @@ struct CalendarStoreOptions {
     // The quiet time before a change is announced.
     std::chrono::milliseconds changeDebounce{250};
     std::int64_t maximumFileSize = 10 * 1024 * 1024;
+    // How long a read of a window waits for files still being parsed before it answers with
+    // the others; the late files are announced as a change once they are parsed.
+    std::chrono::milliseconds slowFileWait{1000};
     // The zone of floating times and all-day dates; none: the system's zone at each use.
     std::optional<TimeZone> floatingTimeZone;
     // The clock that stamps changes; none: the system clock.
@@ -72,9 +75,10 @@ struct CalendarStoreOptions {
 //
 // Reads may come from any thread. Parsed files are cached and parsed again only after they
 // change; files are parsed in parallel, and an index in the cache folder lets a read skip the
-// files whose span cannot meet its window without parsing them. The accounts, calendars and
-// defaults are answered from memory, and no lock is held while a file is parsed or expanded,
-// so the store's thread never waits for a read. Writes are serialised and atomic, and never
+// files whose span cannot meet its window without parsing them. A window read answers after
+// about a second with the files parsed by then, and announces the rest when they are read.
+// The accounts, calendars and defaults are answered from memory, and no lock is held while a
+// file is parsed or expanded, so the store's thread never waits for a read. Writes are serialised and atomic, and never
 // replace a file that another program changed since it was read. Every change, ours or
 // another program's, is announced once through `changed` on the store's thread, after a
 // short quiet interval.

@@ -7,6 +7,7 @@
 #include <condition_variable>
 #include <memory>
 #include <mutex>
+#include <utility>
 
 namespace orvo::test {
 
@@ -16,10 +17,15 @@ namespace orvo::test {
 // limit, so that a store that wrongly waits makes its test fail instead of hang.
 class GatedItemFileReader : public std::enable_shared_from_this<GatedItemFileReader> {
 public:
+    // With a name, only the files of that name are held; the others are read at once.
+    explicit GatedItemFileReader(QString heldFileName = {})
+        : heldFileName_(std::move(heldFileName)) {}
+
     platform::calendarstore::CalendarStoreOptions::ItemFileReader reader() {
         return [self = shared_from_this()](const QString& path, std::int64_t limit,
                                            platform::calendarstore::ReadFailure* failure) {
-            self->pass();
+            if (self->heldFileName_.isEmpty() || path.endsWith(u'/' + self->heldFileName_))
+                self->pass();
             return platform::calendarstore::readWholeFile(path, limit, failure);
         };
     }
@@ -59,6 +65,7 @@ private:
         --holding_;
     }
 
+    const QString heldFileName_;
     mutable std::mutex mutex_;
     std::condition_variable changed_;
     int holding_ = 0;

@@ -181,6 +181,39 @@ TEST_F(CalendarStoreChangeNotice, TwoReadsAtOnceParseAFileOnce) {
     EXPECT_EQ(second.front().title, first.front().title);
 }
 
+// A file that takes long to parse does not keep the other calendars from showing: a window
+// read answers after a while with the files parsed by then, and the late file is announced
+// as a change once it is parsed, without being parsed again.
+TEST_F(CalendarStoreChangeNotice, ASlowFileDoesNotHoldTheOtherCalendarsBack) {
+    const QString work = makeCalendar(QStringLiteral("local"), QStringLiteral("work"));
+    writeFile(work + QLatin1String("/slow.ics"), event("slow", "Slow"));
+    auto gate = std::make_shared<orvo::test::GatedItemFileReader>(QStringLiteral("slow.ics"));
+    auto gatedOptions = options();
+    gatedOptions.readItemFile = gate->reader();
+    gatedOptions.slowFileWait = 100ms;
+    auto gated = makeStore(std::move(gatedOptions));
+    int gatedNotices = 0;
+    QObject::connect(gated.get(), &CalendarStore::changed, [&] { ++gatedNotices; });
+    const auto titlesOf = [](const std::vector<Event>& events) {
+        std::vector<QString> result;
+        for (const Event& found : events)
+            result.push_back(found.title);
+        return result;
+    };
+
+    std::vector<Event> early;
+    std::thread reading([&] { early = gated->events(utc(2026, 3, 1), utc(2026, 3, 2)); });
+    reading.join();
+    EXPECT_TRUE(gate->isHolding()) << "the read answered while the slow file was being parsed";
+    EXPECT_EQ(titlesOf(early), std::vector<QString>{QStringLiteral("First")});
+
+    gate->open();
+    ASSERT_TRUE(runUntil([&] { return gatedNotices > 0; }));
+    EXPECT_EQ(titlesOf(gated->events(utc(2026, 3, 1), utc(2026, 3, 2))),
+              (std::vector<QString>{QStringLiteral("First"), QStringLiteral("Slow")}));
+    EXPECT_EQ(gate->reads(), 1);
+}
+
 // Quitting does not wait for a read of a large folder: once the store stops, a read under way
 // parses no further files and answers nothing, and later reads answer nothing at once.
 TEST_F(CalendarStoreChangeNotice, AStoppedStoreEndsTheReadUnderWay) {
