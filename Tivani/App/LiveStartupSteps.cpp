@@ -780,6 +780,7 @@ void LiveStartupSteps::openSettings(SettingsTab tab, bool present) {
         panes.kitEnvironment = aboutEnvironment_.get();
         panes.autoUpdater = updater_.get();
         panes.automaticUpdates = updater_.get();
+        panes.screen = screen_.get();
         settingsWindow_ = std::make_unique<SettingsWindowController>(
             *settings_, *kitPreferences_, std::move(actions), std::move(panes));
     }

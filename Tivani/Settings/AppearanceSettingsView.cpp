@@ -10,6 +10,8 @@
 #include "OrvoKit/Settings/OrvoToggleRow.h"
 #include "RoridoDizi/L10n.h"
 
+#include <QPointer>
+
 namespace orvo::app {
 namespace {
 
@@ -31,6 +33,7 @@ SettingsSliderRow* textSizeRow(RxSetting<double>& setting, SettingsSliderRange r
 
 AppearanceSettingsView::AppearanceSettingsView(AppearanceSettingsModel& model,
                                                kit::OrvoPreferences& kitPreferences,
+                                               platform::rx::Observable<bool> screenHasNotch,
                                                QWidget* parent)
     : kit::OrvoSettingsPage(parent), model_(model) {
     auto* look = new kit::OrvoSection;
@@ -62,17 +65,32 @@ AppearanceSettingsView::AppearanceSettingsView(AppearanceSettingsModel& model,
         L10n::text(QStringLiteral("Largura"), QStringLiteral("Width")), {10, 50, 13},
         &model_.nextEventLength, QStringLiteral("character.textbox"),
         QStringLiteral("textformat.abc")));
+    addNotchRows(nextEvent, std::move(screenHasNotch));
+    addBlock(nextEvent);
+}
+
+// Screens on Linux report no camera housing, so the rows stay hidden there; they are kept
+// for the stored settings' sake and for a screen that reports one.
+void AppearanceSettingsView::addNotchRows(kit::OrvoSection* section,
+                                          platform::rx::Observable<bool> screenHasNotch) {
     auto* detectNotch =
         new kit::OrvoToggleRow(Strings::Settings::NextEvent::detectNotch(), std::nullopt, false);
     RxSettingBindings::bind(detectNotch, model_.detectNotch);
-    nextEvent->addRow(detectNotch);
+    section->addRow(detectNotch);
+    detectNotchRow_ = detectNotch;
     notchLengthRow_ = new SettingsSliderRow(
         L10n::text(QStringLiteral("Largura com notch"), QStringLiteral("Width with a notch")),
         {0, 24, 13}, &model_.notchLength, QStringLiteral("character.textbox"),
         QStringLiteral("textformat.abc"));
     RxSettingBindings::enable(notchLengthRow_, model_.detectNotch);
-    nextEvent->addRow(notchLengthRow_);
-    addBlock(nextEvent);
+    section->addRow(notchLengthRow_);
+    QPointer<AppearanceSettingsView> self(this);
+    disposeBag_.insert(screenHasNotch.subscribe([self](bool hasNotch) {
+        if (!self)
+            return;
+        RxSettingBindings::setRowVisible(self->detectNotchRow_, hasNotch);
+        RxSettingBindings::setRowVisible(self->notchLengthRow_, hasNotch);
+    }));
 }
 
 } // namespace orvo::app

@@ -1,6 +1,7 @@
 #include "Tivani/Settings/SettingsWindowController.h"
 
 #include "Tivani/Services/AutoLaunching.h"
+#include "Tivani/Services/ScreenProviding.h"
 #include "Tivani/Settings/AboutSettingsView.h"
 #include "Tivani/Settings/AppearanceSettingsModel.h"
 #include "Tivani/Settings/AppearanceSettingsView.h"
@@ -75,7 +76,11 @@ SettingsWindowController::SettingsWindowController(SettingsViewModel& viewModel,
          }},
         {paneID(SettingsTab::appearance), Strings::Settings::Tab::appearance(),
          QStringLiteral("paintbrush"), appearanceSize,
-         [this] { return new AppearanceSettingsView(*appearance_, kitPreferences_); }},
+         [this] {
+             return new AppearanceSettingsView(*appearance_, kitPreferences_,
+                                               panes_.screen ? panes_.screen->hasNotchObservable()
+                                                             : platform::rx::just(false));
+         }},
     };
     if (panes_.calendarList) {
         // The page's rows keep their size whatever the text scaling.

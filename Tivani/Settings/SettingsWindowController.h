@@ -29,6 +29,7 @@ class AutomaticUpdateChecking;
 class CalendarListViewModel;
 class CalendarsSettingsModel;
 class ClipboardProviding;
+class ScreenProviding;
 class SettingsViewModel;
 
 // The panes beyond general and appearance, each present only when what it needs is given.
@@ -45,6 +46,8 @@ struct SettingsWindowPanes {
     AutoUpdating* autoUpdater = nullptr;
     AutomaticUpdateChecking* automaticUpdates = nullptr;
     QString upstreamAuthor;
+    // Whether the screen has a camera housing; none: it has not.
+    const ScreenProviding* screen = nullptr;
 };
 
 // The settings window: its panes as toolbar tabs, opening on the pane used last. An ordinary

@@ -17,6 +17,7 @@
 #include "OrvoKit/Settings/OrvoToggle.h"
 #include "OrvoKit/Settings/OrvoToggleRow.h"
 #include "platform/calendarstore/CalendarStore.h"
+#include "platform/rx/BehaviorRelay.h"
 
 #include <QApplication>
 #include <QFile>
@@ -315,10 +316,12 @@ TEST_F(GeneralPageTest, AChosenFolderIsStoredAndSaysWhenItApplies) {
 struct AppearancePageTest : SettingsWindowTest {
     std::unique_ptr<AppearanceSettingsModel> appearance;
     std::unique_ptr<AppearanceSettingsView> page;
+    orvo::platform::rx::BehaviorRelay<bool> screenHasNotch{true};
 
     void build() {
         appearance = std::make_unique<AppearanceSettingsModel>(model());
-        page = std::make_unique<AppearanceSettingsView>(*appearance, kitPreferences);
+        page = std::make_unique<AppearanceSettingsView>(*appearance, kitPreferences,
+                                                        screenHasNotch.asObservable());
         page->resize(520, 620);
         page->show();
     }
@@ -361,6 +364,18 @@ TEST_F(AppearancePageTest, TheNotchWidthWorksOnlyWithTheNotchSwitchOn) {
     EXPECT_TRUE(page->notchLengthRow()->isEnabled());
     // The title looked the same either way in the light look.
     EXPECT_NE(title->palette().color(QPalette::Active, QPalette::WindowText), greyed);
+}
+
+// The width beside a camera housing is offered only while a screen has one: never on a
+// screen that reports none, as Linux screens do.
+TEST_F(AppearancePageTest, TheNotchRowsShowOnlyWhileAScreenHasANotch) {
+    screenHasNotch.accept(false);
+    build();
+    EXPECT_FALSE(page->detectNotchRow()->isVisible());
+    EXPECT_FALSE(page->notchLengthRow()->isVisible());
+    screenHasNotch.accept(true);
+    EXPECT_TRUE(page->detectNotchRow()->isVisible());
+    EXPECT_TRUE(page->notchLengthRow()->isVisible());
 }
 
 } // namespace
