@@ -1,6 +1,7 @@
 #include "RoridoDizi/EventKit/EventKitSource.h"
 
 #include "platform/async/RunOnWorkerThread.h"
+#include "platform/calendarstore/CalendarStoreError.h"
 #include "platform/foundation/Error.h"
 
 #include <QLoggingCategory>
@@ -10,6 +11,7 @@ namespace orvo::core {
 using platform::Date;
 using platform::runOnWorkerThread;
 using platform::calendarstore::CalendarStore;
+using platform::calendarstore::CalendarStoreError;
 using platform::calendarstore::EntityType;
 
 namespace {
@@ -27,6 +29,8 @@ storeStatus(const std::shared_ptr<CalendarStore>& store) {
 QCoro::Task<void> askForAccess(std::shared_ptr<CalendarStore> store, EntityType type) {
     try {
         co_await store->requestAccess(type);
+    } catch (const CalendarStoreError& error) {
+        qCWarning(sourceLog) << "the access request failed:" << error.logMessage();
     } catch (const Error& error) {
         qCWarning(sourceLog) << "the access request failed:" << error.message();
     }

@@ -28,7 +28,7 @@ bool LocalAccountProvisioning::ensureEventCalendar(platform::calendarstore::Cale
         store.createLocalAccount(account);
         return true;
     } catch (const platform::calendarstore::CalendarStoreError& error) {
-        qCWarning(provisioningLog) << "cannot add a local calendar:" << error.message();
+        qCWarning(provisioningLog) << "cannot add a local calendar:" << error.logMessage();
         return false;
     }
 }

@@ -772,7 +772,7 @@ CalendarStore::CalendarStore(Options options, QObject* parent)
     try {
         makeDirectory(d->tree.root());
     } catch (const CalendarStoreError& error) {
-        qCWarning(storeLog) << "cannot create the calendar folder:" << error.message();
+        qCWarning(storeLog) << "cannot create the calendar folder:" << error.logMessage();
     }
     std::optional<IndexEntries> index;
     {

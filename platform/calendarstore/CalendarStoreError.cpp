@@ -55,11 +55,14 @@ QString messageFor(CalendarStoreError::Kind kind, const QString& detail, bool po
 } // namespace
 
 CalendarStoreError::CalendarStoreError(Kind kind, const QString& detail)
-    : Error(messageFor(kind, detail, isPortuguese())), kind_(kind), detail_(detail) {}
+    : CalendarStoreError(kind, detail, detail) {}
 
 CalendarStoreError::CalendarStoreError(Kind kind, const QString& portugueseDetail,
                                        const QString& englishDetail)
-    : CalendarStoreError(kind, isPortuguese() ? portugueseDetail : englishDetail) {}
+    : Error(isPortuguese() ? messageFor(kind, portugueseDetail, true)
+                           : messageFor(kind, englishDetail, false)),
+      kind_(kind), detail_(isPortuguese() ? portugueseDetail : englishDetail),
+      englishMessage_(messageFor(kind, englishDetail, false)) {}
 
 QString CalendarStoreError::localized(const QString& portuguese, const QString& english) {
     return isPortuguese() ? portuguese : english;

@@ -32,10 +32,13 @@ public:
     static QString localized(const QString& portuguese, const QString& english);
 
     const QString& detail() const { return detail_; }
+    // What the logs say: logs are read in English, whatever the user's language.
+    const QString& logMessage() const { return englishMessage_; }
 
 private:
     Kind kind_;
     QString detail_;
+    QString englishMessage_;
 };
 
 } // namespace orvo::platform::calendarstore
