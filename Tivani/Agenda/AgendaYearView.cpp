@@ -347,10 +347,12 @@ void AgendaYearView::paintMonth(QPainter& painter, int month) {
     const QRect days = daysArea(month);
     const int headerTop = name.bottom() + 1 + 4;
     const double share = days.width() / 7.0;
+    // Marks over capitals (Ú, Č) rise above the font's ascent at this size: the text is not
+    // clipped to its line.
     for (int i = 0; i < weekdays_.size(); ++i)
         painter.drawText(
             QRectF(days.left() + i * share, headerTop, share, QFontMetrics(weekdayFont).height()),
-            Qt::AlignCenter, weekdays_[i]);
+            Qt::AlignCenter | Qt::TextDontClip, weekdays_[i]);
     // The grid lists the month's days in order, so counting them gives each day's number.
     int dayOfMonth = 0;
     const Date today = calendar.startOfDay(model_.now());

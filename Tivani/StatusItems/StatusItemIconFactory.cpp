@@ -4,6 +4,7 @@
 
 #include "platform/foundation/DateFormatter.h"
 
+#include <QFontMetricsF>
 #include <QLocale>
 #include <QPainter>
 #include <QPainterPath>
@@ -101,11 +102,27 @@ QString weekdayAbbreviation(const core::DateProviding& dateProvider) {
     return text;
 }
 
+// The weekday stands on the baseline plain capitals take at the top of the icon. A weekday
+// whose marks rise above the icon's top (the caron of the Czech "ČT") is drawn smaller on
+// that same baseline, so its marks show whole.
+void drawWeekday(QPainter& painter, const QRectF& rect, const QString& text, double fontSize) {
+    constexpr double topRoom = 0.25;
+    QFont font = StatusItemCanvas::systemFont(fontSize, QFont::DemiBold);
+    const double baseline = rect.top() + QFontMetricsF(font, painter.device()).ascent();
+    const double rise = -QFontMetricsF(font, painter.device()).tightBoundingRect(text).top();
+    if (rise > baseline - topRoom)
+        font = StatusItemCanvas::systemFont(fontSize * (baseline - topRoom) / rise, QFont::DemiBold);
+    painter.setFont(font);
+    painter.setPen(maskColor);
+    const double width = QFontMetricsF(font, painter.device()).horizontalAdvance(text);
+    painter.drawText(QPointF(rect.center().x() - width / 2, baseline), text);
+}
+
 void drawDayOfWeekAndDate(QPainter& painter, const QRectF& base, double insetX,
                           const core::DateProviding& dateProvider) {
     const double fontSize = roundedToHalfPoint(base.height() * 0.6);
     const QRectF weekdayRect = base.translated(insetX, 0).adjusted(-insetX, -1, insetX, 1);
-    drawText(painter, weekdayRect, weekdayAbbreviation(dateProvider), fontSize, QFont::DemiBold);
+    drawWeekday(painter, weekdayRect, weekdayAbbreviation(dateProvider), fontSize);
     const QRectF dayRect = base.translated(insetX, base.height() * 0.5 + 1).adjusted(0, -2, 0, 2);
     drawText(painter, dayRect, formatted(QStringLiteral("d"), dateProvider), fontSize, QFont::Bold);
 }

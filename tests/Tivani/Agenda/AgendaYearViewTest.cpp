@@ -5,6 +5,7 @@
 #include "Tivani/Agenda/AgendaYearView.h"
 
 #include <QApplication>
+#include <QDir>
 #include <QMouseEvent>
 #include <QScrollBar>
 #include <QTextDocument>
@@ -157,6 +158,31 @@ TEST(AgendaYearView, ANewFirstWeekdayMovesTheDaysToTheirNewColumns) {
     const int sundayFirst = view.dayRect(sunday).left();
     EXPECT_LT(sundayFirst, mondayFirst);
     EXPECT_EQ(view.dayAt(view.dayRect(sunday).center()), sunday);
+}
+
+// The Czech weekday letters keep their marks: Thursday's "Č" rises above Friday's "P".
+TEST(AgendaYearView, TheWeekdayLettersKeepTheirMarks) {
+    YearFixture f;
+    f.dates->setCalendar(orvo::test::agendaCalendar("cs_CZ", "Europe/Prague", 2));
+    auto& view = f.view();
+    const QImage shot = view.viewport()->grab().toImage();
+    QDir().mkpath(QStringLiteral(ORVO_AGENDA_TEST_OUTPUT_DIR));
+    shot.save(QStringLiteral(ORVO_AGENDA_TEST_OUTPUT_DIR "/year-cs_CZ.png"));
+    // March 2026: Monday the 2nd heads the first column, Thursday the 5th the fourth.
+    const QRect thursday = view.dayRect(f.at(2026, 3, 5));
+    const QRect friday = view.dayRect(f.at(2026, 3, 6));
+    const int headerBottom = view.dayRect(f.at(2026, 3, 2)).top();
+    const int headerTop = view.monthNameRect(2).bottom();
+    const auto inkTop = [&](const QRect& column) {
+        const double ratio = shot.devicePixelRatio();
+        const QColor background = shot.pixelColor(QPoint(column.left(), headerTop) * ratio);
+        for (int y = static_cast<int>(headerTop * ratio); y < headerBottom * ratio; ++y)
+            for (int x = static_cast<int>(column.left() * ratio); x < column.right() * ratio; ++x)
+                if (shot.pixelColor(x, y) != background)
+                    return y;
+        return static_cast<int>(headerBottom * ratio);
+    };
+    EXPECT_LT(inkTop(thursday) + 1, inkTop(friday)) << "the caron of Č";
 }
 
 TEST(AgendaYearView, MonthNamesAndDaysAreReadAsTheirTooltipsAndPressedAsClicks) {

@@ -79,4 +79,30 @@ TEST(StatusItemIconFactory, DateStyleIsFramedWithFilledHeaderAndTheDay) {
     EXPECT_GT(drawnInside, 20) << "the day number is drawn inside the frame";
 }
 
+// A letter's marks above the capitals are drawn: the Czech Thursday is "ČT", and the caron of
+// its Č stands above the T's top (it was cut off at the top of the icon).
+TEST(StatusItemIconFactory, TheWeekdayKeepsTheMarksAboveItsCapitals) {
+    orvo::test::FixedDateProvider dates(
+        orvo::platform::Calendar(orvo::platform::Calendar::Identifier::gregorian,
+                                 orvo::platform::Locale(QStringLiteral("cs_CZ")),
+                                 orvo::platform::TimeZone::utc()),
+        january15);
+    const QImage mask =
+        StatusItemIconFactory::icon(14.5, StatusItemIconStyle::dayOfWeek, 1.2, dates, 8.0);
+    mask.save(orvo::test::statusItemsOutputDirectory().filePath(
+        QStringLiteral("weekday-cs_CZ.png")));
+    const int middle = mask.width() / 2;
+    const auto topOf = [&](int fromX, int toX) {
+        for (int y = 0; y < mask.height() / 2; ++y)
+            for (int x = fromX; x < toX; ++x)
+                if (qAlpha(mask.pixel(x, y)) > 128)
+                    return y;
+        return mask.height();
+    };
+    const int caronTop = topOf(0, middle);
+    const int capitalTop = topOf(middle, mask.width());
+    EXPECT_GT(caronTop, 0) << "the caron touches the icon's edge, cut";
+    EXPECT_LT(caronTop + 8, capitalTop) << "no mark stands above the C";
+}
+
 } // namespace
