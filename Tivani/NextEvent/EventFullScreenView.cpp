@@ -1,5 +1,7 @@
 #include "Tivani/NextEvent/EventFullScreenView.h"
 
+#include "Tivani/NextEvent/EventFullScreenTitle.h"
+
 #include "Tivani/Controls/Icons.h"
 #include "Tivani/Strings/Strings.h"
 
@@ -111,13 +113,11 @@ QWidget* EventFullScreenView::makeContent() {
     auto* titleRow = new QHBoxLayout;
     titleRow->setSpacing(16);
     titleRow->addWidget(new Capsule(toColor(viewModel_->barColor())));
-    auto* title = whiteText(viewModel_->title(), 40, QFont::Medium);
-    title->setWordWrap(true);
-    // At most two lines, and never squeezed below them.
-    const int twoLines = title->fontMetrics().lineSpacing() * 2 + 4;
-    title->setMaximumHeight(twoLines);
-    title->setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Minimum);
-    titleRow->addWidget(title, 1);
+    QFont titleFont = content->font();
+    titleFont.setPointSizeF(40);
+    titleFont.setWeight(QFont::Medium);
+    title_ = new EventFullScreenTitle(viewModel_->title(), titleFont);
+    titleRow->addWidget(title_, 1);
     column->addLayout(titleRow);
     column->addWidget(whiteText(viewModel_->duration(), 24, QFont::Normal));
     column->addSpacing(64);

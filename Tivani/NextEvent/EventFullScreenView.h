@@ -17,6 +17,8 @@ namespace orvo::app {
 // The alert's content: a dark backdrop as see-through as the chosen level, the colour capsule
 // and title, the time range, Join (or the link's host, or OK) and Skip, a close button in the
 // top-leading corner and a gear in the bottom-trailing one that sets the backdrop's level.
+class EventFullScreenTitle;
+
 class EventFullScreenView final : public QWidget {
     Q_OBJECT
 
@@ -30,6 +32,7 @@ public:
 
     // For tests: the buttons a person would press.
     QPushButton* primaryButton() const { return primary_; }
+    EventFullScreenTitle* title() const { return title_; }
     QPushButton* skipButton() const { return skip_; }
     QToolButton* closeButton() const { return close_; }
     QSlider* transparencySlider() const { return slider_; }
@@ -45,6 +48,7 @@ private:
     QToolButton* makeGearButton();
 
     std::shared_ptr<EventFullScreenViewModel> viewModel_;
+    EventFullScreenTitle* title_ = nullptr;
     QPushButton* primary_ = nullptr;
     QPushButton* skip_ = nullptr;
     QToolButton* close_ = nullptr;

@@ -1,6 +1,7 @@
 # The next-event and next-reminder items and the full-screen alert.
 target_sources(Tivani PRIVATE
     NextEvent/EventFullScreenPresenter.cpp
+    NextEvent/EventFullScreenTitle.cpp
     NextEvent/EventFullScreenView.cpp
     NextEvent/EventFullScreenViewModel.cpp
     NextEvent/EventFullScreenWindow.cpp

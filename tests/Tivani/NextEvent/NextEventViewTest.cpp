@@ -1,5 +1,6 @@
 // The countdown item's face and the full-screen alert, offscreen: how they react to their
 // models, and pictures of them on a light and a dark panel.
+#include "Tivani/NextEvent/EventFullScreenTitle.h"
 #include "Tivani/NextEvent/EventFullScreenView.h"
 #include "Tivani/NextEvent/EventFullScreenWindow.h"
 #include "Tivani/NextEvent/NextEventView.h"
@@ -192,6 +193,36 @@ TEST_F(AlertViewTest, ButtonsStayDisabledForTheFirstSecondAndAHalf) {
     EXPECT_TRUE(view.closeButton()->isEnabled());
     view.primaryButton()->click();
     EXPECT_EQ(workspace.opened.size(), 1u);
+}
+
+// A title longer than two lines is cut at the end of its second line with an ellipsis, and
+// the lines shown fit the height the title takes (it was cut through its middle, centred).
+TEST_F(AlertViewTest, ALongTitleShowsTwoWholeLinesEndingInAnEllipsis) {
+    const QString longTitle =
+        QStringLiteral("Quarterly planning with the product team, the design team and everyone "
+                       "who asked to join from the regional offices");
+    for (const QString& title : {QStringLiteral("Planning"), longTitle}) {
+        EventModel event = meeting(QStringLiteral("a"), 0, 45);
+        event.title = title;
+        EventFullScreenView view(EventFullScreenViewModel::make(event, dates, false, preferences,
+                                                                workspace, scheduler, [] {}));
+        view.resize(1024, 700);
+        view.show();
+        QApplication::processEvents();
+        const QStringList lines = view.title()->shownLines();
+        const QFontMetricsF metrics(view.title()->font());
+        EXPECT_GE(view.title()->height() + 1, static_cast<double>(lines.size()) * metrics.lineSpacing())
+            << "every shown line fits";
+        if (title == longTitle) {
+            ASSERT_EQ(lines.size(), 2);
+            EXPECT_TRUE(lines.last().endsWith(QChar(0x2026))) << lines.last().toStdString();
+            EXPECT_EQ(view.title()->toolTip(), longTitle);
+        } else {
+            EXPECT_EQ(lines, QStringList{title});
+            EXPECT_TRUE(view.title()->toolTip().isEmpty());
+        }
+        EXPECT_EQ(view.title()->accessibleName(), title);
+    }
 }
 
 TEST_F(AlertViewTest, PresentingAnswersAModalDialogWithCancel) {
