@@ -3,8 +3,12 @@
 #include "OrvoKit/Settings/OrvoButtonStyle.h"
 #include "OrvoKit/Settings/OrvoSettingsMetrics.h"
 
+#include <QCoreApplication>
+#include <QEvent>
 #include <QHBoxLayout>
 #include <QVBoxLayout>
+
+#include <vector>
 
 namespace orvo::kit {
 
@@ -36,6 +40,24 @@ OrvoSettingsPage::OrvoSettingsPage(QWidget* parent)
 void OrvoSettingsPage::addBlock(QWidget* block) {
     columnLayout_->insertWidget(columnLayout_->count() - 1, block);
     OrvoButtonStyle::applyTo(block);
+}
+
+void OrvoSettingsPage::scrollToShow(QWidget* widget, int margin) {
+    std::vector<QWidget*> between;
+    for (QWidget* above = widget->parentWidget(); above && above != viewport();
+         above = above->parentWidget())
+        between.push_back(above);
+    const auto layOut = [&between] {
+        for (auto outer = between.rbegin(); outer != between.rend(); ++outer)
+            if (QLayout* layout = (*outer)->layout())
+                layout->activate();
+    };
+    layOut();
+    // The page's content takes its new height, and with it the scrolling range.
+    QEvent request(QEvent::LayoutRequest);
+    QCoreApplication::sendEvent(this, &request);
+    layOut();
+    ensureWidgetVisible(widget, 0, margin);
 }
 
 void OrvoSettingsPage::showEvent(QShowEvent* event) {

@@ -15,6 +15,10 @@ public:
 
     void addBlock(QWidget* block);
     QWidget* column() const { return column_; }
+    // Scrolls the widget into sight with `margin` around it. What lies between the page and
+    // the widget is laid out first: a widget just shown has its place only once its layouts
+    // have run, which would otherwise happen after this scroll.
+    void scrollToShow(QWidget* widget, int margin = 16);
 
 protected:
     void showEvent(QShowEvent* event) override;

@@ -421,6 +421,7 @@ QWidget* AccountsSettingsView::makeInviteSection() {
 
 void AccountsSettingsView::showState() {
     const bool working = model_.isWorking();
+    const bool startedWorking = working && !progress_->isVisibleTo(this);
     progress_->setVisible(working);
     cancel_->setVisible(working);
     body_->setEnabled(!working);
@@ -440,9 +441,12 @@ void AccountsSettingsView::showState() {
     message_->setPalette(colors);
     fallback_->setVisible(model_.showsOutlookFallback());
     messageSection_->setVisible(message.has_value() || model_.showsOutlookFallback());
-    // The line may land below the fold, far from the button that caused it.
+    // The progress and Cancel sit at the top and the line may land below the fold, far from
+    // the button that caused either.
+    if (startedWorking)
+        scrollToShow(cancel_);
     if (message && message != shownMessage_)
-        ensureWidgetVisible(message_, 0, 16);
+        scrollToShow(message_);
     shownMessage_ = message;
 }
 

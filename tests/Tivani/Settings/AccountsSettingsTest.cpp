@@ -312,6 +312,34 @@ TEST_F(AccountsPage, WhileTheBrowserIsOutOnlyCancelWorks) {
     EXPECT_FALSE(model->account());
 }
 
+// On a page scrolled down to the sign-in button, the progress and Cancel (at the top) come
+// into sight when the sign-in starts, and its error when it fails.
+TEST_F(AccountsPage, WhatASignInShowsComesIntoSight) {
+    auth.failure = std::make_exception_ptr(MicrosoftAuthError::server("down"));
+    auto model = make();
+    auto view = page(*model);
+    view->resize(520, 260);
+    view->show();
+    settle();
+    const auto inSight = [&view](QWidget* widget) {
+        const QRect place(widget->mapTo(view->viewport(), QPoint(0, 0)), widget->size());
+        return view->viewport()->rect().contains(place);
+    };
+    view->clientIdField()->setText(QStringLiteral("11111111-2222-3333-4444-555555555555"));
+    Q_EMIT view->clientIdField()->textEdited(view->clientIdField()->text());
+    view->ensureWidgetVisible(view->signInButton());
+    settle();
+    ASSERT_FALSE(inSight(view->cancelButton())) << "the page is scrolled down";
+
+    view->signInButton()->click();
+    EXPECT_TRUE(inSight(view->cancelButton()));
+    view->ensureWidgetVisible(view->signInButton());
+    auth.browser->open();
+    settle();
+    ASSERT_FALSE(view->messageLabel()->isHidden());
+    EXPECT_TRUE(inSight(view->messageLabel()));
+}
+
 TEST_F(AccountsPage, TheSignInButtonWaitsForAClientId) {
     auto model = make();
     auto view = page(*model);
