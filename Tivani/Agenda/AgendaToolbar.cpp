@@ -28,6 +28,7 @@ QToolButton* symbolButton(const QString& symbol, const QString& name, const QCol
     button->setAccessibleName(name);
     button->setToolTip(name);
     button->setAutoRaise(false);
+    button->setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
     return button;
 }
 
@@ -74,6 +75,7 @@ QWidget* AgendaToolbar::makeMainRow() {
     today_ = new QToolButton;
     today_->setText(L10n::text(QStringLiteral("Hoje"), QStringLiteral("Today")));
     today_->setToolTip(QStringLiteral("Ctrl+T"));
+    today_->setSizePolicy(QSizePolicy::Minimum, QSizePolicy::Fixed);
     next_ = symbolButton(QStringLiteral("chevron.forward"),
                          L10n::text(QStringLiteral("Próximo"), QStringLiteral("Next")), text);
     navigation->addWidget(previous_);
@@ -88,9 +90,8 @@ QWidget* AgendaToolbar::makeMainRow() {
     search_->setAccessibleName(search_->placeholderText());
     search_->setClearButtonEnabled(true);
     search_->setMaxLength(searchCap);
-    search_->setMinimumWidth(90);
-    search_->setMaximumWidth(160);
-    search_->setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Fixed);
+    // One width, focused or not, with text or without: the buttons beside it never move.
+    search_->setFixedWidth(searchWidth);
     layout->addWidget(search_);
 
     const QString newEvent = L10n::text(QStringLiteral("Novo evento"), QStringLiteral("New event"));
@@ -123,6 +124,8 @@ QWidget* AgendaToolbar::makeModePicker() {
         button->setCheckable(true);
         button->setProperty("mode", rawValue(mode));
         button->setToolTip(modeTooltip());
+        // The title gives way first: a mode's name is never cut.
+        button->setSizePolicy(QSizePolicy::Minimum, QSizePolicy::Fixed);
         modes_->addButton(button, static_cast<int>(mode));
         modeButtons_[mode] = button;
         layout->addWidget(button);

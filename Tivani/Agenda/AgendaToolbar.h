@@ -25,6 +25,7 @@ class AgendaToolbar final : public QWidget {
     Q_OBJECT
 public:
     static constexpr int searchCap = 256;
+    static constexpr int searchWidth = 130;
 
     explicit AgendaToolbar(AgendaViewModel& model, QWidget* parent = nullptr);
 

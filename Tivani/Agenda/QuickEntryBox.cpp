@@ -43,6 +43,15 @@ QuickEntryBox::QuickEntryBox(QWidget* parent) : QWidget(parent) {
     field_->installEventFilter(this);
     create_ = new QPushButton(core::L10n::text(QStringLiteral("Criar"), QStringLiteral("Create")));
     create_->setDefault(true);
+    // The action of the box, in the accent as the new-event button is.
+    create_->setStyleSheet(
+        QStringLiteral("QPushButton { background: %1; color: white; border: none;"
+                       " border-radius: 5px; padding: 3px 12px; }")
+            .arg(orvoBlue().name()));
+    // Its place is kept while it is hidden, so its arrival moves nothing.
+    QSizePolicy keepsPlace = create_->sizePolicy();
+    keepsPlace.setRetainSizeWhenHidden(true);
+    create_->setSizePolicy(keepsPlace);
     create_->setVisible(false);
     connect(field_, &QLineEdit::textChanged, this,
             [this](const QString& text) { create_->setVisible(!text.isEmpty()); });

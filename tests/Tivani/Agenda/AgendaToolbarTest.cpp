@@ -2,6 +2,7 @@
 #include "tests/support/TestEnvironment.h"
 
 #include "Tivani/Agenda/AgendaToolbar.h"
+#include "Tivani/Agenda/AgendaWindow.h"
 #include "Tivani/Agenda/BusyIndicator.h"
 #include "Tivani/Agenda/QuickEntryBox.h"
 #include "Tivani/Agenda/ShrinkingTitle.h"
@@ -72,8 +73,7 @@ TEST(AgendaToolbar, FieldsAreCappedAndThePlaceholderAddressIsAtExampleCom) {
     EXPECT_EQ(f.toolbar().quickEntry()->field()->maxLength(), 4096);
     EXPECT_EQ(f.toolbar().searchField()->maxLength(), 256);
     EXPECT_TRUE(f.toolbar().quickEntry()->field()->placeholderText().contains(QStringLiteral("@example.com\"")));
-    EXPECT_EQ(f.toolbar().searchField()->minimumWidth(), 90);
-    EXPECT_EQ(f.toolbar().searchField()->maximumWidth(), 160);
+    EXPECT_EQ(f.toolbar().searchField()->width(), AgendaToolbar::searchWidth);
 }
 
 TEST(AgendaToolbar, TheQuickEntryBorderShowsTheKeyboardFocus) {
@@ -134,6 +134,41 @@ TEST(AgendaToolbar, TheWheelTurnsOnlyWhileAVisibleLoadRuns) {
     EXPECT_TRUE(f.toolbar().busyIndicator()->isVisible());
     f.service->heldEvents.back()();
     EXPECT_FALSE(f.toolbar().busyIndicator()->isVisible());
+}
+
+// At the window's smallest width the mode names stay whole and the title is shown (shrunk if
+// need be), in every mode; typing a first letter or focusing the search moves nothing.
+TEST(AgendaToolbar, AtTheSmallestWidthNothingIsCutAndNothingMoves) {
+    ToolbarFixture f;
+    f.window.resize(orvo::app::AgendaWindow::minimumFrameSize.width(), 120);
+    f.showWindow();
+    for (const AgendaMode mode : orvo::app::allAgendaModes) {
+        f.model().setMode(mode);
+        QApplication::processEvents();
+        for (auto* button : f.window.findChildren<QPushButton*>()) {
+            if (button->property("mode").isValid()) {
+                EXPECT_GE(button->width(), button->sizeHint().width())
+                    << button->text().toStdString();
+            }
+        }
+        // A day's long title may lose its end at this width, never most of itself.
+        const ShrinkingTitle* title = f.toolbar().title();
+        if (mode == AgendaMode::day)
+            EXPECT_GE(title->shownText().size(), title->text().size() * 2 / 3)
+                << title->shownText().toStdString();
+        else
+            EXPECT_EQ(title->shownText(), title->text()) << title->text().toStdString();
+    }
+    QWidget* quickEntry = f.toolbar().quickEntry();
+    QLineEdit* search = f.toolbar().searchField();
+    const QRect searchBefore = search->geometry();
+    const QRect entryBefore = quickEntry->geometry();
+    f.toolbar().quickEntry()->field()->setText(QStringLiteral("L"));
+    search->setFocus();
+    search->setText(QStringLiteral("planning"));
+    QApplication::processEvents();
+    EXPECT_EQ(search->geometry(), searchBefore);
+    EXPECT_EQ(quickEntry->geometry(), entryBefore);
 }
 
 TEST(ShrinkingTitle, ShrinksToSevenTenthsBeforeCuttingTheEnd) {
