@@ -276,6 +276,17 @@ void AgendaMonthView::mouseReleaseEvent(QMouseEvent* event) {
 void AgendaMonthView::mouseDoubleClickEvent(QMouseEvent* event) {
     if (event->button() != Qt::LeftButton || !pressDay_)
         return;
+    // On an event, as in the time grid, the double click opens it in the editor.
+    if (pressCell_) {
+        const std::size_t index = *pressCell_;
+        for (std::size_t k = 0; k < capacity(index).chips; ++k)
+            if (chipRect(index, k).contains(event->position())) {
+                pressCell_.reset();
+                details_.close();
+                model_.openEditor(*events_[index][k]);
+                return;
+            }
+    }
     const platform::Date day = *pressDay_;
     // The release that follows must not move the anchor to what now lies under the pointer.
     pressCell_.reset();

@@ -310,14 +310,16 @@ void TimeGridBody::updateScrollRange() {
 
 int TimeGridBody::scrollTarget() const {
     const auto& calendar = model_.calendar();
+    double minutes = 7 * 60;
     for (std::size_t i = 0; i < days_.size(); ++i) {
         if (calendar.isDateInSameDay(days_[i], model_.now())) {
             const auto hour = core::timegrid::minutesBetween(days_[i], model_.now()) / 60;
-            return static_cast<int>(
-                yOf(static_cast<double>(std::max<std::int64_t>(0, hour - 2) * 60)));
+            minutes = static_cast<double>(std::max<std::int64_t>(0, hour - 2) * 60);
+            break;
         }
     }
-    return static_cast<int>(yOf(7 * 60));
+    // The hour's label is centred on its line: the top keeps room for its upper half.
+    return std::max(0, static_cast<int>(yOf(minutes)) - hourLabelHalfHeight - 2);
 }
 
 void TimeGridBody::scrollToWorkday() {
@@ -408,8 +410,11 @@ void TimeGridBody::paintEvent(QPaintEvent* event) {
     painter.setFont(pixelFont(font(), 10, QFont::Normal));
     painter.setPen(withAlpha(palette().color(QPalette::WindowText), 0.55));
     for (const auto& [y, text] : labels_)
-        painter.drawText(QRectF(0, y - 6, gutter - 8, 12), Qt::AlignRight | Qt::AlignVCenter, text);
+        painter.drawText(QRectF(0, y - hourLabelHalfHeight, gutter - 8, 2 * hourLabelHalfHeight),
+                         Qt::AlignRight | Qt::AlignVCenter, text);
 
+    // Under the blocks, so an event's title is never covered by the new clock time.
+    paintClockJumpLabels(painter);
     painter.setRenderHint(QPainter::Antialiasing);
     std::vector<const Block*> shown;
     for (std::size_t i = 0; i < blocks_.size(); ++i) {
@@ -421,7 +426,7 @@ void TimeGridBody::paintEvent(QPaintEvent* event) {
     paintBlocks(painter, shown);
     // Above the blocks: an event across the jump shows where its hours were skipped or
     // repeated.
-    paintClockJumps(painter);
+    paintClockJumpLines(painter);
     if (const auto preview = dragPreview()) {
         // Lifted above every column by a soft shadow.
         QPainterPath shadow;
@@ -449,30 +454,43 @@ void TimeGridBody::paintEvent(QPaintEvent* event) {
     QAbstractScrollArea::paintEvent(event);
 }
 
-void TimeGridBody::paintClockJumps(QPainter& painter) const {
+void TimeGridBody::paintClockJumpLines(QPainter& painter) const {
     const double width = columnWidth();
-    const QColor colour = withAlpha(palette().color(QPalette::WindowText), 0.55);
-    QPen dashed(colour, 1, Qt::CustomDashLine, Qt::FlatCap);
+    QPen dashed(jumpColour(), 1, Qt::CustomDashLine, Qt::FlatCap);
     dashed.setDashPattern({4, 3});
-    const QFont labelFont = pixelFont(font(), 9, QFont::Medium);
-    const QFontMetricsF metrics(labelFont);
+    painter.setPen(dashed);
     for (std::size_t column = 0; column < jumps_.size(); ++column) {
         if (!jumps_[column])
             continue;
         const double left = gutter + static_cast<double>(column) * width;
         const double y = std::floor(jumps_[column]->y) + 0.5;
-        painter.setPen(dashed);
         painter.drawLine(QPointF(left + 1, y), QPointF(left + width, y));
-        // The new clock time just below the line at the column's end, where block titles
-        // seldom reach, on an opaque patch so nothing under it crosses the digits.
+    }
+}
+
+// The new clock time just below the line at the column's end, on an opaque patch so the
+// hour lines do not cross its digits.
+void TimeGridBody::paintClockJumpLabels(QPainter& painter) const {
+    const double width = columnWidth();
+    const QFont labelFont = pixelFont(font(), 9, QFont::Medium);
+    const QFontMetricsF metrics(labelFont);
+    painter.setFont(labelFont);
+    for (std::size_t column = 0; column < jumps_.size(); ++column) {
+        if (!jumps_[column])
+            continue;
+        const double left = gutter + static_cast<double>(column) * width;
+        const double y = std::floor(jumps_[column]->y) + 0.5;
         const QString& label = jumps_[column]->label;
         const double labelWidth = metrics.horizontalAdvance(label) + 4;
         const QRectF patch(left + width - labelWidth - 3, y + 1, labelWidth, metrics.height());
         painter.fillRect(patch, palette().color(QPalette::Base));
-        painter.setPen(colour);
-        painter.setFont(labelFont);
+        painter.setPen(jumpColour());
         painter.drawText(patch, Qt::AlignCenter, label);
     }
+}
+
+QColor TimeGridBody::jumpColour() const {
+    return withAlpha(palette().color(QPalette::WindowText), 0.55);
 }
 
 TimeGridBody::Texts TimeGridBody::textsOf(const Block& block, const QFont& title,

@@ -34,6 +34,7 @@ class TimeGridBody final : public QAbstractScrollArea, public kit::PaintedItemSo
 public:
     static constexpr double hourHeight = 52;
     static constexpr int gutter = 56;
+    static constexpr int hourLabelHalfHeight = 6;
     static constexpr int dragThreshold = 3;
     static constexpr int resizeStrip = 6;
 
@@ -116,7 +117,9 @@ private:
     void layoutBlocks();
     void makeLabels();
     void findClockJumps();
-    void paintClockJumps(QPainter& painter) const;
+    void paintClockJumpLines(QPainter& painter) const;
+    void paintClockJumpLabels(QPainter& painter) const;
+    QColor jumpColour() const;
     void updateScrollRange();
     void scrollToWorkday();
     // The wrapped title and detail lines of a block, made on its first paint after a layout.

@@ -121,6 +121,21 @@ TEST(AgendaMonthView, AClickOnADayOfTheNextMonthMovesTheGridAndADoubleClickKeeps
     EXPECT_NE(view.days()[f.cellOf(april2)], view.days()[*view.cellAt(point)]);
 }
 
+// A double click on an event opens it in the editor, as in the time grid; it made a new
+// event on that day.
+TEST(AgendaMonthView, ADoubleClickOnAnEventOpensIt) {
+    MonthFixture f;
+    std::vector<QString> edited;
+    f.editor.openEditorForEvent = [&edited](const EventModel& event) { edited.push_back(event.id); };
+    f.add("e0", f.at(2026, 3, 12, 8), f.at(2026, 3, 12, 9));
+    auto& view = f.view({840, 600});
+    const std::size_t cell = f.cellOf(f.at(2026, 3, 12));
+    ASSERT_GT(view.capacity(cell).chips, 0U);
+    f.doubleClick(view.chipRect(cell, 0).center());
+    EXPECT_EQ(edited, std::vector<QString>{QStringLiteral("e0")});
+    EXPECT_TRUE(f.editorDates.empty()) << "no new event";
+}
+
 TEST(AgendaMonthView, AChipOpensItsCardAndTheOverflowOpensTheDay) {
     MonthFixture f;
     for (int i = 0; i < 6; ++i)

@@ -120,14 +120,18 @@ TEST(AgendaTimeGrid, ADoubleClickStartsAnEventAtTheHalfHourAboveIt) {
     EXPECT_FALSE(f.body().newEventStart({20, 572}));  // the gutter
 }
 
-TEST(AgendaTimeGrid, ScrollsTwoHoursBeforeNowOnTodayElseToSeven) {
+// The hour scrolled to shows its label whole: the label is centred on the hour's line, and its
+// upper half was cut under the header.
+TEST(AgendaTimeGrid, ScrollsTwoHoursBeforeNowOnTodayElseToSevenWithTheHoursLabelWhole) {
     struct Case {
         int hour;
         int minute;
         int anchorDay;
         int target;
     };
-    const Case cases[] = {{14, 5, 11, 12 * 52}, {1, 40, 11, 0}, {14, 5, 25, 7 * 52}};
+    constexpr int labelRoom = TimeGridBody::hourLabelHalfHeight + 2;
+    const Case cases[] = {
+        {14, 5, 11, 12 * 52 - labelRoom}, {1, 40, 11, 0}, {14, 5, 25, 7 * 52 - labelRoom}};
     for (const Case& c : cases) {
         const auto calendar = agendaCalendar();
         GridFixture f(AgendaMode::day, calendar, orvo::test::wallTime(calendar, 2026, 3, 11, c.hour, c.minute));
@@ -200,6 +204,29 @@ TEST(AgendaTimeGrid, AWeekMarksTheClockJumpOfItsChangeDayWhereTheNewTimeBegins) 
                                   : std::nullopt;
         EXPECT_EQ(found, expected) << c.zone << " " << c.day;
     }
+}
+
+// The new clock time of a change day lies under the events: an event at that hour keeps its
+// title in sight (the label's opaque patch was painted over it).
+TEST(AgendaTimeGrid, TheClockJumpsLabelLiesUnderTheEventsAtThatHour) {
+    const auto calendar = agendaCalendar("en_US", "Europe/Prague");
+    const Date day = orvo::test::wallTime(calendar, 2026, 3, 29, 12);
+    GridFixture f(AgendaMode::week, calendar, day);
+    f.model().setAnchor(day);
+    f.add("e", f.at(2026, 3, 29, 3), f.at(2026, 3, 29, 4));
+    f.view();
+    std::size_t column = 0;
+    while (column < f.body().days().size() && !f.body().clockJump(column))
+        ++column;
+    ASSERT_LT(column, f.body().days().size());
+    f.body().verticalScrollBar()->setValue(0);
+    QApplication::processEvents();
+    const QImage shot = f.body().viewport()->grab().toImage();
+    const double right = TimeGridBody::gutter + static_cast<double>(column + 1) * f.body().columnWidth();
+    const QPointF inPatch(right - 6, f.body().clockJump(column)->y + 4);
+    ASSERT_TRUE(f.block("e").rect.contains(inPatch));
+    const QPoint pixel = (inPatch * shot.devicePixelRatio()).toPoint();
+    EXPECT_NE(shot.pixelColor(pixel), f.body().palette().color(QPalette::Base));
 }
 
 TEST(AgendaTimeGrid, AClickOnABlockOpensItsCardAndADoubleClickOnAHeaderOpensTheDay) {
