@@ -6,8 +6,7 @@
 
 namespace orvo::app {
 
-EventFullScreenTitle::EventFullScreenTitle(const QString& title, const QFont& font,
-                                           QWidget* parent)
+EventFullScreenTitle::EventFullScreenTitle(const QString& title, const QFont& font, QWidget* parent)
     : QWidget(parent), text_(RowText::Wrap::words, 2) {
     text_.setText(title);
     text_.setFont(font);

@@ -21,7 +21,8 @@ TEST(CalendarStoreError, TheUserReadsTheirLanguageAndTheLogEnglish) {
         const char* message;
         const char* logMessage;
     } cases[] = {
-        {CalendarStoreError(Kind::notFound, QStringLiteral("o evento"), QStringLiteral("the event")),
+        {CalendarStoreError(Kind::notFound, QStringLiteral("o evento"),
+                            QStringLiteral("the event")),
          "Não encontrei o evento.", "Could not find the event."},
         {CalendarStoreError(Kind::readOnly, QStringLiteral("Work")),
          "O calendário Work não aceita alterações.", "The calendar Work does not accept changes."},
