@@ -34,6 +34,8 @@
 #include <QVBoxLayout>
 
 #include <algorithm>
+#include <cmath>
+#include <memory>
 
 namespace orvo::app {
 namespace {
@@ -138,6 +140,32 @@ QCoro::Task<void> fillMap(QPointer<QVBoxLayout> layout, QPointer<MapView> map,
     map->setTiles(std::move(loaded), width);
     layout->insertWidget(std::min(index, layout->count()), map);
     map->show();
+}
+
+// Text this short is made at once: a trip to a worker would open the details without it.
+constexpr qsizetype longestTextMadeAtOnce = 4096;
+
+void showDocument(QTextBrowser& browser, std::unique_ptr<NotesDocument> document,
+                  int maximumHeight) {
+    // Laid out at the browser's width already, where it was made.
+    const int contentHeight = static_cast<int>(std::ceil(document->size().height())) + 2;
+    NotesDocument* shown = document.release();
+    shown->setParent(&browser);
+    browser.setDocument(shown);
+    browser.setFixedHeight(maximumHeight > 0 ? std::min(maximumHeight, contentHeight)
+                                             : contentHeight);
+}
+
+// The browser owns the place the text goes to and the view owns the browser: a view closed
+// before the worker answers takes the browser with it, and the document then goes with this
+// coroutine.
+QCoro::Task<void> fillText(QPointer<QTextBrowser> browser,
+                           QCoro::Task<std::unique_ptr<NotesDocument>> making, int maximumHeight) {
+    std::unique_ptr<NotesDocument> document = co_await std::move(making);
+    if (!browser)
+        co_return;
+    showDocument(*browser, std::move(document), maximumHeight);
+    browser->show();
 }
 
 } // namespace
@@ -448,20 +476,22 @@ QTextBrowser* EventDetailsViewController::addText(const std::optional<QString>& 
     browser->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     browser->viewport()->setAutoFillBackground(false);
     browser->setTextInteractionFlags(Qt::TextBrowserInteraction);
-    std::unique_ptr<NotesDocument> document =
-        NotesDocument::make(*text, font, SystemColors::label(palette()));
-    NotesDocument* shown = document.release();
-    shown->setParent(browser);
-    browser->setDocument(shown);
     browser->setFixedWidth(contentWidth_);
-    shown->setTextWidth(contentWidth_);
-    const int contentHeight = static_cast<int>(std::ceil(shown->size().height())) + 2;
-    browser->setFixedHeight(maximumHeight > 0 ? std::min(maximumHeight, contentHeight)
-                                              : contentHeight);
     connect(browser, &QTextBrowser::anchorClicked, this,
             [this](const QUrl& url) { viewModel_->openNoteLink(url); });
     addSeparator();
     detailsLayout_->addWidget(browser);
+    const QColor colour = SystemColors::label(palette());
+    if (text->size() <= longestTextMadeAtOnce) {
+        std::unique_ptr<NotesDocument> document = NotesDocument::make(*text, font, colour);
+        document->setTextWidth(contentWidth_);
+        showDocument(*browser, std::move(document), maximumHeight);
+    } else {
+        browser->hide();
+        static_cast<void>(
+            fillText(browser, NotesDocument::makeOffMainThread(*text, font, colour, contentWidth_),
+                     maximumHeight));
+    }
     return browser;
 }
 

@@ -20,6 +20,7 @@
 #include <QScrollArea>
 #include <QScrollBar>
 #include <QTextBrowser>
+#include <QThreadPool>
 
 #include <gtest/gtest.h>
 
@@ -232,6 +233,43 @@ TEST(EventDetailsView, NoTilesNoMap) {
     std::unique_ptr<QWidget> owner(view);
     QApplication::processEvents();
     EXPECT_TRUE(all<MapView>(view).empty());
+}
+
+QString longNotes() {
+    QString notes = QStringLiteral("Agenda https://example.com/agenda\n");
+    while (notes.size() < 20'000)
+        notes += QStringLiteral("A line of the minutes that nobody reads to its end.\n");
+    return notes + QStringLiteral("Last line");
+}
+
+// Long notes are made by the real worker and arrive whole, links and all, at their height.
+TEST(EventDetailsView, LongNotesArriveFromTheWorker) {
+    EventDetailsFixture fixture;
+    auto* view = new EventDetailsViewController(fixture.make(
+        EventMenuFixture::event(EventType::event(EventStatus::accepted), true, longNotes())));
+    std::unique_ptr<QWidget> owner(view);
+    const auto notesShown = [view] {
+        const auto texts = all<QTextBrowser>(view);
+        return texts.size() == 1 && texts[0]->toPlainText().endsWith(QStringLiteral("Last line"));
+    };
+    ASSERT_TRUE(orvo::test::processEventsUntil(notesShown));
+    QTextBrowser* notes = all<QTextBrowser>(view).front();
+    EXPECT_EQ(notes->document()->thread(), view->thread());
+    EXPECT_TRUE(notes->document()->toHtml().contains(
+        QStringLiteral("href=\"https://example.com/agenda\"")));
+    EXPECT_GE(notes->height(), static_cast<int>(notes->document()->size().height()));
+}
+
+// A view closed while its notes are being made: the answer finds no browser and is dropped.
+TEST(EventDetailsView, ClosedBeforeItsNotesArrive) {
+    EventDetailsFixture fixture;
+    auto view = std::make_unique<EventDetailsViewController>(fixture.make(
+        EventMenuFixture::event(EventType::event(EventStatus::accepted), true, longNotes())));
+    view.reset();
+    QThreadPool::globalInstance()->waitForDone();
+    for (int turn = 0; turn < 5; ++turn)
+        QApplication::processEvents();
+    SUCCEED();
 }
 
 } // namespace

@@ -142,4 +142,80 @@ TEST(NotesDocument, OverlongHtmlIsShownAsPlainText) {
     EXPECT_TRUE(document->toPlainText().startsWith(QStringLiteral("<b>x</b>")));
 }
 
+// Every piece of a document in order: its text and the link it makes, if any.
+struct Piece {
+    QString text;
+    std::optional<QString> href;
+    bool underlined;
+};
+
+std::vector<Piece> pieces(const QTextDocument& document) {
+    std::vector<Piece> found;
+    for (QTextBlock block = document.begin(); block.isValid(); block = block.next()) {
+        for (auto it = block.begin(); !it.atEnd(); ++it) {
+            const QTextCharFormat format = it.fragment().charFormat();
+            const std::optional<QString> href =
+                format.isAnchor() ? std::optional(format.anchorHref()) : std::nullopt;
+            const bool underlined = format.fontUnderline();
+            if (!found.empty() && found.back().href == href && !href &&
+                found.back().underlined == underlined) {
+                found.back().text += it.fragment().text();
+                continue;
+            }
+            found.push_back({it.fragment().text(), href, underlined});
+        }
+    }
+    return found;
+}
+
+QString address(int index) {
+    return QStringLiteral("https://example.com/p/%1").arg(index);
+}
+
+struct ManyLinksCase {
+    const char* name;
+    bool html;
+};
+
+class NotesWithManyLinks : public ::testing::TestWithParam<ManyLinksCase> {};
+
+// Notes pasted with far more links than anyone follows: every link up to the cap is one
+// underlined link to its own address, the text between them stays as written, and past the
+// cap the notes read on as plain text.
+TEST_P(NotesWithManyLinks, MakeTheFirstLinksClickableAndKeepEveryWord) {
+    constexpr int count = NotesDocument::maximumLinks + 900;
+    QString notes = GetParam().html ? QStringLiteral("<html><body>") : QString();
+    for (int index = 0; index < count; ++index) {
+        notes += GetParam().html ? QStringLiteral("<p>Item %1 <a href='%2'>%2</a> ok</p>")
+                                       .arg(index)
+                                       .arg(address(index))
+                                 : QStringLiteral("Item %1 %2 ok\n").arg(index).arg(address(index));
+    }
+    auto document = NotesDocument::make(notes, notesFont(), Qt::black);
+
+    const std::vector<Piece> found = pieces(*document);
+    ASSERT_EQ(found.size(), 2u * NotesDocument::maximumLinks + 1);
+    for (int index = 0; index < NotesDocument::maximumLinks; ++index) {
+        const Piece& before = found[2 * static_cast<std::size_t>(index)];
+        const Piece& link = found[2 * static_cast<std::size_t>(index) + 1];
+        // A line's end starts a block of its own, which no fragment holds.
+        const QString lead = index == 0 ? QString() : QStringLiteral(" ok");
+        EXPECT_EQ(before.text, lead + QStringLiteral("Item %1 ").arg(index)) << index;
+        EXPECT_FALSE(before.underlined) << index;
+        EXPECT_EQ(link.text, address(index)) << index;
+        EXPECT_EQ(link.href, address(index)) << index;
+        EXPECT_TRUE(link.underlined) << index;
+    }
+    const Piece& rest = found.back();
+    EXPECT_FALSE(rest.href);
+    EXPECT_FALSE(rest.underlined);
+    EXPECT_TRUE(rest.text.contains(address(count - 1)));
+    EXPECT_EQ(rest.text.count(QStringLiteral("Item ")), count - NotesDocument::maximumLinks);
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, NotesWithManyLinks,
+                         ::testing::Values(ManyLinksCase{"Plain", false},
+                                           ManyLinksCase{"Html", true}),
+                         [](const auto& testCase) { return std::string(testCase.param.name); });
+
 } // namespace
