@@ -6,6 +6,8 @@
 #include "widget/WidgetSurface.h"
 #include "widget/WidgetText.h"
 
+#include "platform/async/RunOnWorkerThread.h"
+
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QPushButton>
@@ -53,7 +55,7 @@ QString WidgetGallery::description(WidgetKind kind) {
 WidgetGallery::WidgetGallery(const WidgetSnapshotSource& source, platform::Date now,
                              const platform::Calendar& calendar, const WidgetColors& colors,
                              bool placedByCompositor, QWidget* parent)
-    : QWidget(parent) {
+    : QWidget(parent), calendar_(calendar), colors_(colors) {
     setWindowTitle(say("Widgets do Orvo Calendar", "Orvo Calendar widgets"));
     auto* layout = new QVBoxLayout(this);
     layout->setSpacing(12);
@@ -66,8 +68,9 @@ WidgetGallery::WidgetGallery(const WidgetSnapshotSource& source, platform::Date 
         note->setWordWrap(true);
         layout->addWidget(note);
     }
-    const AgendaEntry agenda = AgendaProvider(source).snapshot({}, true, now, calendar);
-    const RemindersEntry reminders = RemindersProvider(source).snapshot({}, true, now, calendar);
+    // Until the agenda arrives the previews stand blank, at the sample's sizes.
+    const AgendaEntry sampleAgenda = AgendaProvider(source).placeholder(now, calendar);
+    const RemindersEntry sampleReminders = RemindersProvider(source).placeholder(now, calendar);
     for (WidgetKind kind : {WidgetKind::agenda, WidgetKind::reminders}) {
         auto* name = new QLabel(displayName(kind), this);
         QFont bold = name->font();
@@ -84,9 +87,14 @@ WidgetGallery::WidgetGallery(const WidgetSnapshotSource& source, platform::Date 
              {WidgetFamily::small, WidgetFamily::medium, WidgetFamily::large}) {
             auto* column = new QVBoxLayout;
             auto* preview = new WidgetSurface(this);
-            preview->setDrawing(kind == WidgetKind::agenda
-                                    ? AgendaLayout::make(family, agenda, calendar, colors)
-                                    : RemindersLayout::make(family, reminders, calendar, colors));
+            WidgetDrawing blank;
+            blank.size = (kind == WidgetKind::agenda
+                              ? AgendaLayout::make(family, sampleAgenda, calendar, colors)
+                              : RemindersLayout::make(family, sampleReminders, calendar, colors))
+                             .size;
+            blank.background = colors.background;
+            preview->setDrawing(std::move(blank));
+            previews_.push_back({kind, family, preview});
             connect(preview, &WidgetSurface::agendaRequested, this,
                     [this, kind, family] { Q_EMIT addRequested(kind, family); });
             column->addWidget(preview, 0, Qt::AlignTop | Qt::AlignHCenter);
@@ -101,6 +109,37 @@ WidgetGallery::WidgetGallery(const WidgetSnapshotSource& source, platform::Date 
         row->addStretch();
         layout->addLayout(row);
     }
+    static_cast<void>(readPreviews(this, source, now, calendar));
+}
+
+// The gallery is the one owner of its previews: one closed before the worker answers is
+// gone from the guarded pointer, and the answer is dropped.
+QCoro::Task<void> WidgetGallery::readPreviews(QPointer<WidgetGallery> gallery,
+                                              WidgetSnapshotSource source, platform::Date now,
+                                              platform::Calendar calendar) {
+    struct Entries {
+        AgendaEntry agenda;
+        RemindersEntry reminders;
+    };
+    // Made in a statement of its own: g++ 12 destroys the by-value arguments of a coroutine
+    // called inside a co_await expression twice.
+    QCoro::Task<Entries> reading = platform::runOnWorkerThread([source, now, calendar] {
+        return Entries{AgendaProvider(source).snapshot({}, true, now, calendar),
+                       RemindersProvider(source).snapshot({}, true, now, calendar)};
+    });
+    const Entries entries = co_await std::move(reading);
+    if (gallery)
+        gallery->showPreviews(entries.agenda, entries.reminders);
+}
+
+void WidgetGallery::showPreviews(const AgendaEntry& agenda, const RemindersEntry& reminders) {
+    for (const Preview& preview : previews_) {
+        preview.surface->setDrawing(
+            preview.kind == WidgetKind::agenda
+                ? AgendaLayout::make(preview.family, agenda, calendar_, colors_)
+                : RemindersLayout::make(preview.family, reminders, calendar_, colors_));
+    }
+    Q_EMIT previewsShown();
 }
 
 } // namespace orvo::widget

@@ -27,6 +27,7 @@
 #include <QFileInfo>
 #include <QPointer>
 #include <QStandardPaths>
+#include <QThreadPool>
 
 #include <mutex>
 
@@ -186,5 +187,7 @@ int main(int argc, char* argv[]) {
     orvo::platform::UnixSignalQuitter quitter;
     const int code = QApplication::exec();
     delete gallery.data();
+    // Reads still running on workers use the store; it lives until the end of main.
+    QThreadPool::globalInstance()->waitForDone();
     return code;
 }

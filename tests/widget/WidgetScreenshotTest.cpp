@@ -8,6 +8,7 @@
 #include "widget/WidgetText.h"
 #include "widget/WidgetSurface.h"
 
+#include "tests/support/AsyncTestSupport.h"
 #include "tests/support/Screenshot.h"
 #include "tests/support/TestEnvironment.h"
 #include "tests/widget/WidgetScreenshots.h"
@@ -149,6 +150,9 @@ TEST_P(WidgetScreenshots, GalleryAndConfigurationDialog) {
     const WidgetSnapshotSource nothingWritten(std::nullopt, {});
     WidgetGallery gallery(nothingWritten, utc(now), calendar, WidgetColors::forScheme(look.scheme),
                           true);
+    bool previewsShown = false;
+    QObject::connect(&gallery, &WidgetGallery::previewsShown, [&] { previewsShown = true; });
+    ASSERT_TRUE(orvo::test::processEventsUntil([&] { return previewsShown; }));
     orvo::test::paintDesktop(&gallery, look.scheme);
     gallery.setAutoFillBackground(false);
     gallery.setPalette(QPalette());
