@@ -76,6 +76,20 @@ std::vector<core::EventModel> overdueReminders(NextEventType type,
     return result;
 }
 
+std::optional<platform::Date> nextCandidateDate(const std::vector<core::EventModel>& eligible,
+                                                int checkRangeHours, platform::Date now) {
+    const double range = checkRangeHours < 1 ? shortestRange : checkRangeHours * 3600.0;
+    std::optional<platform::Date> earliest;
+    for (const core::EventModel& event : eligible) {
+        if (wholeSecond(now) >= wholeSecond(event.end))
+            continue;
+        const platform::Date inRange = event.start.addingSeconds(-range);
+        if (!earliest || inRange < *earliest)
+            earliest = inRange;
+    }
+    return earliest;
+}
+
 std::optional<NextEvent> choose(const std::vector<core::EventModel>& eligible,
                                 const std::vector<core::EventModel>& overdue, int checkRangeHours,
                                 platform::Date now, const GroupMaker& makeGroup) {

@@ -21,8 +21,8 @@ struct SkippedOccurrence {
     friend bool operator==(const SkippedOccurrence&, const SkippedOccurrence&) = default;
 };
 
-// The pure steps of choosing the next event, run once a second over lists filtered when the
-// data changed.
+// The pure steps of choosing the next event, run once a second while there is one (and only
+// when one may come otherwise) over lists filtered when the data changed.
 namespace NextEventChoice {
 
 // Check ranges above the settings page's largest are taken as that; below 0 as 0.
@@ -49,6 +49,11 @@ using GroupMaker = std::function<core::EventModel(const std::vector<core::EventM
 std::optional<NextEvent> choose(const std::vector<core::EventModel>& eligible,
                                 const std::vector<core::EventModel>& overdue, int checkRangeHours,
                                 platform::Date now, const GroupMaker& makeGroup);
+
+// While `choose` finds nothing: the moment it may first find something, when the earliest
+// eligible event that has not ended comes within the range; none when no event ever will.
+std::optional<platform::Date> nextCandidateDate(const std::vector<core::EventModel>& eligible,
+                                                int checkRangeHours, platform::Date now);
 
 // "1 event", "3 reminders".
 QString eventTitle(NextEventType type, int count);

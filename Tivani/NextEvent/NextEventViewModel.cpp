@@ -15,7 +15,7 @@
 #include "platform/rx/Empty.h"
 #include "platform/rx/Filter.h"
 #include "platform/rx/FlatMapLatest.h"
-#include "platform/rx/Interval.h"
+#include "platform/rx/SerialDisposable.h"
 #include "platform/rx/Just.h"
 #include "platform/rx/Map.h"
 #include "platform/rx/Repeat.h"
@@ -27,6 +27,10 @@
 #include "platform/rx/WithLatestFrom.h"
 
 #include <algorithm>
+#include <chrono>
+#include <cmath>
+#include <memory>
+#include <tuple>
 
 namespace orvo::app {
 
@@ -125,6 +129,69 @@ NextEventViewModel::fetchedEvents(const rx::Observable<int>& range) const {
            rx::share(rx::ShareReplay::latest);
 }
 
+namespace {
+
+using Pool = std::tuple<std::vector<core::EventModel>, std::vector<core::EventModel>, int>;
+
+// A sleep this long is checked again: timers keep shorter delays exactly.
+constexpr std::chrono::milliseconds longestSleep = std::chrono::hours(1);
+
+// The choice over a pool, made now and again every second while there is one (its countdown
+// runs in the panel); while there is none, again only when an event comes within the range,
+// so an idle panel sleeps. Each choice schedules the next; `pending` holds that one.
+struct ChoiceRun : std::enable_shared_from_this<ChoiceRun> {
+    ChoiceRun(Pool chosenFrom, std::shared_ptr<const ObservableDateProviding> dates,
+              rx::SchedulerPtr on, NextEventChoice::GroupMaker grouping,
+              rx::Observer<std::optional<NextEvent>> to)
+        : pool(std::move(chosenFrom)), dateProvider(std::move(dates)), scheduler(std::move(on)),
+          makeGroup(std::move(grouping)), observer(std::move(to)) {}
+
+    void choose() {
+        const auto& [eligibleEvents, overdueEvents, hours] = pool;
+        const platform::Date now = dateProvider->now();
+        std::optional<NextEvent> chosen =
+            NextEventChoice::choose(eligibleEvents, overdueEvents, hours, now, makeGroup);
+        if (chosen) {
+            chooseAgainAfter(second);
+        } else if (const auto comes =
+                       NextEventChoice::nextCandidateDate(eligibleEvents, hours, now)) {
+            const auto wait = std::chrono::milliseconds(
+                static_cast<std::int64_t>(std::ceil(comes->secondsSince(now) * 1000)));
+            chooseAgainAfter(std::clamp(wait, std::chrono::milliseconds(1), longestSleep));
+        }
+        observer.onNext(std::move(chosen));
+    }
+
+    void chooseAgainAfter(rx::Duration delay) {
+        std::weak_ptr<ChoiceRun> weak = weak_from_this();
+        pending.set(scheduler->scheduleRelative(delay, [weak] {
+            if (auto run = weak.lock())
+                run->choose();
+        }));
+    }
+
+    Pool pool;
+    std::shared_ptr<const ObservableDateProviding> dateProvider;
+    rx::SchedulerPtr scheduler;
+    NextEventChoice::GroupMaker makeGroup;
+    rx::Observer<std::optional<NextEvent>> observer;
+    rx::SerialDisposable pending;
+};
+
+rx::Observable<std::optional<NextEvent>>
+choices(const Pool& pool, const std::shared_ptr<const ObservableDateProviding>& dateProvider,
+        const rx::SchedulerPtr& scheduler, const NextEventChoice::GroupMaker& makeGroup) {
+    return rx::Observable<std::optional<NextEvent>>::create(
+        [pool, dateProvider, scheduler, makeGroup](rx::Observer<std::optional<NextEvent>> o) {
+            auto run =
+                std::make_shared<ChoiceRun>(pool, dateProvider, scheduler, makeGroup, std::move(o));
+            run->choose();
+            return rx::Disposables::create([run] { run->pending.dispose(); });
+        });
+}
+
+} // namespace
+
 rx::Observable<std::optional<NextEvent>>
 NextEventViewModel::ticks(const rx::Observable<Events>& fetched,
                           const rx::Observable<int>& range) const {
@@ -149,12 +216,7 @@ NextEventViewModel::ticks(const rx::Observable<Events>& fetched,
     using Pool = std::tuple<Events, Events, int>;
     return rx::combineLatest(eligible, overdue, range) | rx::distinctUntilChanged() |
            rx::flatMapLatest([dateProvider, scheduler, makeGroup](const Pool& pool) {
-               return rx::interval(second, scheduler) | rx::map([](std::int64_t) { return 0; }) |
-                      rx::startWith(0) | rx::map([dateProvider, makeGroup, pool](int) {
-                          const auto& [eligibleEvents, overdueEvents, hours] = pool;
-                          return NextEventChoice::choose(eligibleEvents, overdueEvents, hours,
-                                                         dateProvider->now(), makeGroup);
-                      });
+               return choices(pool, dateProvider, scheduler, makeGroup);
            }) |
            rx::share(rx::ShareReplay::latest);
 }

@@ -13,10 +13,14 @@
 #include "platform/rx/Just.h"
 #include "platform/rx/Map.h"
 #include "platform/rx/Repeat.h"
+#include "platform/rx/SerialDisposable.h"
 #include "platform/rx/Share.h"
 #include "platform/rx/StartWith.h"
 
 #include <algorithm>
+#include <chrono>
+#include <cmath>
+#include <memory>
 
 namespace orvo::app {
 
@@ -24,13 +28,60 @@ namespace rx = platform::rx;
 
 namespace {
 
-constexpr auto textTick = std::chrono::seconds(1);
+constexpr auto secondTick = std::chrono::seconds(1);
+// A tick aims this far past the minute, so the text it makes is that of the new minute.
+constexpr auto pastTheMinute = std::chrono::milliseconds(20);
 // Settings changed together (a reset, a migration) give one face.
 constexpr auto burst = std::chrono::nanoseconds(1);
 
 bool hasBirthday(const std::vector<core::EventModel>& events) {
     return std::any_of(events.begin(), events.end(),
                        [](const core::EventModel& event) { return event.type.isBirthday(); });
+}
+
+// Only a pattern of the user's own may show seconds.
+bool showsSeconds(const StatusItemDateText::Options& options) {
+    const bool customPattern = options.dateStyle < 1 || options.dateStyle > 4;
+    return customPattern && (options.dateFormat.contains(QLatin1Char('s')) ||
+                             options.dateFormat.contains(QLatin1Char('S')) ||
+                             options.dateFormat.contains(QLatin1Char('A')));
+}
+
+// Ticks at the start of each minute of the clock, when a text without seconds may change.
+// Each tick sets the next from the time it runs, so a late timer or a sleep never shifts
+// the ticks off the minute.
+struct MinuteTicks : std::enable_shared_from_this<MinuteTicks> {
+    MinuteTicks(std::shared_ptr<const ObservableDateProviding> dates, rx::SchedulerPtr on,
+                rx::Observer<int> to)
+        : dateProvider(std::move(dates)), scheduler(std::move(on)), observer(std::move(to)) {}
+
+    void scheduleNext() {
+        const double intoMinute = std::fmod(dateProvider->now().millisecondsSince1970(), 60'000.0);
+        const auto wait =
+            std::chrono::milliseconds(static_cast<std::int64_t>(60'000 - intoMinute)) +
+            pastTheMinute;
+        std::weak_ptr<MinuteTicks> weak = weak_from_this();
+        pending.set(scheduler->scheduleRelative(wait, [weak] {
+            if (auto ticks = weak.lock()) {
+                ticks->scheduleNext();
+                ticks->observer.onNext(0);
+            }
+        }));
+    }
+
+    std::shared_ptr<const ObservableDateProviding> dateProvider;
+    rx::SchedulerPtr scheduler;
+    rx::Observer<int> observer;
+    rx::SerialDisposable pending;
+};
+
+rx::Observable<int> minuteTicks(std::shared_ptr<const ObservableDateProviding> dateProvider,
+                                rx::SchedulerPtr scheduler) {
+    return rx::Observable<int>::create([dateProvider, scheduler](rx::Observer<int> o) {
+        auto ticks = std::make_shared<MinuteTicks>(dateProvider, scheduler, std::move(o));
+        ticks->scheduleNext();
+        return rx::Disposables::create([ticks] { ticks->pending.dispose(); });
+    });
 }
 
 } // namespace
@@ -131,8 +182,12 @@ rx::Observable<QString> StatusItemViewModel::dateText(rx::SchedulerPtr scheduler
                if (!shown)
                    return rx::just(QString());
                const StatusItemDateText::Options options{int(style), format, lunar};
-               return rx::interval(textTick, scheduler) | rx::map([](std::int64_t) { return 0; }) |
-                      rx::startWith(0) | rx::map([dateProvider, maker, options](int) {
+               // Seconds shown make a running clock; anything else changes with the minute.
+               const rx::Observable<int> ticks = showsSeconds(options)
+                                                     ? rx::interval(secondTick, scheduler) |
+                                                           rx::map([](std::int64_t) { return 0; })
+                                                     : minuteTicks(dateProvider, scheduler);
+               return ticks | rx::startWith(0) | rx::map([dateProvider, maker, options](int) {
                           return maker->text(options, dateProvider->now(),
                                              dateProvider->calendar());
                       });

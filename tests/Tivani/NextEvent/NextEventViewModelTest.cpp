@@ -7,6 +7,7 @@
 #include "tests/Tivani/Settings/TestSettingsViewModel.h"
 #include "Tivani/StatusItems/StatusItemPreferredPosition.h"
 
+#include "platform/rx/Never.h"
 #include "platform/userdefaults/InMemoryUserDefaults.h"
 #include "tests/Tivani/NextEvent/NextEventFixtures.h"
 #include "tests/Tivani/StatusItems/StatusItemTestSupport.h"
@@ -65,6 +66,62 @@ TEST_F(NextEventViewModelTest, CountsDownEverySecondAndHidesOnceOver) {
     EXPECT_NE(std::find(times.begin(), times.end(), QStringLiteral("in 30s")), times.end());
     EXPECT_NE(std::find(times.begin(), times.end(), QStringLiteral("1m left")), times.end());
     EXPECT_EQ(shown, (std::vector<bool>{true, false}));
+}
+
+// The scheduler's clock, counting its readings: each is a wake-up of the item.
+class CountingDates final : public ObservableDateProviding {
+public:
+    explicit CountingDates(std::shared_ptr<rx::TestScheduler> scheduler)
+        : scheduler_(std::move(scheduler)) {}
+
+    orvo::platform::Calendar calendar() const override { return orvo::test::usCalendar(); }
+    orvo::platform::Date now() const override {
+        ++reads;
+        return scheduler_->now();
+    }
+    rx::Observable<orvo::platform::Calendar> calendarUpdated() const override {
+        return rx::never<orvo::platform::Calendar>();
+    }
+
+    mutable int reads = 0;
+
+private:
+    std::shared_ptr<rx::TestScheduler> scheduler_;
+};
+
+// With nothing to count down the item sleeps: it wakes when an event comes within the check
+// range (here an hour before it starts), then counts down every second.
+TEST_F(NextEventViewModelTest, SleepsUntilAnEventComesWithinTheRange) {
+    preferences.eventStatusItemCheckRange.set(1);
+    calendarService.entries = {meeting(QStringLiteral("a"), 90, 120)};
+    const auto counting = std::make_shared<CountingDates>(scheduler);
+    NextEventViewModel model(NextEventType::event,
+                             NextEventViewModel::Services{
+                                 preferences, sounds, settings, calendars.asObservable(), counting,
+                                 calendarService, workspace, screen, detailsShown, scheduler});
+    std::vector<bool> shown;
+    auto subscription = model.hasEvent().subscribe([&](bool value) { shown.push_back(value); });
+    const int readsAtStart = counting->reads;
+    advanceToMinutes(29.9);
+    EXPECT_LE(counting->reads - readsAtStart, 2);
+    EXPECT_EQ(shown, std::vector<bool>{false});
+    advanceToMinutes(30.5);
+    EXPECT_EQ(shown, (std::vector<bool>{false, true}));
+    const int readsInRange = counting->reads;
+    advanceToMinutes(31.5);
+    EXPECT_GE(counting->reads - readsInRange, 60);
+}
+
+TEST_F(NextEventViewModelTest, WithoutEventsNothingWakesTheItem) {
+    const auto counting = std::make_shared<CountingDates>(scheduler);
+    NextEventViewModel model(NextEventType::event,
+                             NextEventViewModel::Services{
+                                 preferences, sounds, settings, calendars.asObservable(), counting,
+                                 calendarService, workspace, screen, detailsShown, scheduler});
+    auto subscription = model.hasEvent().subscribe([](bool) {});
+    const int readsAtStart = counting->reads;
+    advanceToMinutes(60);
+    EXPECT_EQ(counting->reads, readsAtStart);
 }
 
 TEST_F(NextEventViewModelTest, SkipHidesTheOccurrenceAndTheEleventhSkipBringsTheFirstBack) {

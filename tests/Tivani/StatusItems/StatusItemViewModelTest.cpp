@@ -7,6 +7,7 @@
 #include "Tivani/StatusItems/StatusItemTint.h"
 
 #include "platform/rx/BehaviorSubject.h"
+#include "platform/rx/Never.h"
 #include "platform/userdefaults/InMemoryUserDefaults.h"
 #include "tests/RoridoDizi/FixedDateProvider.h"
 #include "tests/Tivani/StatusItems/StatusItemTestSupport.h"
@@ -136,6 +137,68 @@ TEST_F(StatusItemViewModelTest, DateTextFollowsTheClockEverySecond) {
     EXPECT_EQ(texts.front().text, QStringLiteral("12:00:00"));
     EXPECT_EQ(texts.back().text, QStringLiteral("12:00:02"));
 }
+
+// The scheduler's clock, counting its readings: each is a wake-up of the date item.
+class CountingDates final : public ObservableDateProviding {
+public:
+    explicit CountingDates(std::shared_ptr<rx::TestScheduler> scheduler)
+        : scheduler_(std::move(scheduler)) {}
+
+    orvo::platform::Calendar calendar() const override { return orvo::test::usCalendar(); }
+    Date now() const override {
+        ++reads;
+        return scheduler_->now();
+    }
+    rx::Observable<orvo::platform::Calendar> calendarUpdated() const override {
+        return rx::never<orvo::platform::Calendar>();
+    }
+
+    mutable int reads = 0;
+
+private:
+    std::shared_ptr<rx::TestScheduler> scheduler_;
+};
+
+struct WakeUpCase {
+    const char* name;
+    unsigned style;
+    const char* format;
+    const char* firstText;
+    std::size_t textCount;
+    int mostReads;
+};
+
+class DateTextWakeUps : public StatusItemViewModelTest,
+                        public ::testing::WithParamInterface<WakeUpCase> {};
+
+// A text without seconds changes with the minute, so the item wakes once a minute for it;
+// only seconds shown make a running clock.
+TEST_P(DateTextWakeUps, WakesOnlyWhenTheTextMayChange) {
+    preferences.statusItemDateStyle.set(GetParam().style);
+    preferences.statusItemDateFormat.set(QString::fromLatin1(GetParam().format));
+    const auto counting = std::make_shared<CountingDates>(scheduler);
+    StatusItemViewModel model(dateChanged.asObservable(), nextEventCalendars.asObservable(),
+                              settings, counting, calendarService, preferences, scheduler,
+                              StatusItemMetrics{22, 2},
+                              [this](Date, const orvo::platform::Calendar&) { return lunar; });
+    std::vector<QString> texts;
+    auto subscription = model.iconsAndText().subscribe([&](const Pieces& face) {
+        if (texts.empty() || texts.back() != face.text)
+            texts.push_back(face.text);
+    });
+    const int readsAtStart = counting->reads;
+    scheduler->advanceBy(150s);
+    ASSERT_EQ(texts.size(), GetParam().textCount);
+    EXPECT_EQ(texts.front(), QString::fromLatin1(GetParam().firstText));
+    EXPECT_LE(counting->reads - readsAtStart, GetParam().mostReads);
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, DateTextWakeUps,
+                         ::testing::Values(WakeUpCase{"HoursAndMinutes", 0u, "HH:mm", "12:00", 3,
+                                                      6},
+                                           WakeUpCase{"ShortDate", 1u, "", "1/15/26", 1, 6},
+                                           WakeUpCase{"Seconds", 0u, "mm:ss", "00:00", 151, 1000}),
+                         [](const auto& testCase) { return std::string(testCase.param.name); });
 
 struct PiecesCase {
     const char* name;
