@@ -59,11 +59,11 @@ bool activateRunningCopy(QDBusConnection bus) {
     return bus.call(call, QDBus::Block, 5000).type() == QDBusMessage::ReplyMessage;
 }
 
-// The calendar store the fallback reads: the folder the application uses, read only, never
-// watched and never asking for access.
+// The calendar store the fallback reads: the folder the application uses, read only and
+// never asking for access. It watches the folder, so that without the application the
+// widgets still follow what changes there.
 std::unique_ptr<store::CalendarStore> openStore(const WidgetPreferences& preferences) {
     store::CalendarStoreOptions options;
-    options.watchForChanges = false;
     if (preferences.localStorePath) {
         const QFileInfo folder(*preferences.localStorePath);
         if (folder.isAbsolute() && folder.isDir() && folder.isReadable())
@@ -143,6 +143,8 @@ int main(int argc, char* argv[]) {
     options.opener.emplace(bus, AgendaOpener::siblingApplication());
     options.openLink = [](const QUrl& url) { QDesktopServices::openUrl(url); };
     WidgetHost host(std::move(options));
+    QObject::connect(calendarStore.get(), &store::CalendarStore::changed, &host,
+                     [&host] { host.scheduleReload(); });
 
     QPointer<WidgetGallery> gallery;
     bool waylandNoteShown = false;

@@ -30,6 +30,26 @@ def the_agenda_widget_shows_the_events_of_the_snapshot(desktop):
 
 
 @scenario()
+def without_the_application_the_widgets_follow_the_calendar_folder(desktop):
+    store = tray_user(desktop)
+    work = store.calendar("work", "Work")
+    work.event("Planning", later_today())
+    widgets = desktop.launch("orvo-agenda-widget")
+    gallery_app = ui.application(widgets.pid)
+    gallery = ui.window(gallery_app, None, "Orvo Calendar widgets")
+    ui.press(ui.find_all(gallery, "push button", "Add · Large")[0])
+
+    def widget_shows(title):
+        return any(ui.find_all(window, None, title) for window in ui.windows(gallery_app)
+                   if window.name != "Orvo Calendar widgets")
+
+    wait_until(lambda: widget_shows("Planning"), "the widget showing the folder's event")
+    work.event("Retrospective", later_today())
+    wait_until(lambda: widget_shows("Retrospective"),
+               "the widget showing an event written to the folder afterwards")
+
+
+@scenario()
 def the_launcher_has_a_killed_program_started_again(desktop):
     """The launcher runs as a service that is started again when it ends well; the scenario
     plays the service manager."""
