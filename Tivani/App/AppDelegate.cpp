@@ -31,8 +31,10 @@ void AppDelegate::finishLaunching(bool launchedAtLogin) {
     steps_.makeUpdater();
     const bool demo = steps_.isDemo();
     steps_.makeEnvironment(demo);
-    if (!demo)
+    if (!demo) {
         steps_.startMeetingNotifications();
+        steps_.startStoreAlarms();
+    }
     steps_.startWidgetSnapshot(demo);
     steps_.makeGeocoder();
     steps_.makeWeather();

@@ -58,6 +58,7 @@
 #include "Tivani/Services/ScreenProvider.h"
 #include "Tivani/Services/ServiceUserAgent.h"
 #include "Tivani/Services/SleepWakeMonitor.h"
+#include "Tivani/Services/StoreAlarmWording.h"
 #include "Tivani/Services/WeatherServiceProvider.h"
 #include "Tivani/EventDetails/MeetingLink.h"
 #include "Tivani/Settings/AccountsSettingsPane.h"
@@ -84,6 +85,7 @@
 #include "OrvoKit/Foundation/OrvoKitEnvironment.h"
 #include "OrvoKit/Foundation/OrvoSite.h"
 #include "RoridoDizi/AgendaEnvironment.h"
+#include "RoridoDizi/DeepLinks/DeepLink.h"
 #include "RoridoDizi/L10n.h"
 #include "RoridoDizi/Snapshot/AgendaSnapshot.h"
 #include "platform/async/Sleep.h"
@@ -98,6 +100,7 @@
 #include "platform/sounds/SoundProvider.h"
 #include "platform/statusitems/StatusItem.h"
 #include "platform/statusitems/StatusItemLayer.h"
+#include "platform/storealarms/StoreAlarmService.h"
 #include "platform/timers/WallClockTimer.h"
 #include "platform/filemanager/FreedesktopFileManager.h"
 #include "platform/mail/PortalEmailComposer.h"
@@ -119,6 +122,18 @@ namespace orvo::app {
 namespace {
 
 Q_LOGGING_CATEGORY(liveStartupLog, "com.mavelin.orvo.agenda.startup")
+
+// A reminder write asked for from an alarm's notification failed; the notification is gone,
+// so the log is where it is told.
+void logAlarmAnswerFailure(const std::exception_ptr& failure) {
+    try {
+        std::rethrow_exception(failure);
+    } catch (const Error& error) {
+        qCWarning(liveStartupLog).noquote() << "an alarm's answer failed:" << error.message();
+    } catch (const std::exception& error) {
+        qCWarning(liveStartupLog).noquote() << "an alarm's answer failed:" << error.what();
+    }
+}
 
 // The keys of the preferences file as the user left it, before anything registers defaults.
 QStringList keysOfPreferencesFile(const QString& path) {
@@ -421,6 +436,56 @@ void LiveStartupSteps::startMeetingNotifications() {
     meetingNotifications_ = MeetingNotifications::start(
         {*environment_->calendarService(), *notificationCenter_, *workspace_, storage_,
          *systemChanges_, QDBusConnection::sessionBus()});
+}
+
+void LiveStartupSteps::startStoreAlarms() {
+    const std::shared_ptr<platform::calendarstore::CalendarStore> store =
+        environment_->calendarStore();
+    if (!store || !notificationCenter_)
+        return;
+    using platform::storealarms::StoreAlarm;
+    using platform::storealarms::StoreAlarmService;
+    StoreAlarmService::Collaborators collaborators;
+    collaborators.store = store;
+    collaborators.center = notificationCenter_.get();
+    collaborators.clock = &platform::SystemWallClock::shared();
+    collaborators.delivered = std::make_unique<platform::storealarms::DeliveredAlarms>(
+        platform::storealarms::DeliveredAlarms::defaultPath());
+    collaborators.texts = std::make_shared<StoreAlarmWording>(
+        [dates = dateProvider_] { return dates->calendar(); });
+    collaborators.disabledCalendars = [this] { return storage_.disabledCalendars.value(); };
+    collaborators.userZone = [] { return platform::TimeZone::current(); };
+    // The answers go through the same service calls as the reminder's own menu; each
+    // write is fire-and-forget, its outcome showing as a store change.
+    collaborators.actions.open = [this](const std::optional<StoreAlarm>& alarm) {
+        const core::DeepLink::Route route =
+            alarm ? core::DeepLink::Route::event(alarm->itemId, alarm->itemDate)
+                  : core::DeepLink::Route::today();
+        sendDeepLink(core::DeepLink::url(route));
+    };
+    collaborators.actions.markAsDone = [this](const QString& id) {
+        disposeBag_.insert(environment_->calendarService()->completeReminder(id, true).subscribe(
+            [] {}, logAlarmAnswerFailure));
+    };
+    collaborators.actions.remindAt = [this](const QString& id, platform::Date to) {
+        disposeBag_.insert(environment_->calendarService()
+                               ->rescheduleReminder(id, to, false)
+                               .subscribe([] {}, logAlarmAnswerFailure));
+    };
+    storeAlarms_ = std::make_unique<StoreAlarmService>(std::move(collaborators),
+                                                       storage_.localStoreAlarmsEnabled.value());
+
+    StoreAlarmService* alarms = storeAlarms_.get();
+    disposeBag_.insert(storage_.changedKeys().subscribe([this, alarms](const QString& key) {
+        if (key == storage_.localStoreAlarmsEnabled.key())
+            alarms->setEnabled(storage_.localStoreAlarmsEnabled.value());
+        else if (key == storage_.disabledCalendars.key())
+            alarms->replan();
+    }));
+    disposeBag_.insert(systemChanges_->systemTimeZoneDidChange().subscribe(
+        [alarms](const platform::rx::Unit&) { alarms->replan(); }));
+    disposeBag_.insert(
+        didWake_.asObservable().subscribe([alarms](const platform::rx::Unit&) { alarms->replan(); }));
 }
 
 void LiveStartupSteps::startWidgetSnapshot(bool demo) {

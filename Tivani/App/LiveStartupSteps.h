@@ -29,6 +29,10 @@ class StatusItemLayer;
 class UserNotificationCenter;
 } // namespace orvo::platform
 
+namespace orvo::platform::storealarms {
+class StoreAlarmService;
+}
+
 namespace orvo::platform::contacts {
 class ContactsStore;
 }
@@ -92,6 +96,7 @@ public:
     bool isDemo() override;
     void makeEnvironment(bool demo) override;
     void startMeetingNotifications() override;
+    void startStoreAlarms() override;
     void startWidgetSnapshot(bool demo) override;
     void makeGeocoder() override;
     void makeWeather() override;
@@ -165,6 +170,9 @@ private:
     std::unique_ptr<ScreenProvider> screen_;
     // Made after the notification centre and its delegate, so it is gone before them.
     std::unique_ptr<MeetingNotifications> meetingNotifications_;
+    // Made after the meeting notifications, whose delegate it stands in front of, so it is
+    // gone first and gives the centre's delegate slot back.
+    std::unique_ptr<platform::storealarms::StoreAlarmService> storeAlarms_;
     std::unique_ptr<platform::StatusItemLayer> statusItems_;
     std::unique_ptr<SettingsViewModel> settings_;
     std::unique_ptr<CalendarStoreAccessControl> calendarAccess_;

@@ -38,6 +38,8 @@ public:
     virtual bool isDemo() = 0;
     virtual void makeEnvironment(bool demo) = 0;
     virtual void startMeetingNotifications() = 0;
+    // The local store's alarms as notifications; not in the demo, which has no store.
+    virtual void startStoreAlarms() = 0;
     // In the demo the writer gets no file locations.
     virtual void startWidgetSnapshot(bool demo) = 0;
     virtual void makeGeocoder() = 0;

@@ -137,6 +137,9 @@ public:
     // for it, so that the question comes once.
     Preference<std::optional<QString>> inviteEmail{storage_, QStringLiteral("orvo.invite.email")};
     Preference<bool> inviteEmailAsked{storage_, QStringLiteral("orvo.invite.emailAsked")};
+    // Whether the alarms of the local store's events and reminders are shown as notifications.
+    Preference<bool> localStoreAlarmsEnabled{storage_,
+                                             QStringLiteral("orvo.localStore.alarmsEnabled")};
 };
 
 } // namespace orvo::app

@@ -98,6 +98,7 @@ void registerDefaultPrefs(LocalStorageProvider& store, const platform::Calendar&
     defaults.insert(core::MeetingComposer::preferenceKey,
                     core::MeetingComposer(core::MeetingComposer::defaultComposer).rawValue());
     add(defaults, store.localStorePath, QString());
+    add(defaults, store.localStoreAlarmsEnabled, true);
     add(defaults, store.localStoreUserEmails, QStringList());
     store.registerDefaults(defaults);
 }

@@ -122,6 +122,11 @@ GeneralSettingsModel::GeneralSettingsModel(SettingsViewModel& model, Actions act
                          settingsInput<bool>(model, &VM::toggleForceLocalTimeZone), false),
       showEventListSummary(model.showEventListSummary(),
                            settingsInput<bool>(model, &VM::toggleEventListSummary), false),
+      showStoreAlarms(model.localStorage().localStoreAlarmsEnabled.observable(),
+                      [&storage = model.localStorage()](const bool& value) {
+                          storage.localStoreAlarmsEnabled.set(value);
+                      },
+                      true),
       futureEventsDays(model.futureEventsDays(),
                        settingsInput<int>(model, &VM::futureEventsDaysObserver), 0),
       futureEventsLabel(model.futureEventsStepperLabel(), {}, QString()),

@@ -119,6 +119,8 @@ public:
     RxSetting<bool> showRecurrence;
     RxSetting<bool> forceLocalTimeZone;
     RxSetting<bool> showEventListSummary;
+    // The local store's alarms shown as notifications.
+    RxSetting<bool> showStoreAlarms;
     RxSetting<int> futureEventsDays;
     RxSetting<QString> futureEventsLabel;
     RxSetting<QString> calendarFolder;

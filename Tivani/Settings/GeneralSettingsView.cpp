@@ -275,6 +275,7 @@ kit::OrvoSection* GeneralSettingsView::eventsSection() {
     section->addRow(toggleRow(S::Events::showRecurrenceIndicator(), model_.showRecurrence));
     section->addRow(toggleRow(S::Events::forceLocalTimeZone(), model_.forceLocalTimeZone));
     section->addRow(toggleRow(S::Events::showEventListSummary(), model_.showEventListSummary));
+    section->addRow(toggleRow(S::Events::showAlerts(), model_.showStoreAlarms));
     section->addRow(
         controlRow(S::Events::showFutureEvents(),
                    new SettingsStepper(model_.futureEventsLabel, model_.futureEventsDays, 0, 31)));

@@ -461,6 +461,10 @@ inline const QString& naturalLanguageInput() {
     static const QString text = StringTable::text("settings.events.natural_language_input");
     return text;
 }
+inline const QString& showAlerts() {
+    static const QString text = StringTable::text("settings.events.show_alerts");
+    return text;
+}
 inline const QString& showAllDayDetails() {
     static const QString text = StringTable::text("settings.events.show_all_day_details");
     return text;
@@ -705,6 +709,44 @@ inline const QString& keyboard() {
 }
 } // namespace Tab
 } // namespace Settings
+namespace StoreAlarms {
+template <typename T> QString many(const T& argument) {
+    return StringTable::format("store_alarms.many", StringTable::describe(argument));
+}
+inline const QString& markAsDone() {
+    static const QString text = StringTable::text("store_alarms.mark_as_done");
+    return text;
+}
+inline const QString& open() {
+    static const QString text = StringTable::text("store_alarms.open");
+    return text;
+}
+inline const QString& remindIn15Minutes() {
+    static const QString text = StringTable::text("store_alarms.remind_in_15_minutes");
+    return text;
+}
+inline const QString& today() {
+    static const QString text = StringTable::text("store_alarms.today");
+    return text;
+}
+template <typename T> QString todayAt(const T& argument) {
+    return StringTable::format("store_alarms.today_at", StringTable::describe(argument));
+}
+inline const QString& tomorrow() {
+    static const QString text = StringTable::text("store_alarms.tomorrow");
+    return text;
+}
+template <typename T> QString tomorrowAt(const T& argument) {
+    return StringTable::format("store_alarms.tomorrow_at", StringTable::describe(argument));
+}
+inline const QString& yesterday() {
+    static const QString text = StringTable::text("store_alarms.yesterday");
+    return text;
+}
+template <typename T> QString yesterdayAt(const T& argument) {
+    return StringTable::format("store_alarms.yesterday_at", StringTable::describe(argument));
+}
+} // namespace StoreAlarms
 namespace Tooltips {
 namespace Navigation {
 inline const QString& nextMonth() {

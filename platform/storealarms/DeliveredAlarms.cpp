@@ -91,7 +91,8 @@ bool DeliveredAlarms::save(Date now) {
         return true;
     QJsonArray entries;
     for (auto it = delivered_.cbegin(); it != delivered_.cend(); ++it)
-        entries.append(QJsonObject{{alarmKey, it.key()}, {firesKey, it.value().secondsSince1970()}});
+        entries.append(
+            QJsonObject{{alarmKey, it.key()}, {firesKey, it.value().secondsSince1970()}});
     QJsonObject root{{deliveredKey, entries}};
     if (handledUntil_)
         root.insert(handledUntilKey, handledUntil_->secondsSince1970());
@@ -103,12 +104,14 @@ bool DeliveredAlarms::save(Date now) {
     QSaveFile file(path_);
     if (!file.open(QIODevice::WriteOnly) ||
         !file.setPermissions(QFile::ReadOwner | QFile::WriteOwner)) {
-        qCWarning(deliveredLog) << "could not write the list of shown alarms:" << file.errorString();
+        qCWarning(deliveredLog) << "could not write the list of shown alarms:"
+                                << file.errorString();
         return false;
     }
     file.write(QJsonDocument(root).toJson(QJsonDocument::Compact));
     if (!file.commit()) {
-        qCWarning(deliveredLog) << "could not write the list of shown alarms:" << file.errorString();
+        qCWarning(deliveredLog) << "could not write the list of shown alarms:"
+                                << file.errorString();
         return false;
     }
     return true;

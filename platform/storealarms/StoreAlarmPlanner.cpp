@@ -105,7 +105,8 @@ std::vector<StoreAlarm> StoreAlarmPlanner::plan(const Request& request) const {
     return unique;
 }
 
-void StoreAlarmPlanner::addEventAlarms(const Request& request, std::vector<StoreAlarm>& into) const {
+void StoreAlarmPlanner::addEventAlarms(const Request& request,
+                                       std::vector<StoreAlarm>& into) const {
     const Calendars calendars =
         enabledCalendars(store_, EntityType::event, request.disabledCalendars);
     if (calendars.ids.empty())

@@ -38,7 +38,7 @@ std::optional<StoreAlarm> alarmOf(const QVariantMap& userInfo) {
         return std::nullopt;
     StoreAlarm alarm;
     alarm.kind = userInfo.value(kindKey).toString() == reminderKind ? StoreAlarm::ItemKind::reminder
-                                                                     : StoreAlarm::ItemKind::event;
+                                                                    : StoreAlarm::ItemKind::event;
     alarm.itemId = itemId;
     alarm.calendarId = userInfo.value(calendarIdKey).toString();
     alarm.occurrence = Date::fromSecondsSince1970(userInfo.value(occurrenceKey).toDouble());

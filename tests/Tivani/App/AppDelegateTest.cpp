@@ -27,7 +27,7 @@ QStringList servicesInOrder(const QString& environment, const QString& snapshot,
         environment,
     };
     if (meetingNotifications)
-        calls << QStringLiteral("startMeetingNotifications");
+        calls << QStringLiteral("startMeetingNotifications") << QStringLiteral("startStoreAlarms");
     calls << snapshot << QStringLiteral("makeGeocoder") << QStringLiteral("makeWeather")
           << QStringLiteral("makeScreenProvider") << mainViewController
           << QStringLiteral("installMainMenu");

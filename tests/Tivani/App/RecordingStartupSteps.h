@@ -56,6 +56,7 @@ public:
     void startMeetingNotifications() override {
         calls << QStringLiteral("startMeetingNotifications");
     }
+    void startStoreAlarms() override { calls << QStringLiteral("startStoreAlarms"); }
     void startWidgetSnapshot(bool isDemo) override {
         calls << QStringLiteral("startWidgetSnapshot(%1)").arg(isDemo ? "no files" : "files");
     }

@@ -28,7 +28,7 @@ TEST(Strings, AccessorsFollowTheirKeys) {
 }
 
 TEST(Strings, TheTableHoldsEveryKeyOnceInOrder) {
-    ASSERT_EQ(StringTable::entryCount(), 160);
+    ASSERT_EQ(StringTable::entryCount(), 171);
     for (int i = 1; i < StringTable::entryCount(); ++i)
         EXPECT_LT(qstrcmp(StringTable::entries()[i - 1].key, StringTable::entries()[i].key), 0)
             << StringTable::entries()[i].key;

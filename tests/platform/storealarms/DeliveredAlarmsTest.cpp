@@ -52,8 +52,9 @@ TEST_F(DeliveredAlarmsFile, StaysSmall) {
 
 TEST_F(DeliveredAlarmsFile, ADamagedFileReadsAsEmpty) {
     QDir().mkpath(folder.path() + QLatin1String("/state"));
-    for (const QByteArray& contents : {QByteArray("{\"delivered\": [1, {\"key\": 2}], \"handledUntil\": \"x\"}"),
-                                       QByteArray("not json"), QByteArray(2 * 1024 * 1024, '[')}) {
+    for (const QByteArray& contents :
+         {QByteArray("{\"delivered\": [1, {\"key\": 2}], \"handledUntil\": \"x\"}"),
+          QByteArray("not json"), QByteArray(2 * 1024 * 1024, '[')}) {
         QFile file(path());
         ASSERT_TRUE(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
         file.write(contents);

@@ -41,9 +41,9 @@ protected:
             GTEST_SKIP() << "no dbus-daemon";
         grantAccess();
         makeAccount(QStringLiteral("me"));
-        tasks = makeCalendar(QStringLiteral("me"), QStringLiteral("tasks"),
-                             {{QStringLiteral("displayname"), "Tasks"},
-                              {QStringLiteral("components"), "VTODO"}});
+        tasks = makeCalendar(
+            QStringLiteral("me"), QStringLiteral("tasks"),
+            {{QStringLiteral("displayname"), "Tasks"}, {QStringLiteral("components"), "VTODO"}});
         server = std::make_unique<FakeNotificationServer>(bus.connect(QStringLiteral("server")));
         ASSERT_TRUE(server->isRegistered());
         center = std::make_unique<DesktopNotificationCenter>(
