@@ -297,7 +297,7 @@ constexpr std::array<StringTable::Entry, 171> table{{
      "Universal"},
     {"settings.events.show_alerts",
      "Show the alerts of events and reminders as notifications",
-     "Mostrar os alertas de eventos e lembretes como notificações"},
+     "Notificar os alertas de eventos e lembretes"},
     {"settings.events.show_all_day_details",
      "Show all-day events details",
      "Mostrar detalhes dos eventos de dia inteiro"},
