@@ -132,6 +132,25 @@ TEST_F(StoreAlarmServiceOnPrivateBus, ShowsAnAlarmOnceAtItsTimeWithTheReminderBu
     EXPECT_EQ(modeOf(statePath), 0600u);
 }
 
+TEST_F(StoreAlarmServiceOnPrivateBus, AServerWithoutButtonsStillShowsTheText) {
+    center.reset();
+    server.reset();
+    server = std::make_unique<FakeNotificationServer>(bus.connect(QStringLiteral("plain")),
+                                                      QStringList{QStringLiteral("body")});
+    ASSERT_TRUE(server->isRegistered());
+    center = std::make_unique<DesktopNotificationCenter>(
+        bus.connect(QStringLiteral("plain application")), clock,
+        DesktopNotificationIdentity{QStringLiteral("Orvo Calendar"),
+                                    QStringLiteral("com.mavelin.orvo.agenda"),
+                                    QStringLiteral("com.mavelin.orvo.agenda")});
+    writeFile(tasks + QLatin1String("/call.ics"),
+              calendarText(reminder("Call", "20260328T121500Z", "20260328T121000Z")));
+    start();
+    sleepUntil(utc(2026, 3, 28, 12, 10));
+    ASSERT_EQ(summaries(), QStringList{QStringLiteral("Call")});
+    EXPECT_EQ(server->shown().front().body, QStringLiteral("Tasks"));
+}
+
 TEST_F(StoreAlarmServiceOnPrivateBus, TheButtonsReachTheReminderActions) {
     writeFile(tasks + QLatin1String("/call.ics"),
               calendarText(reminder("Call", "20260328T121500Z", "20260328T121000Z")));
