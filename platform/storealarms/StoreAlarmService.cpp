@@ -130,7 +130,9 @@ QCoro::Task<void> StoreAlarmService::planOnce() {
         co_return;
     }
     // Everything before `handledUntil` was shown or passed over; the first plan ever starts now.
-    const Date handled = c_.delivered->handledUntil().value_or(planned);
+    // A clock set back leaves `handledUntil` ahead of now; the alarms between are still to come,
+    // and the ones among them already shown are in the list.
+    const Date handled = std::min(c_.delivered->handledUntil().value_or(planned), planned);
     StoreAlarmPlanner::Request request;
     request.from = std::max(handled, planned.addingSeconds(-StoreAlarmPlanner::staleAfterSeconds));
     request.to = planned.addingSeconds(horizonSeconds);

@@ -211,4 +211,13 @@ TEST_F(StoreAlarmServiceOnPrivateBus, AStoreChangePlansTheNewAlarm) {
     ASSERT_TRUE(runUntil([&] { return service->nextWakeUp() == utc(2026, 3, 28, 13); }));
 }
 
+TEST_F(StoreAlarmServiceOnPrivateBus, AfterTheClockIsSetBackTheAlarmsAheadAreRung) {
+    clock.set(utc(2026, 3, 28, 13));
+    start();
+    clock.set(noon);
+    writeFile(tasks + QLatin1String("/call.ics"),
+              calendarText(reminder("Call", "20260328T123000Z", "20260328T122000Z")));
+    ASSERT_TRUE(runUntil([&] { return service->nextWakeUp() == utc(2026, 3, 28, 12, 20); }));
+}
+
 } // namespace
