@@ -16,11 +16,18 @@ struct Alarm {
     std::optional<double> relativeOffset;
     std::optional<Date> absoluteDate;
     AlarmProximity proximity = AlarmProximity::none;
+    // Whether it shows or sounds (ACTION DISPLAY or AUDIO, or none given); a mail or a
+    // program an alarm names is not for the store to run. Not part of the comparison: a
+    // stored alarm of any kind matches a new one on the same trigger and is kept as it is.
+    bool showsOrSounds = true;
 
     static Alarm relative(double offset) { return Alarm{offset, std::nullopt, AlarmProximity::none}; }
     static Alarm absolute(Date date) { return Alarm{std::nullopt, date, AlarmProximity::none}; }
 
-    friend bool operator==(const Alarm&, const Alarm&) = default;
+    friend bool operator==(const Alarm& a, const Alarm& b) {
+        return a.relativeOffset == b.relativeOffset && a.absoluteDate == b.absoluteDate &&
+               a.proximity == b.proximity;
+    }
 };
 
 } // namespace orvo::platform::calendarstore

@@ -271,6 +271,10 @@ AlarmData readAlarm(icalcomponent* alarm) {
         else if (value == QLatin1String("DEPART") || value == QLatin1String("DISCONNECT"))
             data.alarm.proximity = AlarmProximity::leave;
     }
+    if (icalproperty* action = icalcomponent_get_first_property(alarm, ICAL_ACTION_PROPERTY)) {
+        const icalproperty_action kind = icalproperty_get_action(action);
+        data.alarm.showsOrSounds = kind == ICAL_ACTION_DISPLAY || kind == ICAL_ACTION_AUDIO;
+    }
     icalproperty* trigger = icalcomponent_get_first_property(alarm, ICAL_TRIGGER_PROPERTY);
     if (!trigger)
         return data;

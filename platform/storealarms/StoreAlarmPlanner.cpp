@@ -40,14 +40,14 @@ QString secondsText(double seconds) {
 }
 
 // Where the alarm goes off and how it is named; none for an alarm the clock does not ring
-// or one that needs a date the item lacks.
+// (on a place, or a mail to send), or one that needs a date the item lacks.
 struct Trigger {
     Date fireDate;
     QString text;
 };
 
 std::optional<Trigger> triggerOf(const Alarm& alarm, std::optional<Date> itemDate) {
-    if (alarm.proximity != AlarmProximity::none)
+    if (alarm.proximity != AlarmProximity::none || !alarm.showsOrSounds)
         return std::nullopt;
     if (alarm.absoluteDate)
         return Trigger{*alarm.absoluteDate,
