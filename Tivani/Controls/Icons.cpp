@@ -4,10 +4,61 @@
 
 #include <QDebug>
 #include <QGuiApplication>
-#include <QHash>
+#include <QIconEngine>
+#include <QPainter>
 #include <QPalette>
 
+#include <utility>
+
 namespace orvo::app {
+
+namespace {
+
+// Draws a symbol in the application palette's text colour at each paint, so that a switch
+// between light and dark reaches icons that were made before it. The kit keeps one set of
+// pixmaps per symbol and colour, so a paint draws nothing anew.
+class PaletteSymbolEngine final : public QIconEngine {
+public:
+    PaletteSymbolEngine(QString offSymbol, QString onSymbol)
+        : offSymbol_(std::move(offSymbol)), onSymbol_(std::move(onSymbol)) {}
+
+    void paint(QPainter* painter, const QRect& rect, QIcon::Mode mode,
+               QIcon::State state) override {
+        current(state).paint(painter, rect, Qt::AlignCenter, mode, QIcon::Off);
+    }
+
+    QPixmap pixmap(const QSize& size, QIcon::Mode mode, QIcon::State state) override {
+        return current(state).pixmap(size, mode, QIcon::Off);
+    }
+
+    QPixmap scaledPixmap(const QSize& size, QIcon::Mode mode, QIcon::State state,
+                         qreal scale) override {
+        return current(state).pixmap(size, scale, mode, QIcon::Off);
+    }
+
+    QSize actualSize(const QSize& size, QIcon::Mode mode, QIcon::State state) override {
+        return current(state).actualSize(size, mode, QIcon::Off);
+    }
+
+    QList<QSize> availableSizes(QIcon::Mode mode, QIcon::State state) override {
+        return current(state).availableSizes(mode, QIcon::Off);
+    }
+
+    QString key() const override { return QStringLiteral("orvo.palette-symbol"); }
+    QIconEngine* clone() const override { return new PaletteSymbolEngine(*this); }
+    bool isNull() override { return current(QIcon::Off).isNull(); }
+
+private:
+    QIcon current(QIcon::State state) const {
+        const QColor ink = QGuiApplication::palette().color(QPalette::WindowText);
+        return kit::OrvoSymbols::icon(state == QIcon::On ? onSymbol_ : offSymbol_, ink);
+    }
+
+    QString offSymbol_;
+    QString onSymbol_;
+};
+
+} // namespace
 
 const std::vector<Icons::Entry>& Icons::table() {
     static const std::vector<Entry> entries = [] {
@@ -68,18 +119,25 @@ QString Icons::symbolFor(const QString& group, const QString& name) {
 }
 
 QIcon Icons::icon(const QString& group, const QString& name, const QColor& color) {
-    const QColor ink =
-        color.isValid() ? color : QGuiApplication::palette().color(QPalette::WindowText);
-    const QString key = group + u'.' + name + u'.' + ink.name(QColor::HexArgb);
-    static QHash<QString, QIcon> drawn;
-    if (const auto found = drawn.constFind(key); found != drawn.constEnd())
-        return *found;
     const QString symbol = symbolFor(group, name);
-    QIcon result = symbol.isEmpty() ? QIcon() : kit::OrvoSymbols::icon(symbol, ink);
-    if (result.isNull())
+    if (symbol.isEmpty() || !kit::OrvoSymbols::contains(symbol)) {
         qWarning().noquote() << "Icons: no symbol for" << group + u'.' + name;
-    drawn.insert(key, result);
-    return result;
+        return {};
+    }
+    if (!color.isValid())
+        return QIcon(new PaletteSymbolEngine(symbol, symbol));
+    return kit::OrvoSymbols::icon(symbol, color);
+}
+
+QIcon Icons::toggle(const QString& group, const QString& offName, const QString& onName) {
+    const QString off = symbolFor(group, offName);
+    const QString on = symbolFor(group, onName);
+    if (!kit::OrvoSymbols::contains(off) || !kit::OrvoSymbols::contains(on)) {
+        qWarning().noquote() << "Icons: no symbols for" << group + u'.' + offName << "and"
+                             << onName;
+        return {};
+    }
+    return QIcon(new PaletteSymbolEngine(off, on));
 }
 
 } // namespace orvo::app

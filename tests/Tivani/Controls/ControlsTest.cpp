@@ -1,4 +1,5 @@
 #include "Tivani/Controls/Icons.h"
+#include "Tivani/Controls/ImageButton.h"
 #include "Tivani/Controls/InputBorder.h"
 #include "Tivani/Controls/Label.h"
 #include "Tivani/Controls/Radio.h"
@@ -10,10 +11,15 @@
 
 #include <QApplication>
 #include <QImage>
+#include <QPainter>
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cstdlib>
+
 using orvo::app::Icons;
+using orvo::app::ImageButton;
 using orvo::app::Label;
 using orvo::app::Radio;
 using orvo::app::TitleButton;
@@ -117,6 +123,50 @@ TEST(Icons, EveryNamedIconHasASymbolTheKitDraws) {
         EXPECT_FALSE(Icons::icon(entry.group, entry.name).isNull())
             << entry.group.toStdString() << "." << entry.name.toStdString();
     }
+}
+
+QPalette paletteOf(const QColor& window, const QColor& text) {
+    QPalette palette;
+    palette.setColor(QPalette::Window, window);
+    palette.setColor(QPalette::Button, window);
+    palette.setColor(QPalette::WindowText, text);
+    palette.setColor(QPalette::ButtonText, text);
+    return palette;
+}
+
+// How far the button's most distinct pixel is from the window colour, in lightness (0 to 255):
+// what a user sees of its icon over the panel.
+int iconContrast(QWidget& button) {
+    const QColor window = QApplication::palette().color(QPalette::Window);
+    QImage shot(button.size(), QImage::Format_ARGB32);
+    shot.fill(window);
+    button.render(&shot, QPoint(), QRegion(), QWidget::DrawChildren);
+    int contrast = 0;
+    for (int y = 0; y < shot.height(); ++y)
+        for (int x = 0; x < shot.width(); ++x)
+            contrast = std::max(
+                contrast, std::abs(QColor(shot.pixel(x, y)).lightness() - window.lightness()));
+    return contrast;
+}
+
+TEST(Icons, ButtonsMadeBeforeASwitchToDarkShowTheirIconsAfterIt) {
+    const QPalette before = QApplication::palette();
+    QApplication::setPalette(paletteOf(QColor(236, 236, 236), QColor(20, 20, 20)));
+    ImageButton plain(Icons::icon(QStringLiteral("Calendar"), QStringLiteral("prev")));
+    ImageButton toggle(Icons::toggle(QStringLiteral("Calendar"), QStringLiteral("unpinned"),
+                                     QStringLiteral("pinned")));
+    toggle.setCheckable(true);
+    for (ImageButton* button : {&plain, &toggle}) {
+        button->resize(22, 22);
+        EXPECT_GT(iconContrast(*button), 120) << "light";
+    }
+
+    QApplication::setPalette(paletteOf(QColor(40, 40, 40), QColor(235, 235, 235)));
+    for (ImageButton* button : {&plain, &toggle})
+        EXPECT_GT(iconContrast(*button), 120) << "dark";
+    toggle.setChecked(true);
+    EXPECT_GT(iconContrast(toggle), 120) << "dark, on";
+    QApplication::setPalette(before);
 }
 
 TEST(Icons, AnUnknownNameGivesAnEmptyIcon) {
