@@ -84,9 +84,10 @@ void EventListSummaryView::draw(const EventListSummary& summary, bool show) {
         blockLayout->addLayout(bars);
         QFont font;
         font.setPointSizeF(10);
+        // One line: a wrapped label gives up its width to its neighbours and then puts the
+        // count, or half the title, under the rest.
         auto* label = new Label(title + QStringLiteral(": ") + QString::number(part->count), font,
                                 std::nullopt, Qt::AlignLeft | Qt::AlignVCenter, scaling_, block);
-        label->setWordWrap(true);
         blockLayout->addWidget(label, 1);
         content_->addWidget(block, 1);
     }

@@ -19,6 +19,7 @@
 #include <QApplication>
 #include <QContextMenuEvent>
 #include <QDir>
+#include <QLabel>
 #include <QMouseEvent>
 #include <QScrollArea>
 #include <QScrollBar>
@@ -227,6 +228,45 @@ TEST(EventListSummaryView, ShowsOnlyPartsWithRowsAndFollowsTheSwitch) {
     EXPECT_TRUE(view.isHidden());
     show.onNext(true);
     EXPECT_FALSE(view.isHidden()) << "no new summary needed";
+}
+
+TEST(EventListSummaryView, EachBlockKeepsItsTitleAndCountOnOneLine) {
+    EventListSummary counted;
+    const CalendarColor colors[] = {CalendarColor::srgb(1, 0, 0, 1),
+                                    CalendarColor::srgb(0, 0, 1, 1),
+                                    CalendarColor::srgb(0, 1, 0, 1)};
+    for (const auto& color : colors) {
+        counted.overdue.add(color);
+        counted.allday.add(color);
+        counted.today.add(color);
+    }
+    struct Case {
+        double textScaling;
+        int width; // the strip's in the popover, under a month grid of that scaling
+    };
+    for (const auto [textScaling, width] : {Case{1.0, 284}, Case{1.5, 400}}) {
+        rx::BehaviorSubject<double> scaling{textScaling};
+        QWidget strip;
+        strip.setFixedWidth(width);
+        auto* layout = new QVBoxLayout(&strip);
+        layout->setContentsMargins(0, 0, 0, 0);
+        layout->addWidget(
+            new EventListSummaryView(rx::just(counted), rx::just(true), scaling.asObservable()));
+        layout->addStretch(1);
+        strip.show();
+        QApplication::processEvents();
+        const auto labels = strip.findChildren<QLabel*>();
+        ASSERT_EQ(labels.size(), 3);
+        for (const QLabel* label : labels) {
+            const QFontMetrics metrics(label->font());
+            EXPECT_GE(label->width(), metrics.horizontalAdvance(label->text()))
+                << label->text().toStdString() << " at " << textScaling;
+            EXPECT_LT(label->height(), 2 * metrics.lineSpacing())
+                << label->text().toStdString() << " at " << textScaling;
+            EXPECT_LE(label->mapTo(&strip, QPoint(label->width(), 0)).x(), width)
+                << label->text().toStdString() << " at " << textScaling;
+        }
+    }
 }
 
 // Presses and releases the left button at `point` of `widget`.
