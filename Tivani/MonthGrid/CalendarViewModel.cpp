@@ -93,6 +93,19 @@ auto todayOnEachSelection(std::shared_ptr<const ObservableDateProviding> datePro
     });
 }
 
+// Where the grid's rows begin, how many there are and which month they show.
+struct GridFrame {
+    int weekCount = 0;
+    Date firstDay;
+    DateInterval month;
+    friend bool operator==(const GridFrame&, const GridFrame&) = default;
+};
+
+// The count a list that stops at `limit` reports: the whole count when some are left out.
+std::size_t totalBeyond(std::size_t count, std::size_t limit) {
+    return count > limit ? count : 0;
+}
+
 } // namespace
 
 CalendarViewModel::CalendarViewModel(Inputs inputs,
@@ -137,15 +150,32 @@ CalendarViewModel::CalendarViewModel(Inputs inputs,
             return currentCalendar().dateInterval(platform::CalendarComponent::month, date);
         }));
 
-    // The plain cells, rebuilt on a new week count, month, calendar or dot style; the week
-    // count waits until the settings page's stepper rests.
+    // Where the rows begin and which month they show: a new value only when either changes,
+    // which within a month happens only while the rows are too few for it.
     const auto weekCountSetting = settings.weekCount() | rx::map(rules::clampedWeekCount) |
                                   rx::debounce(weekCountDebounce, scheduler);
+    const auto frame = distinctShared(
+        rx::combineLatest(weekCountSetting, selectedDate, calendars) |
+        rx::compactMap(
+            [](const std::tuple<int, Date, Calendar>& value) -> std::optional<GridFrame> {
+                const auto& [count, date, calendar] = value;
+                const auto interval =
+                    calendar.dateInterval(platform::CalendarComponent::month, date);
+                if (!interval)
+                    return std::nullopt;
+                const auto first = rules::gridStart(count, *interval, date, calendar);
+                if (!first)
+                    return std::nullopt;
+                return GridFrame{count, *first, *interval};
+            }));
+
+    // The plain cells, rebuilt on a new frame, calendar or dot style; the week count waits
+    // until the settings page's stepper rests.
     const auto baseCells = distinctShared(
-        rx::combineLatest(weekCountSetting, month, calendars, settings.eventDotsStyle()) |
-        rx::map([](const std::tuple<int, DateInterval, Calendar, EventDotsStyle>& value) {
-            const auto& [count, interval, calendar, style] = value;
-            return rules::baseCells(count, interval, calendar, style);
+        rx::combineLatest(frame, calendars, settings.eventDotsStyle()) |
+        rx::map([](const std::tuple<GridFrame, Calendar, EventDotsStyle>& value) {
+            const auto& [shown, calendar, style] = value;
+            return rules::baseCells(shown.weekCount, shown.firstDay, shown.month, calendar, style);
         }));
 
     // The week numbers, by the calendar's own rule for week one.
@@ -311,10 +341,12 @@ CalendarViewModel::CalendarViewModel(Inputs inputs,
                 const auto& [cells, isSearching, visibleEvents, showInvites, invites] = value;
                 if (showInvites && invites)
                     return DateEvents{Date::distantPast(),
-                                      rules::nearest(*invites, provider->now(), listLimit)};
+                                      rules::nearest(*invites, provider->now(), listLimit),
+                                      totalBeyond(invites->size(), listLimit)};
                 if (isSearching && visibleEvents)
                     return DateEvents{Date::distantPast(),
-                                      rules::nearest(*visibleEvents, provider->now(), listLimit)};
+                                      rules::nearest(*visibleEvents, provider->now(), listLimit),
+                                      totalBeyond(visibleEvents->positions.size(), listLimit)};
                 return rules::dayList(cells);
             }));
 }

@@ -60,7 +60,8 @@ public:
     }
     // What the popover's event list shows: the hovered or selected day with its events (today
     // with the overdue reminders of earlier days of the grid first), or, dated distantPast, up
-    // to twelve search results or pending invitations.
+    // to twelve search results or pending invitations, with their whole count when there are
+    // more.
     platform::rx::Observable<DateEvents> eventListObservable() const { return eventList_; }
     // Some invitation waiting for an answer starts today or later.
     platform::rx::Observable<bool> hasPendingInvites() const { return hasPendingInvites_; }

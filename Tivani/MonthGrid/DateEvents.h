@@ -3,6 +3,7 @@
 #include "RoridoDizi/Events/EventModel.h"
 #include "platform/foundation/Date.h"
 
+#include <cstddef>
 #include <vector>
 
 namespace orvo::app {
@@ -13,6 +14,9 @@ namespace orvo::app {
 struct DateEvents {
     platform::Date date;
     std::vector<core::EventModel> events;
+    // How many search results or invitations there are when `events` holds only the nearest of
+    // them; 0 when it holds them all.
+    std::size_t total = 0;
 
     friend bool operator==(const DateEvents&, const DateEvents&) = default;
 };

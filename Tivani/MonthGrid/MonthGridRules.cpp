@@ -121,24 +121,39 @@ std::vector<WeekDay> weekDays(const Calendar& calendar, const QList<int>& highli
     return days;
 }
 
-Cells baseCells(int weekCount, const platform::DateInterval& month, const Calendar& calendar,
-                EventDotsStyle dotsStyle) {
+std::optional<Date> gridStart(int weekCount, const platform::DateInterval& month, Date selected,
+                              const Calendar& calendar) {
     const int weekday = calendar.component(CalendarComponent::weekday, month.start);
     const int difference = calendar.firstWeekday() - weekday;
     const int offset = difference <= 0 ? difference : difference - 7;
-    const auto gridStart = calendar.dateByAdding(CalendarComponent::day, offset, month.start);
-    if (!gridStart) {
+    const auto monthStart = calendar.dateByAdding(CalendarComponent::day, offset, month.start);
+    if (!monthStart) {
         qCWarning(monthGridLog).noquote()
             << "🔥 Could not compute the grid start of" << month.start.debugDescription();
-        return {};
+        return std::nullopt;
     }
+    if (weekCount <= 0)
+        return monthStart;
+    // Too few rows for the month: rows move down a week at a time so that the selected day
+    // stays in the last one, else the list would speak of a day the grid does not show.
+    const auto dayInGrid = calendar.dateComponents(
+        {CalendarComponent::day}, calendar.startOfDay(*monthStart), calendar.startOfDay(selected));
+    const int daysIn = dayInGrid.day.value_or(0);
+    const int rowsDown = daysIn / 7 - (weekCount - 1);
+    if (rowsDown <= 0)
+        return monthStart;
+    return calendar.dateByAdding(CalendarComponent::day, rowsDown * 7, *monthStart);
+}
+
+Cells baseCells(int weekCount, Date firstDay, const platform::DateInterval& month,
+                const Calendar& calendar, EventDotsStyle dotsStyle) {
     Cells cells;
     cells.reserve(static_cast<std::size_t>(std::max(weekCount, 0) * 7));
     for (int k = 0; k < weekCount * 7; ++k) {
-        const auto date = calendar.dateByAdding(CalendarComponent::day, k, *gridStart);
+        const auto date = calendar.dateByAdding(CalendarComponent::day, k, firstDay);
         if (!date) {
             qCWarning(monthGridLog).noquote()
-                << "🔥 Could not compute day" << k << "after" << gridStart->debugDescription();
+                << "🔥 Could not compute day" << k << "after" << firstDay.debugDescription();
             continue;
         }
         CalendarCellViewModel cell;
@@ -166,7 +181,15 @@ std::optional<platform::DateInterval> fetchWindow(Date date, const Calendar& cal
     if (!year)
         return std::nullopt;
     const auto start = calendar.dateByAdding(CalendarComponent::day, -7, year->start);
-    const auto end = calendar.dateByAdding(CalendarComponent::month, 1, year->end);
+    const auto monthAfter = calendar.dateByAdding(CalendarComponent::month, 1, year->end);
+    // The year's last month at the most rows the grid has runs on past the month after it;
+    // every day the grid can show is fetched.
+    const auto lastMonth = calendar.dateByAdding(CalendarComponent::month, -1, year->end);
+    const auto lastGridDay =
+        lastMonth ? calendar.dateByAdding(CalendarComponent::day, 7 * maximumWeekCount, *lastMonth)
+                  : std::nullopt;
+    const auto end = monthAfter && lastGridDay ? std::optional(std::max(*monthAfter, *lastGridDay))
+                                               : std::nullopt;
     if (!start || !end) {
         qCWarning(monthGridLog).noquote()
             << "🔥 Could not compute the fetch window of" << date.debugDescription();

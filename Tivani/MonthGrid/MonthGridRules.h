@@ -34,14 +34,21 @@ struct EventSubset {
 
 std::vector<WeekDay> weekDays(const platform::Calendar& calendar, const QList<int>& highlighted);
 
-// weekCount × 7 plain cells from the first weekday on or before the month's first day.
-Cells baseCells(int weekCount, const platform::DateInterval& month,
+// The grid's first day: the first weekday on or before the month's first day, moved down by
+// whole weeks when the rows end before the selected day.
+std::optional<platform::Date> gridStart(int weekCount, const platform::DateInterval& month,
+                                        platform::Date selected,
+                                        const platform::Calendar& calendar);
+
+// weekCount × 7 plain cells from `firstDay`; `month` tells which of them are in the month.
+Cells baseCells(int weekCount, platform::Date firstDay, const platform::DateInterval& month,
                 const platform::Calendar& calendar, EventDotsStyle dotsStyle);
 
 std::optional<std::vector<int>> weekNumbers(bool show, const Cells& cells,
                                             const platform::Calendar& calendar);
 
-// The fetch window for the year of `date`: a week before it to a month after it.
+// The fetch window for the year of `date`: a week before it to a month after it, or to the
+// last day the grid shows of its December at the most rows, whichever is later.
 std::optional<platform::DateInterval> fetchWindow(platform::Date date,
                                                   const platform::Calendar& calendar);
 

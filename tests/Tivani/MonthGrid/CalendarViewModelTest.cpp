@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 using namespace orvo::app;
 using namespace orvo::test;
 using orvo::core::EventModel;
@@ -82,7 +84,8 @@ TEST_F(CalendarViewModelTest, FetchesOncePerYearEnabledCalendarsAndChangeSignal)
     ASSERT_GE(afterStart, 1u);
     const auto first = service->eventsRequests.back();
     EXPECT_EQ(first.from, utcDay(2025, 12, 25));
-    EXPECT_EQ(first.to, utcDay(2027, 2, 1, 23.0 + 59.0 / 60 + 59.0 / 3600));
+    // To the last day of December 2026 at ten rows: the rows begin on 29 November.
+    EXPECT_EQ(first.to, utcDay(2027, 2, 9, 23.0 + 59.0 / 60 + 59.0 / 3600));
     EXPECT_EQ(first.calendars, enabled.value());
 
     date.onNext(utcDay(2026, 3, 3));
@@ -114,6 +117,49 @@ TEST_F(CalendarViewModelTest, WeekCountChangesWithinTheDebounceRebuildOnceWithTh
     scheduler->advanceBy(std::chrono::milliseconds(1));
     EXPECT_EQ(cellLists, before + 1);
     EXPECT_EQ(cells.size(), 49u);
+}
+
+TEST_F(CalendarViewModelTest, TenRowsOfDecemberShowTheEventsOfFebruary) {
+    preferences.weekCount.set(10);
+    date.onNext(utcDay(2026, 12, 15, 12));
+    service->entries = {
+        event(QStringLiteral("in February"), utcDay(2027, 2, 5, 9), utcDay(2027, 2, 5, 10))};
+    start();
+    ASSERT_EQ(cells.size(), 70u);
+    EXPECT_EQ(cells.back().date, utcDay(2027, 2, 6));
+    EXPECT_EQ(ids(cellOn(utcDay(2027, 2, 5)).events), QStringList{"in February"});
+}
+
+TEST_F(CalendarViewModelTest, RowsTooFewForTheMonthKeepTheSelectedDayInTheGrid) {
+    struct Case {
+        const char* what;
+        int weekCount;
+        Date selected;
+        Date gridStart;
+    };
+    // January 2026 from Sunday 28 December: five rows reach 31 January.
+    const Case cases[] = {
+        {"in the first rows: the month's first week on top", 4, utcDay(2026, 1, 20, 9),
+         utcDay(2025, 12, 28)},
+        {"past the fourth row: a week down", 4, utcDay(2026, 1, 29, 9), utcDay(2026, 1, 4)},
+        {"one row: the selected day's week", 1, utcDay(2026, 1, 29, 9), utcDay(2026, 1, 25)},
+        {"rows enough: the month's first week", 5, utcDay(2026, 1, 31, 9), utcDay(2025, 12, 28)},
+    };
+    for (const auto& c : cases) {
+        MonthGridFixture fixture;
+        fixture.preferences.weekCount.set(c.weekCount);
+        fixture.start();
+        fixture.date.onNext(c.selected);
+        ASSERT_EQ(fixture.cells.size(), std::size_t(7 * c.weekCount)) << c.what;
+        EXPECT_EQ(fixture.cells.front().date, c.gridStart) << c.what;
+        const Date selectedDay = fixture.dates->calendar().startOfDay(c.selected);
+        EXPECT_TRUE(std::any_of(
+            fixture.cells.begin(), fixture.cells.end(),
+            [&](const auto& cell) { return cell.date == selectedDay && cell.isSelected; }))
+            << c.what << ": the selected day is in the grid";
+        ASSERT_TRUE(fixture.list) << c.what;
+        EXPECT_EQ(fixture.list->date, selectedDay) << c.what << ": the list shows the selected day";
+    }
 }
 
 TEST_F(CalendarViewModelTest, SettingsOutsideTheSettingsPagesRangeAreClamped) {
@@ -326,11 +372,13 @@ TEST_F(CalendarViewModelTest, InvitationsListTheTwelveNearestToTodayInStartOrder
     for (int k = 0; k < 12; ++k)
         expected.append(QStringLiteral("invite %1").arg(k));
     EXPECT_EQ(ids(list->events), expected) << "yesterday's and earlier invitations are over";
+    EXPECT_EQ(list->total, 28u) << "the list says how many there are";
 
     search.onNext(QStringLiteral("invite 2"));
     EXPECT_EQ(ids(list->events),
               (QStringList{"invite 2", "invite 20", "invite 21", "invite 22", "invite 23",
                            "invite 24", "invite 25", "invite 26", "invite 27"}));
+    EXPECT_EQ(list->total, 0u) << "all of them shown";
 }
 
 TEST_F(CalendarViewModelTest, SearchListsTheTwelveNearestMatchesAndFallsBackWithoutInvitations) {
@@ -346,6 +394,11 @@ TEST_F(CalendarViewModelTest, SearchListsTheTwelveNearestMatchesAndFallsBackWith
     EXPECT_EQ(list->date, Date::distantPast());
     EXPECT_EQ(list->events.front().id, QStringLiteral("invite -5"));
     EXPECT_EQ(list->events.back().id, QStringLiteral("invite 6"));
+    EXPECT_EQ(list->total, 30u);
+    search.onNext(QStringLiteral("invite -1"));
+    ASSERT_FALSE(list->events.empty());
+    EXPECT_LE(list->events.size(), 12u);
+    EXPECT_EQ(list->total, 0u) << "a search that finds few says nothing more";
 }
 
 TEST_F(CalendarViewModelTest, AFailedFetchKeepsTheGridAndLaterFetchesStillArrive) {
