@@ -21,10 +21,13 @@ EventListSectionView::EventListSectionView(const QString& title, double scaling,
     : QWidget(parent) {
     setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Fixed);
     title_.setText(title);
+    // Painted, so screen readers learn the title from its name.
+    setAccessibleName(title);
     setScaling(scaling);
 }
 
 void EventListSectionView::setTitle(const QString& title) {
+    setAccessibleName(title);
     if (title_.setText(title))
         update();
 }

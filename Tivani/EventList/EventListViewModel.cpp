@@ -41,6 +41,9 @@ using platform::Date;
 struct EventListViewModel::Props {
     std::vector<core::EventModel> events;
     Date date;
+    // The list's whole count when the events are only some of it, else 0.
+    std::size_t total = 0;
+    std::size_t given = 0;
     bool showPastEvents = false;
     bool showOverdueReminders = false;
     bool isTodaySelected = false;
@@ -69,7 +72,8 @@ bool isOverdueReminder(const core::EventModel& event, const platform::Calendar& 
 
 std::vector<EventListItem> joined(const EventListViewModel::Groups& groups) {
     std::vector<EventListItem> items;
-    for (const auto* group : {&groups.overdue, &groups.allday, &groups.today, &groups.future})
+    for (const auto* group :
+         {&groups.overdue, &groups.allday, &groups.today, &groups.future, &groups.more})
         items.insert(items.end(), group->begin(), group->end());
     return items;
 }
@@ -165,6 +169,8 @@ EventListViewModel::EventListViewModel(EventDetailsSource source, rx::Observable
                     props.events.push_back(event);
             }
             props.date = day.date;
+            props.total = day.total;
+            props.given = day.events.size();
             props.showPastEvents = showPast;
             props.showOverdueReminders = showOverdue;
             props.isTodaySelected = dates->isDateInToday(day.date);
@@ -261,6 +267,10 @@ EventListViewModel::Groups EventListViewModel::makeGroups(const Props& props) co
     groups.allday = allDayItems(props);
     groups.today = timelineItems(props, false);
     groups.future = timelineItems(props, true);
+    // A list that stops short says so, or the user takes it for all there is.
+    if (props.total > props.given)
+        groups.more.push_back(
+            EventListItem::section(Strings::EventList::shownOfTotal(props.given, props.total)));
     return groups;
 }
 

@@ -57,6 +57,8 @@ public:
         std::vector<EventListItem> allday;
         std::vector<EventListItem> today;
         std::vector<EventListItem> future;
+        // What is left out of a list that stops short.
+        std::vector<EventListItem> more;
     };
     struct Props;
 

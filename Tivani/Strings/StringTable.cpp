@@ -62,4 +62,23 @@ QString StringTable::format(const char* key, const QString& argument) {
            withSinglePercents(pattern.mid(at + 2));
 }
 
+QString StringTable::format(const char* key, const QString& first, const QString& second) {
+    // Percents are made single first, so that an argument's own text is left as it is.
+    const QString pattern =
+        withSinglePercents(lookup(QString::fromLatin1(key), language()).value_or(QString()));
+    QString text;
+    for (qsizetype at = 0; at < pattern.size();) {
+        if (pattern.mid(at, 4) == QLatin1String("%1$@")) {
+            text += first;
+            at += 4;
+        } else if (pattern.mid(at, 4) == QLatin1String("%2$@")) {
+            text += second;
+            at += 4;
+        } else {
+            text += pattern[at++];
+        }
+    }
+    return text;
+}
+
 } // namespace orvo::app

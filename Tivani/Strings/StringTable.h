@@ -40,6 +40,8 @@ public:
     static QString text(const char* key);
     // With the argument in place of the one "%@".
     static QString format(const char* key, const QString& argument);
+    // With the arguments in place of "%1$@" and "%2$@", wherever the language puts them.
+    static QString format(const char* key, const QString& first, const QString& second);
 
     // The text of a formatting function's argument.
     static QString describe(const QString& argument) { return argument; }

@@ -6,7 +6,7 @@
 namespace orvo::app {
 namespace {
 
-constexpr std::array<StringTable::Entry, 171> table{{
+constexpr std::array<StringTable::Entry, 172> table{{
     {"access_required.calendars",
      "Orvo Calendar has no access to your calendars",
      "O Orvo Calendar não tem acesso aos seus calendários"},
@@ -169,6 +169,9 @@ constexpr std::array<StringTable::Entry, 171> table{{
     {"event.status.pending",
      "Pending",
      "Pendente"},
+    {"event_list.shown_of_total",
+     "%1$@ of %2$@ shown",
+     "%1$@ de %2$@ mostrados"},
     {"event_list.summary.agenda",
      "Calendar",
      "Agenda"},

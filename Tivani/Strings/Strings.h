@@ -4,6 +4,8 @@
 
 #include <QString>
 
+#include <cstddef>
+
 // The typed accessors of the table of interface texts. The name of an accessor follows from
 // its key: each component but the last is a namespace in UpperCamelCase, the last one the
 // function in lowerCamelCase ("access_required.open_settings" is
@@ -267,6 +269,11 @@ inline const QString& pending() {
 } // namespace Status
 } // namespace Event
 namespace EventList {
+// "12 of 40 shown": a list that holds only some of what there is.
+inline QString shownOfTotal(std::size_t shown, std::size_t total) {
+    return StringTable::format("event_list.shown_of_total", QString::number(shown),
+                               QString::number(total));
+}
 namespace Summary {
 inline const QString& agenda() {
     static const QString text = StringTable::text("event_list.summary.agenda");

@@ -140,6 +140,26 @@ TEST_F(EventListTest, GroupsTheDayIntoSectionsAndGaps) {
     }
 }
 
+TEST_F(EventListTest, AListThatStopsShortSaysHowManyThereAre) {
+    struct Case {
+        const char* name;
+        std::size_t total;
+        std::vector<QString> expected;
+    } cases[] = {
+        {"all there is", 0, texts({"[Wednesday, Mar 4]", "A", "B"})},
+        {"two of forty", 40, texts({"[Wednesday, Mar 4]", "A", "B", "[2 of 40 shown]"})},
+    };
+    make();
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        days.onNext(DateEvents{
+            Date::distantPast(),
+            {event("A", at(9, 0, 4), at(10, 0, 4)), event("B", at(10, 0, 4), at(11, 0, 4))},
+            c.total});
+        EXPECT_EQ(rows(), c.expected);
+    }
+}
+
 TEST_F(EventListTest, AllDayItemsStandTogetherByCalendar) {
     make();
     EventModel red = allDay("Red one", 2);

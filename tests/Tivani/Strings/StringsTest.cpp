@@ -5,6 +5,8 @@
 
 #include <gtest/gtest.h>
 
+#include <utility>
+
 using orvo::app::StringTable;
 namespace Strings = orvo::app::Strings;
 
@@ -28,7 +30,7 @@ TEST(Strings, AccessorsFollowTheirKeys) {
 }
 
 TEST(Strings, TheTableHoldsEveryKeyOnceInOrder) {
-    ASSERT_EQ(StringTable::entryCount(), 171);
+    ASSERT_EQ(StringTable::entryCount(), 172);
     for (int i = 1; i < StringTable::entryCount(); ++i)
         EXPECT_LT(qstrcmp(StringTable::entries()[i - 1].key, StringTable::entries()[i].key), 0)
             << StringTable::entries()[i].key;
@@ -46,6 +48,7 @@ TEST(Strings, TextsInBothLanguages) {
         {u"calendars.source.others", Language::pt, "Outros"},
         {u"formatter.events.singular", Language::en, "1 event"},
         {u"settings.next_event.ignore_maybe", Language::en, "Ignore \"maybe\" status"},
+        {u"event_list.shown_of_total", Language::pt, "%1$@ de %2$@ mostrados"},
     };
     for (const Case& c : cases)
         EXPECT_EQ(StringTable::lookup(c.key, c.language), QString::fromUtf8(c.expected))
@@ -60,6 +63,7 @@ TEST(Strings, FormattingFunctionsTakeOneArgumentOfAnyKind) {
     EXPECT_EQ(Strings::Formatter::Date::Relative::in(QStringLiteral("5 min")),
               QStringLiteral("in 5 min"));
     EXPECT_EQ(Strings::AutoUpdate::newVersion("1.2"), QStringLiteral("New version available: 1.2"));
+    EXPECT_EQ(Strings::EventList::shownOfTotal(12, 40), QStringLiteral("12 of 40 shown"));
 }
 
 TEST(Strings, ThePortugueseIsChosenByTheFirstLanguageTheApplicationKnows) {
@@ -71,8 +75,14 @@ TEST(Strings, ThePortugueseIsChosenByTheFirstLanguageTheApplicationKnows) {
     EXPECT_EQ(StringTable::languageFor({}), Language::en);
 }
 
-// Each formatting text keeps exactly one placeholder in both languages, constant texts none.
+// Each formatting text keeps exactly one placeholder in both languages, or the same numbered
+// ones; constant texts none.
 TEST(Strings, PlaceholdersMatchInBothLanguages) {
+    const auto numbered = [](const char* text) {
+        const QString whole = QString::fromUtf8(text);
+        return std::make_pair(whole.count(QStringLiteral("%1$@")),
+                              whole.count(QStringLiteral("%2$@")));
+    };
     for (int i = 0; i < StringTable::entryCount(); ++i) {
         const auto& entry = StringTable::entries()[i];
         const qsizetype english = QString::fromUtf8(entry.en).count(QStringLiteral("%@"));
@@ -80,6 +90,7 @@ TEST(Strings, PlaceholdersMatchInBothLanguages) {
         if (entry.pt) {
             EXPECT_EQ(QString::fromUtf8(entry.pt).count(QStringLiteral("%@")), english)
                 << entry.key;
+            EXPECT_EQ(numbered(entry.pt), numbered(entry.en)) << entry.key;
         }
     }
 }

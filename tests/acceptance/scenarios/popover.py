@@ -80,3 +80,22 @@ def the_countdown_shows_in_the_tray_and_nowhere_else(desktop):
     assert not ui.windows(app), [ui.describe(w) for w in ui.windows(app)]
     assert not [name for _, name in desktop.windows() if name == "Orvo Calendar"], \
         desktop.windows()
+
+
+@scenario()
+def a_search_that_finds_more_than_the_list_holds_says_so(desktop):
+    """Forty meetings match the search: the list shows the twelve nearest and says that there
+    are more, so the user does not take them for all there is."""
+    store = tray_user(desktop)
+    work = store.calendar("work", "Work")
+    tomorrow = today() + dt.timedelta(days=1)
+    for k in range(40):
+        work.event(f"Retro {k + 1}", at(tomorrow, k // 2, (k % 2) * 30),
+                   at(tomorrow, k // 2, (k % 2) * 30 + 20))
+    program, app = start(desktop)
+    popover = open_popover(desktop, app)
+    ui.key("ctrl+f")
+    ui.type_text("Retro")
+    ui.find(popover, "filler", "12 of 40 shown", timeout=15)
+    assert len([n for n in ui.find_all(popover, "filler")
+                if n.name.startswith("Retro ")]) == 12
