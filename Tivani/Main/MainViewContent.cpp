@@ -24,10 +24,13 @@
 #include <QLineEdit>
 #include <QMenu>
 #include <QPropertyAnimation>
+#include <QResizeEvent>
 #include <QScrollArea>
 #include <QScrollBar>
 #include <QTimer>
 #include <QVBoxLayout>
+
+#include <algorithm>
 
 namespace orvo::app {
 
@@ -59,44 +62,84 @@ QWidget* spacer() {
     return view;
 }
 
-// The invitations button: a closed envelope with its red badge while off, an open one while
-// on.
-QIcon invitesIcon() {
-    QIcon icon;
-    const QIcon closed = Icons::icon(QStringLiteral("Calendar"), QStringLiteral("invitesClosed"));
-    const QIcon open = Icons::icon(QStringLiteral("Calendar"), QStringLiteral("invitesOpen"));
-    for (const QSize size : {QSize(16, 16), QSize(32, 32)}) {
-        icon.addPixmap(closed.pixmap(size), QIcon::Normal, QIcon::Off);
-        icon.addPixmap(open.pixmap(size), QIcon::Normal, QIcon::On);
-    }
-    return icon;
-}
-
 QString monthTitle(Date date, const platform::Calendar& calendar) {
     return platform::DateFormatter::fromTemplate(QStringLiteral("MMMMy"), calendar).string(date);
 }
 
 // The day's list grows the popover with its rows, up to the popover's height limit; only then
-// does it scroll, with a slim bar over the rows.
+// does it scroll, with a slim bar over the rows. The bar takes no width from the rows: a bar
+// beside them would narrow them, their texts would wrap, and the list would need more height
+// than it had asked for.
 class EventListScrollView final : public QScrollArea {
 public:
+    static constexpr int barWidth = 6;
+
     EventListScrollView() {
         setFrameShape(QFrame::NoFrame);
         setWidgetResizable(true);
         setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+        setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
         viewport()->setAutoFillBackground(false);
+        makeSlimBar();
     }
 
     QSize sizeHint() const override {
-        const int content = widget() != nullptr
-                                ? std::max(widget()->sizeHint().height(), widget()->minimumHeight())
-                                : 0;
+        const QWidget* content = widget();
+        if (content == nullptr)
+            return {0, 0};
+        // Measured at the width the rows get, once there is one, so that wrapped rows are
+        // counted whole.
+        const int width = isVisible() ? viewport()->width() : 0;
+        const int height = content->hasHeightForWidth() && width > 0
+                               ? content->heightForWidth(width)
+                               : content->sizeHint().height();
         // No width of its own: the popover is as wide as the month grid above, and the rows
         // wrap and elide to it.
-        return {0, content};
+        return {0, std::max(height, content->minimumHeight())};
     }
 
     QSize minimumSizeHint() const override { return {0, 0}; }
+
+protected:
+    void resizeEvent(QResizeEvent* event) override {
+        QScrollArea::resizeEvent(event);
+        placeSlimBar();
+    }
+
+private:
+    // Mirrors the area's own vertical bar, which stays hidden but keeps the range and the
+    // position that wheel and code scroll.
+    void makeSlimBar() {
+        slimBar_ = new QScrollBar(Qt::Vertical, this);
+        slimBar_->setObjectName(QStringLiteral("eventListSlimBar"));
+        slimBar_->setStyleSheet(
+            QStringLiteral(
+                "QScrollBar:vertical { background: transparent; width: %1px; margin: 0; }"
+                "QScrollBar::handle:vertical { background: rgba(128, 128, 128, 150);"
+                " border-radius: %2px; min-height: 24px; }"
+                "QScrollBar::add-line:vertical, QScrollBar::sub-line:vertical { height: 0; }"
+                "QScrollBar::add-page:vertical, QScrollBar::sub-page:vertical {"
+                " background: none; }")
+                .arg(barWidth)
+                .arg(barWidth / 2));
+        slimBar_->hide();
+        QScrollBar* own = verticalScrollBar();
+        connect(own, &QScrollBar::rangeChanged, slimBar_, [this](int minimum, int maximum) {
+            slimBar_->setRange(minimum, maximum);
+            slimBar_->setPageStep(verticalScrollBar()->pageStep());
+            slimBar_->setVisible(maximum > minimum);
+            placeSlimBar();
+        });
+        connect(own, &QScrollBar::valueChanged, slimBar_, &QScrollBar::setValue);
+        connect(slimBar_, &QScrollBar::valueChanged, own, &QScrollBar::setValue);
+    }
+
+    void placeSlimBar() {
+        slimBar_->setGeometry(width() - barWidth - 2, 2, barWidth, std::max(0, height() - 4));
+        slimBar_->raise();
+    }
+
+    QScrollBar* slimBar_ = nullptr;
 };
 
 } // namespace
@@ -205,19 +248,15 @@ QWidget* MainViewController::makeHeader() {
 
 QWidget* MainViewController::makeToolBar() {
     auto* pin = makeButton("Calendar", "unpinned", Strings::Tooltips::Toolbar::stayOpen(), true);
-    QIcon pinIcon;
-    pinIcon.addPixmap(
-        Icons::icon(QStringLiteral("Calendar"), QStringLiteral("unpinned")).pixmap(QSize(32, 32)),
-        QIcon::Normal, QIcon::Off);
-    pinIcon.addPixmap(
-        Icons::icon(QStringLiteral("Calendar"), QStringLiteral("pinned")).pixmap(QSize(32, 32)),
-        QIcon::Normal, QIcon::On);
-    pin->setIcon(pinIcon);
+    pin->setIcon(Icons::toggle(QStringLiteral("Calendar"), QStringLiteral("unpinned"),
+                               QStringLiteral("pinned")));
     pin->setCheckable(true);
     auto* create = makeButton("Calendar", "create", Strings::Tooltips::Toolbar::create(), false);
     auto* invites =
         makeButton("Calendar", "invitesClosed", Strings::Tooltips::Toolbar::invites(), false);
-    invites->setIcon(invitesIcon());
+    // A closed envelope with its red badge while off, an open one while on.
+    invites->setIcon(Icons::toggle(QStringLiteral("Calendar"), QStringLiteral("invitesClosed"),
+                                   QStringLiteral("invitesOpen")));
     invites->setCheckable(true);
     auto* reminders =
         makeButton("Calendar", "reminders", Strings::Tooltips::Toolbar::openReminders(), true);
@@ -418,10 +457,28 @@ void MainViewController::setUpYearMonthPicker() {
     });
 }
 
+namespace {
+
+// The list's size changes when its rows are laid out again, and also when it hides itself
+// (nothing to list) or shows again with rows that were laid out while it was hidden: that
+// showing asks for no layout of its own.
+bool changesListSize(const QEvent& event) {
+    switch (event.type()) {
+    case QEvent::LayoutRequest:
+    case QEvent::ShowToParent:
+    case QEvent::HideToParent:
+        return true;
+    default:
+        return false;
+    }
+}
+
+} // namespace
+
 bool MainViewController::eventFilter(QObject* watched, QEvent* event) {
     // The scroll view hides its content's new size from the column: tell the column, whose
     // panel then takes the new height.
-    if (watched == areas_.list && event->type() == QEvent::LayoutRequest && eventListScroll_) {
+    if (watched == areas_.list && changesListSize(*event) && eventListScroll_) {
         eventListScroll_->updateGeometry();
         QPointer<QWidget> content = view_;
         QTimer::singleShot(0, view_, [content] {

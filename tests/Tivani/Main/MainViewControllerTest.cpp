@@ -379,6 +379,66 @@ TEST_F(MainViewControllerTest, ToolbarMenusAndSettings) {
                                  {SettingsTab::keyboard, true}}));
 }
 
+// Fills itself like the day's list: rows in a column, hidden while it has none.
+class RowColumn final : public QWidget {
+public:
+    RowColumn() { new QVBoxLayout(this); }
+
+    void showRows(int count) {
+        while (QLayoutItem* old = layout()->takeAt(0)) {
+            delete old->widget();
+            delete old;
+        }
+        for (int row = 0; row < count; ++row) {
+            auto* label = new QLabel(QStringLiteral("row %1").arg(row), this);
+            label->setFixedHeight(30);
+            layout()->addWidget(label);
+        }
+        if (isHidden() != (count == 0))
+            setVisible(count > 0);
+    }
+};
+
+TEST_F(MainViewControllerTest, TheListShowsWholeAfterASearchThatFoundNothingIsCleared) {
+    closeEverything();
+    RowColumn* list = nullptr;
+    MainViewController::Services services;
+    services.dateProvider = &dates;
+    services.settings = &settings;
+    services.launchServices = &launchServices;
+    services.isAppActive = appActive.asObservable();
+    services.didWake = wake.asObservable();
+    services.screenFrame = [this] { return screen; };
+    services.mainScheduler = scheduler;
+    services.timeScheduler = scheduler;
+    MainViewController::Hooks hooks;
+    hooks.makeAreas = [&list](const MainViewController::AreaInputs&) {
+        MainViewController::Areas areas;
+        list = new RowColumn;
+        list->showRows(3);
+        areas.list = list;
+        return areas;
+    };
+    controller = std::make_unique<MainViewController>(std::move(services), std::move(hooks));
+    ASSERT_TRUE(controller->perform(QStringLiteral("showMainPopover")));
+    QApplication::processEvents();
+    const auto listShownWhole = [&] {
+        return controller->eventListScroll()->viewport()->height() >= list->sizeHint().height();
+    };
+    ASSERT_TRUE(listShownWhole());
+
+    for (const int rows : {0, 3, 0, 5}) {
+        list->showRows(rows);
+        QApplication::processEvents();
+        QApplication::processEvents();
+        if (rows > 0) {
+            EXPECT_TRUE(listShownWhole())
+                << rows << " rows in " << controller->eventListScroll()->viewport()->height()
+                << " px";
+        }
+    }
+}
+
 TEST_F(MainViewControllerTest, MonthPickerOpensCentredUnderTheTitle) {
     leftClick();
     const QPoint at = controller->monthPickerPosition();

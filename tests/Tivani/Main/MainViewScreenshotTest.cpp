@@ -22,10 +22,21 @@
 #include "tests/Tivani/Main/MainViewFakes.h"
 #include "tests/platform/foundation/CalendarTestSupport.h"
 
+#include "Tivani/Controls/ImageButton.h"
+#include "Tivani/EventList/EventListSectionView.h"
+#include "Tivani/EventList/EventView.h"
+#include "Tivani/Strings/Strings.h"
+
 #include <QApplication>
+#include <QLabel>
 #include <QLineEdit>
+#include <QScrollArea>
+#include <QScrollBar>
 
 #include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cstdlib>
 
 using namespace orvo::app;
 using orvo::kit::OrvoColorScheme;
@@ -136,6 +147,37 @@ protected:
         }
     }
 
+    // `count` meetings on `day` of January 2026 whose titles take a whole row.
+    void addMeetings(int day, int count, const char* title) {
+        const auto calendar = orvo::test::gregorian("Europe/Lisbon");
+        for (int k = 0; k < count; ++k) {
+            orvo::core::EventModel event;
+            event.id = QStringLiteral("%1 %2 %3").arg(QString::fromLatin1(title)).arg(day).arg(k);
+            event.title = QStringLiteral("%1 %2 with the whole product team")
+                              .arg(QString::fromLatin1(title), QString::number(k + 1));
+            event.start = orvo::test::wallTime(calendar, 2026, 1, day, 8 + k / 2, (k % 2) * 30);
+            event.end = event.start.addingSeconds(25 * 60.0);
+            event.calendar = calendarService_->calendarList.front();
+            event.type = orvo::core::EventType::event(orvo::core::EventStatus::accepted);
+            calendarService_->entries.push_back(event);
+        }
+        calendarService_->announceDataChange();
+    }
+
+    // The rows the list shows, and whether each lies whole inside the visible part of the list.
+    std::vector<std::pair<QWidget*, bool>> listRows() {
+        QScrollArea* scroll = controller_->eventListScroll();
+        std::vector<std::pair<QWidget*, bool>> rows;
+        for (QWidget* row : scroll->widget()->findChildren<QWidget*>()) {
+            if (!row->isVisible() || (qobject_cast<EventView*>(row) == nullptr &&
+                                      dynamic_cast<EventListSectionView*>(row) == nullptr))
+                continue;
+            const QRect inViewport(row->mapTo(scroll->viewport(), QPoint(0, 0)), row->size());
+            rows.emplace_back(row, scroll->viewport()->rect().contains(inViewport));
+        }
+        return rows;
+    }
+
     void open() {
         controller_->toggleMainPopover(QPoint(960, 29));
         settle();
@@ -203,6 +245,106 @@ TEST_P(MainViewScreenshots, PopoverInvitations) {
     controller_->mainViewModel().showInvitesObserver.onNext(true);
     settle();
     save(popoverWindow(), "popover-invitations");
+}
+
+TEST_P(MainViewScreenshots, ALongerDayShowsEveryRowWholeAndAtFullWidth) {
+    addMeetings(15, 7, "Planning");
+    open();
+    controller_->mainViewModel().selectDateObserver.onNext(
+        orvo::test::wallTime(orvo::test::gregorian("Europe/Lisbon"), 2026, 1, 15, 12, 0));
+    settle();
+    QScrollArea* scroll = controller_->eventListScroll();
+    const auto rows = listRows();
+    ASSERT_GE(rows.size(), 8u) << "a section and seven meetings";
+    for (const auto& [row, whole] : rows) {
+        EXPECT_TRUE(whole) << "a row cut at " << row->geometry().bottom() << " of "
+                           << scroll->viewport()->height();
+        EXPECT_GE(row->width(), scroll->viewport()->width() - 8) << "a row narrowed";
+    }
+    EXPECT_FALSE(scroll->verticalScrollBar()->isVisible()) << "no classic scroll bar";
+    save(popoverWindow(), "popover-longer-day");
+}
+
+TEST_P(MainViewScreenshots, AListLongerThanTheScreenScrollsUnderASlimBar) {
+    addMeetings(15, 40, "Planning");
+    open();
+    controller_->mainViewModel().selectDateObserver.onNext(
+        orvo::test::wallTime(orvo::test::gregorian("Europe/Lisbon"), 2026, 1, 15, 12, 0));
+    settle();
+    QScrollArea* scroll = controller_->eventListScroll();
+    EXPECT_LE(popoverWindow()->height(), 1050 - 30) << "within the screen";
+    EXPECT_GT(scroll->verticalScrollBar()->maximum(), 0) << "the list scrolls";
+    for (const auto& [row, whole] : listRows())
+        EXPECT_GE(row->width(), scroll->viewport()->width() - 8) << "a row narrowed";
+    const auto bars = scroll->findChildren<QScrollBar*>();
+    const bool slimBarShown = std::any_of(bars.begin(), bars.end(), [](QScrollBar* bar) {
+        return bar->isVisible() && bar->orientation() == Qt::Vertical && bar->width() <= 8;
+    });
+    EXPECT_TRUE(slimBarShown);
+}
+
+TEST_P(MainViewScreenshots, TheDayShowsWholeAgainAfterASearchThatFoundNothing) {
+    open();
+    const int dayHeight = popoverWindow()->height();
+    controller_->mainViewModel().showSearchInputObserver.onNext({});
+    controller_->searchInput()->setText(QStringLiteral("zzzz"));
+    settle();
+    controller_->searchInput()->setText(QString());
+    settle();
+    controller_->mainViewModel().hideSearchInputObserver.onNext({});
+    settle();
+    const auto rows = listRows();
+    ASSERT_GE(rows.size(), 4u) << "the day's section and its three meetings";
+    for (const auto& [row, whole] : rows)
+        EXPECT_TRUE(whole) << "a row cut at " << row->geometry().bottom() << " of "
+                           << controller_->eventListScroll()->viewport()->height();
+    EXPECT_EQ(popoverWindow()->height(), dayHeight);
+}
+
+TEST_P(MainViewScreenshots, ASearchThatFindsMoreThanTheListHoldsSaysSo) {
+    addMeetings(20, 20, "Retro");
+    open();
+    controller_->mainViewModel().showSearchInputObserver.onNext({});
+    controller_->searchInput()->setText(QStringLiteral("Retro"));
+    settle();
+    QStringList sections;
+    for (const auto& [row, whole] : listRows())
+        if (auto* section = dynamic_cast<EventListSectionView*>(row))
+            sections.append(section->title());
+    ASSERT_FALSE(sections.isEmpty());
+    EXPECT_EQ(sections.back(), Strings::EventList::shownOfTotal(12, 20));
+    save(popoverWindow(), "popover-search-more");
+}
+
+// How far the most distinct pixel of a button's picture is from the panel behind it.
+int iconContrast(QWidget* window, QWidget* button) {
+    const QImage shot = window->grab().toImage();
+    const QColor panel = window->palette().color(QPalette::Window);
+    const QRect frame(button->mapTo(window, QPoint(0, 0)), button->size());
+    int contrast = 0;
+    for (int y = frame.top(); y <= frame.bottom(); ++y)
+        for (int x = frame.left(); x <= frame.right(); ++x)
+            contrast = std::max(contrast,
+                                std::abs(QColor(shot.pixel(x, y)).lightness() - panel.lightness()));
+    return contrast;
+}
+
+TEST_P(MainViewScreenshots, ButtonsFollowASwitchOfAppearanceWhileRunning) {
+    open();
+    const OrvoColorScheme other =
+        scheme_ == OrvoColorScheme::dark ? OrvoColorScheme::light : OrvoColorScheme::dark;
+    orvo::kit::OrvoApplicationAppearance::instance().setForcedScheme(other);
+    settle();
+    for (const char* name :
+         {"prev", "reset", "next", "pin", "create", "reminders", "calendar", "settings"}) {
+        ImageButton* button = controller_->button(QString::fromLatin1(name));
+        ASSERT_NE(button, nullptr) << name;
+        if (!button->isVisible())
+            continue;
+        EXPECT_GT(iconContrast(popoverWindow(), button), 100) << name;
+    }
+    scheme_ = other;
+    save(popoverWindow(), "popover-after-switch");
 }
 
 TEST_P(MainViewScreenshots, Menus) {
