@@ -6,16 +6,22 @@
 #include "platform/rx/CombineLatest.h"
 #include "platform/rx/ObserveOnMainNow.h"
 
+#include <QEvent>
 #include <QHBoxLayout>
 #include <QPainter>
 #include <QPointer>
 
+#include <algorithm>
 #include <tuple>
 
 namespace orvo::app {
 namespace {
 
 namespace rx = platform::rx;
+
+// Between the blocks of a line, and between lines.
+constexpr int blockSpacing = 4;
+constexpr int sideMargin = 1;
 
 // A 2-point bar of one calendar colour, resolved in the palette it is painted with.
 class ColorBar : public QWidget {
@@ -44,9 +50,9 @@ EventListSummaryView::EventListSummaryView(const rx::Observable<EventListSummary
                                            const rx::Observable<bool>& showSummary,
                                            const rx::Observable<double>& scaling, QWidget* parent)
     : QWidget(parent), scaling_(scaling) {
-    content_ = new QHBoxLayout(this);
-    content_->setContentsMargins(1, 0, 1, 0);
-    content_->setSpacing(4);
+    QSizePolicy policy(QSizePolicy::Preferred, QSizePolicy::Preferred);
+    policy.setHeightForWidth(true);
+    setSizePolicy(policy);
     disposeBag_.insert((rx::combineLatest(summary, showSummary) | rx::observeOnMainNow())
                            .subscribe([this](const std::tuple<EventListSummary, bool>& state) {
                                draw(std::get<0>(state), std::get<1>(state));
@@ -54,13 +60,11 @@ EventListSummaryView::EventListSummaryView(const rx::Observable<EventListSummary
 }
 
 void EventListSummaryView::draw(const EventListSummary& summary, bool show) {
-    while (QLayoutItem* old = content_->takeAt(0)) {
-        if (QWidget* widget = old->widget()) {
-            widget->hide();
-            widget->deleteLater();
-        }
-        delete old;
+    for (QWidget* block : blocks_) {
+        block->hide();
+        block->deleteLater();
     }
+    blocks_.clear();
     const std::pair<const EventListSummaryItem*, QString> parts[] = {
         {&summary.overdue, Strings::Reminder::Status::overdue()},
         {&summary.allday, Strings::Event::allDay()},
@@ -89,9 +93,88 @@ void EventListSummaryView::draw(const EventListSummary& summary, bool show) {
         auto* label = new Label(title + QStringLiteral(": ") + QString::number(part->count), font,
                                 std::nullopt, Qt::AlignLeft | Qt::AlignVCenter, scaling_, block);
         blockLayout->addWidget(label, 1);
-        content_->addWidget(block, 1);
+        block->show();
+        blocks_.push_back(block);
     }
+    updateGeometry();
+    placeBlocks();
     setVisible(show && shown > 0);
+}
+
+std::vector<std::vector<QWidget*>> EventListSummaryView::lines(int width) const {
+    std::vector<std::vector<QWidget*>> result;
+    int used = 0;
+    for (QWidget* block : blocks_) {
+        const int blockWidth = block->sizeHint().width();
+        if (result.empty() || used + blockSpacing + blockWidth > width - 2 * sideMargin) {
+            result.push_back({block});
+            used = blockWidth;
+        } else {
+            result.back().push_back(block);
+            used += blockSpacing + blockWidth;
+        }
+    }
+    return result;
+}
+
+QSize EventListSummaryView::sizeHint() const {
+    int widest = 0;
+    for (const QWidget* block : blocks_)
+        widest = std::max(widest, block->sizeHint().width());
+    const int width = widest + 2 * sideMargin;
+    return {width, heightForWidth(width)};
+}
+
+QSize EventListSummaryView::minimumSizeHint() const {
+    return sizeHint();
+}
+
+int EventListSummaryView::heightForWidth(int width) const {
+    int height = 0;
+    for (const auto& line : lines(width)) {
+        int tallest = 0;
+        for (const QWidget* block : line)
+            tallest = std::max(tallest, block->sizeHint().height());
+        height += (height > 0 ? blockSpacing : 0) + tallest;
+    }
+    return height;
+}
+
+void EventListSummaryView::resizeEvent(QResizeEvent* event) {
+    QWidget::resizeEvent(event);
+    placeBlocks();
+}
+
+bool EventListSummaryView::event(QEvent* event) {
+    // A block measured again (the text scaling changed) asks its parent for a layout.
+    if (event->type() == QEvent::LayoutRequest) {
+        updateGeometry();
+        placeBlocks();
+    }
+    return QWidget::event(event);
+}
+
+// Each line shares the room it has left equally among its blocks.
+void EventListSummaryView::placeBlocks() {
+    int top = 0;
+    for (const auto& line : lines(width())) {
+        int natural = 0;
+        int tallest = 0;
+        for (const QWidget* block : line) {
+            natural += block->sizeHint().width();
+            tallest = std::max(tallest, block->sizeHint().height());
+        }
+        const int count = static_cast<int>(line.size());
+        const int room = width() - 2 * sideMargin - blockSpacing * (count - 1) - natural;
+        const int extra = std::max(0, room) / count;
+        int left = sideMargin;
+        for (QWidget* block : line) {
+            const int blockWidth = block->sizeHint().width() + extra;
+            block->setGeometry(left, top, blockWidth, tallest);
+            left += blockWidth + blockSpacing;
+        }
+        top += tallest + blockSpacing;
+    }
 }
 
 QStringList EventListSummaryView::labels() const {

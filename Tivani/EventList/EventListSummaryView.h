@@ -6,7 +6,7 @@
 
 #include <QWidget>
 
-class QHBoxLayout;
+#include <vector>
 
 namespace orvo::app {
 
@@ -25,11 +25,25 @@ public:
     // The labels shown now, in order: for tests and screen readers.
     QStringList labels() const;
 
+    // As wide as its widest block: blocks that do not fit beside each other go on a new line
+    // instead of widening the popover.
+    QSize sizeHint() const override;
+    QSize minimumSizeHint() const override;
+    bool hasHeightForWidth() const override { return true; }
+    int heightForWidth(int width) const override;
+
+protected:
+    void resizeEvent(QResizeEvent* event) override;
+    bool event(QEvent* event) override;
+
 private:
     void draw(const EventListSummary& summary, bool show);
+    // The blocks line by line at a width, each line as many as fit beside each other.
+    std::vector<std::vector<QWidget*>> lines(int width) const;
+    void placeBlocks();
 
     platform::rx::Observable<double> scaling_;
-    QHBoxLayout* content_ = nullptr;
+    std::vector<QWidget*> blocks_;
     platform::rx::DisposeBag disposeBag_;
 };
 

@@ -24,6 +24,7 @@
 
 #include "Tivani/Controls/ImageButton.h"
 #include "Tivani/EventList/EventListSectionView.h"
+#include "Tivani/EventList/EventListSummaryView.h"
 #include "Tivani/EventList/EventView.h"
 #include "Tivani/Strings/Strings.h"
 
@@ -314,6 +315,45 @@ TEST_P(MainViewScreenshots, ASearchThatFindsMoreThanTheListHoldsSaysSo) {
     ASSERT_FALSE(sections.isEmpty());
     EXPECT_EQ(sections.back(), Strings::EventList::shownOfTotal(12, 20));
     save(popoverWindow(), "popover-search-more");
+}
+
+TEST_P(MainViewScreenshots, TheSummaryKeepsEachTitleAndCountOnOneLine) {
+    const auto calendar = orvo::test::gregorian("Europe/Lisbon");
+    orvo::core::EventModel overdue;
+    overdue.id = QStringLiteral("overdue");
+    overdue.title = QStringLiteral("Send the invoices");
+    overdue.start = orvo::test::wallTime(calendar, 2026, 1, 13, 9, 0);
+    overdue.end = overdue.start;
+    overdue.calendar = calendarService_->calendarList.front();
+    overdue.type = orvo::core::EventType::reminder(false);
+    orvo::core::EventModel trip;
+    trip.id = QStringLiteral("trip");
+    trip.title = QStringLiteral("Trip");
+    trip.start = orvo::test::wallTime(calendar, 2026, 1, 14, 0, 0);
+    trip.end = orvo::test::wallTime(calendar, 2026, 1, 15, 0, 0);
+    trip.isAllDay = true;
+    trip.calendar = calendarService_->calendarList.front();
+    trip.type = orvo::core::EventType::event(orvo::core::EventStatus::accepted);
+    calendarService_->entries.push_back(overdue);
+    calendarService_->entries.push_back(trip);
+    calendarService_->announceDataChange();
+    open();
+    auto* summary = popoverWindow()->findChild<EventListSummaryView*>();
+    ASSERT_NE(summary, nullptr);
+    ASSERT_TRUE(summary->isVisible());
+    const auto labels = summary->findChildren<QLabel*>();
+    int shown = 0;
+    for (const QLabel* label : labels) {
+        if (!label->isVisible())
+            continue;
+        ++shown;
+        const QFontMetrics metrics(label->font());
+        EXPECT_GE(label->width(), metrics.horizontalAdvance(label->text()))
+            << label->text().toStdString();
+        EXPECT_LT(label->height(), 2 * metrics.lineSpacing()) << label->text().toStdString();
+    }
+    EXPECT_EQ(shown, 3);
+    save(popoverWindow(), "popover-summary");
 }
 
 // How far the most distinct pixel of a button's picture is from the panel behind it.
