@@ -127,6 +127,8 @@ TEST_F(CalendarViewModelTest, TenRowsOfDecemberShowTheEventsOfFebruary) {
     start();
     ASSERT_EQ(cells.size(), 70u);
     EXPECT_EQ(cells.back().date, utcDay(2027, 2, 6));
+    ASSERT_FALSE(service->eventsRequests.empty());
+    EXPECT_GT(service->eventsRequests.back().to, utcDay(2027, 2, 6)) << "the last row is fetched";
     EXPECT_EQ(ids(cellOn(utcDay(2027, 2, 5)).events), QStringList{"in February"});
 }
 
