@@ -99,3 +99,31 @@ def a_search_that_finds_more_than_the_list_holds_says_so(desktop):
     ui.find(popover, "filler", "12 of 40 shown", timeout=15)
     assert len([n for n in ui.find_all(popover, "filler")
                 if n.name.startswith("Retro ")]) == 12
+
+
+@scenario(expected_failure="the popover regains its height, but on X11 the rows come back "
+                            "0 pixels tall after the search is cleared")
+def the_day_shows_whole_again_after_a_search_that_found_nothing(desktop):
+    """A search that finds nothing empties the list; clearing it brings the day's rows back,
+    whole, not in a sliver at the bottom of a popover that stayed short."""
+    store = tray_user(desktop)
+    work = store.calendar("work", "Work")
+    titles = ["Planning", "Design review", "Release"]
+    for hour, title in zip((20, 21, 22), titles):
+        work.event(title, at(today(), hour), at(today(), hour, 45))
+    program, app = start(desktop)
+    popover = open_popover(desktop, app)
+    for title in titles:
+        row(popover, title)
+    ui.key("ctrl+f")
+    ui.type_text("zzzz")
+    wait_until(lambda: not ui.find_all(popover, "filler", "Planning"), "the list to empty")
+    ui.key("ctrl+a", "BackSpace")
+
+    def whole(title):
+        x, y, width, height = ui.extents(row(popover, title))
+        _, top, _, popover_height = ui.extents(popover)
+        return height > 0 and y >= top and y + height <= top + popover_height
+
+    wait_until(lambda: all(whole(title) for title in titles), "the day's rows shown whole",
+               timeout=10)
