@@ -1,5 +1,6 @@
 #include "Tivani/EventDetails/NotesDocument.h"
 
+#include "Tivani/EventDetails/EventLink.h"
 #include "Tivani/EventDetails/NotesHtmlCleanup.h"
 
 #include "RoridoDizi/Meetings/LinkDetector.h"
@@ -30,9 +31,15 @@ QTextCharFormat linkFormat(const QTextCharFormat& text, const QString& href) {
     return format;
 }
 
+// A link is made only where clicking it can open something: one of a scheme the details
+// refuse (file:, ssh:) would look like a link and do nothing.
+bool makesALink(const QString& href) {
+    return isOpenableLink(QUrl(href));
+}
+
 // The HTML's own look gives way to the details' font and colour; links keep their underline,
-// and a link past the cap becomes text. One merge covers the whole text, then one edit each
-// link, all in one edit block.
+// and a link past the cap, or one that cannot be opened, becomes text. One merge covers the
+// whole text, then one edit each link, all in one edit block.
 void applyFontAndColour(QTextDocument& document, const QTextCharFormat& text) {
     // Where the links lie; the edits below change fragments, never positions.
     std::vector<std::pair<int, int>> anchors;
@@ -49,12 +56,13 @@ void applyFontAndColour(QTextDocument& document, const QTextCharFormat& text) {
     cursor.mergeCharFormat(text);
     QTextCharFormat underline;
     underline.setFontUnderline(true);
-    for (std::size_t index = 0; index < anchors.size(); ++index) {
-        const auto [position, length] = anchors[index];
+    int made = 0;
+    for (const auto& [position, length] : anchors) {
         cursor.setPosition(position);
         cursor.setPosition(position + length, QTextCursor::KeepAnchor);
-        if (index < static_cast<std::size_t>(NotesDocument::maximumLinks)) {
+        if (made < NotesDocument::maximumLinks && makesALink(cursor.charFormat().anchorHref())) {
             cursor.mergeCharFormat(underline);
+            ++made;
             continue;
         }
         QTextCharFormat plain = cursor.charFormat();
@@ -78,7 +86,7 @@ void setPlainTextWithLinks(QTextDocument& document, const QString& text,
     for (const core::DetectedLink& link : core::LinkDetector::links(text)) {
         if (made == NotesDocument::maximumLinks)
             break;
-        if (link.range.location < written)
+        if (link.range.location < written || !isOpenableLink(link.url))
             continue;
         cursor.insertText(text.mid(written, link.range.location - written), plain);
         cursor.insertText(text.mid(link.range.location, link.range.length),

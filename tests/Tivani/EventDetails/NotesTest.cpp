@@ -172,6 +172,39 @@ QString address(int index) {
     return QStringLiteral("https://example.com/p/%1").arg(index);
 }
 
+// A link of a scheme the details refuse reads as text, so it never looks like a link that
+// does nothing, nor runs into a link beside it as one.
+TEST(NotesDocument, LinksThatCannotBeOpenedReadAsText) {
+    struct Case {
+        const char* name;
+        QString notes;
+        std::vector<Piece> expected;
+    };
+    const QString zoom = QStringLiteral("https://zoom.us/j/1");
+    const Case cases[] = {
+        {"html",
+         QStringLiteral("<p><a href='%1'>Zoom</a><a href='file:///etc/passwd'>local</a>"
+                        "<a href='ssh://host'>shell</a></p>")
+             .arg(zoom),
+         {{QStringLiteral("Zoom"), zoom, true}, {QStringLiteral("localshell"), std::nullopt, false}}},
+        {"plain",
+         QStringLiteral("Join %1 or ssh://host/x").arg(zoom),
+         {{QStringLiteral("Join "), std::nullopt, false},
+          {zoom, zoom, true},
+          {QStringLiteral(" or ssh://host/x"), std::nullopt, false}}},
+    };
+    for (const Case& each : cases) {
+        const auto document = NotesDocument::make(each.notes, notesFont(), Qt::black);
+        const std::vector<Piece> found = pieces(*document);
+        ASSERT_EQ(found.size(), each.expected.size()) << each.name;
+        for (std::size_t at = 0; at < found.size(); ++at) {
+            EXPECT_EQ(found[at].text, each.expected[at].text) << each.name;
+            EXPECT_EQ(found[at].href, each.expected[at].href) << each.name;
+            EXPECT_EQ(found[at].underlined, each.expected[at].underlined) << each.name;
+        }
+    }
+}
+
 struct ManyLinksCase {
     const char* name;
     bool html;
