@@ -92,7 +92,7 @@ void BM_WidthSliderDragToTheFile(benchmark::State& state) {
     Settings settings(std::make_shared<orvo::platform::JsonFileUserDefaults>(
         folder.filePath(QStringLiteral("preferences.json"))));
     AppearanceSettingsModel model(settings.model());
-    AppearanceSettingsView page(model, settings.kitPreferences);
+    AppearanceSettingsView page(model, settings.kitPreferences, orvo::platform::rx::just(false));
     SettingsSliderRow* width = nullptr;
     for (auto* row : page.findChildren<SettingsSliderRow*>())
         if (row->range() == SettingsSliderRange{10, 50, 13})
