@@ -63,6 +63,14 @@ def is_showing(node):
         return False
 
 
+def is_active(node):
+    """Whether the window has the keyboard: keys sent now go to it."""
+    try:
+        return node.getState().contains(pyatspi.STATE_ACTIVE)
+    except Exception:
+        return False
+
+
 def descendants(root, showing_only=True, limit=20000):
     """Breadth first; hidden subtrees are skipped unless asked for."""
     queue = [root]

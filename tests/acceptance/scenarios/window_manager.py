@@ -29,6 +29,8 @@ def closing_the_introduction_with_the_window_manager_counts_as_skipping_it(deskt
     store.calendar("work", "Work").event("Planning", at(today(), 22))
     program, app = start(desktop)
     introduction = ui.window_of(ui.find(app, "push button", "Skip"))
+    # Under load the window manager may not have given the panel the keyboard yet.
+    wait_until(lambda: ui.is_active(introduction), "the introduction to take the keyboard")
     ui.key("alt+F4")
     wait_until(lambda: not ui.is_showing(introduction), "the introduction to close")
     alert = ui.window(app, "alert", "Orvo Calendar")
