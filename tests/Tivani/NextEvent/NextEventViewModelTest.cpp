@@ -28,6 +28,8 @@ using orvo::test::noon;
 
 namespace {
 
+using orvo::test::CountingDates;
+
 using NextEventViewModelTest = orvo::test::NextEventModelFixture;
 
 TEST_F(NextEventViewModelTest, FetchesFromTodayForRangePlusADayAndRemindersAWeekBack) {
@@ -67,27 +69,6 @@ TEST_F(NextEventViewModelTest, CountsDownEverySecondAndHidesOnceOver) {
     EXPECT_NE(std::find(times.begin(), times.end(), QStringLiteral("1m left")), times.end());
     EXPECT_EQ(shown, (std::vector<bool>{true, false}));
 }
-
-// The scheduler's clock, counting its readings: each is a wake-up of the item.
-class CountingDates final : public ObservableDateProviding {
-public:
-    explicit CountingDates(std::shared_ptr<rx::TestScheduler> scheduler)
-        : scheduler_(std::move(scheduler)) {}
-
-    orvo::platform::Calendar calendar() const override { return orvo::test::usCalendar(); }
-    orvo::platform::Date now() const override {
-        ++reads;
-        return scheduler_->now();
-    }
-    rx::Observable<orvo::platform::Calendar> calendarUpdated() const override {
-        return rx::never<orvo::platform::Calendar>();
-    }
-
-    mutable int reads = 0;
-
-private:
-    std::shared_ptr<rx::TestScheduler> scheduler_;
-};
 
 // With nothing to count down the item sleeps: it wakes when an event comes within the check
 // range (here an hour before it starts), then counts down every second.

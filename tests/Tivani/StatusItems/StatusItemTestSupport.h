@@ -3,6 +3,7 @@
 #include "Tivani/Dates/ObservableDateProviding.h"
 
 #include "platform/foundation/Calendar.h"
+#include "platform/rx/Never.h"
 #include "platform/rx/PublishSubject.h"
 #include "platform/rx/TestScheduler.h"
 
@@ -35,6 +36,29 @@ private:
     platform::Calendar calendar_;
     std::shared_ptr<platform::rx::TestScheduler> scheduler_;
     platform::rx::PublishSubject<platform::Calendar> updates_;
+};
+
+inline platform::Calendar usCalendar();
+
+// The scheduler's clock, counting its readings: each is a wake-up of the item that reads it.
+class CountingDates final : public app::ObservableDateProviding {
+public:
+    explicit CountingDates(std::shared_ptr<platform::rx::TestScheduler> scheduler)
+        : scheduler_(std::move(scheduler)) {}
+
+    platform::Calendar calendar() const override { return usCalendar(); }
+    platform::Date now() const override {
+        ++reads;
+        return scheduler_->now();
+    }
+    platform::rx::Observable<platform::Calendar> calendarUpdated() const override {
+        return platform::rx::never<platform::Calendar>();
+    }
+
+    mutable int reads = 0;
+
+private:
+    std::shared_ptr<platform::rx::TestScheduler> scheduler_;
 };
 
 inline platform::Calendar usCalendar() {

@@ -27,6 +27,8 @@ using Pieces = StatusItemIconsAndText;
 
 namespace {
 
+using orvo::test::CountingDates;
+
 // Thursday 15 January 2026, 12:00 UTC.
 const Date january15 = Date::fromSecondsSince1970(1'768'478'400);
 
@@ -137,27 +139,6 @@ TEST_F(StatusItemViewModelTest, DateTextFollowsTheClockEverySecond) {
     EXPECT_EQ(texts.front().text, QStringLiteral("12:00:00"));
     EXPECT_EQ(texts.back().text, QStringLiteral("12:00:02"));
 }
-
-// The scheduler's clock, counting its readings: each is a wake-up of the date item.
-class CountingDates final : public ObservableDateProviding {
-public:
-    explicit CountingDates(std::shared_ptr<rx::TestScheduler> scheduler)
-        : scheduler_(std::move(scheduler)) {}
-
-    orvo::platform::Calendar calendar() const override { return orvo::test::usCalendar(); }
-    Date now() const override {
-        ++reads;
-        return scheduler_->now();
-    }
-    rx::Observable<orvo::platform::Calendar> calendarUpdated() const override {
-        return rx::never<orvo::platform::Calendar>();
-    }
-
-    mutable int reads = 0;
-
-private:
-    std::shared_ptr<rx::TestScheduler> scheduler_;
-};
 
 struct WakeUpCase {
     const char* name;
