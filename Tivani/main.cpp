@@ -1,4 +1,4 @@
-#include "OrvoKit/Accessibility/ButtonAccessible.h"
+#include "OrvoKit/Accessibility/AccessibleInterfaces.h"
 #include "RoridoDizi/L10n.h"
 #include "Tivani/App/AppDelegate.h"
 #include "Tivani/App/LaunchArguments.h"
@@ -57,7 +57,7 @@ int main(int argc, char* argv[]) {
     QApplication::setApplicationDisplayName(QStringLiteral("Orvo Calendar"));
     QApplication::setApplicationVersion(BuildConfig::shortVersion());
     QApplication::setDesktopFileName(BuildConfig::bundleIdentifier());
-    orvo::kit::ButtonAccessible::install();
+    orvo::kit::installAccessibleInterfaces();
     // A tray application has no window whose closing should end it.
     QApplication::setQuitOnLastWindowClosed(false);
 

@@ -8,7 +8,7 @@
 #include "widget/WidgetWindow.h"
 #include "widget/X11DesktopHints.h"
 
-#include "OrvoKit/Accessibility/ButtonAccessible.h"
+#include "OrvoKit/Accessibility/AccessibleInterfaces.h"
 #include "OrvoKit/Desktop/OrvoDesktopSettings.h"
 #include "RoridoDizi/Snapshot/AgendaSnapshot.h"
 #include "RoridoDizi/Snapshot/WidgetReloadBus.h"
@@ -105,7 +105,7 @@ int main(int argc, char* argv[]) {
     QApplication::setApplicationDisplayName(QStringLiteral("Orvo Calendar"));
     QApplication::setDesktopFileName(QStringLiteral("com.mavelin.orvo.agenda.widget"));
     QApplication::setQuitOnLastWindowClosed(false);
-    orvo::kit::ButtonAccessible::install();
+    orvo::kit::installAccessibleInterfaces();
     const bool atLogin = QApplication::arguments().contains(QStringLiteral("--login"));
 
     QDBusConnection bus = QDBusConnection::sessionBus();
