@@ -231,10 +231,12 @@ def on_a_laptop_screen_save_stays_on_screen_as_the_editor_grows(desktop):
     # A first alert, which offers further ones, and an end for the repeat.
     choose(sheet, "None", "10 minutes before")
     choose(sheet, "Never", "After")
-    for _ in range(4):
+    # One press at a time, as a user sees each row arrive before pressing again: the row
+    # rebuilds its buttons, and a press sent to the one it replaced reaches nothing.
+    for count in range(1, 5):
         ui.press(ui.find(sheet, "push button", "+ Add alert"))
-    wait_until(lambda: len(ui.find_all(sheet, "push button", "Remove alert")) == 4,
-               "four further alerts")
+        wait_until(lambda: len(ui.find_all(sheet, "push button", "Remove alert")) == count,
+                   f"further alert {count}")
     width, height = desktop.size
 
     def on_screen(node):
