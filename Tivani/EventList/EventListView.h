@@ -52,6 +52,9 @@ Q_SIGNALS:
     void rowClicked(const std::shared_ptr<EventViewModel>& row);
     void rowContextMenu(const std::shared_ptr<EventViewModel>& row, QPoint globalPosition);
 
+protected:
+    void showEvent(QShowEvent* event) override;
+
 private:
     void showItems(const std::vector<EventListItem>& items);
     void applyScaling(double scaling);

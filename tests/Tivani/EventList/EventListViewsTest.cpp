@@ -368,6 +368,38 @@ TEST_F(EventListViews, ButtonsActOnTheRowWithoutOpeningItsDetails) {
     EXPECT_EQ(clicks, 0);
 }
 
+// A search that finds nothing hides the list, and its scroll area shrinks it while hidden;
+// when the day's rows come back the area grows it again within the showing itself (the
+// popover then grows the area to just that size, so no later resize mends it). The rows are
+// laid out at the size the list is shown with, not the one it had while hidden.
+TEST_F(EventListViews, RowsShownAgainAfterAnEmptyListAreLaidOutWhole) {
+    QScrollArea area;
+    area.setWidgetResizable(true);
+    auto* view = new EventListView(list, QMargins(4, 0, 4, 4), scaling.asObservable());
+    area.setWidget(view);
+    area.resize(320, 300);
+    area.show();
+    const std::vector<EventModel> day{timedEvent(QStringLiteral("A"), at(11), at(12)),
+                                      timedEvent(QStringLiteral("B"), at(13), at(14)),
+                                      timedEvent(QStringLiteral("C"), at(15), at(16))};
+    days.onNext(DateEvents{kToday, day});
+    QCoreApplication::processEvents();
+    days.onNext(DateEvents{kToday, {}});
+    area.resize(320, 4);
+    QCoreApplication::processEvents();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+
+    days.onNext(DateEvents{kToday, day});
+    QCoreApplication::processEvents();
+    const auto rows = eventRows(*view);
+    ASSERT_EQ(rows.size(), 3u);
+    for (const EventView* row : rows) {
+        SCOPED_TRACE(row->viewModel()->title().toStdString());
+        EXPECT_GT(row->height(), 20);
+        EXPECT_TRUE(view->rect().contains(row->QWidget::geometry())) << "inside the list";
+    }
+}
+
 TEST_F(EventListViews, RowsOfUnchangedEventsKeepTheirWidgets) {
     EventListView view(list, QMargins(4, 0, 4, 4), scaling.asObservable());
     const EventModel first = timedEvent(QStringLiteral("A"), at(11), at(12));

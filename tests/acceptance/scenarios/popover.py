@@ -101,8 +101,7 @@ def a_search_that_finds_more_than_the_list_holds_says_so(desktop):
                 if n.name.startswith("Retro ")]) == 12
 
 
-@scenario(expected_failure="the popover regains its height, but on X11 the rows come back "
-                            "0 pixels tall after the search is cleared")
+@scenario()
 def the_day_shows_whole_again_after_a_search_that_found_nothing(desktop):
     """A search that finds nothing empties the list; clearing it brings the day's rows back,
     whole, not in a sliver at the bottom of a popover that stayed short."""
