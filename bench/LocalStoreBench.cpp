@@ -154,29 +154,33 @@ int calendarOf(int event) {
     return (event + event / calendarCount) % calendarCount;
 }
 
+// The calendars of the store under `root`: accounts of calendars, as the application reads them.
+QStringList writeStore(const QString& root) {
+    QStringList calendarIds;
+    for (int index = 0; index < calendarCount; ++index) {
+        const QString path = root + u'/' + calendarId(index);
+        QDir().mkpath(path);
+        writeFile(path + QLatin1String("/displayname"),
+                  QStringLiteral("Calendar %1").arg(index).toUtf8());
+        writeFile(path + QLatin1String("/components"), "VEVENT");
+        calendarIds.append(calendarId(index));
+    }
+    for (int index = 0; index < eventCount; ++index)
+        writeFile(root + u'/' + calendarId(calendarOf(index)) +
+                      QStringLiteral("/event-%1.ics").arg(index),
+                  eventFile(index));
+    return calendarIds;
+}
+
 // The folder tree, made once for the whole run.
 struct BenchTree {
     QTemporaryDir directory;
     QString root = directory.path() + QLatin1String("/calendars");
     QString consent = directory.path() + QLatin1String("/consent.json");
     QString indexPath = directory.path() + QLatin1String("/cache/calendar-index");
-    QStringList calendarIds;
+    QStringList calendarIds = writeStore(root);
 
-    BenchTree() {
-        for (int index = 0; index < calendarCount; ++index) {
-            const QString path = root + u'/' + calendarId(index);
-            QDir().mkpath(path);
-            writeFile(path + QLatin1String("/displayname"),
-                      QStringLiteral("Calendar %1").arg(index).toUtf8());
-            writeFile(path + QLatin1String("/components"), "VEVENT");
-            calendarIds.append(calendarId(index));
-        }
-        for (int index = 0; index < eventCount; ++index)
-            writeFile(root + u'/' + calendarId(calendarOf(index)) +
-                          QStringLiteral("/event-%1.ics").arg(index),
-                      eventFile(index));
-        writeFile(consent, R"({"events": "granted", "reminders": "granted"})");
-    }
+    BenchTree() { writeFile(consent, R"({"events": "granted", "reminders": "granted"})"); }
 
     QString firstFile() const {
         return root + u'/' + calendarId(calendarOf(0)) + QLatin1String("/event-0.ics");
@@ -361,8 +365,14 @@ BENCHMARK(monthReadAfterOneChange)->Unit(benchmark::kMillisecond)->UseRealTime()
 
 } // namespace
 
+// `--write-store FOLDER` writes the store's calendars there and ends, for the whole-program
+// benchmark; otherwise the benchmarks run.
 int main(int argc, char** argv) {
     QCoreApplication application(argc, argv);
+    if (argc == 3 && qstrcmp(argv[1], "--write-store") == 0) {
+        writeStore(QString::fromLocal8Bit(argv[2]));
+        return 0;
+    }
     benchmark::Initialize(&argc, argv);
     if (benchmark::ReportUnrecognizedArguments(argc, argv))
         return 1;

@@ -6,8 +6,9 @@
 #   bench/whole-program-bench.sh <build folder> [store folder]
 # The build folder holds bin/orvo-calendar, bench/orvo-tray-floor and, unless ORVO_FAKE_TRAY
 # names it elsewhere (a build with the tests), tests/tools/orvo-fake-tray. A store folder
-# (accounts of calendars, as the application reads them) adds a run of the application on
-# that store; the empty store always runs.
+# (accounts of calendars, as the application reads them; `bench/orvo-local-store-bench
+# --write-store FOLDER` writes the 10,000-event one) adds a run of the application on that
+# store; the empty store always runs. Both start as a returning user.
 # ORVO_SETTLE_SECONDS (default 20) pass before the idle figures are taken over
 # ORVO_IDLE_SECONDS (default 30).
 set -euo pipefail
@@ -22,10 +23,15 @@ measure() {
     local program=$1 home tray_log started registered pid
     home=$(mktemp -d)
     export XDG_CONFIG_HOME=$home/config XDG_DATA_HOME=$home/data XDG_CACHE_HOME=$home/cache
-    mkdir -p "$XDG_DATA_HOME/com.mavelin.orvo.agenda"
+    mkdir -p "$XDG_DATA_HOME/com.mavelin.orvo.agenda" "$XDG_CONFIG_HOME/com.mavelin.orvo.agenda"
     if [[ -n "${ORVO_BENCH_STORE:-}" ]]; then
         cp -r "$ORVO_BENCH_STORE" "$XDG_DATA_HOME/com.mavelin.orvo.agenda/calendars"
     fi
+    # A returning user: the introduction seen and calendar access granted on an earlier start.
+    echo '{"orvo.onboarding.completed": true}' \
+        >"$XDG_CONFIG_HOME/com.mavelin.orvo.agenda/preferences.json"
+    (umask 077 && echo '{"events": "granted", "reminders": "granted"}' \
+        >"$XDG_DATA_HOME/com.mavelin.orvo.agenda/calendar-access.json")
     tray_log=$home/tray.log
     # The stand-in tray never clicks: the popover stays closed.
     "$fake_tray" 1000000 >"$tray_log" 2>&1 &
