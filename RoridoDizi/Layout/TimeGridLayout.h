@@ -8,6 +8,7 @@
 #include <cmath>
 #include <cstdint>
 #include <functional>
+#include <limits>
 #include <vector>
 
 namespace orvo::core {
@@ -25,9 +26,29 @@ struct TimeGridSlot {
     friend bool operator==(const TimeGridSlot&, const TimeGridSlot&) = default;
 };
 
+// Where a crowded overlap group's "+N" marker goes and what it holds: the group's span in
+// minutes, the last visible column (the marker's), and the items no column was left for.
+template <typename Item> struct TimeGridOverflow {
+    std::int64_t startMinute = 0;
+    std::int64_t endMinute = 0;
+    std::int64_t column = 0;
+    std::int64_t columns = 1;
+    std::vector<Item> hidden; // in display order
+
+    friend bool operator==(const TimeGridOverflow&, const TimeGridOverflow&) = default;
+};
+
+// One day column: the blocks that are drawn, and a marker for each group that had more
+// overlapping items than columns.
+template <typename Item> struct TimeGridDayLayout {
+    std::vector<TimeGridSlot<Item>> slots;
+    std::vector<TimeGridOverflow<Item>> overflows;
+};
+
 namespace timegrid {
 
 constexpr double kMinimumBlockSeconds = 15 * 60;
+constexpr std::int64_t kUnlimitedColumns = std::numeric_limits<std::int64_t>::max();
 
 // Elapsed minutes, truncated toward zero: a day with a daylight-saving change is 1380 or
 // 1500 minutes long, and the grid draws it so.
@@ -35,24 +56,68 @@ inline std::int64_t minutesBetween(platform::Date from, platform::Date to) {
     return static_cast<std::int64_t>(std::trunc(to.secondsSince(from) / 60.0));
 }
 
-// Closes an overlap group: every block in it shares the width of the widest moment.
+// How many blocks of at least `minimumBlockWidth` stand side by side in `width`; always one,
+// so that a column narrower than a block still shows something of a crowded hour.
+inline std::int64_t maximumColumns(double width, double minimumBlockWidth) {
+    if (!(minimumBlockWidth > 0))
+        return kUnlimitedColumns;
+    if (!(width > 0))
+        return 1;
+    const double fitting = std::floor(width / minimumBlockWidth);
+    return fitting >= 1e15 ? kUnlimitedColumns
+                           : std::max<std::int64_t>(1, static_cast<std::int64_t>(fitting));
+}
+
+// Places one overlap group, slots[from, upTo), in at most `maximumColumns` columns. What finds
+// no column is moved to the overflow, in display order, and left out of the slots.
 template <typename Item>
-void closeCluster(std::vector<TimeGridSlot<Item>>& slots, std::size_t from, std::size_t upTo,
-                  std::size_t openColumns) {
-    const auto columns = static_cast<std::int64_t>(std::max<std::size_t>(openColumns, 1));
+void placeCluster(std::vector<TimeGridSlot<Item>>& slots, std::size_t from, std::size_t upTo,
+                  std::int64_t maximumColumns, TimeGridDayLayout<Item>& into) {
+    std::vector<std::int64_t> columnEnds; // the end of the last block placed in each column
+    TimeGridOverflow<Item> overflow;
+    const std::size_t firstPlaced = into.slots.size();
+    for (std::size_t index = from; index < upTo; ++index) {
+        auto& slot = slots[index];
+        const auto freeColumn =
+            std::find_if(columnEnds.begin(), columnEnds.end(),
+                         [&](std::int64_t columnEnd) { return columnEnd <= slot.startMinute; });
+        if (freeColumn != columnEnds.end()) {
+            slot.column = freeColumn - columnEnds.begin();
+            *freeColumn = slot.endMinute;
+        } else if (static_cast<std::int64_t>(columnEnds.size()) < maximumColumns) {
+            slot.column = static_cast<std::int64_t>(columnEnds.size());
+            columnEnds.push_back(slot.endMinute);
+        } else {
+            overflow.hidden.push_back(slot.item);
+            continue;
+        }
+        into.slots.push_back(slot);
+    }
+    // Every block in the group shares the width of the widest moment.
+    const auto columns = static_cast<std::int64_t>(std::max<std::size_t>(columnEnds.size(), 1));
+    for (std::size_t index = firstPlaced; index < into.slots.size(); ++index)
+        into.slots[index].columns = columns;
+    if (overflow.hidden.empty())
+        return;
+    overflow.startMinute = slots[from].startMinute;
     for (std::size_t index = from; index < upTo; ++index)
-        slots[index].columns = columns;
+        overflow.endMinute = std::max(overflow.endMinute, slots[index].endMinute);
+    overflow.column = columns - 1;
+    overflow.columns = columns;
+    into.overflows.push_back(std::move(overflow));
 }
 
 } // namespace timegrid
 
 // Lays out one day's timed items. Items are clipped to the day and never shorter than 15
-// minutes; overlapping blocks share the column width. The result is in display order.
+// minutes; overlapping blocks share the column width, in at most `maximumColumns` columns
+// per overlap group. The result is in display order.
 template <typename Item>
-std::vector<TimeGridSlot<Item>> timeGridSlots(const std::vector<Item>& items, platform::Date dayStart,
-                                              const platform::Calendar& calendar,
-                                              const std::function<platform::Date(const Item&)>& start,
-                                              const std::function<platform::Date(const Item&)>& end) {
+TimeGridDayLayout<Item> timeGridDayLayout(const std::vector<Item>& items, platform::Date dayStart,
+                                          const platform::Calendar& calendar,
+                                          const std::function<platform::Date(const Item&)>& start,
+                                          const std::function<platform::Date(const Item&)>& end,
+                                          std::int64_t maximumColumns) {
     // The next day's own start: after a day that began at 01:00 because its midnight was
     // skipped, one calendar day later would be 01:00 of the next day, an hour too far.
     const platform::Date dayEnd = CalendarPeriod::nextDayStart(dayStart, calendar);
@@ -68,29 +133,32 @@ std::vector<TimeGridSlot<Item>> timeGridSlots(const std::vector<Item>& items, pl
         return a.startMinute != b.startMinute ? a.startMinute < b.startMinute : a.endMinute > b.endMinute;
     });
 
+    TimeGridDayLayout<Item> layout;
+    layout.slots.reserve(slots.size());
+    const std::int64_t limit = std::max<std::int64_t>(1, maximumColumns);
     std::size_t clusterStart = 0;
     std::int64_t clusterEnd = -1;
-    std::vector<std::int64_t> columnEnds;  // the end of the last block placed in each column
     for (std::size_t index = 0; index < slots.size(); ++index) {
-        auto& slot = slots[index];
-        if (slot.startMinute >= clusterEnd) {
-            timegrid::closeCluster(slots, clusterStart, index, columnEnds.size());
-            columnEnds.clear();
+        if (slots[index].startMinute >= clusterEnd) {
+            timegrid::placeCluster(slots, clusterStart, index, limit, layout);
             clusterStart = index;
         }
-        const auto freeColumn = std::find_if(columnEnds.begin(), columnEnds.end(),
-                                             [&](std::int64_t columnEnd) { return columnEnd <= slot.startMinute; });
-        if (freeColumn != columnEnds.end()) {
-            slot.column = freeColumn - columnEnds.begin();
-            *freeColumn = slot.endMinute;
-        } else {
-            slot.column = static_cast<std::int64_t>(columnEnds.size());
-            columnEnds.push_back(slot.endMinute);
-        }
-        clusterEnd = std::max(clusterEnd, slot.endMinute);
+        clusterEnd = std::max(clusterEnd, slots[index].endMinute);
     }
-    timegrid::closeCluster(slots, clusterStart, slots.size(), columnEnds.size());
-    return slots;
+    timegrid::placeCluster(slots, clusterStart, slots.size(), limit, layout);
+    return layout;
+}
+
+// The same, with as many columns as the widest moment needs.
+template <typename Item>
+std::vector<TimeGridSlot<Item>>
+timeGridSlots(const std::vector<Item>& items, platform::Date dayStart,
+              const platform::Calendar& calendar,
+              const std::function<platform::Date(const Item&)>& start,
+              const std::function<platform::Date(const Item&)>& end) {
+    return timeGridDayLayout<Item>(items, dayStart, calendar, start, end,
+                                   timegrid::kUnlimitedColumns)
+        .slots;
 }
 
 // The same layout over events, as the day and week grids use it.

@@ -124,3 +124,122 @@ TEST(TimeGridLayout, GenericSlotsOverAnyItem) {
 }
 
 } // namespace
+
+namespace {
+
+// `count` events from 09:00, each starting a minute after the one before and lasting an
+// hour, so that every one overlaps every other; each is named by its position.
+std::vector<Block> crowd(int count, int hour = 9) {
+    std::vector<Block> blocks;
+    for (int i = 0; i < count; ++i)
+        blocks.push_back({nullptr, hour, i, hour + 1, i});
+    return blocks;
+}
+
+TimeGridDayLayout<int> crowdedLayout(const std::vector<Block>& blocks,
+                                     std::int64_t maximumColumns) {
+    const auto dayStart = wallTime(utcCalendar, 2026, 12, 16);
+    std::vector<int> items(blocks.size());
+    for (std::size_t i = 0; i < items.size(); ++i)
+        items[i] = static_cast<int>(i);
+    const auto at = [&](int hour, int minute) {
+        return wallTime(utcCalendar, 2026, 12, 16, hour, minute);
+    };
+    return timeGridDayLayout<int>(
+        items, dayStart, utcCalendar,
+        [&](int i) {
+            return at(blocks[static_cast<std::size_t>(i)].startHour,
+                      blocks[static_cast<std::size_t>(i)].startMinute);
+        },
+        [&](int i) {
+            return at(blocks[static_cast<std::size_t>(i)].endHour,
+                      blocks[static_cast<std::size_t>(i)].endMinute);
+        },
+        maximumColumns);
+}
+
+TEST(TimeGridLayout, BlocksTooNarrowToReadGoToTheGroupsMarker) {
+    constexpr double minimumBlockWidth = 44;
+    struct Case {
+        int events;
+        double width;
+        std::int64_t visible;
+    } cases[] = {
+        {1, 96, 1},  {3, 96, 2},   {8, 96, 2},   {40, 96, 2},  {1, 30, 1},     {3, 30, 1},
+        {40, 30, 1}, {1, 1000, 1}, {3, 1000, 3}, {8, 1000, 8}, {40, 1000, 22},
+    };
+    for (const auto& c : cases) {
+        const auto what = ::testing::Message() << c.events << " events in " << c.width << " points";
+        const auto maximum = timegrid::maximumColumns(c.width, minimumBlockWidth);
+        const auto layout = crowdedLayout(crowd(c.events), maximum);
+        ASSERT_EQ(static_cast<std::int64_t>(layout.slots.size()), c.visible) << what;
+        for (const auto& slot : layout.slots) {
+            EXPECT_LE(slot.columns, maximum) << what;
+            EXPECT_GE(slot.column, 0) << what;
+            EXPECT_LT(slot.column, slot.columns) << what << ": a block beyond its day's column";
+        }
+        const auto hidden = c.events - c.visible;
+        if (hidden == 0) {
+            EXPECT_TRUE(layout.overflows.empty()) << what;
+            continue;
+        }
+        ASSERT_EQ(layout.overflows.size(), 1U) << what;
+        const auto& overflow = layout.overflows.front();
+        std::vector<int> expected;
+        for (int i = static_cast<int>(c.visible); i < c.events; ++i)
+            expected.push_back(i);
+        EXPECT_EQ(overflow.hidden, expected) << what << ": the rest, in display order";
+        EXPECT_EQ(overflow.startMinute, 540) << what;
+        EXPECT_EQ(overflow.endMinute, 600 + c.events - 1) << what;
+        EXPECT_EQ(overflow.columns, c.visible) << what;
+        EXPECT_EQ(overflow.column, c.visible - 1)
+            << what << ": the marker sits in the last visible column";
+    }
+}
+
+TEST(TimeGridLayout, GroupsThatDoNotOverlapAreCountedApart) {
+    auto blocks = crowd(40, 9);
+    const auto afternoon = crowd(2, 14);
+    const auto evening = crowd(5, 18);
+    blocks.insert(blocks.end(), afternoon.begin(), afternoon.end());
+    blocks.insert(blocks.end(), evening.begin(), evening.end());
+    const auto layout = crowdedLayout(blocks, 3);
+    ASSERT_EQ(layout.overflows.size(), 2U);
+    EXPECT_EQ(layout.overflows[0].hidden.size(), 37U);
+    EXPECT_EQ(layout.overflows[0].startMinute, 540);
+    EXPECT_EQ(layout.overflows[1].hidden, (std::vector<int>{45, 46}));
+    EXPECT_EQ(layout.overflows[1].startMinute, 18 * 60);
+    std::vector<std::pair<int, std::int64_t>> afternoonColumns;
+    for (const auto& slot : layout.slots) {
+        if (slot.item == 40 || slot.item == 41)
+            afternoonColumns.emplace_back(slot.item, slot.columns);
+    }
+    EXPECT_EQ(afternoonColumns, (std::vector<std::pair<int, std::int64_t>>{{40, 2}, {41, 2}}))
+        << "the quiet afternoon keeps its own width";
+}
+
+TEST(TimeGridLayout, AColumnFreedLaterInTheGroupIsUsedAgain) {
+    // a 09–12 and b 09–10 fill two columns; c 09:30 finds none; d 10:00 takes b's.
+    const auto layout = crowdedLayout({{nullptr, 9, 0, 12, 0},
+                                       {nullptr, 9, 0, 10, 0},
+                                       {nullptr, 9, 30, 10, 30},
+                                       {nullptr, 10, 0, 11, 0}},
+                                      2);
+    ASSERT_EQ(layout.slots.size(), 3U);
+    EXPECT_EQ(layout.slots[2].item, 3);
+    EXPECT_EQ(layout.slots[2].column, 1);
+    ASSERT_EQ(layout.overflows.size(), 1U);
+    EXPECT_EQ(layout.overflows[0].hidden, std::vector<int>{2});
+    EXPECT_EQ(layout.overflows[0].endMinute, 720);
+}
+
+TEST(TimeGridLayout, MaximumColumnsIsAtLeastOne) {
+    EXPECT_EQ(timegrid::maximumColumns(96, 44), 2);
+    EXPECT_EQ(timegrid::maximumColumns(88, 44), 2);
+    EXPECT_EQ(timegrid::maximumColumns(20, 44), 1);
+    EXPECT_EQ(timegrid::maximumColumns(0, 44), 1);
+    EXPECT_EQ(timegrid::maximumColumns(96, 0), timegrid::kUnlimitedColumns)
+        << "no minimum, no limit";
+}
+
+} // namespace
