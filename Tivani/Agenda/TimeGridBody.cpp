@@ -5,6 +5,7 @@
 #include "Tivani/MonthGrid/GridColor.h"
 
 #include "RoridoDizi/Events/EventEditing.h"
+#include "RoridoDizi/L10n.h"
 #include "RoridoDizi/Layout/CalendarPeriod.h"
 #include "RoridoDizi/Layout/TimeGridLayout.h"
 
@@ -154,9 +155,19 @@ void TimeGridBody::refresh() {
     // A press refers to a block of the old layout.
     pressBlock_ = drag_ ? std::optional(drag_->block) : std::nullopt;
     if (const auto shown = details_.shown()) {
-        const bool kept = std::any_of(blocks_.begin(), blocks_.end(), [&](const Block& block) {
-            return AgendaCardPresenter::Key::of(*block.event, days_[block.column]) == *shown;
-        });
+        const bool kept =
+            std::any_of(blocks_.begin(), blocks_.end(),
+                        [&](const Block& block) {
+                            return AgendaCardPresenter::Key::of(*block.event,
+                                                                days_[block.column]) == *shown;
+                        }) ||
+            std::any_of(overflows_.begin(), overflows_.end(), [&](const Overflow& overflow) {
+                return std::any_of(
+                    overflow.hidden.begin(), overflow.hidden.end(), [&](const auto& event) {
+                        return AgendaCardPresenter::Key::of(*event, days_[overflow.column]) ==
+                               *shown;
+                    });
+            });
         if (!kept)
             details_.close();
     }
@@ -236,12 +247,17 @@ void TimeGridBody::layoutBlocks() {
     const double width = columnWidth();
     const auto startOf = [&events](std::size_t i) { return events[i].start; };
     const auto endOf = [&events](std::size_t i) { return events[i].end; };
+    // The marker's list names events of the old layout.
+    if (overflowMenu_)
+        overflowMenu_->close();
+    overflows_.clear();
+    const auto maximumColumns = core::timegrid::maximumColumns(width - 4, minimumBlockWidth + 2);
     for (std::size_t column = 0; column < days_.size(); ++column) {
         // The core's column layout over positions in the load, so each block takes the
         // meeting link found when the load was prepared.
-        const auto slots = core::timeGridSlots<std::size_t>(timed_[column], days_[column],
-                                                            model_.calendar(), startOf, endOf);
-        for (const auto& slot : slots) {
+        const auto day = core::timeGridDayLayout<std::size_t>(
+            timed_[column], days_[column], model_.calendar(), startOf, endOf, maximumColumns);
+        for (const auto& slot : day.slots) {
             const core::EventModel& event = events[slot.item];
             const double sub = (width - 4) / static_cast<double>(slot.columns);
             const double top = yOf(static_cast<double>(slot.startMinute));
@@ -250,9 +266,11 @@ void TimeGridBody::layoutBlocks() {
             Block block;
             block.event = AgendaData::sharedEvent(data_, slot.item);
             block.column = column;
+            // Its slot less a gap of two points each side: never wider, so a block stays
+            // inside its day's column.
             block.rect = QRectF(gutter + static_cast<double>(column) * width +
                                     sub * static_cast<double>(slot.column) + 2,
-                                top, std::max(10.0, sub - 2), height - 1);
+                                top, std::max(0.0, sub - 2), height - 1);
             block.compact = EventBlockLook::isCompact(height);
             auto& look = looks_[slot.item];
             if (!look)
@@ -260,6 +278,8 @@ void TimeGridBody::layoutBlocks() {
             block.look = *look;
             blocks_.push_back(std::move(block));
         }
+        for (const auto& overflow : day.overflows)
+            addOverflow(overflow, column, (width - 4) / static_cast<double>(overflow.columns));
     }
     canDrag_.assign(blocks_.size(), std::nullopt);
     // Texts of events no longer shown go; those still shown at the same width stay.
@@ -268,9 +288,66 @@ void TimeGridBody::layoutBlocks() {
     itemsChanged();
 }
 
+void TimeGridBody::addOverflow(const core::TimeGridOverflow<std::size_t>& overflow,
+                               std::size_t column, double sub) {
+    Overflow marker;
+    marker.column = column;
+    for (const std::size_t item : overflow.hidden)
+        marker.hidden.push_back(AgendaData::sharedEvent(data_, item));
+    // A pill at the group's top, in the right of its last visible slot, over the block there.
+    const double slotLeft = gutter + static_cast<double>(column) * columnWidth() +
+                            sub * static_cast<double>(overflow.column) + 2;
+    const double slotWidth = std::max(0.0, sub - 2);
+    const QFontMetricsF metrics(pixelFont(font(), 10, QFont::DemiBold));
+    const double pillWidth =
+        std::min(slotWidth, std::ceil(metrics.horizontalAdvance(overflowText(marker))) + 10);
+    marker.rect = QRectF(slotLeft + slotWidth - pillWidth,
+                         yOf(static_cast<double>(overflow.startMinute)) + 2, pillWidth, 16);
+    overflows_.push_back(std::move(marker));
+}
+
+QString TimeGridBody::overflowText(const Overflow& overflow) {
+    return QStringLiteral("+") + QString::number(overflow.hidden.size());
+}
+
+std::optional<std::size_t> TimeGridBody::overflowAt(QPointF point) const {
+    for (std::size_t i = 0; i < overflows_.size(); ++i) {
+        if (overflows_[i].rect.contains(point))
+            return i;
+    }
+    return std::nullopt;
+}
+
+void TimeGridBody::openOverflow(std::size_t index) {
+    if (index >= overflows_.size())
+        return;
+    if (overflowMenu_)
+        overflowMenu_->close();
+    const Overflow& overflow = overflows_[index];
+    auto* menu = new QMenu(this);
+    menu->setAccessibleName(overflowText(overflow));
+    // Goes once it hides, however it was closed; the chosen action's signal is delivered
+    // before the deferred deletion.
+    connect(menu, &QMenu::aboutToHide, menu, &QObject::deleteLater);
+    const QRectF anchor = overflow.rect;
+    const std::size_t column = overflow.column;
+    for (const auto& event : overflow.hidden) {
+        QString text = time_->string(event->start) + QStringLiteral(" \u2013 ") +
+                       time_->string(event->end) + QStringLiteral("  ") + event->title;
+        // An ampersand in a title is text, not a shortcut mark.
+        text.replace(u'&', QStringLiteral("&&"));
+        QAction* action = menu->addAction(text);
+        connect(action, &QAction::triggered, this,
+                [this, event, column, anchor] { openCard(*event, column, anchor); });
+    }
+    overflowMenu_ = menu;
+    const QPointF below = anchor.bottomLeft() - QPointF(0, verticalScrollBar()->value());
+    menu->popup(viewport()->mapToGlobal(below.toPoint()));
+}
+
 std::vector<kit::PaintedItem> TimeGridBody::paintedItems() {
     std::vector<kit::PaintedItem> items;
-    items.reserve(blocks_.size());
+    items.reserve(blocks_.size() + overflows_.size());
     for (std::size_t i = 0; i < blocks_.size(); ++i) {
         const Block& block = blocks_[i];
         kit::PaintedItem item;
@@ -285,6 +362,26 @@ std::vector<kit::PaintedItem> TimeGridBody::paintedItems() {
                 return;
             reveal(i);
             openDetails(i);
+        };
+        items.push_back(std::move(item));
+    }
+    for (std::size_t i = 0; i < overflows_.size(); ++i) {
+        const Overflow& overflow = overflows_[i];
+        const QString count = QString::number(overflow.hidden.size());
+        kit::PaintedItem item;
+        item.rect = overflow.rect.toAlignedRect();
+        item.name = overflowText(overflow);
+        item.description =
+            core::L10n::text(QStringLiteral("mais ") + count + QStringLiteral(" eventos"),
+                             count + QStringLiteral(" more events"));
+        item.press = [this, i] {
+            if (i >= overflows_.size())
+                return;
+            const QRectF rect = overflows_[i].rect;
+            const int top = verticalScrollBar()->value();
+            if (rect.top() < top || rect.bottom() > top + viewport()->height())
+                verticalScrollBar()->setValue(static_cast<int>(rect.top() - hourHeight / 2));
+            openOverflow(i);
         };
         items.push_back(std::move(item));
     }
@@ -424,6 +521,7 @@ void TimeGridBody::paintEvent(QPaintEvent* event) {
             shown.push_back(&blocks_[i]);
     }
     paintBlocks(painter, shown);
+    paintOverflows(painter, visible);
     // Above the blocks: an event across the jump shows where its hours were skipped or
     // repeated.
     paintClockJumpLines(painter);
@@ -452,6 +550,23 @@ void TimeGridBody::paintEvent(QPaintEvent* event) {
         }
     }
     QAbstractScrollArea::paintEvent(event);
+}
+
+// An opaque pill, so the block under it does not show through its count.
+void TimeGridBody::paintOverflows(QPainter& painter, const QRectF& visible) const {
+    const QFont countFont = pixelFont(font(), 10, QFont::DemiBold);
+    painter.setFont(countFont);
+    for (const Overflow& overflow : overflows_) {
+        if (!overflow.rect.intersects(visible))
+            continue;
+        const QRectF rect = overflow.rect.adjusted(0.5, 0.5, -0.5, -0.5);
+        painter.setPen(QPen(withAlpha(palette().color(QPalette::WindowText), 0.3), 1));
+        painter.setBrush(palette().color(QPalette::Base));
+        painter.drawRoundedRect(rect, 8, 8);
+        painter.setBrush(Qt::NoBrush);
+        painter.setPen(palette().color(QPalette::WindowText));
+        painter.drawText(rect, Qt::AlignCenter, overflowText(overflow));
+    }
 }
 
 void TimeGridBody::paintClockJumpLines(QPainter& painter) const {
@@ -638,11 +753,16 @@ void TimeGridBody::paintBlockTexts(QPainter& painter, const Block& block) const 
 
 void TimeGridBody::mousePressEvent(QMouseEvent* event) {
     pressBlock_.reset();
+    pressOverflow_.reset();
     drag_.reset();
     if (event->button() != Qt::LeftButton)
         return;
     setFocus(Qt::MouseFocusReason);
     pressPoint_ = toContent(event->position());
+    // The marker lies over a block: it takes the press.
+    pressOverflow_ = overflowAt(pressPoint_);
+    if (pressOverflow_)
+        return;
     pressBlock_ = blockAt(pressPoint_);
     if (pressBlock_) {
         const QRectF rect = blocks_[*pressBlock_].rect;
@@ -671,6 +791,13 @@ void TimeGridBody::mouseMoveEvent(QMouseEvent* event) {
 }
 
 void TimeGridBody::mouseReleaseEvent(QMouseEvent* event) {
+    if (event->button() == Qt::LeftButton && pressOverflow_) {
+        const std::size_t pressed = *pressOverflow_;
+        pressOverflow_.reset();
+        if (overflowAt(toContent(event->position())) == pressed)
+            openOverflow(pressed);
+        return;
+    }
     if (event->button() != Qt::LeftButton || !pressBlock_)
         return;
     const std::size_t pressed = *pressBlock_;
@@ -692,8 +819,12 @@ void TimeGridBody::mouseReleaseEvent(QMouseEvent* event) {
 
 void TimeGridBody::openDetails(std::size_t index) {
     const Block& block = blocks_[index];
-    const QRectF shown = block.rect.translated(0, -verticalScrollBar()->value());
-    details_.open(*block.event, days_[block.column],
+    openCard(*block.event, block.column, block.rect);
+}
+
+void TimeGridBody::openCard(const core::EventModel& event, std::size_t column, QRectF contentRect) {
+    const QRectF shown = contentRect.translated(0, -verticalScrollBar()->value());
+    details_.open(event, days_[column],
                   QRectF(viewport()->mapToGlobal(shown.topLeft()), shown.size()));
 }
 
@@ -781,6 +912,8 @@ void TimeGridBody::mouseDoubleClickEvent(QMouseEvent* event) {
     if (event->button() != Qt::LeftButton)
         return;
     const QPointF point = toContent(event->position());
+    if (overflowAt(point))
+        return;
     if (const auto block = blockAt(point)) {
         details_.close();
         model_.openEditor(*blocks_[*block].event);

@@ -6,12 +6,15 @@
 
 #include "OrvoKit/Accessibility/PaintedItemSource.h"
 #include "RoridoDizi/Layout/EventDragMath.h"
+#include "RoridoDizi/Layout/TimeGridLayout.h"
 
 #include "platform/foundation/DateFormatter.h"
 
 #include <QAbstractScrollArea>
 #include <QHash>
 #include <QImage>
+#include <QMenu>
+#include <QPointer>
 
 #include <map>
 #include <memory>
@@ -27,8 +30,9 @@ class AgendaViewModel;
 // column per shown day with its timed events as blocks (overlapping ones side by side), and
 // the now line in today's column. A day is drawn by elapsed time, so a day with a
 // daylight-saving change is 23 or 25 hours tall. Block rectangles are laid out once per
-// change and hit-tested on press; only visible blocks are drawn. Accessibility reads each
-// block as a button named by its event, on the viewport.
+// change and hit-tested on press; only visible blocks are drawn. Overlapping events that
+// would make blocks too narrow to read are left to a "+N" marker that lists them. Accessibility
+// reads each block as a button named by its event, and each marker as a button, on the viewport.
 class TimeGridBody final : public QAbstractScrollArea, public kit::PaintedItemSource {
     Q_OBJECT
 public:
@@ -37,6 +41,9 @@ public:
     static constexpr int hourLabelHalfHeight = 6;
     static constexpr int dragThreshold = 3;
     static constexpr int resizeStrip = 6;
+    // The narrowest block drawn side by side with others; more overlapping events than fit
+    // at this width go to the group's "+N" marker.
+    static constexpr double minimumBlockWidth = 42;
 
     // A drag under way: which block, how, and how far in content coordinates.
     struct Drag {
@@ -54,10 +61,25 @@ public:
         EventBlockLook look;
     };
 
+    // A crowded overlap group's marker, at the group's top in its last visible column, and the
+    // events it stands for in display order.
+    struct Overflow {
+        std::size_t column = 0;
+        QRectF rect; // content coordinates
+        std::vector<std::shared_ptr<const core::EventModel>> hidden;
+    };
+
     TimeGridBody(AgendaViewModel& model, AgendaEventCardFactory eventCard, QWidget* parent = nullptr);
 
     const std::vector<platform::Date>& days() const { return days_; }
     const std::vector<Block>& blocks() const { return blocks_; }
+    const std::vector<Overflow>& overflows() const { return overflows_; }
+    std::optional<std::size_t> overflowAt(QPointF contentPoint) const;
+    // Lists the marker's events by time and title; choosing one opens its card as a click on
+    // its block would.
+    void openOverflow(std::size_t overflow);
+    // The open list of a marker's events, if any.
+    QMenu* overflowMenu() const { return overflowMenu_; }
     double columnWidth() const;
     int contentHeight() const;
     // The minute of the column's day a content y stands for, and back.
@@ -133,9 +155,14 @@ private:
     const QImage& narrowBlock(QSize size, const QColor& colour, double fillOpacity,
                               qreal pixelRatio) const;
     void paintBlockTexts(QPainter& painter, const Block& block) const;
+    void paintOverflows(QPainter& painter, const QRectF& visible) const;
+    void addOverflow(const core::TimeGridOverflow<std::size_t>& overflow, std::size_t column,
+                     double sub);
+    static QString overflowText(const Overflow& overflow);
     std::pair<platform::Date, platform::Date> dragResult(const Drag& drag) const;
     void updatePreview(const std::optional<Block>& old);
     void openDetails(std::size_t block);
+    void openCard(const core::EventModel& event, std::size_t column, QRectF contentRect);
     // Scrolls a block into sight, for a press that did not come from the pointer.
     void reveal(std::size_t block);
 
@@ -147,6 +174,11 @@ private:
     // Each column's timed events, as positions in `data_->events()`.
     std::vector<std::vector<std::size_t>> timed_;
     std::vector<Block> blocks_;
+    std::vector<Overflow> overflows_;
+    // Owned by the grid (its Qt parent); goes by deleteLater once hidden, chosen from or
+    // dismissed, and a new layout hides it, as the events it lists may have moved.
+    QPointer<QMenu> overflowMenu_;
+    std::optional<std::size_t> pressOverflow_;
     mutable std::vector<std::optional<bool>> canDrag_;
     // Each loaded event's look, by position in `data_->events()`: made once per load, so a
     // new search lays out again without deriving them anew.

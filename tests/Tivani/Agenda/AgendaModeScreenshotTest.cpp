@@ -188,6 +188,31 @@ TEST_P(AgendaModeScreenshots, PragueTwentyFiveHourDay) {
     orvo::test::saveScreenshot(window, outputDirectory(), name("agenda-day-25-hours"));
 }
 
+// Forty overlapping meetings on Wednesday morning: two readable blocks and a "+38" in the
+// day's own column, and Thursday's blocks untouched beside it.
+TEST_P(AgendaModeScreenshots, CrowdedWeek) {
+    busyMonth();
+    const auto team = f.service->calendarList[1];
+    for (int i = 0; i < 40; ++i)
+        f.service->entries.push_back(
+            agendaEvent(QStringLiteral("c%1").arg(i), QStringLiteral("Triage %1").arg(i + 1),
+                        f.at(2026, 3, 11, 8, i), f.at(2026, 3, 11, 9, i), team));
+    QWidget* window = showMode(AgendaMode::week);
+    auto* grid = f.controller.rootView()->modeView()->findChild<orvo::app::TimeGridBody*>();
+    ASSERT_NE(grid, nullptr);
+    grid->verticalScrollBar()->setValue(
+        static_cast<int>(orvo::app::TimeGridBody::yOf(7 * 60 + 30)));
+    const double width = grid->columnWidth();
+    for (const auto& block : grid->blocks()) {
+        const double left =
+            orvo::app::TimeGridBody::gutter + static_cast<double>(block.column) * width;
+        EXPECT_TRUE(block.rect.left() >= left && block.rect.right() <= left + width)
+            << block.event->title.toStdString() << " leaves its day's column";
+    }
+    ASSERT_EQ(grid->overflows().size(), 1U);
+    orvo::test::saveScreenshot(window, outputDirectory(), name("agenda-week-crowded"));
+}
+
 TEST_P(AgendaModeScreenshots, PragueWeekWithItsClockJump) {
     busyMonth();
     f.service->entries.push_back(agendaEvent("x", "Night shift", f.at(2026, 3, 29, 1), f.at(2026, 3, 29, 4),

@@ -9,6 +9,7 @@
 
 #include <QApplication>
 #include <QKeyEvent>
+#include <QMenu>
 #include <QMouseEvent>
 #include <QScrollBar>
 
@@ -99,10 +100,13 @@ TEST(AgendaTimeGrid, BlocksSitByElapsedTimeAndShareTheirColumnWhenTheyOverlap) {
     f.view();
     ASSERT_DOUBLE_EQ(f.body().columnWidth(), 100);
     EXPECT_EQ(f.block("alone").rect, QRectF(56 + 2, 520, 94, 51));
-    const double sub = 96.0 / 3;
+    // A third block would be narrower than one can read: it goes behind a "+1".
+    const double sub = 96.0 / 2;
     EXPECT_EQ(f.block("a").rect, QRectF(156 + 2, 520, sub - 2, 51));
     EXPECT_EQ(f.block("b").rect, QRectF(156 + 2 + sub, 520, sub - 2, 51));
-    EXPECT_EQ(f.block("c").rect, QRectF(156 + 2 + 2 * sub, 520, sub - 2, 51));
+    ASSERT_EQ(f.body().overflows().size(), 1U);
+    ASSERT_EQ(f.body().overflows()[0].hidden.size(), 1U);
+    EXPECT_EQ(f.body().overflows()[0].hidden[0]->id, QStringLiteral("c"));
     EXPECT_EQ(f.block("short").rect.height(), 17);
     EXPECT_TRUE(f.block("short").compact);
     EXPECT_TRUE(f.block("half").compact);
@@ -495,4 +499,99 @@ TEST(AgendaTimeGrid, ARefusedWritePutsTheBlockBack) {
     ASSERT_EQ(f.service->updates.size(), 1U);
     EXPECT_EQ(f.block("e").event->start, f.at(2026, 3, 11, 10));
     EXPECT_EQ(f.block("e").rect.top(), 520);
+}
+
+TEST(AgendaTimeGrid, FortyOverlappingEventsShowWhatFitsInTheirColumnAndAMarkerThatListsTheRest) {
+    struct Case {
+        const char* what;
+        AgendaMode mode;
+        std::size_t column;
+        std::size_t visible;
+    } cases[] = {
+        {"a week's column of 100 points", AgendaMode::week, 2, 2},
+        {"the day's column of 700 points", AgendaMode::day, 0, 15},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        GridFixture f(c.mode); // Wednesday 11 March 2026
+        for (int i = 0; i < 40; ++i) {
+            const QByteArray id = "e" + QByteArray::number(i);
+            f.add(id.constData(), f.at(2026, 3, 11, 9, i), f.at(2026, 3, 11, 10, i));
+        }
+        f.view();
+        const double width = f.body().columnWidth();
+        std::size_t shown = 0;
+        for (const auto& block : f.body().blocks()) {
+            const double left = TimeGridBody::gutter + static_cast<double>(block.column) * width;
+            EXPECT_GE(block.rect.left(), left) << block.event->id.toStdString();
+            EXPECT_LE(block.rect.right(), left + width)
+                << block.event->id.toStdString() << " spills over";
+            EXPECT_GE(block.rect.width(), TimeGridBody::minimumBlockWidth);
+            shown += block.column == c.column ? 1 : 0;
+        }
+        EXPECT_EQ(shown, c.visible);
+        ASSERT_EQ(f.body().overflows().size(), 1U);
+        const auto& overflow = f.body().overflows()[0];
+        EXPECT_EQ(overflow.column, c.column);
+        ASSERT_EQ(overflow.hidden.size(), 40 - c.visible);
+        EXPECT_EQ(overflow.hidden.front()->id, QStringLiteral("e%1").arg(c.visible));
+        EXPECT_EQ(overflow.hidden.back()->id, QStringLiteral("e39"));
+        const double left = TimeGridBody::gutter + static_cast<double>(c.column) * width;
+        EXPECT_GE(overflow.rect.left(), left);
+        EXPECT_LE(overflow.rect.right(), left + width);
+        EXPECT_EQ(overflow.rect.top(), TimeGridBody::yOf(9 * 60) + 2) << "at the group's top";
+
+        // Read and pressed like a block.
+        const QString name = QStringLiteral("+%1").arg(40 - c.visible);
+        QAccessibleInterface* marker = findAccessible(&f.body(), QAccessible::Button, name);
+        ASSERT_NE(marker, nullptr);
+        EXPECT_EQ(marker->text(QAccessible::Description),
+                  QStringLiteral("%1 more events").arg(40 - c.visible));
+        EXPECT_TRUE(pressAccessible(marker));
+        QPointer<QMenu> menu = f.body().overflowMenu();
+        ASSERT_TRUE(menu);
+        EXPECT_TRUE(menu->isVisible());
+        const auto actions = menu->actions();
+        ASSERT_EQ(static_cast<std::size_t>(actions.size()), 40 - c.visible);
+        EXPECT_EQ(actions.back()->text(), QStringLiteral("9:39\u202FAM \u2013 10:39\u202FAM  e39"));
+
+        // Chosen as a user does, with the keys of the open menu: its card opens as a click
+        // on its block would open it, and the menu goes.
+        menu->setActiveAction(actions.back());
+        QKeyEvent enter(QEvent::KeyPress, Qt::Key_Return, Qt::NoModifier);
+        QApplication::sendEvent(menu, &enter);
+        EXPECT_EQ(f.cards, std::vector<QString>{QStringLiteral("e39")});
+        ASSERT_TRUE(f.body().shownCard());
+        EXPECT_EQ(f.body().shownCard()->eventId, QStringLiteral("e39"));
+        QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        EXPECT_FALSE(menu) << "a chosen menu is deleted";
+    }
+}
+
+TEST(AgendaTimeGrid, AClickOnTheMarkerListsItsEventsAndANewLayoutClosesTheList) {
+    GridFixture f;
+    for (const char* id : {"a", "b", "c & d"})
+        f.add(id, f.at(2026, 3, 11, 9), f.at(2026, 3, 11, 10));
+    f.view();
+    ASSERT_EQ(f.body().overflows().size(), 1U);
+    QWidget* viewport = f.body().viewport();
+    const QPointF at =
+        f.body().overflows()[0].rect.center() - QPointF(0, f.body().verticalScrollBar()->value());
+    for (auto type : {QEvent::MouseButtonPress, QEvent::MouseButtonRelease}) {
+        QMouseEvent event(type, at, viewport->mapToGlobal(at), Qt::LeftButton,
+                          type == QEvent::MouseButtonPress ? Qt::LeftButton : Qt::NoButton,
+                          Qt::NoModifier);
+        QApplication::sendEvent(viewport, &event);
+    }
+    EXPECT_TRUE(f.cards.empty()) << "the block under the marker is not opened";
+    QPointer<QMenu> menu = f.body().overflowMenu();
+    ASSERT_TRUE(menu);
+    ASSERT_EQ(menu->actions().size(), 1);
+    EXPECT_TRUE(menu->actions()[0]->text().endsWith(QStringLiteral("c && d")))
+        << "an ampersand is text";
+
+    f.body().resize(f.body().width() - 10, f.body().height());
+    QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_FALSE(menu);
+    EXPECT_TRUE(f.cards.empty());
 }
