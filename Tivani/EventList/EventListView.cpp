@@ -96,6 +96,8 @@ EventListView::EventListView(std::shared_ptr<EventListViewModel> viewModel, QMar
     content_ = new QVBoxLayout(this);
     content_->setContentsMargins(padding);
     content_->setSpacing(2);
+    // Not on screen until shown: the first rows read the time once and wait.
+    viewModel_->setShown(false);
     disposeBag_.insert((scaling | rx::observeOnMainNow()).subscribe([this](double factor) {
         applyScaling(factor);
     }));
@@ -108,6 +110,18 @@ EventListView::~EventListView() = default;
 
 void EventListView::setDetailsOpener(DetailsOpener opener) {
     detailsOpener_ = std::move(opener);
+}
+
+// Sent to this view when it or a window holding it is shown or hidden, the popover's closing
+// included.
+void EventListView::showEvent(QShowEvent* event) {
+    QWidget::showEvent(event);
+    viewModel_->setShown(true);
+}
+
+void EventListView::hideEvent(QHideEvent* event) {
+    QWidget::hideEvent(event);
+    viewModel_->setShown(false);
 }
 
 void EventListView::applyScaling(double scaling) {

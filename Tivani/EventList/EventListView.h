@@ -26,7 +26,8 @@ struct EventListItem;
 // rows and event rows. Each new list is shown in the row widgets of the one before where it
 // can: a row showing the same event keeps its widget and its measured texts, other widgets are
 // given new models, and only what is left over is made or deleted. Hidden while the list is
-// empty. Clicks and right-clicks on rows are passed on to the owner.
+// empty. Clicks and right-clicks on rows are passed on to the owner. The view tells its model
+// whether it is on screen, so that the rows' clocks run only while someone can see them.
 class EventListView : public QWidget {
     Q_OBJECT
 
@@ -47,6 +48,10 @@ public:
 
     // The frame of a row in this view, laid out first; none for an index outside the rows.
     std::optional<QRect> childRect(int index);
+
+protected:
+    void showEvent(QShowEvent* event) override;
+    void hideEvent(QHideEvent* event) override;
 
 Q_SIGNALS:
     void rowClicked(const std::shared_ptr<EventViewModel>& row);

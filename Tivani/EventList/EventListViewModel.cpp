@@ -8,6 +8,7 @@
 #include "platform/rx/Catch.h"
 #include "platform/rx/CombineLatest.h"
 #include "platform/rx/CompactMap.h"
+#include "platform/rx/Concat.h"
 #include "platform/rx/Debounce.h"
 #include "platform/rx/DistinctUntilChanged.h"
 #include "platform/rx/Filter.h"
@@ -249,11 +250,16 @@ EventListViewModel::~EventListViewModel() {
     alive_.reset();
 }
 
+void EventListViewModel::setShown(bool shown) {
+    if (isShown_.value() != shown)
+        isShown_.onNext(shown);
+}
+
 std::shared_ptr<EventViewModel>
 EventListViewModel::makeEventViewModel(const core::EventModel& event, bool isTodaySelected) const {
     return EventViewModel::make(source_, event, services_, settings_,
                                 isShowingDetailsModal_.asObserver(), callback_, isTodaySelected,
-                                schedulers_.events);
+                                schedulers_.events, isShown_.asObservable());
 }
 
 EventListViewModel::Groups EventListViewModel::makeGroups(const Props& props) const {
@@ -377,27 +383,38 @@ std::vector<EventListItem> EventListViewModel::timelineItems(const Props& props,
 }
 
 // Counts down the free time once the event before is over, and shows the whole gap before
-// and after; fades once the event after it starts.
+// and after; fades once the event after it starts. The text is read at once for each
+// subscriber and at each showing of the list, then every second while the list is shown.
 std::shared_ptr<EventIntervalViewModel>
 EventListViewModel::makeGap(const core::EventModel& previous, const core::EventModel& next,
                             const std::shared_ptr<EventViewModel>& row) const {
     const auto dates = services_.actions.dateProvider;
     const Date previousEnd = previous.end;
     const Date start = next.start;
+    const auto read = [dates, previousEnd, start] {
+        const platform::Calendar calendar = dates->calendar();
+        const Date now = dates->now();
+        const auto before = [&](Date moment) {
+            return calendar.compare(now, moment, CalendarComponent::second) ==
+                   ComparisonResult::ascending;
+        };
+        Date from = previousEnd;
+        if (!before(previousEnd) && before(start))
+            from = Date::fromSecondsSince1970(std::floor(now.secondsSince1970() / 60) * 60);
+        return RowFormatters::hoursAndMinutes(calendar).string(from, start);
+    };
+    using Text = decltype(read());
+    const auto main = schedulers_.main;
     auto text =
-        rx::timer(rx::Duration::zero(), std::chrono::seconds(1), schedulers_.main) |
-        rx::compactMap([dates, previousEnd, start](std::int64_t) {
-            const platform::Calendar calendar = dates->calendar();
-            const Date now = dates->now();
-            const auto before = [&](Date moment) {
-                return calendar.compare(now, moment, CalendarComponent::second) ==
-                       ComparisonResult::ascending;
-            };
-            Date from = previousEnd;
-            if (!before(previousEnd) && before(start))
-                from = Date::fromSecondsSince1970(std::floor(now.secondsSince1970() / 60) * 60);
-            return RowFormatters::hoursAndMinutes(calendar).string(from, start);
-        });
+        isShown_.asObservable() |
+        rx::flatMapLatest([read, main](bool shown) -> rx::Observable<Text> {
+            if (!shown)
+                return rx::just(read());
+            return rx::concat(rx::just(read()),
+                              rx::timer(std::chrono::seconds(1), std::chrono::seconds(1), main) |
+                                  rx::map([read](std::int64_t) { return read(); }));
+        }) |
+        rx::compactMap([](const Text& value) { return value; });
     auto fade = rx::merge(row->isFaded(), row->isInProgress()) |
                 rx::takeWhile([](bool over) { return !over; }, rx::TakeWhileBehavior::inclusive);
     return std::make_shared<EventIntervalViewModel>(std::move(text), std::move(fade));

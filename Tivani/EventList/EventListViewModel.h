@@ -51,6 +51,10 @@ public:
     // The row to bring into view whenever the list changes or is shown again.
     platform::rx::Observable<int> indexToScroll() const { return indexToScroll_; }
     const Schedulers& schedulers() const { return schedulers_; }
+    // Whether the list is on screen, as its view reports; shown until told otherwise. Off
+    // screen, rows and gaps keep the texts they last read and run no clock; shown again, they
+    // read the time at once and tick again.
+    void setShown(bool shown);
 
     struct Groups {
         std::vector<EventListItem> overdue;
@@ -79,6 +83,7 @@ private:
     EventDetailsServices services_;
     const EventListSettings& settings_;
     Schedulers schedulers_;
+    platform::rx::BehaviorSubject<bool> isShown_{true};
     platform::rx::BehaviorSubject<std::shared_ptr<const Groups>> groups_;
     platform::rx::Observable<std::vector<EventListItem>> items_;
     platform::rx::Observable<EventListSummary> summary_;

@@ -11,9 +11,11 @@
 #include "platform/rx/CompositeDisposable.h"
 #include "platform/rx/Concat.h"
 #include "platform/rx/Debounce.h"
+#include "platform/rx/Deferred.h"
 #include "platform/rx/DistinctUntilChanged.h"
 #include "platform/rx/Empty.h"
 #include "platform/rx/Filter.h"
+#include "platform/rx/FlatMapLatest.h"
 #include "platform/rx/Just.h"
 #include "platform/rx/Map.h"
 #include "platform/rx/Merge.h"
@@ -105,9 +107,18 @@ EventBackground backgroundOf(bool isPending, const core::CalendarColor& color, b
                       : EventBackground::clear();
 }
 
-// False at once, then true after `wait` seconds, and the end.
-rx::Observable<bool> endingAfter(double wait, const rx::SchedulerPtr& scheduler) {
-    return rx::Observable<bool>::create([wait, scheduler](rx::Observer<bool> observer) {
+// False until a second after `end`, then true, and the end; true at once when that is past.
+// The wait is measured at each subscription, so that a row followed again later waits only
+// for what is left.
+rx::Observable<bool> endingAt(Date end, std::shared_ptr<const core::DateProviding> dates,
+                              const rx::SchedulerPtr& scheduler) {
+    return rx::Observable<bool>::create([end, dates, scheduler](rx::Observer<bool> observer) {
+        const double wait = std::ceil(end.secondsSince(dates->now())) + 1;
+        if (wait <= 0) {
+            observer.onNext(true);
+            observer.onCompleted();
+            return rx::Disposable();
+        }
         observer.onNext(false);
         return scheduler->scheduleRelative(seconds(wait), [observer] {
             observer.onNext(true);
@@ -116,45 +127,72 @@ rx::Observable<bool> endingAfter(double wait, const rx::SchedulerPtr& scheduler)
     });
 }
 
-// A running row's progress on its clock: the share at once, then each new share at every
-// second from `startsIn`, and none once `waitToEnd` seconds have passed, then the end. One
-// source with two timers in place of a chain of a dozen operators: a list rebuilt with a
-// hundred rows makes and ends a hundred of these.
-rx::Observable<std::optional<double>> clockedProgress(std::function<std::optional<double>()> share,
-                                                      double startsIn, double waitToEnd,
-                                                      const rx::SchedulerPtr& scheduler) {
+// A tick at once, then one every second from the event's start, measured at subscription.
+rx::Observable<rx::Unit> secondsFromStart(Date start,
+                                          std::shared_ptr<const core::DateProviding> dates,
+                                          rx::SchedulerPtr scheduler) {
+    return rx::deferred([start, dates, scheduler] {
+        const double startsIn = std::max(0.0, std::trunc(start.secondsSince(dates->now())));
+        return rx::concat(rx::just(rx::Unit{}),
+                          rx::timer(seconds(startsIn), std::chrono::seconds(1), scheduler) |
+                              rx::map([](std::int64_t) { return rx::Unit{}; }));
+    });
+}
+
+// A running row's progress: the share at once, then each new share on the clock, and none a
+// second after the end, then the end. The waits are measured at subscription. `everySecond`: the
+// clock of a shown row, every second from the start; else the share is read once more at the
+// start and nothing in between, so that a row off screen still knows when it runs. One source
+// with two timers in place of a chain of a dozen operators: a list rebuilt with a hundred rows
+// makes and ends a hundred of these.
+rx::Observable<std::optional<double>>
+clockedProgress(std::function<std::optional<double>()> share, Date start, Date end,
+                std::shared_ptr<const core::DateProviding> dates, bool everySecond,
+                const rx::SchedulerPtr& scheduler) {
     using Progress = std::optional<double>;
-    return rx::Observable<Progress>::create(
-        [share = std::move(share), startsIn, waitToEnd, scheduler](rx::Observer<Progress> o) {
-            struct Run {
-                Progress last;
-                rx::Disposable ticks;
-            };
-            auto run = std::make_shared<Run>();
-            run->last = share();
-            o.onNext(run->last);
-            auto group = std::make_shared<rx::CompositeDisposable>();
-            // The end is set first: a tick due at the same moment comes after it, and is gone.
-            group->add(scheduler->scheduleRelative(seconds(waitToEnd), [o, run] {
-                run->ticks.dispose();
-                o.onNext(std::nullopt);
-                o.onCompleted();
-            }));
-            std::weak_ptr<Run> weak = run;
-            run->ticks = scheduler->schedulePeriodic(seconds(startsIn), std::chrono::seconds(1),
-                                                     [o, weak, share] {
-                                                         const auto ticking = weak.lock();
-                                                         if (!ticking)
-                                                             return;
-                                                         const Progress value = share();
-                                                         if (value == ticking->last)
-                                                             return;
-                                                         ticking->last = value;
-                                                         o.onNext(value);
-                                                     });
-            group->add(rx::Disposables::create([run] { run->ticks.dispose(); }));
-            return rx::Disposable(group);
-        });
+    return rx::Observable<Progress>::create([share = std::move(share), start, end, dates,
+                                             everySecond, scheduler](rx::Observer<Progress> o) {
+        struct Run {
+            Progress last;
+            rx::Disposable ticks;
+        };
+        const Date now = dates->now();
+        const double waitToStart = start.secondsSince(now);
+        const double waitToEnd = std::ceil(end.secondsSince(now)) + 1;
+        if (waitToEnd <= 0) {
+            o.onNext(std::nullopt);
+            o.onCompleted();
+            return rx::Disposable();
+        }
+        auto run = std::make_shared<Run>();
+        run->last = share();
+        o.onNext(run->last);
+        auto group = std::make_shared<rx::CompositeDisposable>();
+        // The end is set first: a tick due at the same moment comes after it, and is gone.
+        group->add(scheduler->scheduleRelative(seconds(waitToEnd), [o, run] {
+            run->ticks.dispose();
+            o.onNext(std::nullopt);
+            o.onCompleted();
+        }));
+        std::weak_ptr<Run> weak = run;
+        const auto tick = [o, weak, share] {
+            const auto ticking = weak.lock();
+            if (!ticking)
+                return;
+            const Progress value = share();
+            if (value == ticking->last)
+                return;
+            ticking->last = value;
+            o.onNext(value);
+        };
+        if (everySecond)
+            run->ticks = scheduler->schedulePeriodic(
+                seconds(std::max(0.0, std::trunc(waitToStart))), std::chrono::seconds(1), tick);
+        else if (waitToStart > 0)
+            run->ticks = scheduler->scheduleRelative(seconds(std::ceil(waitToStart)), tick);
+        group->add(rx::Disposables::create([run] { run->ticks.dispose(); }));
+        return rx::Disposable(group);
+    });
 }
 
 } // namespace
@@ -164,11 +202,11 @@ EventViewModel::make(EventDetailsSource source, const core::EventModel& event,
                      EventDetailsServices services, const EventSettings& settings,
                      rx::Observer<bool> isShowingDetailsModal,
                      rx::Observer<ContextCallbackAction> callback, bool isTodaySelected,
-                     rx::SchedulerPtr scheduler) {
+                     rx::SchedulerPtr scheduler, rx::Observable<bool> isShown) {
     std::shared_ptr<EventViewModel> model(new EventViewModel(
         source, event, std::move(services), settings, std::move(isShowingDetailsModal),
         std::move(callback), std::move(scheduler)));
-    model->setUpStreams(isTodaySelected);
+    model->setUpStreams(isTodaySelected, isShown);
     model->setUpCompletion();
     return model;
 }
@@ -197,27 +235,32 @@ EventViewModel::EventViewModel(EventDetailsSource source, const core::EventModel
     subtitle_ = subtitleOf(event_, subtitleLink_);
 }
 
-void EventViewModel::setUpStreams(bool isTodaySelected) {
+void EventViewModel::setUpStreams(bool isTodaySelected, const rx::Observable<bool>& isShown) {
     const auto dateProvider = services_.actions.dateProvider;
     const Date now = dateProvider->now();
     const double length = event_.end.secondsSince(event_.start);
-    const double waitToStart = event_.start.secondsSince(now);
     const double waitToEnd = std::ceil(event_.end.secondsSince(now)) + 1;
     const auto range = std::make_shared<core::DateRange>(event_.range(dateProvider));
     const bool completedReminder = isCompletedReminder(event_);
 
-    // The clock ticks once at once, then every second from the start until the end signal.
+    // The clock ticks once at once, then, while the list is shown, every second from the start
+    // until the end signal. Each showing starts it anew and reads the time at once: a list
+    // shown again shows nothing it read before it was hidden.
     rx::Observable<bool> endSignal;
     rx::Observable<rx::Unit> clock;
-    const double startsIn = std::max(0.0, std::trunc(waitToStart));
     const bool runsClock =
         isTodaySelected && !event_.isAllDay && waitToEnd > 0 && !completedReminder;
     if (runsClock) {
-        endSignal = endingAfter(waitToEnd, scheduler_) | rx::share(rx::ShareReplay::latest);
-        clock = rx::concat(rx::just(rx::Unit{}),
-                           rx::timer(seconds(startsIn), std::chrono::seconds(1), scheduler_) |
-                               rx::map([](std::int64_t) { return rx::Unit{}; })) |
-                rx::takeUntil(endSignal | rx::filter([](bool ended) { return ended; }));
+        endSignal =
+            endingAt(event_.end, dateProvider, scheduler_) | rx::share(rx::ShareReplay::latest);
+        const auto ended = endSignal | rx::filter([](bool over) { return over; });
+        clock = isShown |
+                rx::flatMapLatest([start = event_.start, dateProvider, ended,
+                                   scheduler = scheduler_](bool shown) -> rx::Observable<rx::Unit> {
+                    if (!shown)
+                        return rx::just(rx::Unit{});
+                    return secondsFromStart(start, dateProvider, scheduler) | rx::takeUntil(ended);
+                });
     } else {
         endSignal = rx::just(waitToEnd <= 0);
         clock = rx::just(rx::Unit{});
@@ -279,8 +322,13 @@ void EventViewModel::setUpStreams(bool isTodaySelected) {
             return passed / length;
         };
         if (runsClock) {
-            progress_ = clockedProgress(share, startsIn, waitToEnd, scheduler_) |
-                        rx::share(rx::ShareReplay::latest);
+            progress_ =
+                isShown |
+                rx::flatMapLatest(
+                    [share, start, end, dateProvider, scheduler = scheduler_](bool shown) {
+                        return clockedProgress(share, start, end, dateProvider, shown, scheduler);
+                    }) |
+                rx::share(rx::ShareReplay::latest);
         } else {
             progress_ = rx::concat(clock | rx::map([share](rx::Unit) { return share(); }) |
                                        rx::distinctUntilChanged(),

@@ -33,11 +33,13 @@ class EventViewModel : public std::enable_shared_from_this<EventViewModel> {
 public:
     // `settings` outlives the row. `isTodaySelected` decides whether the row runs a clock and
     // whether a completed reminder is faded. Timers and the completion wait run on `scheduler`.
+    // `isShown` says whether the row's list is on screen: the clock ticks every second only
+    // then; meanwhile the row reads the time once and wakes only at its event's start and end.
     static std::shared_ptr<EventViewModel>
     make(EventDetailsSource source, const core::EventModel& event, EventDetailsServices services,
          const EventSettings& settings, platform::rx::Observer<bool> isShowingDetailsModal,
          platform::rx::Observer<ContextCallbackAction> callback, bool isTodaySelected,
-         platform::rx::SchedulerPtr scheduler);
+         platform::rx::SchedulerPtr scheduler, platform::rx::Observable<bool> isShown);
 
     const QString& title() const { return title_; }
     // The place on one line, else the notes, else nothing.
@@ -91,7 +93,7 @@ private:
                    platform::rx::Observer<bool> isShowingDetailsModal,
                    platform::rx::Observer<ContextCallbackAction> callback,
                    platform::rx::SchedulerPtr scheduler);
-    void setUpStreams(bool isTodaySelected);
+    void setUpStreams(bool isTodaySelected, const platform::rx::Observable<bool>& isShown);
     void setUpCompletion();
     void writeCompletion(bool completed);
 

@@ -108,7 +108,7 @@ struct EventListAreaMenuTest : ::testing::Test {
             orvo::platform::rx::Observer<bool>::dummy(),
             orvo::platform::rx::Observer<ContextCallbackAction>::make(
                 [this](const ContextCallbackAction& action) { list.reported.push_back(action); }),
-            true, list.scheduler);
+            true, list.scheduler, list.isShown.asObservable());
     }
 
     // Opens the row's menu where a right click would, chooses Delete and waits until the menu

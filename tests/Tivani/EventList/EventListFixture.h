@@ -4,6 +4,7 @@
 #include "Tivani/EventList/EventViewModel.h"
 #include "Tivani/Preferences/LocalStorageProvider.h"
 #include "tests/Tivani/Settings/TestSettingsViewModel.h"
+#include "platform/rx/BehaviorSubject.h"
 #include "platform/rx/LastValue.h"
 #include "platform/rx/TestScheduler.h"
 #include "platform/userdefaults/InMemoryUserDefaults.h"
@@ -15,13 +16,19 @@
 namespace orvo::test {
 
 // The clock of a virtual-time scheduler in a chosen calendar, so that timers and now() agree.
+// It counts its readings: each is a wake-up of whatever reads it.
 class SchedulerClock : public core::DateProviding {
 public:
     SchedulerClock(std::shared_ptr<platform::rx::TestScheduler> scheduler,
                    platform::Calendar calendar)
         : scheduler_(std::move(scheduler)), calendar_(std::move(calendar)) {}
     platform::Calendar calendar() const override { return calendar_; }
-    platform::Date now() const override { return scheduler_->now(); }
+    platform::Date now() const override {
+        ++reads;
+        return scheduler_->now();
+    }
+
+    mutable int reads = 0;
 
 private:
     std::shared_ptr<platform::rx::TestScheduler> scheduler_;
@@ -46,6 +53,8 @@ struct EventListFixture {
     app::LocalStorageProvider preferences{std::make_shared<platform::InMemoryUserDefaults>()};
     orvo::test::TestSettingsViewModel settings{preferences};
     std::vector<bool> detailsShowing;
+    // Whether the rows' list is on screen.
+    platform::rx::BehaviorSubject<bool> isShown{true};
     std::vector<app::ContextCallbackAction> reported;
 
     explicit EventListFixture(platform::Date now, platform::Calendar calendar = englishCalendar())
@@ -75,7 +84,7 @@ struct EventListFixture {
             platform::rx::Observer<bool>::make([this](bool v) { detailsShowing.push_back(v); }),
             platform::rx::Observer<app::ContextCallbackAction>::make(
                 [this](const app::ContextCallbackAction& a) { reported.push_back(a); }),
-            isTodaySelected, scheduler);
+            isTodaySelected, scheduler, isShown.asObservable());
     }
 
     void advance(double seconds) {

@@ -246,6 +246,53 @@ TEST_F(EventListTest, GapCountsDownOnceThePreviousEventIsOverAndFadesWhenTheNext
     EXPECT_EQ(std::count(fade.values->begin(), fade.values->end(), true), 1);
 }
 
+// Off screen the list reads no clock: each reading is a wake-up of the program with the
+// popover closed. Shown again, it is current at once and ticks every second.
+TEST_F(EventListTest, OffScreenNoClockRunsAndShownAgainTheTextsAreCurrentAtOnce) {
+    f.preferences.showPastEvents.set(true);
+    make();
+    list->setShown(false);
+    show(kToday, {event("A", at(10), at(11)), event("B", at(12), at(13))});
+    ASSERT_EQ(rows(), texts({"[Today]", "A", "~", "B"}));
+    const auto items = *latest(list->items());
+    Recorder<std::optional<double>> progress(items.at(1).eventModel->progress());
+    Recorder<QString> gap(items.at(2).intervalModel->text());
+    Recorder<bool> gapOver(items.at(2).intervalModel->fade());
+    Recorder<EventListSummary> summary(list->summary());
+    EXPECT_DOUBLE_EQ(progress.last().value_or(-1), 0.5);
+    EXPECT_EQ(gap.last(), QStringLiteral("1h"));
+
+    const std::size_t progressValues = progress.values->size();
+    const std::size_t gapValues = gap.values->size();
+    f.clock->reads = 0;
+    f.advance(20 * 60); // 10:50
+    EXPECT_EQ(f.clock->reads, 0);
+    EXPECT_EQ(progress.values->size(), progressValues);
+    EXPECT_EQ(gap.values->size(), gapValues);
+
+    list->setShown(true);
+    EXPECT_DOUBLE_EQ(progress.last().value_or(-1), 50.0 / 60);
+    f.advance(3); // 10:50:03
+    EXPECT_DOUBLE_EQ(progress.last().value_or(-1), (50.0 * 60 + 3) / 3600);
+    EXPECT_EQ(gap.values->size(), gapValues + 4) << "at once, then each second";
+
+    list->setShown(false);
+    f.advance(30 * 60); // 11:20:03: A is over, B starts in 40 minutes
+    EXPECT_EQ(progress.last(), std::nullopt) << "the end still arrives off screen";
+    EXPECT_EQ(gap.last(), QStringLiteral("1h"));
+    list->setShown(true);
+    EXPECT_EQ(gap.last(), QStringLiteral("40m"));
+    f.advance(60);
+    EXPECT_EQ(gap.last(), QStringLiteral("39m"));
+
+    list->setShown(false);
+    f.clock->reads = 0;
+    f.advance(39 * 60 - 3); // 12:00:00: B starts
+    EXPECT_TRUE(gapOver.last()) << "the start still arrives off screen";
+    EXPECT_EQ(summary.last().today.count, 1);
+    EXPECT_LE(f.clock->reads, 2) << "read once at B's start, not every second";
+}
+
 TEST_F(EventListTest, SummaryCountsOverdueAllDayAndWhatRemainsOfToday) {
     make();
     Recorder<EventListSummary> summary(list->summary());

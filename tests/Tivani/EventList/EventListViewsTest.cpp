@@ -7,13 +7,16 @@
 #include "Tivani/EventList/EventListView.h"
 #include "Tivani/EventList/EventListViewModel.h"
 #include "Tivani/EventList/EventView.h"
+#include "Tivani/WallTimeScheduler.h"
 
 #include "OrvoKit/Appearance/OrvoApplicationAppearance.h"
 #include "platform/rx/BehaviorSubject.h"
 #include "platform/rx/Empty.h"
 #include "platform/rx/Just.h"
+#include "platform/rx/MainThreadScheduler.h"
 #include "tests/Tivani/EventList/EventListFixture.h"
 #include "tests/platform/foundation/CalendarTestSupport.h"
+#include "tests/support/AsyncTestSupport.h"
 #include "tests/support/Screenshot.h"
 
 #include <QApplication>
@@ -467,6 +470,77 @@ TEST_F(EventListViews, ChangedEventsKeepTheRowsInTheirPlaces) {
               QStringLiteral("Meeting at 9, moved"));
     EXPECT_EQ(static_cast<EventView*>(before[7])->viewModel()->title(),
               QStringLiteral("Meeting at 15, moved"));
+}
+
+// The window stands for the popover's: hiding it hides the list, as closing the popover does.
+TEST_F(EventListViews, TheRowsClocksStopWhileTheListIsOffScreen) {
+    QWidget window;
+    auto* layout = new QVBoxLayout(&window);
+    layout->addWidget(new EventListView(list, QMargins(4, 0, 4, 4), scaling.asObservable()));
+    days.onNext(DateEvents{kToday,
+                           {timedEvent(QStringLiteral("A"), at(10), at(11)),
+                            timedEvent(QStringLiteral("B"), at(12), at(13))}});
+    window.resize(320, 300);
+    window.show();
+    f.advance(1);
+    auto* gap = window.findChild<EventIntervalView*>();
+    ASSERT_NE(gap, nullptr);
+    EXPECT_EQ(gap->text(), QStringLiteral("1h"));
+
+    window.hide();
+    f.clock->reads = 0;
+    f.advance(50 * 60); // 11:20:01: A is over, B starts in 40 minutes
+    EXPECT_EQ(f.clock->reads, 0);
+    EXPECT_EQ(gap->text(), QStringLiteral("1h"));
+    window.show();
+    EXPECT_EQ(gap->text(), QStringLiteral("40m")) << "current as soon as it shows";
+    f.advance(60);
+    EXPECT_EQ(gap->text(), QStringLiteral("39m"));
+}
+
+// The program's clock, counting its readings.
+class CountingSystemClock final : public orvo::core::DateProviding {
+public:
+    orvo::platform::Calendar calendar() const override { return englishCalendar(); }
+    Date now() const override {
+        ++reads;
+        return Date::now();
+    }
+
+    mutable int reads = 0;
+};
+
+// With the program's own schedulers and clock, a hidden list wakes nothing.
+TEST_F(EventListViews, OffScreenTheProgramsClockIsNotRead) {
+    auto clock = std::make_shared<CountingSystemClock>();
+    EventDetailsServices services = f.services();
+    services.actions.dateProvider = clock;
+    const auto wall = WallTimeScheduler::instance();
+    auto live = std::make_shared<EventListViewModel>(
+        EventDetailsSource::calendar, days.asObservable(), modal,
+        rx::Observer<ContextCallbackAction>::dummy(), services, f.settings, rx::empty<rx::Unit>(),
+        EventListViewModel::Schedulers{rx::MainThreadScheduler::instance(), wall, wall});
+    QWidget window;
+    auto* layout = new QVBoxLayout(&window);
+    layout->addWidget(new EventListView(live, QMargins(4, 0, 4, 4), scaling.asObservable()));
+    const Date now = Date::now();
+    days.onNext(DateEvents{
+        now,
+        {timedEvent(QStringLiteral("A"), now.addingSeconds(-1800), now.addingSeconds(1800)),
+         timedEvent(QStringLiteral("B"), now.addingSeconds(3600), now.addingSeconds(7200))}});
+    window.show();
+    const int shownAt = clock->reads;
+    EXPECT_TRUE(processEventsUntil([&] { return clock->reads > shownAt + 2; }))
+        << "shown: the running row and the gap tick";
+
+    window.hide();
+    QApplication::processEvents();
+    clock->reads = 0;
+    // Only time shows that nothing ticks: a little over two seconds of it.
+    processEventsUntil([] { return false; }, std::chrono::milliseconds(2200));
+    EXPECT_EQ(clock->reads, 0);
+    window.show();
+    EXPECT_GT(clock->reads, 0) << "read at once when shown";
 }
 
 struct Appearance {
