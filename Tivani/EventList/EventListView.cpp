@@ -116,6 +116,11 @@ void EventListView::setDetailsOpener(DetailsOpener opener) {
 // included.
 void EventListView::showEvent(QShowEvent* event) {
     QWidget::showEvent(event);
+    // A scroll area that resizes the list while it is being shown (after Qt handed it the
+    // size it had while hidden) leaves that resize pending, and the rows laid out at the
+    // hidden size: lay them out at the size the list shows with.
+    if (content_->geometry() != contentsRect())
+        content_->setGeometry(contentsRect());
     viewModel_->setShown(true);
 }
 
@@ -232,15 +237,6 @@ void EventListView::showItems(const std::vector<EventListItem>& items) {
     // Showing a widget that shows already lays it out again: only a change is passed on.
     if (isHidden() != items.empty())
         setVisible(!items.empty());
-}
-
-void EventListView::showEvent(QShowEvent* event) {
-    QWidget::showEvent(event);
-    // A scroll area that resizes the list while it is being shown (after Qt handed it the
-    // size it had while hidden) leaves that resize pending, and the rows laid out at the
-    // hidden size: lay them out at the size the list shows with.
-    if (content_->geometry() != contentsRect())
-        content_->setGeometry(contentsRect());
 }
 
 void EventListView::openDetails(EventView* row, const std::shared_ptr<EventViewModel>& model) {

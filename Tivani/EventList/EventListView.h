@@ -57,9 +57,6 @@ Q_SIGNALS:
     void rowClicked(const std::shared_ptr<EventViewModel>& row);
     void rowContextMenu(const std::shared_ptr<EventViewModel>& row, QPoint globalPosition);
 
-protected:
-    void showEvent(QShowEvent* event) override;
-
 private:
     void showItems(const std::vector<EventListItem>& items);
     void applyScaling(double scaling);
