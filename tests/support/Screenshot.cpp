@@ -55,6 +55,12 @@ bool scrolls(const QWidget* widget) {
     return area && area->viewport() == parent;
 }
 
+// A one-line label that cuts its own text to its width says so in this property; what it
+// shows must then fit.
+bool elidesOnPurpose(const QLabel& label) {
+    return !label.wordWrap() && label.property("elidedOnPurpose").toBool();
+}
+
 void checkText(const QWidget* widget, const QString& text, const QStringList& ellipsisAllowed,
                QStringList& found) {
     if (text.isEmpty())
@@ -72,8 +78,12 @@ void checkText(const QWidget* widget, const QString& text, const QStringList& el
             found << describe(widget) + QStringLiteral(" needs ") + sizeText(needed) +
                          QStringLiteral(" and has ") + sizeText(widget->size());
     }
-    if (text.endsWith(QChar(0x2026)) && !ellipsisAllowed.contains(text))
+    if (!text.endsWith(QChar(0x2026)) || ellipsisAllowed.contains(text))
+        return;
+    if (!label || !elidesOnPurpose(*label))
         found << describe(widget) + QStringLiteral(" is cut short with an ellipsis");
+    else if (label->fontMetrics().horizontalAdvance(text) > label->contentsRect().width())
+        found << describe(widget) + QStringLiteral(" is cut and still does not fit");
 }
 
 void expectDrawn(const QImage& image, const QString& name) {

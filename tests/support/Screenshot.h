@@ -15,7 +15,9 @@ void settleLayout(QWidget* widget);
 
 // What a person would see cut short under `root`: a label or button whose text needs more
 // room than it has, a text ending in an ellipsis, a child reaching outside its parent. Each
-// entry names the widget and says how. Texts listed in `ellipsisAllowed` may end in one.
+// entry names the widget and says how. Texts listed in `ellipsisAllowed` may end in one, and so
+// may a one-line label whose dynamic property "elidedOnPurpose" is true, as long as what it
+// shows fits its width.
 QStringList clippedContent(const QWidget* root, const QStringList& ellipsisAllowed = {});
 
 // Settles the layout, checks that something is drawn and nothing is cut short, and writes
