@@ -6,6 +6,7 @@
 #include "Tivani/Controls/Scaling.h"
 #include "Tivani/EventDetails/ContextMenu.h"
 #include "Tivani/EventDetails/CursorButton.h"
+#include "Tivani/EventDetails/ElidingLabel.h"
 #include "Tivani/EventDetails/MapView.h"
 #include "Tivani/EventDetails/NotesDocument.h"
 #include "Tivani/EventDetails/SystemColors.h"
@@ -15,6 +16,7 @@
 #include "Tivani/People/ShareEventButton.h"
 #include "Tivani/Popover/Popover.h"
 #include "Tivani/Popover/PopoverWindow.h"
+#include "Tivani/Settings/BrowserPicker.h"
 #include "Tivani/Strings/Strings.h"
 
 #include "OrvoKit/Desktop/OrvoSymbols.h"
@@ -71,7 +73,11 @@ QLabel* selectableLabel(const QString& text, const QFont& font) {
     label->setTextFormat(Qt::PlainText);
     label->setWordWrap(true);
     label->setTextInteractionFlags(Qt::TextSelectableByMouse);
-    label->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Minimum);
+    // Wrapped text is as tall as its lines at the column's width; the column, and the scroll
+    // area around it, then size it by that rather than by a guess at some other width.
+    QSizePolicy policy(QSizePolicy::Expanding, QSizePolicy::Minimum);
+    policy.setHeightForWidth(true);
+    label->setSizePolicy(policy);
     return label;
 }
 
@@ -298,10 +304,13 @@ void EventDetailsViewController::addInformation() {
         auto* row = new QHBoxLayout();
         row->setContentsMargins(2, 0, 0, 0);
         row->setSpacing(4);
-        row->addWidget(copyLinkButton_, 0, Qt::AlignTop);
-        QLabel* url = selectableLabel(viewModel_->url(), systemFont(12));
-        url->setWordWrap(true);
+        row->addWidget(copyLinkButton_, 0, Qt::AlignVCenter);
+        auto* url = new ElidingLabel(viewModel_->url(), systemFont(12), textScaling());
+        url->setTextInteractionFlags(Qt::TextSelectableByMouse);
         row->addWidget(url, 1);
+        // The column owns the picker and its list: both go with the details.
+        if (const auto& browsers = viewModel_->browserPickerViewModel())
+            row->addWidget(new BrowserPicker(browsers), 0, Qt::AlignVCenter);
         detailsLayout_->addLayout(row);
         if (viewModel_->canShowThumbnail())
             addThumbnail();

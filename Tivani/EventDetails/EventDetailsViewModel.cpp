@@ -12,6 +12,7 @@
 #include "Tivani/Preferences/LocalStorageProvider.h"
 #include "Tivani/Services/GeocodeServiceProviding.h"
 #include "Tivani/Services/WeatherServiceProviding.h"
+#include "Tivani/Settings/BrowserPickerViewModel.h"
 #include "Tivani/Settings/EventSettings.h"
 
 #include "platform/rx/Concat.h"
@@ -83,6 +84,12 @@ EventDetailsViewModel::EventDetailsViewModel(
     : event_(event), services_(std::move(services)), settings_(settings), preferences_(preferences),
       isShowing_(std::move(isShowing)), creatorCallback_(std::move(callback)),
       scheduler_(std::move(scheduler)) {
+    // Kept where opening a link reads it, so a choice made here opens the next link.
+    if (services_.browsers && services_.actions.preferences) {
+        browserPicker_ = std::make_shared<BrowserPickerViewModel>(
+            event_.calendar.id, *services_.browsers, *services_.actions.preferences,
+            BrowserPickerSource::event);
+    }
     link_ = detectLink(event_, *services_.actions.workspace);
     if (link_ && !event_.type.isBirthday()) {
         const QString scheme = link_->url.scheme();

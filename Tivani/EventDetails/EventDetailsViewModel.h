@@ -26,6 +26,8 @@
 
 namespace orvo::app {
 
+class BrowserPickerViewModel;
+class BrowserRegistry;
 class ClipboardProviding;
 class EventSettings;
 class GeocodeServiceProviding;
@@ -57,6 +59,8 @@ struct EventDetailsServices {
     QString attachmentsFolder;
     // Hands a checked local attachment to the desktop; none: the desktop's handler.
     std::function<bool(const QString&)> openFile;
+    // The browsers the link row offers for the event's calendar; none: no choice is offered.
+    const BrowserRegistry* browsers = nullptr;
 };
 
 // The details popover's model: every text it shows, whether a map, thumbnail and Skip are
@@ -92,6 +96,11 @@ public:
     bool canShowThumbnail() const { return canShowThumbnail_; }
     const core::EventModel& event() const { return event_; }
     const EventSettings& settings() const { return settings_; }
+    // The browser the calendar's web links open in, chosen in the link row; none without a
+    // list of browsers or without preferences to keep the choice in.
+    const std::shared_ptr<BrowserPickerViewModel>& browserPickerViewModel() const {
+        return browserPicker_;
+    }
 
     // At most one value each, replayed to every subscriber.
     platform::rx::Observable<core::Coordinates> coordinates() const;
@@ -155,6 +164,7 @@ private:
     bool showSkip_ = false;
     bool canShowMap_ = false;
     bool canShowThumbnail_ = false;
+    std::shared_ptr<BrowserPickerViewModel> browserPicker_;
 
     platform::rx::ReplaySubject<core::Coordinates> coordinates_;
     platform::rx::ReplaySubject<EventWeather> weather_;

@@ -24,6 +24,9 @@ BrowserPicker::BrowserPicker(std::shared_ptr<BrowserPickerViewModel> viewModel, 
     : QComboBox(parent), viewModel_(std::move(viewModel)) {
     setIconSize(QSize(browserIconSize, browserIconSize));
     setSizeAdjustPolicy(QComboBox::AdjustToContents);
+    // Beside an address it is an icon and an arrow, not a field.
+    if (viewModel_->controlShowImageOnly())
+        setFrame(false);
     const auto& options = viewModel_->options();
     for (std::size_t i = 0; i < options.size(); ++i) {
         const QString text = viewModel_->controlShowImageOnly() ? QString() : options[i].name;

@@ -43,7 +43,7 @@ BrowserPickerViewModel::optionsFrom(std::vector<InstalledBrowser> browsers,
 }
 
 BrowserPickerViewModel::BrowserPickerViewModel(QString calendarId, const BrowserRegistry& registry,
-                                               LocalStorageProvider& localStorage,
+                                               const LocalStorageProvider& localStorage,
                                                BrowserPickerSource source)
     : calendarId_(std::move(calendarId)), localStorage_(localStorage), source_(source),
       options_(optionsFrom(registry.browsers(), registry.defaultBrowserId())) {}

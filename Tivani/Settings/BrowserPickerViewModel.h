@@ -33,7 +33,7 @@ struct BrowserOption {
 class BrowserPickerViewModel {
 public:
     BrowserPickerViewModel(QString calendarId, const BrowserRegistry& registry,
-                           LocalStorageProvider& localStorage, BrowserPickerSource source);
+                           const LocalStorageProvider& localStorage, BrowserPickerSource source);
 
     const std::vector<BrowserOption>& options() const { return options_; }
     platform::rx::Observable<int> selectedIndex() const;
@@ -48,7 +48,7 @@ public:
 
 private:
     QString calendarId_;
-    LocalStorageProvider& localStorage_;
+    const LocalStorageProvider& localStorage_;
     BrowserPickerSource source_;
     std::vector<BrowserOption> options_;
 };

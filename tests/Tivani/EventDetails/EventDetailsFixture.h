@@ -5,6 +5,7 @@
 #include "Tivani/Preferences/LocalStorageProvider.h"
 #include "Tivani/Services/GeocodeServiceProviding.h"
 #include "Tivani/Services/WeatherServiceProviding.h"
+#include "tests/Tivani/Settings/FakeBrowserRegistry.h"
 #include "tests/Tivani/Settings/TestSettingsViewModel.h"
 #include "platform/rx/TestScheduler.h"
 #include "platform/userdefaults/InMemoryUserDefaults.h"
@@ -70,6 +71,7 @@ struct EventDetailsFixture : EventMenuFixture {
     RecordingClipboard clipboard;
     FixedGeocoder geocoder;
     FixedWeather weatherService;
+    FakeBrowserRegistry browsers;
 
     explicit EventDetailsFixture(double nowOffset = 1800)
         : scheduler(std::make_shared<platform::rx::TestScheduler>(
@@ -89,6 +91,7 @@ struct EventDetailsFixture : EventMenuFixture {
         details.geocoder = &geocoder;
         details.weatherService = &weatherService;
         details.clipboard = &clipboard;
+        details.browsers = &browsers;
         return app::EventDetailsViewModel::make(
             source, event, details, settings, &preferences,
             platform::rx::Observer<bool>::make([this](bool value) { showing.push_back(value); }),

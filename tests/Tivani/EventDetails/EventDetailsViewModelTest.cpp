@@ -1,6 +1,8 @@
 #include "Tivani/EventDetails/EventDetailsViewModel.h"
 
 #include "Tivani/EventDetails/MapPermission.h"
+#include "Tivani/Settings/BrowserPickerViewModel.h"
+#include "platform/rx/LastValue.h"
 #include "platform/rx/Recorded.h"
 #include "tests/Tivani/EventDetails/EventDetailsFixture.h"
 
@@ -57,6 +59,34 @@ TEST(EventDetailsViewModel, CopyingKeepsTheCheckUntilAMomentAfterTheLastCopy) {
     EXPECT_EQ(states.back(), CopyLinkState::copy);
     EXPECT_EQ(fixture.clipboard.texts, (std::vector{QStringLiteral("https://example.com/a"),
                                                     QStringLiteral("https://example.com/a")}));
+}
+
+// The link row's browser choice belongs to the event's calendar: what is picked there is
+// what the next opening of the calendar's web links uses, and the next details show it.
+TEST(EventDetailsViewModel, TheBrowserPickedInTheDetailsOpensTheCalendarsLinks) {
+    EventDetailsFixture fixture;
+    fixture.browsers.installed = {
+        {QStringLiteral("main.desktop"), QStringLiteral("Main"), QStringLiteral("main")},
+        {QStringLiteral("alpha.desktop"), QStringLiteral("Alpha"), QStringLiteral("alpha")}};
+    fixture.browsers.defaultId = QStringLiteral("main.desktop");
+    const auto event = EventMenuFixture::event(EventType::event(EventStatus::accepted), true,
+                                               QStringLiteral("https://example.com/a"));
+    const auto model = fixture.make(event);
+    const auto picker = model->browserPickerViewModel();
+    ASSERT_TRUE(picker);
+    EXPECT_TRUE(picker->controlShowImageOnly());
+    ASSERT_EQ(picker->options().size(), 2u);
+    EXPECT_EQ(picker->options()[1].desktopId, QStringLiteral("alpha.desktop"));
+
+    picker->selectedIndexObserver().onNext(1);
+    EXPECT_EQ(
+        fixture.preferences.defaultBrowserPerCalendar.value(),
+        (orvo::app::StringDictionary{{QStringLiteral("cal-1"), QStringLiteral("alpha.desktop")}}));
+    model->linkTapped();
+    ASSERT_EQ(fixture.workspace.openedWith.size(), 1u);
+    EXPECT_EQ(fixture.workspace.openedWith[0].second, QStringLiteral("alpha.desktop"));
+    EXPECT_EQ(fixture.make(event)->browserPickerViewModel()->selectedIndex() | rx::lastValue(),
+              std::optional(1));
 }
 
 struct ProgressCase {

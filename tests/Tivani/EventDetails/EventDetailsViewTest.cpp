@@ -7,14 +7,17 @@
 #include "Tivani/EventDetails/MapTileProvider.h"
 #include "Tivani/EventDetails/MapView.h"
 #include "Tivani/EventDetails/NotesMeetingInfo.h"
+#include "Tivani/Settings/BrowserPicker.h"
 #include "OrvoKit/Appearance/OrvoApplicationAppearance.h"
 #include "tests/Tivani/EventDetails/EventDetailsFixture.h"
 #include "tests/support/AsyncTestSupport.h"
 #include "tests/support/Screenshot.h"
 
 #include <QAbstractButton>
+#include <QAbstractItemView>
 #include <QApplication>
 #include <QDir>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QPainter>
 #include <QScrollArea>
@@ -219,6 +222,104 @@ TEST(EventDetailsView, NativeMeetingLinkShowsOnlyTheJoinButton) {
     EXPECT_FALSE(showsText(view, QStringLiteral("zoom.us")));
     // No options button for an unknown status: the footer holds Open alone.
     EXPECT_FALSE(showsText(view, QStringLiteral("Accepted")));
+}
+
+// The browser choice sits in the link row, right of the address, and goes with the row: a
+// native meeting link and no link at all show neither.
+TEST(EventDetailsView, TheBrowserPickerSitsInTheLinkRowOfAWebLink) {
+    struct Case {
+        const char* name;
+        const char* notes;
+        bool zoomInstalled;
+        bool shown;
+    };
+    for (const Case& c : {Case{"web link", "see https://example.com/doc", false, true},
+                          Case{"native meeting link", "https://zoom.us/j/42", true, false},
+                          Case{"no link", "no link here", false, false}}) {
+        EventDetailsFixture fixture;
+        if (c.zoomInstalled)
+            fixture.workspace.installedSchemes.insert(QStringLiteral("zoommtg"));
+        auto* view = new EventDetailsViewController(fixture.make(EventMenuFixture::event(
+            EventType::event(EventStatus::accepted), true, QString::fromUtf8(c.notes))));
+        std::unique_ptr<QWidget> owner(view);
+        orvo::test::settleLayout(view);
+        const auto pickers = all<BrowserPicker>(view);
+        ASSERT_EQ(pickers.size(), c.shown ? 1u : 0u) << c.name;
+        if (!c.shown)
+            continue;
+        QLabel* address = nullptr;
+        for (QLabel* label : all<QLabel>(view)) {
+            if (label->text().contains(QStringLiteral("example.com/doc")))
+                address = label;
+        }
+        ASSERT_TRUE(address) << c.name;
+        const QRect picker = pickers[0]->geometry();
+        EXPECT_GE(picker.left(), address->geometry().right()) << c.name;
+        EXPECT_TRUE(picker.top() < address->geometry().bottom() &&
+                    address->geometry().top() < picker.bottom())
+            << c.name << ": not on the address's line";
+    }
+}
+
+void press(QWidget* target, Qt::Key key) {
+    QKeyEvent down(QEvent::KeyPress, key, Qt::NoModifier);
+    QApplication::sendEvent(target, &down);
+    QKeyEvent up(QEvent::KeyRelease, key, Qt::NoModifier);
+    QApplication::sendEvent(target, &up);
+}
+
+// Picked from the picker's own list, a browser is kept for the calendar, and the control,
+// its arrow alone while the calendar followed the default, then shows the browser's icon.
+TEST(EventDetailsView, ABrowserPickedFromTheListIsKeptForTheCalendar) {
+    EventDetailsFixture fixture;
+    fixture.browsers.installed = {
+        {QStringLiteral("main.desktop"), QStringLiteral("Main"), QStringLiteral("main")},
+        {QStringLiteral("alpha.desktop"), QStringLiteral("Alpha"), QStringLiteral("alpha")}};
+    fixture.browsers.defaultId = QStringLiteral("main.desktop");
+    auto* view = new EventDetailsViewController(fixture.make(EventMenuFixture::event(
+        EventType::event(EventStatus::accepted), true, QStringLiteral("https://example.com/a"))));
+    std::unique_ptr<QWidget> owner(view);
+    orvo::test::settleLayout(view);
+    const auto pickers = all<BrowserPicker>(view);
+    ASSERT_EQ(pickers.size(), 1u);
+    BrowserPicker* picker = pickers[0];
+    EXPECT_EQ(picker->maximumWidth(), 15);
+
+    picker->showPopup();
+    ASSERT_TRUE(orvo::test::processEventsUntil([picker] { return picker->view()->isVisible(); }));
+    // Main, the separator, Alpha: the list steps over the separator.
+    press(picker->view(), Qt::Key_Down);
+    press(picker->view(), Qt::Key_Return);
+    ASSERT_TRUE(orvo::test::processEventsUntil([picker] { return !picker->view()->isVisible(); }));
+    EXPECT_EQ(fixture.preferences.defaultBrowserPerCalendar.value().value(QStringLiteral("cal-1")),
+              QStringLiteral("alpha.desktop"));
+    EXPECT_GT(picker->maximumWidth(), 15);
+}
+
+// A long address loses its end behind an ellipsis on one line; the whole address stays in its
+// tooltip and accessible name, and the buttons beside it keep their size.
+TEST(EventDetailsView, ALongAddressIsCutAtItsEnd) {
+    EventDetailsFixture fixture;
+    const QString address =
+        QStringLiteral("https://example.com/") + QString(300, u'a') + QStringLiteral("/end");
+    auto* view = new EventDetailsViewController(fixture.make(
+        EventMenuFixture::event(EventType::event(EventStatus::accepted), true, address)));
+    std::unique_ptr<QWidget> owner(view);
+    orvo::test::settleLayout(view);
+    QLabel* shown = nullptr;
+    for (QLabel* label : all<QLabel>(view)) {
+        if (label->text().startsWith(QStringLiteral("https://example.com/aaa")))
+            shown = label;
+    }
+    ASSERT_TRUE(shown);
+    EXPECT_TRUE(shown->text().endsWith(QChar(0x2026))) << shown->text().toStdString();
+    EXPECT_LE(shown->fontMetrics().horizontalAdvance(shown->text()), shown->width());
+    EXPECT_TRUE(shown->toolTip().contains(address));
+    EXPECT_EQ(shown->accessibleName(), address);
+    for (QAbstractButton* button : all<QAbstractButton>(view))
+        EXPECT_GE(button->width(), button->sizeHint().width()) << button->text().toStdString();
+    const QStringList clipped = orvo::test::clippedContent(view);
+    EXPECT_TRUE(clipped.isEmpty()) << clipped.join(u'\n').toStdString();
 }
 
 TEST(EventDetailsView, NoTilesNoMap) {
