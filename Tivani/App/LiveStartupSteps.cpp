@@ -598,6 +598,7 @@ void LiveStartupSteps::makeMainViewController(bool introductionAsksForAccess) {
     areas.detailsServices.actions.calendarService = environment_->calendarService().get();
     areas.detailsServices.actions.workspace = workspace_.get();
     areas.detailsServices.actions.preferences = &storage_;
+    areas.detailsServices.browsers = browsers_.get();
     areas.detailsServices.actions.openEvent =
         [workspace = workspace_](const core::EventModel& event) { workspace->open(event); };
     areas.detailsServices.geocoder = geocoder_.get();
