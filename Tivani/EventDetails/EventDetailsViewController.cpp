@@ -309,8 +309,12 @@ void EventDetailsViewController::addInformation() {
         url->setTextInteractionFlags(Qt::TextSelectableByMouse);
         row->addWidget(url, 1);
         // The column owns the picker and its list: both go with the details.
-        if (const auto& browsers = viewModel_->browserPickerViewModel())
-            row->addWidget(new BrowserPicker(browsers), 0, Qt::AlignVCenter);
+        if (const auto& browsers = viewModel_->browserPickerViewModel()) {
+            auto* picker = new BrowserPicker(browsers);
+            // An icon and an arrow: screen readers name it as the calendar settings do.
+            picker->setAccessibleName(Strings::Settings::Calendar::preferredBrowser());
+            row->addWidget(picker, 0, Qt::AlignVCenter);
+        }
         detailsLayout_->addLayout(row);
         if (viewModel_->canShowThumbnail())
             addThumbnail();

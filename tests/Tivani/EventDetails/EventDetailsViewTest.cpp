@@ -258,6 +258,7 @@ TEST(EventDetailsView, TheBrowserPickerSitsInTheLinkRowOfAWebLink) {
         EXPECT_TRUE(picker.top() < address->geometry().bottom() &&
                     address->geometry().top() < picker.bottom())
             << c.name << ": not on the address's line";
+        EXPECT_FALSE(pickers[0]->accessibleName().isEmpty()) << c.name << ": named for readers";
     }
 }
 
