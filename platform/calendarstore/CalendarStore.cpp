@@ -29,8 +29,12 @@
 #include <QUuid>
 #include <QtConcurrent/QtConcurrentRun>
 
+#include <sys/resource.h>
+#include <unistd.h>
+
 #include <algorithm>
 #include <atomic>
+#include <cerrno>
 #include <chrono>
 #include <cmath>
 #include <condition_variable>
@@ -77,6 +81,21 @@ QThreadPool& parsingThreads() {
     return *parsingPool();
 }
 
+// A parsing thread gives way to the interface: at a start with thousands of files the parse
+// would otherwise take every core while the tray item and the popover are being made. It
+// still has whatever the interface leaves. Called first by every task of the parsing threads.
+void yieldToTheInterface() {
+    constexpr int backgroundNiceness = 5;
+    thread_local bool lowered = false;
+    if (std::exchange(lowered, true))
+        return;
+    const auto thread = static_cast<id_t>(::gettid());
+    errno = 0;
+    const int current = ::getpriority(PRIO_PROCESS, thread);
+    if (errno == 0)
+        ::setpriority(PRIO_PROCESS, thread, std::min(current + backgroundNiceness, 19));
+}
+
 // Runs work(0) … work(count - 1) on the calling thread and on the parsing threads, and
 // returns when all are done. Small batches stay on the calling thread.
 template <typename Work> void forEachIndexInParallel(std::size_t count, Work&& work) {
@@ -94,6 +113,7 @@ template <typename Work> void forEachIndexInParallel(std::size_t count, Work&& w
     int started = 0;
     for (std::size_t helper = 0; helper < helpers; ++helper) {
         const bool free = parsingThreads().tryStart([&] {
+            yieldToTheInterface();
             drain();
             finished.release();
         });
@@ -437,8 +457,7 @@ void CalendarStore::Private::parseWhereNeeded(TreeView& view, ParseWait wait) co
 // them into the tree (unless they changed meanwhile). A file another read is parsing already
 // is not parsed twice: this read waits for that parse. A read that stops waiting answers
 // without the files still being parsed; they are announced as a change once parsed.
-void CalendarStore::Private::parseWhereNeeded(std::vector<FileView*>& files,
-                                              ParseWait wait) const {
+void CalendarStore::Private::parseWhereNeeded(std::vector<FileView*>& files, ParseWait wait) const {
     std::vector<FileView*> needed;
     for (FileView* file : files)
         if (!file->item && !file->malformed)
@@ -505,6 +524,7 @@ void CalendarStore::Private::startParsing(std::shared_ptr<ParseBatch> batch) con
         ++batchesRunning;
     }
     parsingThreads().start([this, batch = std::move(batch)] {
+        yieldToTheInterface();
         parseBatch(*batch);
         std::lock_guard lock(batchesMutex);
         --batchesRunning;
@@ -582,6 +602,7 @@ void CalendarStore::Private::writeIndex(IndexEntries entries) const {
     if (std::exchange(indexWriting, true))
         return;
     indexWrite = QtConcurrent::run(&parsingThreads(), [this] {
+        yieldToTheInterface();
         for (;;) {
             IndexEntries latest;
             {

@@ -12,6 +12,10 @@
 #include <mutex>
 #include <set>
 #include <utility>
+#include <vector>
+
+#include <sys/resource.h>
+#include <unistd.h>
 
 using namespace orvo::platform;
 using namespace orvo::platform::calendarstore;
@@ -24,16 +28,21 @@ const QString storeRoot = QStringLiteral("/home/user/calendars");
 IndexEntries twoEntries() {
     IndexEntries entries;
     entries.insert(QStringLiteral("work/team/a.ics"),
-                   IndexEntry{FileSignature{120, 1'700'000'000'123'456'789, 42}, ItemComponent::Kind::event, {100, 200}});
+                   IndexEntry{FileSignature{120, 1'700'000'000'123'456'789, 42},
+                              ItemComponent::Kind::event,
+                              {100, 200}});
     entries.insert(QStringLiteral("./tasks/b%20c.ics"),
-                   IndexEntry{FileSignature{7, -5, 0}, ItemComponent::Kind::reminder,
-                              {std::numeric_limits<std::int64_t>::min(), std::numeric_limits<std::int64_t>::max()}});
+                   IndexEntry{FileSignature{7, -5, 0},
+                              ItemComponent::Kind::reminder,
+                              {std::numeric_limits<std::int64_t>::min(),
+                               std::numeric_limits<std::int64_t>::max()}});
     return entries;
 }
 
 // The body with a checksum that holds, so that only what the lines say is judged.
 QByteArray signedIndex(const QByteArray& body) {
-    return body + "sha256 " + QCryptographicHash::hash(body, QCryptographicHash::Sha256).toHex() + '\n';
+    return body + "sha256 " + QCryptographicHash::hash(body, QCryptographicHash::Sha256).toHex() +
+           '\n';
 }
 
 QByteArray bodyWith(const QByteArray& line) {
@@ -103,22 +112,28 @@ class StoreIndexOfAStore : public orvo::test::StoreFixture {
 protected:
     void SetUp() override {
         grantAccess();
-        calendar = makeCalendar(QStringLiteral("local"), QStringLiteral("home"), {{QStringLiteral("components"), "VEVENT"}});
+        calendar = makeCalendar(QStringLiteral("local"), QStringLiteral("home"),
+                                {{QStringLiteral("components"), "VEVENT"}});
         writeFile(calendar + QLatin1String("/old.ics"), event("old", "20200301T090000Z", ""));
         writeFile(calendar + QLatin1String("/march.ics"), event("march", "20260310T090000Z", ""));
-        writeFile(calendar + QLatin1String("/weekly.ics"), event("weekly", "20250106T090000Z", "RRULE:FREQ=WEEKLY\r\n"));
-        writeFile(calendar + QLatin1String("/ended.ics"),
-                  event("ended", "20200106T090000Z", "RRULE:FREQ=DAILY;UNTIL=20200301T000000Z\r\n"));
+        writeFile(calendar + QLatin1String("/weekly.ics"),
+                  event("weekly", "20250106T090000Z", "RRULE:FREQ=WEEKLY\r\n"));
+        writeFile(
+            calendar + QLatin1String("/ended.ics"),
+            event("ended", "20200106T090000Z", "RRULE:FREQ=DAILY;UNTIL=20200301T000000Z\r\n"));
     }
 
     static QByteArray event(const char* uid, const char* start, const char* rule) {
-        const QByteArray component = QByteArray("BEGIN:VEVENT\r\nUID:") + uid + "\r\nDTSTART:" + start + "\r\n" +
-                                     rule + "SUMMARY:" + uid + "\r\nEND:VEVENT\r\n";
+        const QByteArray component = QByteArray("BEGIN:VEVENT\r\nUID:") + uid +
+                                     "\r\nDTSTART:" + start + "\r\n" + rule + "SUMMARY:" + uid +
+                                     "\r\nEND:VEVENT\r\n";
         return calendarText(component.constData());
     }
 
-    QString indexPath() const { return QStandardPaths::writableLocation(QStandardPaths::GenericCacheLocation) +
-                                       QLatin1String("/com.mavelin.orvo.agenda/calendar-index"); }
+    QString indexPath() const {
+        return QStandardPaths::writableLocation(QStandardPaths::GenericCacheLocation) +
+               QLatin1String("/com.mavelin.orvo.agenda/calendar-index");
+    }
 
     // A start of the store that reads March 2026; answers the files it parsed.
     std::set<QString> startAndReadMarch(std::size_t expectedEvents = 6) {
@@ -146,6 +161,29 @@ TEST_F(StoreIndexOfAStore, ALaterStartParsesOnlyTheFilesThatCanMeetTheWindow) {
     EXPECT_EQ(startAndReadMarch(7), (std::set<QString>{"march.ics", "old.ics", "weekly.ics"}));
 }
 
+// The parse gives way to the interface: every file is read on a thread running at a lower
+// priority than the one that asked.
+TEST_F(StoreIndexOfAStore, FilesAreParsedAtALowerPriorityThanTheReader) {
+    for (int index = 0; index < 40; ++index)
+        writeFile(calendar + QStringLiteral("/many-%1.ics").arg(index),
+                  event("many", "20260312T090000Z", ""));
+    std::mutex mutex;
+    std::vector<int> niceness;
+    auto options = this->options();
+    options.readItemFile = [&](const QString& path, std::int64_t limit, ReadFailure* failure) {
+        const int own = ::getpriority(PRIO_PROCESS, static_cast<id_t>(::gettid()));
+        std::lock_guard lock(mutex);
+        niceness.push_back(own);
+        return readWholeFile(path, limit, failure);
+    };
+    const int reader = ::getpriority(PRIO_PROCESS, static_cast<id_t>(::gettid()));
+    auto store = makeStore(options);
+    EXPECT_EQ(store->events(utc(2026, 3, 1), utc(2026, 4, 1)).size(), 46u);
+    ASSERT_EQ(niceness.size(), 44u);
+    for (const int each : niceness)
+        EXPECT_GT(each, reader);
+}
+
 TEST_F(StoreIndexOfAStore, ADamagedIndexIsRebuiltNotTrusted) {
     startAndReadMarch();
     const QByteArray good = readFile(indexPath());
@@ -160,7 +198,8 @@ TEST_F(StoreIndexOfAStore, ADamagedIndexIsRebuiltNotTrusted) {
     for (const Case& c : cases) {
         writeFile(indexPath(), c.contents);
         EXPECT_EQ(startAndReadMarch().size(), 4u) << c.what << ": every file parsed again";
-        EXPECT_TRUE(StoreIndex::decode(readFile(indexPath()), QDir::cleanPath(root()))) << c.what << ": rebuilt";
+        EXPECT_TRUE(StoreIndex::decode(readFile(indexPath()), QDir::cleanPath(root())))
+            << c.what << ": rebuilt";
     }
 }
 
@@ -181,8 +220,9 @@ TEST_F(StoreIndexOfAStore, AFileTooCostlyToExpandIsSkippedWithItsReasonAndTheRea
     }
     const QByteArray everySecond = event("seconds", "20260301T090000Z", "RRULE:FREQ=SECONDLY\r\n");
     writeFile(calendar + QLatin1String("/seconds.ics"), everySecond);
-    writeFile(calendar + QLatin1String("/never.ics"),
-              event("never", "20260101T090000Z", "RRULE:FREQ=MINUTELY;BYMONTH=2;BYMONTHDAY=30\r\n"));
+    writeFile(
+        calendar + QLatin1String("/never.ics"),
+        event("never", "20260101T090000Z", "RRULE:FREQ=MINUTELY;BYMONTH=2;BYMONTHDAY=30\r\n"));
     const std::size_t readable = 6 + plainFiles;
     const auto reported = [](const CalendarStore& store) {
         std::set<QString> names;
@@ -193,7 +233,8 @@ TEST_F(StoreIndexOfAStore, AFileTooCostlyToExpandIsSkippedWithItsReasonAndTheRea
     };
     const std::set<QString> bothHostileFiles{"never.ics", "seconds.ics"};
 
-    for (const char* start : {"the first start knows no span", "a later start takes the span from the index"}) {
+    for (const char* start :
+         {"the first start knows no span", "a later start takes the span from the index"}) {
         auto options = this->options();
         options.readItemFile = counter.reader();
         auto store = makeStore(options);
@@ -206,7 +247,8 @@ TEST_F(StoreIndexOfAStore, AFileTooCostlyToExpandIsSkippedWithItsReasonAndTheRea
         EXPECT_EQ(store->events(utc(2026, 3, 1), utc(2026, 4, 1)).size(), readable) << start;
         EXPECT_EQ(reported(*store), bothHostileFiles) << start;
         EXPECT_TRUE(counter.takeRead().empty()) << start;
-        EXPECT_FALSE(store->event(QStringLiteral("local/home/seconds.ics"), utc(2026, 3, 1, 9))) << start;
+        EXPECT_FALSE(store->event(QStringLiteral("local/home/seconds.ics"), utc(2026, 3, 1, 9)))
+            << start;
     }
     EXPECT_EQ(readFile(calendar + QLatin1String("/seconds.ics")), everySecond);
 
