@@ -1,4 +1,4 @@
-#include "Tivani/Settings/ElidedLabel.h"
+#include "Tivani/Controls/ElidedLabel.h"
 
 #include "OrvoKit/Texts/PlainToolTip.h"
 
@@ -7,11 +7,25 @@
 
 namespace orvo::app {
 
-ElidedLabel::ElidedLabel(const QString& text, QWidget* parent) : QLabel(parent), fullText_(text) {
-    setTextFormat(Qt::PlainText);
-    setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
-    setAccessibleName(text);
-    setText(text);
+ElidedLabel::ElidedLabel(const QString& text, QWidget* parent)
+    : Label(text, std::nullopt, std::nullopt, Qt::AlignLeft | Qt::AlignVCenter, std::nullopt,
+            parent),
+      fullText_(text) {
+    setUp();
+}
+
+ElidedLabel::ElidedLabel(const QString& text, const QFont& font,
+                         std::optional<platform::rx::Observable<double>> scaling, QWidget* parent)
+    : Label(text, font, std::nullopt, Qt::AlignLeft | Qt::AlignVCenter, std::move(scaling), parent),
+      fullText_(text) {
+    setUp();
+}
+
+void ElidedLabel::setUp() {
+    setWordWrap(false);
+    setSizePolicy(QSizePolicy::Ignored, sizePolicy().verticalPolicy());
+    setAccessibleName(fullText_);
+    setProperty(elidedProperty, false);
 }
 
 QSize ElidedLabel::minimumSizeHint() const {
@@ -19,19 +33,22 @@ QSize ElidedLabel::minimumSizeHint() const {
 }
 
 void ElidedLabel::resizeEvent(QResizeEvent* event) {
-    QLabel::resizeEvent(event);
+    Label::resizeEvent(event);
     elide();
 }
 
 void ElidedLabel::changeEvent(QEvent* event) {
-    QLabel::changeEvent(event);
+    Label::changeEvent(event);
     if (event->type() == QEvent::FontChange)
         elide();
 }
 
 void ElidedLabel::elide() {
-    const QString shown = fontMetrics().elidedText(fullText_, Qt::ElideRight, width());
-    setToolTip(shown == fullText_ ? QString() : kit::plainToolTip(fullText_));
+    const QString shown =
+        fontMetrics().elidedText(fullText_, Qt::ElideRight, contentsRect().width());
+    const bool cut = shown != fullText_;
+    setProperty(elidedProperty, cut);
+    setToolTip(cut ? kit::plainToolTip(fullText_) : QString());
     if (shown != text())
         setText(shown);
 }

@@ -6,7 +6,7 @@
 #include "Tivani/Controls/Scaling.h"
 #include "Tivani/EventDetails/ContextMenu.h"
 #include "Tivani/EventDetails/CursorButton.h"
-#include "Tivani/EventDetails/ElidingLabel.h"
+#include "Tivani/Controls/ElidedLabel.h"
 #include "Tivani/EventDetails/MapView.h"
 #include "Tivani/EventDetails/NotesDocument.h"
 #include "Tivani/EventDetails/SystemColors.h"
@@ -305,7 +305,7 @@ void EventDetailsViewController::addInformation() {
         row->setContentsMargins(2, 0, 0, 0);
         row->setSpacing(4);
         row->addWidget(copyLinkButton_, 0, Qt::AlignVCenter);
-        auto* url = new ElidingLabel(viewModel_->url(), systemFont(12), textScaling());
+        auto* url = new ElidedLabel(viewModel_->url(), systemFont(12), textScaling());
         url->setTextInteractionFlags(Qt::TextSelectableByMouse);
         row->addWidget(url, 1);
         // The column owns the picker and its list: both go with the details.

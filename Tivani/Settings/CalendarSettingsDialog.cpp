@@ -3,7 +3,7 @@
 #include "Tivani/Controls/Scaling.h"
 #include "Tivani/Settings/BrowserPicker.h"
 #include "Tivani/Settings/Checkbox.h"
-#include "Tivani/Settings/ElidedLabel.h"
+#include "Tivani/Controls/ElidedLabel.h"
 #include "Tivani/Strings/Strings.h"
 
 #include "OrvoKit/Desktop/OrvoSymbols.h"

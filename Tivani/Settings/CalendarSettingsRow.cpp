@@ -1,7 +1,7 @@
 #include "Tivani/Settings/CalendarSettingsRow.h"
 
 #include "Tivani/Settings/CalendarsSettingsModel.h"
-#include "Tivani/Settings/ElidedLabel.h"
+#include "Tivani/Controls/ElidedLabel.h"
 
 #include "OrvoKit/Desktop/OrvoSymbols.h"
 #include "OrvoKit/Settings/OrvoSettingsMetrics.h"

@@ -2,7 +2,7 @@
 
 #include "Tivani/Settings/CalendarSettingsRow.h"
 #include "Tivani/Settings/CalendarsSettingsModel.h"
-#include "Tivani/Settings/ElidedLabel.h"
+#include "Tivani/Controls/ElidedLabel.h"
 #include "Tivani/Settings/LazyRows.h"
 
 #include "OrvoKit/Settings/OrvoSettingsMetrics.h"
