@@ -155,20 +155,7 @@ void TimeGridBody::refresh() {
     // A press refers to a block of the old layout.
     pressBlock_ = drag_ ? std::optional(drag_->block) : std::nullopt;
     if (const auto shown = details_.shown()) {
-        const bool kept =
-            std::any_of(blocks_.begin(), blocks_.end(),
-                        [&](const Block& block) {
-                            return AgendaCardPresenter::Key::of(*block.event,
-                                                                days_[block.column]) == *shown;
-                        }) ||
-            std::any_of(overflows_.begin(), overflows_.end(), [&](const Overflow& overflow) {
-                return std::any_of(
-                    overflow.hidden.begin(), overflow.hidden.end(), [&](const auto& event) {
-                        return AgendaCardPresenter::Key::of(*event, days_[overflow.column]) ==
-                               *shown;
-                    });
-            });
-        if (!kept)
+        if (!listsEvent(*shown))
             details_.close();
     }
     updateScrollRange();
@@ -286,6 +273,21 @@ void TimeGridBody::layoutBlocks() {
     if (static_cast<std::size_t>(texts_.size()) > 4 * blocks_.size() + 256)
         texts_.clear();
     itemsChanged();
+}
+
+// Whether the new layout still shows the card's event, as a block or in a "+N" list.
+bool TimeGridBody::listsEvent(const AgendaCardPresenter::Key& key) const {
+    const auto isShown = [&](const core::EventModel& event, std::size_t column) {
+        return AgendaCardPresenter::Key::of(event, days_[column]) == key;
+    };
+    for (const Block& block : blocks_)
+        if (isShown(*block.event, block.column))
+            return true;
+    for (const Overflow& overflow : overflows_)
+        for (const auto& event : overflow.hidden)
+            if (isShown(*event, overflow.column))
+                return true;
+    return false;
 }
 
 void TimeGridBody::addOverflow(const core::TimeGridOverflow<std::size_t>& overflow,

@@ -56,7 +56,7 @@ public:
         // Shared with the load (or, for a drag preview, made once per move), never copied.
         std::shared_ptr<const core::EventModel> event;
         std::size_t column = 0;
-        QRectF rect;  // content coordinates
+        QRectF rect; // content coordinates
         bool compact = false;
         EventBlockLook look;
     };
@@ -69,7 +69,8 @@ public:
         std::vector<std::shared_ptr<const core::EventModel>> hidden;
     };
 
-    TimeGridBody(AgendaViewModel& model, AgendaEventCardFactory eventCard, QWidget* parent = nullptr);
+    TimeGridBody(AgendaViewModel& model, AgendaEventCardFactory eventCard,
+                 QWidget* parent = nullptr);
 
     const std::vector<platform::Date>& days() const { return days_; }
     const std::vector<Block>& blocks() const { return blocks_; }
@@ -163,6 +164,7 @@ private:
     void updatePreview(const std::optional<Block>& old);
     void openDetails(std::size_t block);
     void openCard(const core::EventModel& event, std::size_t column, QRectF contentRect);
+    bool listsEvent(const AgendaCardPresenter::Key& key) const;
     // Scrolls a block into sight, for a press that did not come from the pointer.
     void reveal(std::size_t block);
 
