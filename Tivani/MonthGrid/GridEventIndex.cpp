@@ -1,5 +1,7 @@
 #include "Tivani/MonthGrid/GridEventIndex.h"
 
+#include <QHash>
+
 #include <algorithm>
 
 namespace orvo::app {
@@ -11,15 +13,59 @@ std::vector<platform::Date> windowDays(const platform::DateInterval& window,
     return core::CalendarPeriod::days(window, calendar);
 }
 
+// A series whose occurrences all differ (each with notes of its own) would otherwise be
+// compared with every part made for it so far.
+constexpr std::size_t partsComparedPerId = 8;
+
+// Whether the event is the shared part once its times are left out. Its times are emptied for
+// the comparison and put back, which spares copying the event.
+bool differsOnlyInTimes(core::EventModel& event, const core::EventModel& sharedPart) {
+    const platform::Date start = event.start;
+    const platform::Date end = event.end;
+    event.start = event.end = platform::Date();
+    const bool same = event == sharedPart;
+    event.start = start;
+    event.end = end;
+    return same;
+}
+
 } // namespace
 
-const std::vector<EventSearchKeys>& FetchedEvents::searchKeys() const {
+FetchedEvents::FetchedEvents(std::vector<core::EventModel> events, platform::DateInterval window)
+    : window_(window) {
+    occurrences_.reserve(events.size());
+    // The parts made so far for each id, newest last: a series' occurrences carry its id.
+    QHash<QString, std::vector<std::uint32_t>> partsById;
+    for (core::EventModel& event : events) {
+        std::vector<std::uint32_t>& parts = partsById[event.id];
+        const auto compared = parts.end() - static_cast<std::ptrdiff_t>(
+                                                std::min(parts.size(), partsComparedPerId));
+        const auto found = std::find_if(compared, parts.end(), [&](std::uint32_t part) {
+            return differsOnlyInTimes(event, sharedParts_[part]);
+        });
+        occurrences_.push_back({0, event.start, event.end});
+        if (found != parts.end()) {
+            occurrences_.back().sharedPart = *found;
+            continue;
+        }
+        occurrences_.back().sharedPart = static_cast<std::uint32_t>(sharedParts_.size());
+        parts.push_back(occurrences_.back().sharedPart);
+        event.start = event.end = platform::Date();
+        sharedParts_.push_back(std::move(event));
+    }
+}
+
+core::EventModel FetchedEvents::event(Position position) const {
+    return sharedPart(position).rescheduled(start(position), end(position));
+}
+
+const EventSearchKeys& FetchedEvents::searchKeys(Position position) const {
     std::call_once(foldOnce_, [this] {
-        searchKeys_.reserve(events_.size());
-        for (const auto& event : events_)
-            searchKeys_.push_back(EventSearchKeys::of(event));
+        searchKeys_.reserve(sharedParts_.size());
+        for (const auto& part : sharedParts_)
+            searchKeys_.push_back(EventSearchKeys::of(part));
     });
-    return searchKeys_;
+    return searchKeys_[occurrences_[position].sharedPart];
 }
 
 GridEventIndex::GridEventIndex(std::shared_ptr<const FetchedEvents> fetched,
@@ -27,22 +73,22 @@ GridEventIndex::GridEventIndex(std::shared_ptr<const FetchedEvents> fetched,
     : fetched_(std::move(fetched)), calendar_(calendar),
       days_(windowDays(fetched_->window(), calendar), calendar) {
     buckets_.resize(days_.size());
-    const auto& events = fetched_->events();
+    const FetchedEvents& events = *fetched_;
     startDays_.reserve(events.size());
     const auto lastDay = static_cast<std::int64_t>(days_.size()) - 1;
-    for (std::size_t position = 0; position < events.size(); ++position) {
-        const auto& event = events[position];
-        const std::int64_t first = dayPosition(event.start);
+    for (Position position = 0; position < events.size(); ++position) {
+        const platform::Date start = events.start(position);
+        const platform::Date end = events.end(position);
+        const std::int64_t first = dayPosition(start);
         startDays_.push_back(first);
-        if (event.end < event.start)
+        if (end < start)
             continue;
         // The midnight fix: a span of some length ends on the day of its last second.
-        const platform::Date lastSecond =
-            event.end != event.start ? event.end.addingSeconds(-1) : event.end;
+        const platform::Date lastSecond = end != start ? end.addingSeconds(-1) : end;
         const std::int64_t last = dayPosition(lastSecond);
         // Clamped to the window, so an event of many years costs its window's days at most.
         for (auto day = std::max<std::int64_t>(first, 0); day <= std::min(last, lastDay); ++day)
-            buckets_[static_cast<std::size_t>(day)].push_back(static_cast<Position>(position));
+            buckets_[static_cast<std::size_t>(day)].push_back(position);
     }
 }
 

@@ -14,26 +14,53 @@
 
 namespace orvo::app {
 
-// The events of one fetch for the month grid, with the range they were fetched for. Their
-// search keys are folded on the first search and kept for every later one.
+// The events of one fetch for the month grid, with the range they were fetched for. A year of
+// a busy calendar is tens of thousands of occurrences, most of them repeats of a few hundred
+// series: occurrences that differ only in their times share one copy of the event (its
+// "shared part"), and each keeps its own start and end beside it. Search keys are folded once
+// per shared part, on the first search, and kept for every later one.
 class FetchedEvents {
 public:
-    FetchedEvents(std::vector<core::EventModel> events, platform::DateInterval window)
-        : events_(std::move(events)), window_(window) {}
+    using Position = std::uint32_t;
 
-    const std::vector<core::EventModel>& events() const { return events_; }
+    FetchedEvents(std::vector<core::EventModel> events, platform::DateInterval window);
+
+    std::size_t size() const { return occurrences_.size(); }
     const platform::DateInterval& window() const { return window_; }
-    const std::vector<EventSearchKeys>& searchKeys() const;
+
+    platform::Date start(Position position) const { return occurrences_[position].start; }
+    platform::Date end(Position position) const { return occurrences_[position].end; }
+    // Every field of the event at `position` but its times, which are left empty here: read
+    // them with start() and end(), or take the whole event.
+    const core::EventModel& sharedPart(Position position) const {
+        return sharedParts_[occurrences_[position].sharedPart];
+    }
+    // The event at `position`, whole.
+    core::EventModel event(Position position) const;
+    const EventSearchKeys& searchKeys(Position position) const;
+
+    // How many distinct events the occurrences share.
+    std::size_t sharedPartCount() const { return sharedParts_.size(); }
 
     friend bool operator==(const FetchedEvents& a, const FetchedEvents& b) {
-        return a.window_ == b.window_ && a.events_ == b.events_;
+        return a.window_ == b.window_ && a.occurrences_ == b.occurrences_ &&
+               a.sharedParts_ == b.sharedParts_;
     }
 
 private:
-    std::vector<core::EventModel> events_;
+    struct Occurrence {
+        std::uint32_t sharedPart = 0;
+        platform::Date start;
+        platform::Date end;
+
+        friend bool operator==(const Occurrence&, const Occurrence&) = default;
+    };
+
+    std::vector<Occurrence> occurrences_;
+    std::vector<core::EventModel> sharedParts_;
     platform::DateInterval window_;
     mutable std::once_flag foldOnce_;
-    mutable std::vector<EventSearchKeys> searchKeys_;
+    mutable std::vector<EventSearchKeys> searchKeys_; // by shared part
 };
 
 // A fetch's events placed on the days of its window in one calendar: each event is put on
@@ -43,12 +70,11 @@ private:
 // nothing. Days outside the window are not indexed; callers test those events one by one.
 class GridEventIndex {
 public:
-    using Position = std::uint32_t;
+    using Position = FetchedEvents::Position;
 
     GridEventIndex(std::shared_ptr<const FetchedEvents> fetched,
                    const platform::Calendar& calendar);
 
-    const std::vector<core::EventModel>& events() const { return fetched_->events(); }
     const FetchedEvents& fetched() const { return *fetched_; }
     const platform::Calendar& calendar() const { return calendar_; }
 

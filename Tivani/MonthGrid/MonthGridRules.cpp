@@ -33,10 +33,9 @@ bool sharesDays(const EventSubset& subset, const Cells& cells) {
 std::vector<Position> eventsOnDayByTest(const EventSubset& subset, const Calendar& calendar,
                                         Date day) {
     std::vector<Position> found;
-    const auto& events = subset.index->events();
+    const FetchedEvents& events = subset.index->fetched();
     for (const Position position : subset.positions) {
-        const auto& event = events[position];
-        if (core::isDay(calendar, day, event.start, event.end, true))
+        if (core::isDay(calendar, day, events.start(position), events.end(position), true))
             found.push_back(position);
     }
     return found;
@@ -69,14 +68,14 @@ std::vector<Position> eventsStartingAfter(const EventSubset& subset, const Calen
     const auto firstDay = indexed ? subset.index->day(*first) : std::nullopt;
     const auto lastDay = indexed ? subset.index->day(end->addingSeconds(-1)) : std::nullopt;
     std::vector<Position> found;
-    const auto& events = subset.index->events();
+    const FetchedEvents& events = subset.index->fetched();
     for (const Position position : subset.positions) {
         if (firstDay && lastDay) {
             const auto start = subset.index->startDay(position);
             if (start >= static_cast<std::int64_t>(*firstDay) &&
                 start <= static_cast<std::int64_t>(*lastDay))
                 found.push_back(position);
-        } else if (core::isDay(calendar, events[position].start, *first, *end, true)) {
+        } else if (core::isDay(calendar, events.start(position), *first, *end, true)) {
             found.push_back(position);
         }
     }
@@ -88,16 +87,16 @@ std::vector<core::EventModel> modelsAt(const EventSubset& subset,
     std::vector<core::EventModel> models;
     models.reserve(positions.size());
     for (const Position position : positions)
-        models.push_back(subset.index->events()[position]);
+        models.push_back(subset.index->fetched().event(position));
     return models;
 }
 
 EventSubset subsetWhere(const std::shared_ptr<const GridEventIndex>& index, auto&& keep) {
-    EventSubset subset{index, {}, std::vector<char>(index->events().size(), 0)};
-    const auto& events = index->events();
-    for (std::size_t position = 0; position < events.size(); ++position) {
-        if (keep(position, events[position])) {
-            subset.positions.push_back(static_cast<Position>(position));
+    const FetchedEvents& events = index->fetched();
+    EventSubset subset{index, {}, std::vector<char>(events.size(), 0)};
+    for (Position position = 0; position < events.size(); ++position) {
+        if (keep(position, events.sharedPart(position))) {
+            subset.positions.push_back(position);
             subset.contains[position] = 1;
         }
     }
@@ -203,14 +202,14 @@ std::optional<EventSubset> visibleEvents(const std::shared_ptr<const GridEventIn
                                          const EventSearch& search) {
     if (!index)
         return std::nullopt;
-    const std::vector<EventSearchKeys>* keys =
-        search.isBlank() ? nullptr : &index->fetched().searchKeys();
-    return subsetWhere(index, [&](std::size_t position, const core::EventModel& event) {
-        if (!showDeclined && event.type.eventStatus() == core::EventStatus::declined)
+    const FetchedEvents& events = index->fetched();
+    // Only fields the occurrences of a series share are tested: their times are not.
+    return subsetWhere(index, [&](Position position, const core::EventModel& sharedPart) {
+        if (!showDeclined && sharedPart.type.eventStatus() == core::EventStatus::declined)
             return false;
-        if (!showAllDay && event.isAllDay)
+        if (!showAllDay && sharedPart.isAllDay)
             return false;
-        return !keys || search.matches((*keys)[position]);
+        return search.isBlank() || search.matches(events.searchKeys(position));
     });
 }
 
@@ -218,8 +217,8 @@ std::optional<EventSubset> holidayEvents(const std::shared_ptr<const GridEventIn
                                          const QStringList& holidayCalendars) {
     if (!index)
         return std::nullopt;
-    return subsetWhere(index, [&](std::size_t, const core::EventModel& event) {
-        return event.isAllDay && holidayCalendars.contains(event.calendar.id);
+    return subsetWhere(index, [&](Position, const core::EventModel& sharedPart) {
+        return sharedPart.isAllDay && holidayCalendars.contains(sharedPart.calendar.id);
     });
 }
 
@@ -245,7 +244,7 @@ Cells decorateLunar(Cells cells, const std::optional<EventSubset>& holidays, boo
         if (holidays) {
             for (const Position position :
                  eventsOnDay(*holidays, cell.calendar, cell.date, indexed))
-                titles.append(holidays->index->events()[position].title);
+                titles.append(holidays->index->fetched().sharedPart(position).title);
         }
         cell.plugin =
             ChineseCalendarCellPlugin(cell.date, titles, cell.calendar).eraseToAnyPlugin();
@@ -297,11 +296,11 @@ std::vector<core::EventModel> pendingInvitations(const std::optional<EventSubset
     std::vector<core::EventModel> invitations;
     if (!all)
         return invitations;
+    const FetchedEvents& events = all->index->fetched();
     for (const Position position : all->positions) {
-        const auto& event = all->index->events()[position];
-        if (event.type.eventStatus() == core::EventStatus::pending &&
-            !core::isDateLessThan(calendar, event.start, now, CalendarComponent::day))
-            invitations.push_back(event);
+        if (events.sharedPart(position).type.eventStatus() == core::EventStatus::pending &&
+            !core::isDateLessThan(calendar, events.start(position), now, CalendarComponent::day))
+            invitations.push_back(events.event(position));
     }
     return invitations;
 }
@@ -320,11 +319,11 @@ std::vector<core::EventModel> nearest(std::vector<core::EventModel> events, Date
 }
 
 std::vector<core::EventModel> nearest(const EventSubset& subset, Date now, std::size_t limit) {
-    const auto& events = subset.index->events();
+    const FetchedEvents& events = subset.index->fetched();
     std::vector<Position> kept = subset.positions;
     if (kept.size() > limit) {
         const auto distance = [&](Position position) {
-            return std::abs(events[position].start.secondsSince(now));
+            return std::abs(events.start(position).secondsSince(now));
         };
         std::stable_sort(kept.begin(), kept.end(),
                          [&](Position a, Position b) { return distance(a) < distance(b); });
@@ -332,7 +331,7 @@ std::vector<core::EventModel> nearest(const EventSubset& subset, Date now, std::
     }
     std::vector<core::EventModel> models;
     for (const Position position : kept)
-        models.push_back(events[position]);
+        models.push_back(events.event(position));
     return nearest(std::move(models), now, limit);
 }
 

@@ -65,4 +65,60 @@ TEST(GridEventIndex, DaysHoldExactlyTheEventsTheDayTestFinds) {
     }
 }
 
+// Occurrences share one copy of what they have in common, and only that: each event read back
+// is the event fetched, and occurrences that differ in more than their times (an occurrence
+// changed on its own, the same id in another calendar) keep parts of their own.
+TEST(FetchedEvents, OccurrencesShareOnlyWhatTheyHaveInCommon) {
+    const auto daily = [](int day) {
+        return event(QStringLiteral("standup"), utcDay(2026, 1, 1).addingSeconds(day * 86400.0),
+                     utcDay(2026, 1, 1).addingSeconds(day * 86400.0 + 900));
+    };
+    struct Case {
+        const char* name;
+        std::vector<orvo::core::EventModel> events;
+        std::size_t sharedParts;
+    };
+    std::vector<Case> cases;
+    cases.push_back({"a year of one series", {}, 1});
+    for (int day = 0; day < 365; ++day)
+        cases.back().events.push_back(daily(day));
+    cases.push_back({"one occurrence renamed", cases.back().events, 2});
+    cases.back().events[100].title = QStringLiteral("Planning");
+    cases.push_back({"the series again in another calendar", cases.front().events, 2});
+    for (int day = 0; day < 3; ++day) {
+        auto other = daily(day);
+        other.calendar = calendarModel(QStringLiteral("home"));
+        cases.back().events.push_back(other);
+    }
+    cases.push_back({"events of their own", {}, 3});
+    for (const char* id : {"a", "b", "c"})
+        cases.back().events.push_back(event(QString::fromLatin1(id), utcDay(2026, 2, 1),
+                                            utcDay(2026, 2, 1, 1)));
+
+    for (const auto& [name, events, sharedParts] : cases) {
+        const FetchedEvents fetched(events, {utcDay(2025, 12, 20), utcDay(2027, 2, 1)});
+        EXPECT_EQ(fetched.sharedPartCount(), sharedParts) << name;
+        ASSERT_EQ(fetched.size(), events.size()) << name;
+        for (FetchedEvents::Position p = 0; p < fetched.size(); ++p) {
+            ASSERT_EQ(fetched.event(p), events[p]) << name << " " << p;
+            EXPECT_EQ(fetched.start(p), events[p].start) << name << " " << p;
+            EXPECT_EQ(fetched.end(p), events[p].end) << name << " " << p;
+        }
+    }
+}
+
+// A change signal fetches again: an equal answer is recognised as the same, a moved occurrence
+// is not.
+TEST(FetchedEvents, EqualOnlyWhenEveryOccurrenceIsTheSame) {
+    std::vector<orvo::core::EventModel> events;
+    for (int day = 0; day < 30; ++day)
+        events.push_back(event(QStringLiteral("walk"), utcDay(2026, 3, 1 + unsigned(day), 7),
+                               utcDay(2026, 3, 1 + unsigned(day), 8)));
+    const orvo::platform::DateInterval window{utcDay(2025, 12, 20), utcDay(2027, 2, 1)};
+    auto moved = events;
+    moved[12] = moved[12].rescheduled(moved[12].start.addingSeconds(3600), moved[12].end);
+    EXPECT_EQ(FetchedEvents(events, window), FetchedEvents(events, window));
+    EXPECT_NE(FetchedEvents(events, window), FetchedEvents(moved, window));
+}
+
 } // namespace
