@@ -16,6 +16,7 @@
 #include "Tivani/CalendarService/CalendarServiceProviding.h"
 #include "Tivani/CalendarService/DemoCalendarService.h"
 #include "Tivani/Agenda/AgendaWindowController.h"
+#include "Tivani/Agenda/WorkerScheduler.h"
 #include "Tivani/Dates/DateProvider.h"
 #include "Tivani/Dates/SystemChangeNotifications.h"
 #include "Tivani/EventDetails/MapTileProvider.h"
@@ -91,6 +92,7 @@
 #include "platform/async/Sleep.h"
 #include "platform/calendarstore/AccessConsent.h"
 #include "platform/calendarstore/CalendarStore.h"
+#include "platform/foundation/FreedMemory.h"
 #include "platform/launch/SystemdUserManager.h"
 #include "platform/notifications/DesktopNotificationCenter.h"
 #include "platform/rx/CombineLatest.h"
@@ -369,6 +371,10 @@ void LiveStartupSteps::makeEnvironment(bool demo) {
             });
     }
     environment_ = RedIzodivEnvironment::live(inputs);
+    freedMemoryRelease_ = std::make_unique<FreedMemoryRelease>(
+        environment_->calendarService()->changeObservable(),
+        platform::rx::MainThreadScheduler::instance(), WorkerScheduler::instance(),
+        platform::releaseFreedMemory);
     makeAgendaWindow();
     wirePeoplePhotos();
 }

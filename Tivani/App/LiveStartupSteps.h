@@ -1,6 +1,7 @@
 #pragma once
 
 #include "Tivani/App/AppPresence.h"
+#include "Tivani/App/FreedMemoryRelease.h"
 #include "Tivani/Agenda/EventDetailCard.h"
 #include "Tivani/App/StartupSteps.h"
 #include "Tivani/Onboarding/AgendaOnboardingCoordinator.h"
@@ -165,6 +166,7 @@ private:
     std::unique_ptr<UpdateAlertPresenter> updatePresenter_;
     std::unique_ptr<FeedAutoUpdater> updater_;
     std::unique_ptr<RedIzodivEnvironment> environment_;
+    std::unique_ptr<FreedMemoryRelease> freedMemoryRelease_;
     std::shared_ptr<GeocodeServiceProvider> geocoder_;
     std::shared_ptr<WeatherServiceProvider> weather_;
     std::unique_ptr<ScreenProvider> screen_;
