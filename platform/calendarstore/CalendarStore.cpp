@@ -946,44 +946,53 @@ CalendarStore::events(Date from, Date to,
     d->parseWhereNeeded(view, ParseWait::forSlowFilesAWhile);
 
     const EventWindowCache::Key key{from, to, floating.identifier(), view.catalogVersion};
-    // The windows of each file stay alive here while their events are put in order by
-    // reference; each event is copied once, into its place.
-    std::vector<EventWindowCache::Events> windows;
-    std::vector<const Event*> ordered;
+    // Each file's occurrences in the window stay alive here while they are put in order by
+    // reference; each event is then made once, in its place.
+    struct FileInWindow {
+        const FileView* file;
+        ItemContext context;
+        EventWindowCache::Occurrences occurrences;
+    };
+    std::vector<FileInWindow> files;
     for (const CalendarView& calendar : view.calendars)
         for (const FileView& file : calendar.files) {
             if (!file.item || file.item->kind != ItemComponent::Kind::event ||
                 !mayHoldWindow(file.item->bounds, from, to))
                 continue;
-            EventWindowCache::Events events = file.windows ? file.windows->find(key) : nullptr;
-            if (!events) {
-                std::vector<Occurrence> occurrences;
+            EventWindowCache::Occurrences occurrences =
+                file.windows ? file.windows->find(key) : nullptr;
+            if (!occurrences) {
                 try {
-                    occurrences = occurrencesOverlapping(*file.item, from, to, floating);
+                    occurrences = std::make_shared<const std::vector<Occurrence>>(
+                        occurrencesOverlapping(*file.item, from, to, floating));
                 } catch (const ExpansionBudgetExceeded& error) {
                     // Nothing of the file is kept for this window, not even an empty one.
                     d->skipUnexpandable(file, error);
                     continue;
                 }
-                const ItemContext context = d->contextFor(file.id, calendar);
-                auto made = std::make_shared<std::vector<Event>>();
-                for (const Occurrence& occurrence : occurrences)
-                    made->push_back(makeEvent(*file.item, occurrence, context));
-                events = std::move(made);
                 if (file.windows)
-                    file.windows->store(key, events);
+                    file.windows->store(key, occurrences);
             }
-            for (const Event& event : *events)
-                ordered.push_back(&event);
-            windows.push_back(std::move(events));
+            files.push_back({&file, d->contextFor(file.id, calendar), std::move(occurrences)});
         }
-    std::stable_sort(ordered.begin(), ordered.end(), [](const Event* a, const Event* b) {
-        return a->start != b->start ? a->start < b->start : a->id < b->id;
+    struct Placed {
+        const Occurrence* occurrence;
+        const FileInWindow* file;
+    };
+    std::vector<Placed> ordered;
+    for (const FileInWindow& file : files)
+        for (const Occurrence& occurrence : *file.occurrences)
+            ordered.push_back({&occurrence, &file});
+    // An event's id is its file's.
+    std::stable_sort(ordered.begin(), ordered.end(), [](const Placed& a, const Placed& b) {
+        return a.occurrence->start != b.occurrence->start
+                   ? a.occurrence->start < b.occurrence->start
+                   : a.file->context.itemId < b.file->context.itemId;
     });
     std::vector<Event> result;
     result.reserve(ordered.size());
-    for (const Event* event : ordered)
-        result.push_back(*event);
+    for (const Placed& placed : ordered)
+        result.push_back(makeEvent(*placed.file->file->item, *placed.occurrence, placed.file->context));
     return result;
 }
 

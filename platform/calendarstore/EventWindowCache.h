@@ -1,6 +1,6 @@
 #pragma once
 
-#include "platform/calendarstore/Event.h"
+#include "platform/calendarstore/RecurrenceExpansion.h"
 #include "platform/foundation/Date.h"
 
 #include <QString>
@@ -13,9 +13,12 @@
 
 namespace orvo::platform::calendarstore {
 
-// The occurrences of one file's item in the few windows read last, as the event values a
-// read hands out, so that reading a window again costs a copy instead of an expansion. It
-// belongs to one parsed version of the file and goes with it. Safe from any thread.
+// The occurrences of one file's item in the few windows read last, so that reading a window
+// again makes their events without expanding the rules again. Only the occurrences are kept
+// (their times and the component each comes from), not the events made of them: a year of a
+// daily series is a few hundred small records rather than as many copies of the event. It
+// belongs to one parsed version of the file and goes with it, as the components the
+// occurrences point to do. Safe from any thread.
 class EventWindowCache {
 public:
     struct Key {
@@ -27,21 +30,21 @@ public:
 
         friend bool operator==(const Key&, const Key&) = default;
     };
-    using Events = std::shared_ptr<const std::vector<Event>>;
+    using Occurrences = std::shared_ptr<const std::vector<Occurrence>>;
 
-    Events find(const Key& key) const {
+    Occurrences find(const Key& key) const {
         std::lock_guard lock(mutex_);
-        for (const auto& [stored, events] : windows_)
+        for (const auto& [stored, occurrences] : windows_)
             if (stored == key)
-                return events;
+                return occurrences;
         return nullptr;
     }
 
-    void store(const Key& key, Events events) {
+    void store(const Key& key, Occurrences occurrences) {
         std::lock_guard lock(mutex_);
         if (windows_.size() >= maximumWindows)
             windows_.erase(windows_.begin());
-        windows_.emplace_back(key, std::move(events));
+        windows_.emplace_back(key, std::move(occurrences));
     }
 
 private:
@@ -49,7 +52,7 @@ private:
     static constexpr std::size_t maximumWindows = 4;
 
     mutable std::mutex mutex_;
-    std::vector<std::pair<Key, Events>> windows_;
+    std::vector<std::pair<Key, Occurrences>> windows_;
 };
 
 } // namespace orvo::platform::calendarstore
