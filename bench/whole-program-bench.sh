@@ -1,8 +1,9 @@
 #!/usr/bin/env bash
 # The whole program beside a tray-only Qt program, each in a desktop session of its own (a
 # virtual X server, a session bus with a stand-in tray): the time from start until the tray
-# item registers, the resident memory once idle, and the wake-ups per second while idle with
-# the popover closed (every thread's voluntary context switches, counted by the kernel).
+# item registers, the time until the widgets' first snapshot of the agenda is written (its
+# debounce included), the resident memory once idle, and the wake-ups per second while idle
+# with the popover closed (every thread's voluntary context switches, counted by the kernel).
 #   bench/whole-program-bench.sh <build folder> [store folder]
 # The build folder holds bin/orvo-calendar, bench/orvo-tray-floor and, unless ORVO_FAKE_TRAY
 # names it elsewhere (a build with the tests), tests/tools/orvo-fake-tray. A store folder
@@ -18,9 +19,10 @@ fake_tray=${ORVO_FAKE_TRAY:-$build/tests/tools/orvo-fake-tray}
 settle=${ORVO_SETTLE_SECONDS:-20}
 idle=${ORVO_IDLE_SECONDS:-30}
 
-# One run inside its session: prints "<seconds to tray item> <idle MB> <wake-ups/s>".
+# One run inside its session: prints "<seconds to tray item> <seconds to first snapshot> <idle
+# MB> <wake-ups/s>".
 measure() {
-    local program=$1 home tray_log started registered pid
+    local program=$1 home tray_log started registered snapshot pid
     home=$(mktemp -d)
     export XDG_CONFIG_HOME=$home/config XDG_DATA_HOME=$home/data XDG_CACHE_HOME=$home/cache
     mkdir -p "$XDG_DATA_HOME/com.mavelin.orvo.agenda" "$XDG_CONFIG_HOME/com.mavelin.orvo.agenda"
@@ -48,6 +50,15 @@ measure() {
         fi
         sleep 0.005
     done
+    snapshot=""
+    for _ in $(seq 1 2000); do
+        if [[ -s "$XDG_DATA_HOME/Orvo/Rovore/agenda-snapshot.json" ]]; then
+            snapshot=$(date +%s.%N)
+            break
+        fi
+        [[ "$program" == */orvo-tray-floor ]] && break
+        sleep 0.005
+    done
     sleep "$settle"
     local rss woken
     switches "$pid" >"$home/before"
@@ -58,9 +69,10 @@ measure() {
     kill "$pid" "$tray"
     wait "$pid" "$tray" 2>/dev/null || true
     rm -rf "$home"
-    local start_seconds=none
+    local start_seconds=none snapshot_seconds=none
     [[ -n "$registered" ]] && start_seconds=$(printf '%.3f' "$(echo "$registered - $started" | bc)")
-    echo "$start_seconds $((rss / 1024)) $(printf '%.2f' "$(echo "scale=3; $woken / $idle" | bc)")"
+    [[ -n "$snapshot" ]] && snapshot_seconds=$(printf '%.3f' "$(echo "$snapshot - $started" | bc)")
+    echo "$start_seconds $snapshot_seconds $((rss / 1024)) $(printf '%.2f' "$(echo "scale=3; $woken / $idle" | bc)")"
 }
 
 # "<thread> <voluntary context switches>" for every thread of the process.
@@ -85,11 +97,12 @@ in_session() {
 }
 
 row() {
-    read -r start rss wakeups
-    printf '%-34s %14s %10s %12s\n' "$1" "$start" "$rss" "$wakeups"
+    read -r start snapshot rss wakeups
+    printf '%-34s %14s %18s %10s %12s\n' "$1" "$start" "$snapshot" "$rss" "$wakeups"
 }
 
-printf '%-34s %14s %10s %12s\n' "program" "tray item (s)" "idle MB" "wake-ups/s"
+printf '%-34s %14s %18s %10s %12s\n' "program" "tray item (s)" "first snapshot (s)" "idle MB" \
+    "wake-ups/s"
 in_session "$build/bench/orvo-tray-floor" "" | row "floor: tray-only Qt program"
 in_session "$build/bin/orvo-calendar" "" | row "orvo-calendar, empty store"
 if [[ -n "$store" ]]; then

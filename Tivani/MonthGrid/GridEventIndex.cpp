@@ -17,41 +17,40 @@ std::vector<platform::Date> windowDays(const platform::DateInterval& window,
 // compared with every part made for it so far.
 constexpr std::size_t partsComparedPerId = 8;
 
-// Whether the event is the shared part once its times are left out. Its times are emptied for
-// the comparison and put back, which spares copying the event.
-bool differsOnlyInTimes(core::EventModel& event, const core::EventModel& sharedPart) {
-    const platform::Date start = event.start;
-    const platform::Date end = event.end;
-    event.start = event.end = platform::Date();
+// Whether the event is the shared part once its times are left out. The part takes the
+// event's times for the comparison and gives them back, which spares copying the event.
+bool differsOnlyInTimes(const core::EventModel& event, core::EventModel& sharedPart) {
+    sharedPart.start = event.start;
+    sharedPart.end = event.end;
     const bool same = event == sharedPart;
-    event.start = start;
-    event.end = end;
+    sharedPart.start = sharedPart.end = platform::Date();
     return same;
 }
 
 } // namespace
 
-FetchedEvents::FetchedEvents(std::vector<core::EventModel> events, platform::DateInterval window)
+FetchedEvents::FetchedEvents(const std::vector<core::EventModel>& events,
+                             platform::DateInterval window)
     : window_(window) {
     occurrences_.reserve(events.size());
     // The parts made so far for each id, newest last: a series' occurrences carry its id.
     QHash<QString, std::vector<std::uint32_t>> partsById;
-    for (core::EventModel& event : events) {
+    for (const core::EventModel& event : events) {
         std::vector<std::uint32_t>& parts = partsById[event.id];
         const auto compared = parts.end() - static_cast<std::ptrdiff_t>(
                                                 std::min(parts.size(), partsComparedPerId));
         const auto found = std::find_if(compared, parts.end(), [&](std::uint32_t part) {
             return differsOnlyInTimes(event, sharedParts_[part]);
         });
-        occurrences_.push_back({0, event.start, event.end});
+        std::uint32_t part = 0;
         if (found != parts.end()) {
-            occurrences_.back().sharedPart = *found;
-            continue;
+            part = *found;
+        } else {
+            part = static_cast<std::uint32_t>(sharedParts_.size());
+            parts.push_back(part);
+            sharedParts_.push_back(event.rescheduled(platform::Date(), platform::Date()));
         }
-        occurrences_.back().sharedPart = static_cast<std::uint32_t>(sharedParts_.size());
-        parts.push_back(occurrences_.back().sharedPart);
-        event.start = event.end = platform::Date();
-        sharedParts_.push_back(std::move(event));
+        occurrences_.push_back({part, event.start, event.end});
     }
 }
 

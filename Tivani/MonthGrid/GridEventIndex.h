@@ -23,7 +23,7 @@ class FetchedEvents {
 public:
     using Position = std::uint32_t;
 
-    FetchedEvents(std::vector<core::EventModel> events, platform::DateInterval window);
+    FetchedEvents(const std::vector<core::EventModel>& events, platform::DateInterval window);
 
     std::size_t size() const { return occurrences_.size(); }
     const platform::DateInterval& window() const { return window_; }
