@@ -2,7 +2,10 @@
 // the shown month, with the lunar calendar on. Each figure should stay under a frame (16 ms).
 #include "tests/Tivani/MonthGrid/MonthGridFixture.h"
 
+#include "Tivani/MonthGrid/GridEventIndex.h"
+
 #include <QCoreApplication>
+#include <QThreadPool>
 
 #include <benchmark/benchmark.h>
 
@@ -111,15 +114,34 @@ void searchKeystroke(benchmark::State& state) {
     state.counters["listed"] = static_cast<double>(grid.list ? grid.list->events.size() : 0);
 }
 
-void firstSearchFoldsTheFetch(benchmark::State& state) {
+// The first keystroke once the fetch has settled: its keys were folded on a worker meanwhile.
+void firstSearchAfterTheFetch(benchmark::State& state) {
     for (auto _ : state) {
         state.PauseTiming();
         auto grid = std::make_unique<BusyGrid>();
+        QThreadPool::globalInstance()->waitForDone();
         state.ResumeTiming();
         grid->search.onNext(QStringLiteral("cafe"));
         state.PauseTiming();
         grid.reset();
         state.ResumeTiming();
+    }
+}
+
+// Folding a year's keys, as the worker does after each fetch.
+void foldingTheFetchedKeys(benchmark::State& state) {
+    BusyGrid grid;
+    std::vector<orvo::core::EventModel> events;
+    auto subscription =
+        grid.service->events(utcDay(2025, 12, 25), utcDay(2027, 2, 1), grid.enabled.value())
+            .asObservable()
+            .subscribe([&](const std::vector<orvo::core::EventModel>& answer) { events = answer; });
+    const orvo::platform::DateInterval window{utcDay(2025, 12, 25), utcDay(2027, 2, 1)};
+    for (auto _ : state) {
+        state.PauseTiming();
+        auto fetched = std::make_unique<orvo::app::FetchedEvents>(events, window);
+        state.ResumeTiming();
+        fetched->foldSearchKeys();
     }
 }
 
@@ -130,7 +152,8 @@ BENCHMARK(fakeServiceAnswerAlone)->Unit(benchmark::kMillisecond);
 BENCHMARK(dayChange)->Unit(benchmark::kMillisecond);
 BENCHMARK(monthChange)->Unit(benchmark::kMillisecond);
 BENCHMARK(searchKeystroke)->Unit(benchmark::kMillisecond);
-BENCHMARK(firstSearchFoldsTheFetch)->Unit(benchmark::kMillisecond)->Iterations(5);
+BENCHMARK(firstSearchAfterTheFetch)->Unit(benchmark::kMillisecond)->Iterations(5);
+BENCHMARK(foldingTheFetchedKeys)->Unit(benchmark::kMillisecond)->Iterations(5);
 
 int main(int argc, char** argv) {
     QCoreApplication application(argc, argv);

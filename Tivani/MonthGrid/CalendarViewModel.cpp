@@ -18,6 +18,7 @@
 #include "platform/rx/StartWith.h"
 
 #include <QLoggingCategory>
+#include <QThreadPool>
 
 namespace orvo::app {
 
@@ -57,8 +58,12 @@ fetch(const std::shared_ptr<CalendarServiceProviding>& service, const Calendar& 
     const DateInterval fetched{from, *to};
     return service->events(from, *to, calendars).asObservable() |
            rx::map([fetched](const std::vector<core::EventModel>& events) {
-               return std::shared_ptr<const FetchedEvents>(
-                   std::make_shared<FetchedEvents>(events, fetched));
+               auto made = std::make_shared<const FetchedEvents>(events, fetched);
+               // A year of a busy store takes longer than a frame to fold: the keys are folded
+               // on a worker now, so that the first keystroke of a search only filters. The
+               // task holds the events until it is done.
+               QThreadPool::globalInstance()->start([made] { made->foldSearchKeys(); });
+               return std::shared_ptr<const FetchedEvents>(std::move(made));
            }) |
            rx::catchError([](std::exception_ptr) {
                qCWarning(monthGridModelLog) << "The month grid could not read its events";

@@ -58,12 +58,16 @@ core::EventModel FetchedEvents::event(Position position) const {
     return sharedPart(position).rescheduled(start(position), end(position));
 }
 
-const EventSearchKeys& FetchedEvents::searchKeys(Position position) const {
+void FetchedEvents::foldSearchKeys() const {
     std::call_once(foldOnce_, [this] {
         searchKeys_.reserve(sharedParts_.size());
         for (const auto& part : sharedParts_)
             searchKeys_.push_back(EventSearchKeys::of(part));
     });
+}
+
+const EventSearchKeys& FetchedEvents::searchKeys(Position position) const {
+    foldSearchKeys();
     return searchKeys_[occurrences_[position].sharedPart];
 }
 

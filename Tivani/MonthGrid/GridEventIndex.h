@@ -38,6 +38,8 @@ public:
     // The event at `position`, whole.
     core::EventModel event(Position position) const;
     const EventSearchKeys& searchKeys(Position position) const;
+    // Folds every search key now; safe from any thread, and done once.
+    void foldSearchKeys() const;
 
     // How many distinct events the occurrences share.
     std::size_t sharedPartCount() const { return sharedParts_.size(); }
