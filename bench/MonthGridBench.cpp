@@ -145,6 +145,30 @@ void foldingTheFetchedKeys(benchmark::State& state) {
     }
 }
 
+// What a fetch costs the interface thread on a year of a store like the store benchmark's: 500
+// daily series (about 180,000 occurrences) and 10,000 single events, shared as the grid keeps them.
+void sharingAYearOfSeries(benchmark::State& state) {
+    std::vector<orvo::core::EventModel> events;
+    const auto calendar = calendarModel(QStringLiteral("work"));
+    for (int day = 0; day < 365; ++day)
+        for (int series = 0; series < 500; ++series) {
+            const Date start = utcDay(2026, 1, 1, 24.0 * day + 8 + series % 10);
+            events.push_back(event(QStringLiteral("series-%1").arg(series), start,
+                                   start.addingSeconds(1800), calendar));
+        }
+    for (int single = 0; single < 10'000; ++single) {
+        const Date start = utcDay(2026, 1, 1, 24.0 * (single % 365) + 13);
+        events.push_back(event(QStringLiteral("single-%1").arg(single), start,
+                               start.addingSeconds(3600), calendar));
+    }
+    const orvo::platform::DateInterval window{utcDay(2025, 12, 25), utcDay(2027, 2, 1)};
+    for (auto _ : state) {
+        FetchedEvents fetched(events, window);
+        benchmark::DoNotOptimize(fetched.sharedPartCount());
+    }
+    state.counters["occurrences"] = static_cast<double>(events.size());
+}
+
 } // namespace
 
 BENCHMARK(fetchToCells)->Unit(benchmark::kMillisecond);
@@ -154,6 +178,7 @@ BENCHMARK(monthChange)->Unit(benchmark::kMillisecond);
 BENCHMARK(searchKeystroke)->Unit(benchmark::kMillisecond);
 BENCHMARK(firstSearchAfterTheFetch)->Unit(benchmark::kMillisecond)->Iterations(5);
 BENCHMARK(foldingTheFetchedKeys)->Unit(benchmark::kMillisecond)->Iterations(5);
+BENCHMARK(sharingAYearOfSeries)->Unit(benchmark::kMillisecond);
 
 int main(int argc, char** argv) {
     QCoreApplication application(argc, argv);
