@@ -18,7 +18,7 @@ namespace orvo::app {
 // a busy calendar is tens of thousands of occurrences, most of them repeats of a few hundred
 // series: occurrences that differ only in their times share one copy of the event (its
 // "shared part"), and each keeps its own start and end beside it. Search keys are folded once
-// per shared part, on the first search, and kept for every later one.
+// per shared part, by whichever comes first, a search or foldSearchKeys(), and kept.
 class FetchedEvents {
 public:
     using Position = std::uint32_t;
