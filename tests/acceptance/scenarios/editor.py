@@ -31,19 +31,23 @@ def quick_entry_saves_the_start_length_and_rule_typed(desktop):
     work = store.calendar("work", "Work")
     program, app = start(desktop)
 
-    sheet = quick_entry(app, "Lunch with Ana tomorrow at 1pm for 90 min every Friday")
+    # The rule repeats on tomorrow's weekday, so that tomorrow is its first day whatever the
+    # day the scenario runs on.
+    prague = zoneinfo.ZoneInfo("Europe/Prague")
+    tomorrow = dt.datetime.now(prague).date() + dt.timedelta(days=1)
+    weekday = ["Monday", "Tuesday", "Wednesday", "Thursday", "Friday", "Saturday",
+               "Sunday"][tomorrow.weekday()]
+    sheet = quick_entry(app, f"Lunch with Ana tomorrow at 1pm for 90 min every {weekday}")
     ui.press(ui.find(sheet, "push button", "Save"))
 
     [event] = wait_until(lambda: work.find("Lunch with Ana"), "the new event's file")
-    prague = zoneinfo.ZoneInfo("Europe/Prague")
-    tomorrow = dt.datetime.now(prague).date() + dt.timedelta(days=1)
     start_time = event.decoded("DTSTART")
     assert start_time == dt.datetime.combine(tomorrow, dt.time(13), prague), start_time
     tzid = event["DTSTART"].params.get("TZID")
     assert tzid in (None, "Europe/Prague"), tzid
     assert event.decoded("DTEND") - start_time == dt.timedelta(minutes=90)
     rule = event["RRULE"]
-    assert rule["FREQ"] == ["WEEKLY"] and rule["BYDAY"] == ["FR"], rule.to_ical()
+    assert rule["FREQ"] == ["WEEKLY"] and rule["BYDAY"] == [weekday[:2].upper()], rule.to_ical()
     wait_until(lambda: not any(w.getRoleName() == "dialog" for w in ui.windows(app)),
                "the editor to close")
     # Another program reads the same file the same way.

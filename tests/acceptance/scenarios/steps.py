@@ -42,9 +42,10 @@ def at(day, hour, minute=0):
 
 
 def later_today(hours=1):
-    """A whole hour later today, or the last hour of the day when the day is nearly over."""
+    """A whole hour later today, or the day's last hour, under way, when the day is nearly over:
+    an event that has ended by the time the programs start would leave today's lists."""
     now = dt.datetime.now(dt.timezone.utc)
-    hour = min(now.hour + hours, 22)
+    hour = min(now.hour + hours, 23)
     return at(now.date(), hour)
 
 
