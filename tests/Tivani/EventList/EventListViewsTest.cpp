@@ -530,7 +530,10 @@ TEST_F(EventListViews, OffScreenTheProgramsClockIsNotRead) {
          timedEvent(QStringLiteral("B"), now.addingSeconds(3600), now.addingSeconds(7200))}});
     window.show();
     const int shownAt = clock->reads;
-    EXPECT_TRUE(processEventsUntil([&] { return clock->reads > shownAt + 2; }))
+    // Real seconds tick here: on a machine busy with other sanitized tests the first ones come
+    // late, so the limit is wider than the usual ten seconds.
+    EXPECT_TRUE(
+        processEventsUntil([&] { return clock->reads > shownAt + 2; }, std::chrono::seconds(30)))
         << "shown: the running row and the gap tick";
 
     window.hide();
