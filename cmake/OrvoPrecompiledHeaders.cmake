@@ -20,8 +20,7 @@ set(ORVO_PCH_CORE
 set(ORVO_PCH_GUI <QColor> <QFont> <QPainter> <QWidget> <QLabel> <QBoxLayout>)
 set(ORVO_PCH_TESTS <gtest/gtest.h> <gmock/gmock.h>)
 
-# Kinds, any of: CORE, GUI, TESTS. Test programs with only a few sources are left alone: the
-# header set costs more than it saves there.
+# Kinds, any of: CORE, GUI, TESTS.
 function(orvo_precompile_headers target)
     cmake_parse_arguments(ARG "CORE;GUI;TESTS" "" "" ${ARGN})
     if(NOT ORVO_PRECOMPILED_HEADERS)
@@ -38,4 +37,13 @@ function(orvo_precompile_headers target)
         list(APPEND headers ${ORVO_PCH_TESTS})
     endif()
     target_precompile_headers(${target} PRIVATE ${headers})
+endfunction()
+
+# Gives a target the set compiled for another, which must be compiled with the same options
+# (the compiler refuses a set made otherwise, and the build fails on its warning). A compiled
+# set takes about 180 MB under the sanitizers: the test programs share two of them.
+function(orvo_reuse_precompiled_headers target donor)
+    if(ORVO_PRECOMPILED_HEADERS)
+        target_precompile_headers(${target} REUSE_FROM ${donor})
+    endif()
 endfunction()

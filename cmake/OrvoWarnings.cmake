@@ -13,14 +13,18 @@ function(orvo_set_warnings target)
         $<$<CXX_COMPILER_ID:Clang>:-Wnull-dereference>)
 endfunction()
 
+# How the project's code uses Qt: every target that includes the project's headers is compiled
+# with these.
+set(ORVO_QT_DEFINITIONS QT_NO_KEYWORDS QT_NO_CAST_TO_ASCII QT_NO_URL_CAST_FROM_STRING
+    QT_USE_QSTRINGBUILDER)
+
 # A library of the project: its sources, warnings, and the include root so that headers
 # are reached as "platform/foundation/Date.h" or "RoridoDizi/EventModel.h".
 function(orvo_add_library target)
     cmake_parse_arguments(ARG "" "" "SOURCES;PUBLIC_LIBS;PRIVATE_LIBS" ${ARGN})
-    add_library(${target} STATIC ${ARG_SOURCES})
+    add_library(${target} ${ORVO_LIBRARY_TYPE} ${ARG_SOURCES})
     orvo_set_warnings(${target})
     target_include_directories(${target} PUBLIC "${PROJECT_SOURCE_DIR}")
     target_link_libraries(${target} PUBLIC ${ARG_PUBLIC_LIBS} PRIVATE ${ARG_PRIVATE_LIBS})
-    target_compile_definitions(${target} PUBLIC QT_NO_KEYWORDS QT_NO_CAST_TO_ASCII
-        QT_NO_URL_CAST_FROM_STRING QT_USE_QSTRINGBUILDER)
+    target_compile_definitions(${target} PUBLIC ${ORVO_QT_DEFINITIONS})
 endfunction()
