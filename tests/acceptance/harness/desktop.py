@@ -127,6 +127,11 @@ class Desktop:
         self.helpers.append(xvfb)
         self.display = f":{number}"
         os.environ["DISPLAY"] = self.display
+        # xdotool changes the server's keyboard map the first time it sends a key there. A
+        # window manager reloads its key bindings on that change, and a key sent meanwhile
+        # passes them by (Alt+F4 reached the window instead of the manager): the change is made
+        # now, before anything listens.
+        subprocess.run(["xdotool", "key", "shift"], check=True, env=os.environ)
 
     def _enable_accessibility(self):
         # What a screen reader does when it starts: it asks for the accessibility bus (which
