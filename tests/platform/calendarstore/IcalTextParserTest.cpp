@@ -1,6 +1,7 @@
 #include "platform/calendarstore/IcalTextParser.h"
 
 #include <QByteArray>
+#include <QList>
 #include <QString>
 
 #include <gtest/gtest.h>

@@ -20,11 +20,15 @@ using orvo::test::wallTime;
 
 namespace orvo::platform::datadetector {
 void PrintTo(const DateMatch& match, std::ostream* out) {
+    // Each part is streamed on its own: GCC 12 at -O3 reports `"text" + std::string` (an
+    // insert at the front) as a memcpy overlapping itself.
     *out << "{kind " << static_cast<int>(match.kind) << " at " << match.range.location << "+"
-         << match.range.length
-         << (match.date ? " " + match.date->debugDescription().toStdString() : "")
-         << (match.endDate ? " to " + match.endDate->debugDescription().toStdString() : "")
-         << " duration " << match.duration << "}";
+         << match.range.length;
+    if (match.date)
+        *out << " " << match.date->debugDescription().toStdString();
+    if (match.endDate)
+        *out << " to " << match.endDate->debugDescription().toStdString();
+    *out << " duration " << match.duration << "}";
 }
 } // namespace orvo::platform::datadetector
 

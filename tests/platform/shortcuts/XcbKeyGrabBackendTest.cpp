@@ -1,5 +1,6 @@
 #include "platform/shortcuts/XcbKeyGrabBackend.h"
 
+#include <QCoreApplication>
 #include <QDeadlineTimer>
 #include <QProcess>
 #include <QStandardPaths>
