@@ -259,11 +259,13 @@ struct CalendarStore::Private {
 
     std::mutex writeMutex;
 
-    // The index is written on a thread of its own, the latest version only.
+    // The index is written on a parsing thread, the latest version only. Its end is awaited
+    // through a standard future: a QFuture's wait would run a task not yet started on the
+    // waiting thread, which would then give way to the interface for good.
     mutable std::mutex indexWriteMutex;
     mutable std::optional<IndexEntries> nextIndex;
     mutable bool indexWriting = false;
-    mutable QFuture<void> indexWrite;
+    mutable std::shared_future<void> indexWrite;
 
     FolderWatcher* watcher = nullptr;
     QTimer* debounce = nullptr;
@@ -352,6 +354,7 @@ struct CalendarStore::Private {
     void skipUnexpandable(const FileView& file, const ExpansionBudgetExceeded& error) const;
     void writeIndex(IndexEntries entries) const;
     void waitForIndexWrite() const;
+    void writeLatestIndexes() const;
 
     // Watching, change notices.
     void startWatching();
@@ -601,31 +604,39 @@ void CalendarStore::Private::writeIndex(IndexEntries entries) const {
     nextIndex = std::move(entries);
     if (std::exchange(indexWriting, true))
         return;
-    indexWrite = QtConcurrent::run(&parsingThreads(), [this] {
+    auto written = std::make_shared<std::promise<void>>();
+    indexWrite = written->get_future().share();
+    parsingThreads().start([this, written] {
         yieldToTheInterface();
-        for (;;) {
-            IndexEntries latest;
-            {
-                std::lock_guard taking(indexWriteMutex);
-                if (!nextIndex) {
-                    indexWriting = false;
-                    return;
-                }
-                latest = std::move(*std::exchange(nextIndex, std::nullopt));
-            }
-            if (!StoreIndex::write(tree.indexPath(), StoreIndex::encode(tree.root(), latest)))
-                qCDebug(storeLog) << "the index of the calendar files was not written";
-        }
+        writeLatestIndexes();
+        written->set_value();
     });
 }
 
+void CalendarStore::Private::writeLatestIndexes() const {
+    for (;;) {
+        IndexEntries latest;
+        {
+            std::lock_guard taking(indexWriteMutex);
+            if (!nextIndex) {
+                indexWriting = false;
+                return;
+            }
+            latest = std::move(*std::exchange(nextIndex, std::nullopt));
+        }
+        if (!StoreIndex::write(tree.indexPath(), StoreIndex::encode(tree.root(), latest)))
+            qCDebug(storeLog) << "the index of the calendar files was not written";
+    }
+}
+
 void CalendarStore::Private::waitForIndexWrite() const {
-    QFuture<void> running;
+    std::shared_future<void> running;
     {
         std::lock_guard lock(indexWriteMutex);
         running = indexWrite;
     }
-    running.waitForFinished();
+    if (running.valid())
+        running.wait();
 }
 
 void CalendarStore::Private::startWatching() {
