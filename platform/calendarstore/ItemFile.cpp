@@ -1,5 +1,6 @@
 #include "platform/calendarstore/ItemFile.h"
 
+#include "platform/calendarstore/IcalLineSplitter.h"
 #include "platform/calendarstore/IcalTextBounds.h"
 #include "platform/calendarstore/IcalTextParser.h"
 #include "platform/calendarstore/RecurrenceExpansion.h"
@@ -8,8 +9,6 @@
 #include <QByteArrayView>
 #include <QCryptographicHash>
 
-#include <algorithm>
-#include <limits>
 
 namespace orvo::platform::calendarstore {
 namespace {
@@ -34,10 +33,15 @@ int countParseErrors(icalcomponent* calendar, bool& unknownComponent) {
     return errors;
 }
 
-int countErrorLinesInText(const QByteArray& contents) {
-    const QByteArray upper = contents.toUpper();
-    int count = upper.startsWith("X-LIC-ERROR") ? 1 : 0;
-    count += static_cast<int>(upper.count("\nX-LIC-ERROR"));
+int countErrorLinesInText(QByteArrayView text) {
+    const QByteArrayView name = "X-LIC-ERROR";
+    int count = 0;
+    IcalLineSplitter lines(text);
+    while (!lines.atEnd()) {
+        const QByteArrayView line = lines.nextLine();
+        if (line.size() >= name.size() && line.first(name.size()).compare(name, Qt::CaseInsensitive) == 0)
+            ++count;
+    }
     return count;
 }
 
@@ -160,7 +164,7 @@ ItemDocument parseItemDocument(const QByteArray& contents, const std::optional<W
 
     bool unknownComponent = false;
     const int errors = countParseErrors(document.calendar.get(), unknownComponent);
-    file.safeToRewrite = !unknownComponent && errors <= countErrorLinesInText(contents);
+    file.safeToRewrite = !unknownComponent && errors <= countErrorLinesInText(text);
     file.bounds = knownBounds ? *knownBounds : wallBoundsOf(file);
     return document;
 }

@@ -114,11 +114,15 @@ TEST(ItemFile, FilesLibicalCannotKeepAreNotRewritten) {
         {"an unknown property", "FUTURE-PROPERTY:value\n", false},
         {"an unknown component", "BEGIN:X-WIDGET\nX-A:1\nEND:X-WIDGET\n", false},
         {"a newer standard component", "BEGIN:VLOCATION\nUID:l\nEND:VLOCATION\n", false},
+        {"an error line written by an earlier reader", "X-LIC-ERROR:kept\n", true},
     };
     for (const auto& c : cases) {
-        const QByteArray text = QByteArray("BEGIN:VCALENDAR\nVERSION:2.0\nBEGIN:VEVENT\nUID:a\nDTSTART:20260101T090000Z\n") +
-                                c.extra + "END:VEVENT\nEND:VCALENDAR\n";
-        EXPECT_EQ(parseItemFile(text).safeToRewrite, c.safe) << c.what;
+        for (const char* end : {"\n", "\r\n", "\r"}) {
+            QByteArray text = QByteArray("BEGIN:VCALENDAR\nVERSION:2.0\nBEGIN:VEVENT\nUID:a\nDTSTART:20260101T090000Z\n") +
+                              c.extra + "END:VEVENT\nEND:VCALENDAR\n";
+            text.replace("\n", end);
+            EXPECT_EQ(parseItemFile(text).safeToRewrite, c.safe) << c.what << ", lines ending in " << QByteArray(end).toHex().constData();
+        }
     }
 }
 
@@ -220,7 +224,7 @@ TEST(ItemFile, FilesAsCalendarsWriteThemAreReadUpToTheSizeLimit) {
         const char* what;
         QByteArray text;
     } cases[] = {
-        {"an 800 KB attachment, folded", eventWith(folded(attach + base64(800 * 1024)))},
+        {"a PDF of 800 KB, folded", eventWith(folded(attach + base64(1100 * 1024)))},
         {"a 9 MiB attachment, folded", eventWith(folded(attach + base64(9 * 1024 * 1024)))},
         {"a 9 MiB attachment on one line", eventWith(attach + base64(9 * 1024 * 1024) + "\r\n")},
         {"9 MiB of notes on one line",
