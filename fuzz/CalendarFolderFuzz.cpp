@@ -51,7 +51,8 @@ bool writeFolder(const QString& root, QByteArrayView input, qsizetype fileLimit)
         qsizetype end = input.indexOf('\x1e', start);
         if (end < 0)
             end = input.size();
-        const QByteArray contents = withRepeatsExpanded(input.sliced(start, end - start), fileLimit);
+        const QByteArray contents =
+            withRepeatsExpanded(input.sliced(start, end - start), fileLimit);
         if (!writeFile(root + QStringLiteral("/odd/%1.ics").arg(index), contents))
             return false;
         start = end + 1;

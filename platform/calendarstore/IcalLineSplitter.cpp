@@ -36,8 +36,7 @@ IcalLineSplitter::Piece IcalLineSplitter::nextPiece(qsizetype limit) {
         position_ + std::min<qsizetype>(std::max<qsizetype>(limit, 1), end_ - position_);
     const char* lineBreak = breakIn(position_, windowEnd);
     const char* pieceEnd = lineBreak ? lineBreak + 1 : windowEnd;
-    Piece piece{QByteArrayView(position_, pieceEnd - position_),
-                lineBreak && *lineBreak == '\r'};
+    Piece piece{QByteArrayView(position_, pieceEnd - position_), lineBreak && *lineBreak == '\r'};
     position_ = pieceEnd;
     return piece;
 }

@@ -72,7 +72,8 @@ void IcalComponentDeleter::operator()(icalcomponent* root) const {
     while (!pending.empty()) {
         icalcomponent* component = pending.back();
         pending.pop_back();
-        while (icalcomponent* child = icalcomponent_get_first_component(component, ICAL_ANY_COMPONENT)) {
+        while (icalcomponent* child =
+                   icalcomponent_get_first_component(component, ICAL_ANY_COMPONENT)) {
             icalcomponent_remove_component(component, child);
             pending.push_back(child);
         }

@@ -26,8 +26,8 @@ int countParseErrors(icalcomponent* calendar, bool& unknownComponent) {
     forEachComponent(calendar, [&](icalcomponent* component) {
         errors += static_cast<int>(propertiesOf(component, ICAL_XLICERROR_PROPERTY).size());
         const icalcomponent_kind kind = icalcomponent_isa(component);
-        if (component != calendar &&
-            (kind == ICAL_X_COMPONENT || kind == ICAL_NO_COMPONENT || kind == ICAL_XLICINVALID_COMPONENT))
+        if (component != calendar && (kind == ICAL_X_COMPONENT || kind == ICAL_NO_COMPONENT ||
+                                      kind == ICAL_XLICINVALID_COMPONENT))
             unknownComponent = true;
     });
     return errors;
@@ -39,7 +39,8 @@ int countErrorLinesInText(QByteArrayView text) {
     IcalLineSplitter lines(text);
     while (!lines.atEnd()) {
         const QByteArrayView line = lines.nextLine();
-        if (line.size() >= name.size() && line.first(name.size()).compare(name, Qt::CaseInsensitive) == 0)
+        if (line.size() >= name.size() &&
+            line.first(name.size()).compare(name, Qt::CaseInsensitive) == 0)
             ++count;
     }
     return count;
