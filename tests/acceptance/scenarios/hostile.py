@@ -1,5 +1,6 @@
 """Damaged and hostile files beside good ones: the good calendars show, the program stays up
 and quits when asked."""
+import base64
 import os
 import signal
 import time
@@ -50,6 +51,34 @@ def every_shape(store):
         write(store)
 
 
+def deep_nesting_with_lines_ending_in_cr_alone(store):
+    nesting = 80_000
+    text = "\r".join(["BEGIN:VCALENDAR", "VERSION:2.0", "PRODID:-//x//EN", "BEGIN:VEVENT",
+                      "UID:deep-cr", START, "SUMMARY:Deep", *(["BEGIN:X"] * nesting),
+                      *(["END:"] * nesting), "END:VEVENT", "END:VCALENDAR"]) + "\r"
+    (store.calendar("odd", "Odd").folder / "deep-cr.ics").write_bytes(text.encode())
+
+
+def good_event_with_a_folded_attachment(store):
+    """The good event itself carries a PDF of 800 KB inline, its base64 folded as calendars
+    write it (a file of 1.1 MB): it shows as "Planning" in place of the plain one."""
+    work = store.calendar("work", "Work")
+    for plain in work.files():
+        plain.unlink()
+    encoded = "ATTACH;FMTTYPE=application/pdf;ENCODING=BASE64;VALUE=BINARY;X-FILENAME=a.pdf:" + \
+        base64.b64encode(b"%PDF-1.4 " * (800 * 1024 // 9)).decode()
+    folded = "\r\n ".join(encoded[at:at + 74] for at in range(0, len(encoded), 74))
+    work.event("Planning", later_today(), extra=[folded])
+
+
+def a_million_and_a_half_short_lines(store):
+    # Lines ending in LF alone keep the file (9 MB) under the store's size limit.
+    text = "\n".join(["BEGIN:VCALENDAR", "VERSION:2.0", "PRODID:-//x//EN", "BEGIN:VEVENT",
+                      "UID:short", START, "SUMMARY:Short", *(["X-A:1"] * 1_500_000),
+                      "END:VEVENT", "END:VCALENDAR"]) + "\n"
+    (store.calendar("odd", "Odd").folder / "short.ics").write_bytes(text.encode())
+
+
 def the_good_events_show_and_the_program_quits(desktop, write_hostile):
     store = tray_user(desktop)
     store.calendar("work", "Work").event("Planning", later_today())
@@ -67,6 +96,8 @@ def the_good_events_show_and_the_program_quits(desktop, write_hostile):
 
 SHAPES = [deeply_nested, zone_repeating_every_second, named_pipe_for_a_name,
           eight_megabyte_line, file_name_not_utf8, every_shape]
+SHAPES += [deep_nesting_with_lines_ending_in_cr_alone, good_event_with_a_folded_attachment,
+           a_million_and_a_half_short_lines]
 
 for write in SHAPES:
     scenario(name=f"beside_{write.__name__}_the_good_events_show", timeout=300)(
