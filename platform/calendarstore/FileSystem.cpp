@@ -20,11 +20,7 @@ namespace {
 
 constexpr std::int64_t smallFileLimit = 4096;
 
-FileSignature signatureFromStat(const struct stat& status) {
-    return {static_cast<std::int64_t>(status.st_size),
-            static_cast<std::int64_t>(status.st_mtim.tv_sec) * 1'000'000'000 + status.st_mtim.tv_nsec,
-            static_cast<std::uint64_t>(status.st_ino)};
-}
+using files::signatureFromStat;
 
 QString systemError() { return QString::fromLocal8Bit(std::strerror(errno)); }
 
@@ -140,46 +136,6 @@ std::optional<FileSignature> signatureOf(const QString& path) {
     if (::lstat(QFile::encodeName(path).constData(), &status) != 0 || !S_ISREG(status.st_mode))
         return std::nullopt;
     return signatureFromStat(status);
-}
-
-std::optional<ReadFile> readWholeFile(const QString& path, std::int64_t limit, ReadFailure* failure) {
-    const auto report = [&](ReadFailure why) -> std::optional<ReadFile> {
-        if (failure)
-            *failure = why;
-        return std::nullopt;
-    };
-    // Opening a named pipe waits for a writer, and a device may do anything: only a regular
-    // file is opened, and without waiting, in case the name was replaced after the look.
-    const QByteArray name = QFile::encodeName(path);
-    struct stat status {};
-    if (::lstat(name.constData(), &status) != 0)
-        return report(errno == ENOENT ? ReadFailure::missing : ReadFailure::unreadable);
-    if (!S_ISREG(status.st_mode))
-        return report(ReadFailure::unreadable);
-    FileDescriptor descriptor(::open(name.constData(), O_RDONLY | O_CLOEXEC | O_NOFOLLOW | O_NONBLOCK));
-    if (descriptor.get() < 0)
-        return report(errno == ENOENT ? ReadFailure::missing : ReadFailure::unreadable);
-    if (::fstat(descriptor.get(), &status) != 0 || !S_ISREG(status.st_mode))
-        return report(ReadFailure::unreadable);
-    if (status.st_size > limit)
-        return report(ReadFailure::tooLarge);
-    ReadFile file;
-    file.signature = signatureFromStat(status);
-    file.contents.resize(static_cast<qsizetype>(status.st_size));
-    qsizetype filled = 0;
-    while (filled < file.contents.size()) {
-        const ssize_t got = ::read(descriptor.get(), file.contents.data() + filled,
-                                   static_cast<std::size_t>(file.contents.size() - filled));
-        if (got < 0 && errno == EINTR)
-            continue;
-        if (got <= 0)
-            break;
-        filled += got;
-    }
-    // A file that grew while it was read is read again at its next change; one that shrank
-    // keeps what was there.
-    file.contents.truncate(filled);
-    return file;
 }
 
 std::optional<QString> readSmallTextFile(const QString& path) {

@@ -1,5 +1,8 @@
 #pragma once
 
+#include "platform/files/FileSignature.h"
+#include "platform/files/ReadWholeFile.h"
+
 #include <QByteArray>
 #include <QString>
 
@@ -9,14 +12,11 @@
 
 namespace orvo::platform::calendarstore {
 
-// What tells one version of a file from another without reading it.
-struct FileSignature {
-    std::int64_t size = 0;
-    std::int64_t modifiedNanoseconds = 0;
-    std::uint64_t inode = 0;
-
-    friend bool operator==(const FileSignature&, const FileSignature&) = default;
-};
+using files::FileSignature;
+using files::ReadFailure;
+using files::ReadFile;
+using files::readFailureReason;
+using files::readWholeFile;
 
 struct DirectoryEntry {
     QString name;
@@ -38,14 +38,6 @@ std::vector<DirectoryEntry> listDirectory(const QString& path, LinkedFolders lin
 
 // The signature of a regular file (not following links); none when there is none.
 std::optional<FileSignature> signatureOf(const QString& path);
-
-// The whole file, or none when it is missing, unreadable or larger than the limit.
-struct ReadFile {
-    QByteArray contents;
-    FileSignature signature;
-};
-enum class ReadFailure { missing, tooLarge, unreadable };
-std::optional<ReadFile> readWholeFile(const QString& path, std::int64_t limit, ReadFailure* failure = nullptr);
 
 // A small text file, trimmed; none when missing or unreadable.
 std::optional<QString> readSmallTextFile(const QString& path);
