@@ -103,8 +103,13 @@ std::optional<DirectoryEntry> linkedFolder(const QString& folder, const char* na
 
 } // namespace
 
-std::vector<DirectoryEntry> listDirectory(const QString& path, LinkedFolders linked) {
+std::vector<DirectoryEntry> listDirectory(const QString& path, LinkedFolders linked,
+                                          std::vector<SkippedEntry>* skipped) {
     std::vector<DirectoryEntry> entries;
+    const auto skip = [&](const char* name, const QString& reason) {
+        if (skipped)
+            skipped->push_back({QFile::decodeName(name), reason});
+    };
     DIR* directory = ::opendir(QFile::encodeName(path).constData());
     if (!directory)
         return entries;
@@ -113,22 +118,51 @@ std::vector<DirectoryEntry> listDirectory(const QString& path, LinkedFolders lin
         if (entry->d_name[0] == '.')
             continue;
         struct stat status {};
-        if (::fstatat(directoryDescriptor, entry->d_name, &status, AT_SYMLINK_NOFOLLOW) != 0)
+        if (::fstatat(directoryDescriptor, entry->d_name, &status, AT_SYMLINK_NOFOLLOW) != 0) {
+            // Gone since the folder was read: nothing to tell.
+            if (errno != ENOENT)
+                skip(entry->d_name, QStringLiteral("it cannot be looked at: ") + systemError());
             continue;
+        }
         if (S_ISLNK(status.st_mode)) {
             if (linked == LinkedFolders::include)
-                if (auto folder = linkedFolder(path, entry->d_name))
+                if (auto folder = linkedFolder(path, entry->d_name)) {
                     entries.push_back(std::move(*folder));
+                    continue;
+                }
+            skip(entry->d_name, linked == LinkedFolders::include
+                                    ? QStringLiteral("it is a symbolic link that leads to no folder")
+                                    : QStringLiteral("it is a symbolic link"));
             continue;
         }
         const bool isDirectory = S_ISDIR(status.st_mode);
-        if (!isDirectory && !S_ISREG(status.st_mode))
+        if (!isDirectory && !S_ISREG(status.st_mode)) {
+            skip(entry->d_name, QStringLiteral("it is not a regular file (a named pipe, a socket or a device)"));
             continue;
+        }
         entries.push_back({QFile::decodeName(entry->d_name), isDirectory, signatureFromStat(status), QString(),
                            isText(entry->d_name)});
     }
     ::closedir(directory);
     return entries;
+}
+
+std::optional<QString> folderAccessProblem(const QString& path) {
+    DIR* directory = ::opendir(QFile::encodeName(path).constData());
+    if (!directory)
+        return systemError();
+    std::optional<QString> problem;
+    // Reading names needs read permission; looking at what they name needs search permission.
+    while (const dirent* entry = ::readdir(directory)) {
+        if (std::strcmp(entry->d_name, ".") == 0 || std::strcmp(entry->d_name, "..") == 0)
+            continue;
+        struct stat status {};
+        if (::fstatat(::dirfd(directory), entry->d_name, &status, AT_SYMLINK_NOFOLLOW) != 0 && errno != ENOENT)
+            problem = QStringLiteral("its entries cannot be looked at: ") + systemError();
+        break;
+    }
+    ::closedir(directory);
+    return problem;
 }
 
 std::optional<FileSignature> signatureOf(const QString& path) {

@@ -31,10 +31,22 @@ struct DirectoryEntry {
 
 enum class LinkedFolders { skip, include };
 
+// An entry a listing left out although its name is not hidden, and why.
+struct SkippedEntry {
+    QString name;
+    QString reason;
+};
+
 // The entries of a folder that the store may use: regular files and folders, never hidden
 // names. Symbolic links are left out, except links to folders when asked to include them.
-// Empty when the folder cannot be read.
-std::vector<DirectoryEntry> listDirectory(const QString& path, LinkedFolders linked = LinkedFolders::skip);
+// Empty when the folder cannot be read. `skipped`, when given, receives the other entries
+// that were left out (links, named pipes, devices, entries that cannot be looked at).
+std::vector<DirectoryEntry> listDirectory(const QString& path, LinkedFolders linked = LinkedFolders::skip,
+                                          std::vector<SkippedEntry>* skipped = nullptr);
+
+// Why the folder's entries cannot be listed and looked at (no read or no search
+// permission, gone, not a folder); none when they can. Looks at one entry at most.
+std::optional<QString> folderAccessProblem(const QString& path);
 
 // The signature of a regular file (not following links); none when there is none.
 std::optional<FileSignature> signatureOf(const QString& path);
