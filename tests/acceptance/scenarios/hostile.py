@@ -45,6 +45,20 @@ def file_name_not_utf8(store):
                                            file_name="caf\udce9.ics")
 
 
+def preferences_as_a_named_pipe(store):
+    store.home.preferences_path.unlink()
+    os.mkfifo(store.home.preferences_path)
+
+
+def preferences_as_a_link_to_dev_zero(store):
+    store.home.preferences_path.unlink()
+    store.home.preferences_path.symlink_to("/dev/zero")
+
+
+def shown_alarms_as_a_named_pipe(store):
+    os.mkfifo(store.root.parent / "delivered-alarms.json")
+
+
 def every_shape(store):
     for write in (deeply_nested, zone_repeating_every_second, named_pipe_for_a_name,
                   eight_megabyte_line, file_name_not_utf8):
@@ -98,6 +112,8 @@ SHAPES = [deeply_nested, zone_repeating_every_second, named_pipe_for_a_name,
           eight_megabyte_line, file_name_not_utf8, every_shape]
 SHAPES += [deep_nesting_with_lines_ending_in_cr_alone, good_event_with_a_folded_attachment,
            a_million_and_a_half_short_lines]
+SHAPES += [preferences_as_a_named_pipe, preferences_as_a_link_to_dev_zero,
+           shown_alarms_as_a_named_pipe]
 
 for write in SHAPES:
     scenario(name=f"beside_{write.__name__}_the_good_events_show", timeout=300)(
