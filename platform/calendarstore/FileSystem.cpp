@@ -1,6 +1,7 @@
 #include "platform/calendarstore/FileSystem.h"
 
 #include "platform/calendarstore/CalendarStoreError.h"
+#include "platform/files/FileDescriptor.h"
 
 #include <QFile>
 #include <QFileInfo>
@@ -20,6 +21,7 @@ namespace {
 
 constexpr std::int64_t smallFileLimit = 4096;
 
+using files::FileDescriptor;
 using files::signatureFromStat;
 
 QString systemError() { return QString::fromLocal8Bit(std::strerror(errno)); }
@@ -32,21 +34,6 @@ QString systemError() { return QString::fromLocal8Bit(std::strerror(errno)); }
     throw CalendarStoreError(CalendarStoreError::Kind::changedOnDisk, name);
 }
 
-class FileDescriptor {
-public:
-    explicit FileDescriptor(int descriptor) : descriptor_(descriptor) {}
-    ~FileDescriptor() {
-        if (descriptor_ >= 0)
-            ::close(descriptor_);
-    }
-    FileDescriptor(const FileDescriptor&) = delete;
-    FileDescriptor& operator=(const FileDescriptor&) = delete;
-    int get() const { return descriptor_; }
-    int release() { return std::exchange(descriptor_, -1); }
-
-private:
-    int descriptor_;
-};
 
 void syncDirectory(const QString& directory) {
     FileDescriptor descriptor(::open(QFile::encodeName(directory).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));

@@ -1,5 +1,7 @@
 #include "platform/files/ReadWholeFile.h"
 
+#include "platform/files/FileDescriptor.h"
+
 #include <QFile>
 
 #include <cerrno>
@@ -12,20 +14,6 @@
 namespace orvo::platform::files {
 namespace {
 
-class Descriptor {
-public:
-    explicit Descriptor(int descriptor) : descriptor_(descriptor) {}
-    ~Descriptor() {
-        if (descriptor_ >= 0)
-            ::close(descriptor_);
-    }
-    Descriptor(const Descriptor&) = delete;
-    Descriptor& operator=(const Descriptor&) = delete;
-    int get() const { return descriptor_; }
-
-private:
-    int descriptor_;
-};
 
 ReadFailure failureOfErrno() { return errno == ENOENT ? ReadFailure::missing : ReadFailure::unreadable; }
 
@@ -55,7 +43,7 @@ std::optional<ReadFile> readWholeFile(const QString& path, std::int64_t limit, R
         return report(ReadFailure::notRegularFile);
     if (status.st_size > limit)
         return report(ReadFailure::tooLarge);
-    Descriptor descriptor(::open(name.constData(), O_RDONLY | O_CLOEXEC | O_NOFOLLOW | O_NONBLOCK));
+    FileDescriptor descriptor(::open(name.constData(), O_RDONLY | O_CLOEXEC | O_NOFOLLOW | O_NONBLOCK));
     if (descriptor.get() < 0)
         return report(errno == ELOOP ? ReadFailure::notRegularFile : failureOfErrno());
     if (::fstat(descriptor.get(), &status) != 0)
