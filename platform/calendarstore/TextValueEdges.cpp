@@ -32,7 +32,7 @@ QList<QByteArray> unfoldedLines(const QByteArray& text) {
     for (IcalLineSplitter splitter(text); !splitter.atEnd();) {
         const QByteArrayView line = splitter.nextLine();
         if (!lines.isEmpty() && (line.startsWith(' ') || line.startsWith('\t')))
-            lines.back().append(line.mid(1));
+            lines.back().append(line.sliced(1));
         else
             lines.append(line.toByteArray());
     }
