@@ -428,18 +428,19 @@ private:
     }
 };
 
-// The snapshot is built and written on the work scheduler, never where the load answered;
-// the build holds its own copy of what it needs, so it may run after its writer is gone, and
-// an older build never writes over a newer one.
+// The snapshot is built and written on the work scheduler, never where the load answered; a
+// build not yet started when its writer goes is dropped with it (one already running holds
+// its own copy of what it needs), and an older build never writes over a newer one.
 TEST_F(WidgetSnapshotWriterTest, TheSnapshotIsBuiltAwayFromTheInterfaceThread) {
     const struct {
         const char* what;
         bool writerGone;
         bool newestFirst;
+        std::size_t eventsWritten;
     } cases[] = {
-        {"held until the worker runs it", false, false},
-        {"after the writer is gone", true, false},
-        {"an older build run after a newer one", false, true},
+        {"held until the worker runs it", false, false, 2},
+        {"dropped with its writer", true, false, 0},
+        {"an older build run after a newer one", false, true, 3},
     };
     for (const auto& c : cases) {
         QFile::remove(url);
@@ -457,7 +458,7 @@ TEST_F(WidgetSnapshotWriterTest, TheSnapshotIsBuiltAwayFromTheInterfaceThread) {
         if (c.writerGone)
             writer.reset();
         held->runAll(c.newestFirst);
-        EXPECT_EQ(eventIds(AgendaSnapshot::read(url)).size(), c.newestFirst ? 3u : 2u) << c.what;
+        EXPECT_EQ(eventIds(AgendaSnapshot::read(url)).size(), c.eventsWritten) << c.what;
         service->entries.resize(3);
     }
 }

@@ -99,9 +99,9 @@ TEST(ItemZone, TheZonesOfOneFileShareOneBudget) {
         {"300 zones each within its bound", {{300, denseRule, 0}}, std::nullopt},
         {"30 zones each within its bound", {{30, denseRule, 0}}, std::nullopt},
         {"added dates count with the rules", {{2, denseRule, 0}, {1, nullptr, 70'000}}, std::nullopt},
-        {"a zone of more added dates than one zone may cost is read at its offset",
+        {"a zone of more added dates than a file holds properties is refused",
          {{1, nullptr, 120'000}},
-         tenAtPlusOne},
+         std::nullopt},
     };
     for (const auto& c : cases) {
         const Outcome outcome = parseWithin(std::chrono::seconds(20), fileWith(c.zones, "20300115T100000"));
