@@ -132,6 +132,11 @@ private:
 
 } // namespace
 
+// Calendar programs fold their lines at 75 bytes. A line unfolded past a megabyte is not one
+// they write, and libical takes seconds over a line of many megabytes on a busy machine: a
+// quit would wait for it.
+constexpr qsizetype physicalLineLimit = qsizetype(1) << 20;
+
 void checkTextBounds(QByteArrayView text) {
     TextCounts counts;
     IcalLineSplitter lines(text);
@@ -147,6 +152,8 @@ void checkTextBounds(QByteArrayView text) {
     bool haveLine = false;
     while (!lines.atEnd()) {
         const QByteArrayView next = lines.nextLine();
+        if (next.size() > physicalLineLimit)
+            throw MalformedItemFile("the file holds a line longer than a calendar writes");
         if (haveLine && isContinuation(next)) {
             if (!isFolded) {
                 unfolded = line.toByteArray();

@@ -200,7 +200,9 @@ TEST(ItemFile, RefusesFilesThatHoldMoreThanAnItemDoes) {
          eventWith(folded("X-A" + repeated(";P=1", 2'500'000) + ":1"))},
         {"parameters copied into every value",
          eventWith("X-A" + repeated(";P=1", 1'000) + ":" + repeated("1,", 1'000) + "1\r\n")},
-        {"a million values", eventWith("X-A:" + repeated("1,", 1'000'000) + "1\r\n")},
+        {"a million values, folded", eventWith(folded("X-A:" + repeated("1,", 1'000'000) + "1"))},
+        {"9 MiB of notes on one line, unfolded",
+         eventWith("DESCRIPTION:" + QByteArray(9 * 1024 * 1024, 'x') + "\r\n")},
     };
     for (const Case& c : cases) {
         EXPECT_TRUE(finishesWithin(std::chrono::seconds(5), [&] {
@@ -210,7 +212,7 @@ TEST(ItemFile, RefusesFilesThatHoldMoreThanAnItemDoes) {
 }
 
 // Files as calendar programs write them are read up to the store's file size limit: an inline
-// attachment folded into short lines, a long line left unfolded, long lists.
+// attachment folded into short lines, long lists.
 TEST(ItemFile, FilesAsCalendarsWriteThemAreReadUpToTheSizeLimit) {
     const QByteArray attach = "ATTACH;FMTTYPE=application/pdf;ENCODING=BASE64;VALUE=BINARY;"
                               "X-FILENAME=\"Agenda.pdf\":";
@@ -226,9 +228,6 @@ TEST(ItemFile, FilesAsCalendarsWriteThemAreReadUpToTheSizeLimit) {
     } cases[] = {
         {"a PDF of 800 KB, folded", eventWith(folded(attach + base64(1100 * 1024)))},
         {"a 9 MiB attachment, folded", eventWith(folded(attach + base64(9 * 1024 * 1024)))},
-        {"a 9 MiB attachment on one line", eventWith(attach + base64(9 * 1024 * 1024) + "\r\n")},
-        {"9 MiB of notes on one line",
-         eventWith("DESCRIPTION:" + QByteArray(9 * 1024 * 1024, 'x') + "\r\n")},
         {"9 MiB of notes, folded, lines ending in CR alone",
          eventWith(folded("DESCRIPTION:" + QByteArray(9 * 1024 * 1024, 'x'))).replace('\n', "")},
         {"10,000 exception dates",
