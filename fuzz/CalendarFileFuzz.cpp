@@ -2,7 +2,10 @@
 // store's reader or keep it busy, and whatever it accepts must expand into occurrences that
 // end no earlier than they start and overlap the window asked for.
 //
-// Input: the file's bytes.
+// Input: the file's bytes, with repeats written short (RepeatedText.h), up to the store's
+// size limit, so that the shapes only size shows are reached from small inputs.
+#include "fuzz/RepeatedText.h"
+#include "platform/calendarstore/CalendarStore.h"
 #include "platform/calendarstore/ExpansionBudget.h"
 #include "platform/calendarstore/ItemFile.h"
 #include "platform/calendarstore/RecurrenceExpansion.h"
@@ -30,9 +33,11 @@ void checkWindow(const ItemFile& file, Date from, Date to, const TimeZone& float
 } // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
-    if (size > 64 * 1024)
+    const qsizetype fileLimit = CalendarStoreOptions().maximumFileSize;
+    if (size > static_cast<std::size_t>(fileLimit))
         return 0;
-    const QByteArray bytes(reinterpret_cast<const char*>(data), static_cast<qsizetype>(size));
+    const QByteArray bytes = withRepeatsExpanded(
+        QByteArrayView(data, static_cast<qsizetype>(size)), fileLimit);
     static const TimeZone floating = *TimeZone::fromIdentifier(QStringLiteral("Europe/Prague"));
     try {
         const ItemDocument document = parseItemDocument(bytes);

@@ -1,5 +1,7 @@
 #include "OrvoKit/Desktop/OrvoDesktopApplicationDirectory.h"
 
+#include "platform/files/ReadWholeFile.h"
+
 #include <QDBusConnection>
 #include <QDBusMessage>
 #include <QFile>
@@ -19,18 +21,20 @@ OrvoDesktopApplicationDirectory::locate(const QString& applicationId) const {
                                                 applicationId + QStringLiteral(".desktop"));
     if (path.isEmpty())
         return std::nullopt;
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly))
+    // Entries that sandboxed applications export are links into their installation.
+    const auto file = platform::files::readWholeFile(path, OrvoDesktopEntry::maxFileSize, nullptr,
+                                                     platform::files::Links::follow);
+    if (!file)
         return std::nullopt;
-    const QByteArray contents = file.read(OrvoDesktopEntry::maxFileSize + 1);
-    return OrvoDesktopEntry::parse(contents, QUrl::fromLocalFile(path));
+    return OrvoDesktopEntry::parse(file->contents, QUrl::fromLocalFile(path));
 }
 
 QIcon OrvoDesktopApplicationDirectory::icon(const OrvoDesktopEntry& entry) const {
     if (entry.icon.isEmpty())
         return {};
     if (QFileInfo(entry.icon).isAbsolute())
-        return QFileInfo::exists(entry.icon) ? QIcon(entry.icon) : QIcon();
+        // An icon named by an entry could be a named pipe, whose reading would never end.
+        return QFileInfo(entry.icon).isFile() ? QIcon(entry.icon) : QIcon();
     return QIcon::fromTheme(entry.icon);
 }
 

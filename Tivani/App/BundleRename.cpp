@@ -3,6 +3,7 @@
 #include "Tivani/BuildConfig.h"
 #include "Tivani/Services/LaunchService.h"
 #include "Tivani/Services/LaunchServiceProviding.h"
+#include "platform/files/ReadWholeFile.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -155,12 +156,14 @@ BundleRename::Environment BundleRename::Environment::live(LaunchServiceProviding
         QStringLiteral("/applications/") + BuildConfig::bundleIdentifier() +
         QStringLiteral(".desktop");
     environment.entry = [](const QString& path) -> std::optional<EntryInfo> {
-        QFile file(path);
-        if (!QFileInfo(path).isFile() || QFileInfo(path).isSymLink())
+        platform::files::ReadFailure failure = platform::files::ReadFailure::missing;
+        const auto file = platform::files::readWholeFile(path, maximumEntrySize, &failure);
+        if (file)
+            return readEntry(file->contents);
+        if (failure == platform::files::ReadFailure::missing ||
+            failure == platform::files::ReadFailure::notRegularFile)
             return std::nullopt;
-        if (!file.open(QIODevice::ReadOnly) || file.size() > maximumEntrySize)
-            return EntryInfo{};
-        return readEntry(file.readAll());
+        return EntryInfo{};
     };
     environment.trash = [](const QString& path) { return QFile::moveToTrash(path); };
     environment.launchServices = &launchServices;

@@ -92,6 +92,7 @@
 #include "platform/async/Sleep.h"
 #include "platform/calendarstore/AccessConsent.h"
 #include "platform/calendarstore/CalendarStore.h"
+#include "platform/files/ReadWholeFile.h"
 #include "platform/foundation/FreedMemory.h"
 #include "platform/launch/SystemdUserManager.h"
 #include "platform/notifications/DesktopNotificationCenter.h"
@@ -139,11 +140,11 @@ void logAlarmAnswerFailure(const std::exception_ptr& failure) {
 
 // The keys of the preferences file as the user left it, before anything registers defaults.
 QStringList keysOfPreferencesFile(const QString& path) {
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly))
+    const auto file = platform::files::readWholeFile(path, platform::JsonFileUserDefaults::maximumFileSize);
+    if (!file)
         return {};
     try {
-        return platform::decodeUserDefaults(file.readAll()).keys();
+        return platform::decodeUserDefaults(file->contents).keys();
     } catch (const std::exception&) {
         return {};
     }

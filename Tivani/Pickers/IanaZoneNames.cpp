@@ -1,5 +1,6 @@
 #include "Tivani/Pickers/IanaZoneNames.h"
 
+#include "platform/files/ReadWholeFile.h"
 #include "platform/foundation/IcuText.h"
 
 #include <QFile>
@@ -43,10 +44,11 @@ IanaZoneNames IanaZoneNames::fromTzdataText(QStringView text) {
 
 const IanaZoneNames& IanaZoneNames::system() {
     static const IanaZoneNames names = [] {
-        QFile file(databasePath());
-        if (!file.open(QIODevice::ReadOnly) || file.size() > maximumDatabaseSize)
+        const auto file = platform::files::readWholeFile(databasePath(), maximumDatabaseSize, nullptr,
+                                                         platform::files::Links::follow);
+        if (!file)
             return IanaZoneNames();
-        return fromTzdataText(QString::fromUtf8(file.read(maximumDatabaseSize)));
+        return fromTzdataText(QString::fromUtf8(file->contents));
     }();
     return names;
 }

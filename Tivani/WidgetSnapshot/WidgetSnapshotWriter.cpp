@@ -1,5 +1,6 @@
 #include "Tivani/WidgetSnapshot/WidgetSnapshotWriter.h"
 
+#include "Tivani/Agenda/WorkerScheduler.h"
 #include "Tivani/WidgetSnapshot/DBusWidgetTimelineReloader.h"
 
 #include "RoridoDizi/Meetings/MeetingService.h"
@@ -17,6 +18,9 @@
 #include <QFileInfo>
 
 #include <sys/stat.h>
+
+#include <atomic>
+#include <mutex>
 
 namespace orvo::app {
 namespace {
@@ -38,12 +42,21 @@ struct LoadInFlight final : platform::rx::Disposer {
 
 } // namespace
 
+// Shared by the writer and its builds on the worker threads, so that a build outlives the
+// writer safely, and an older build never writes over a newer one.
+struct WidgetSnapshotWriter::Building {
+    std::mutex writing;
+    std::atomic<std::uint64_t> newest{0};
+};
+
 std::shared_ptr<WidgetSnapshotWriter> WidgetSnapshotWriter::make(Collaborators collaborators) {
     return std::shared_ptr<WidgetSnapshotWriter>(new WidgetSnapshotWriter(std::move(collaborators)));
 }
 
 WidgetSnapshotWriter::WidgetSnapshotWriter(Collaborators collaborators)
-    : collaborators_(std::move(collaborators)) {
+    : collaborators_(std::move(collaborators)), building_(std::make_shared<Building>()) {
+    if (!collaborators_.workScheduler)
+        collaborators_.workScheduler = WorkerScheduler::instance();
     if (!collaborators_.reloadTimelines)
         collaborators_.reloadTimelines = std::make_shared<DBusWidgetTimelineReloader>();
     if (!collaborators_.colorHex)
@@ -82,14 +95,15 @@ void WidgetSnapshotWriter::refresh(platform::Date now, const platform::Calendar&
     QSet<QString> disabled(disabledList.begin(), disabledList.end());
     loadDisposable_ = Disposable();
     const std::uint64_t generation = ++loadGeneration_;
+    building_->newest = generation;
     std::weak_ptr<WidgetSnapshotWriter> weak = weak_from_this();
     const core::AgendaSnapshot::Window days{window->eventsStart, window->eventsEnd};
     Disposable started = load(std::move(disabled), window->fetchStart, window->fetchEnd,
-                              [weak, generation, days, now](const Loaded& loaded) {
+                              [weak, generation, days, now](Loaded loaded) {
                                   auto self = weak.lock();
                                   if (!self || self->loadGeneration_ != generation)
                                       return;
-                                  self->build(loaded, days, now);
+                                  self->build(std::move(loaded), days, now);
                               });
     // A refresh started from within this load's own answer keeps its newer load.
     if (loadGeneration_ == generation)
@@ -151,36 +165,51 @@ Disposable WidgetSnapshotWriter::load(QSet<QString> disabled, platform::Date fro
     return Disposable(state);
 }
 
-void WidgetSnapshotWriter::build(const Loaded& loaded, core::AgendaSnapshot::Window window,
+// A snapshot of many entries takes long to build: the interface thread never waits for it.
+void WidgetSnapshotWriter::build(Loaded loaded, core::AgendaSnapshot::Window window,
                                  platform::Date now) {
-    const core::AgendaSnapshot built = snapshot(
-        loaded.entries, loaded.enabled, loaded.reminderLists.value_or(QSet<QString>()),
-        loaded.reminderLists.has_value(), window, now, collaborators_.colorHex,
-        collaborators_.meetingURL);
-    write(built);
+    // Only what a build needs goes with it: the services stay on the interface thread.
+    Collaborators outputs;
+    outputs.url = collaborators_.url;
+    outputs.sharedURL = collaborators_.sharedURL;
+    outputs.reloadTimelines = collaborators_.reloadTimelines;
+    outputs.colorHex = collaborators_.colorHex;
+    outputs.meetingURL = collaborators_.meetingURL;
+    buildDisposable_ = collaborators_.workScheduler->schedule(
+        [loaded = std::move(loaded), window, now, outputs = std::move(outputs),
+         building = building_, generation = loadGeneration_] {
+            if (building->newest != generation)
+                return;
+            const core::AgendaSnapshot built = snapshot(
+                loaded.entries, loaded.enabled, loaded.reminderLists.value_or(QSet<QString>()),
+                loaded.reminderLists.has_value(), window, now, outputs.colorHex, outputs.meetingURL);
+            std::lock_guard lock(building->writing);
+            if (building->newest == generation)
+                write(built, outputs);
+        });
 }
 
-void WidgetSnapshotWriter::write(const core::AgendaSnapshot& built) {
+void WidgetSnapshotWriter::write(const core::AgendaSnapshot& built, const Collaborators& outputs) {
     namespace files = platform::calendarstore;
-    if (collaborators_.sharedURL) {
+    if (outputs.sharedURL) {
         try {
-            files::makeDirectory(QFileInfo(*collaborators_.sharedURL).absolutePath());
-            if (built.forOrvoVelkar().write(collaborators_.sharedURL))
-                restrictToOwner(*collaborators_.sharedURL);
+            files::makeDirectory(QFileInfo(*outputs.sharedURL).absolutePath());
+            if (built.forOrvoVelkar().write(outputs.sharedURL))
+                restrictToOwner(*outputs.sharedURL);
         } catch (const Error&) {
             // The companion's copy failing must not keep the widgets' file from being written.
         }
     }
     bool wrote = false;
     try {
-        wrote = built.write(collaborators_.url);
+        wrote = built.write(outputs.url);
     } catch (const Error&) {
         return;
     }
     if (!wrote)
         return;
-    restrictToOwner(*collaborators_.url);
-    collaborators_.reloadTimelines->reloadAllTimelines();
+    restrictToOwner(*outputs.url);
+    outputs.reloadTimelines->reloadAllTimelines();
 }
 
 core::AgendaSnapshot WidgetSnapshotWriter::snapshot(

@@ -30,7 +30,9 @@ namespace orvo::app {
 // tick, leads (one second after the last of a burst) to one refresh: load through the
 // calendar service, build, write. Only a changed group file reloads the widgets.
 //
-// Main thread only. Failures are dropped: the previous files stay as they were.
+// Main thread only; the building and writing run on the work scheduler, with their own copy
+// of what they need, and only the newest refresh's snapshot is written. Failures are
+// dropped: the previous files stay as they were.
 class WidgetSnapshotWriter : public std::enable_shared_from_this<WidgetSnapshotWriter> {
 public:
     static constexpr std::chrono::seconds debounceDelay{1};
@@ -51,6 +53,8 @@ public:
         core::AgendaSnapshot::ColorHexRule colorHex;
         // An entry's meeting link. Default: the meeting link of its URL, place or notes.
         core::AgendaSnapshot::MeetingURLRule meetingURL;
+        // Where snapshots are built and written. Default: the worker threads.
+        platform::rx::ImmediateSchedulerPtr workScheduler;
     };
 
     static std::shared_ptr<WidgetSnapshotWriter> make(Collaborators collaborators);
@@ -85,14 +89,17 @@ private:
     };
     platform::rx::Disposable load(QSet<QString> disabled, platform::Date from, platform::Date to,
                                   std::function<void(Loaded)> done);
-    void build(const Loaded& loaded, core::AgendaSnapshot::Window window, platform::Date now);
-    void write(const core::AgendaSnapshot& snapshot);
+    struct Building;
+    void build(Loaded loaded, core::AgendaSnapshot::Window window, platform::Date now);
+    static void write(const core::AgendaSnapshot& snapshot, const Collaborators& outputs);
 
     Collaborators collaborators_;
     platform::rx::DisposeBag disposeBag_;
     platform::rx::Disposable loadDisposable_;
+    platform::rx::Disposable buildDisposable_;
     // Tells a load's answer from that of a newer one.
     std::uint64_t loadGeneration_ = 0;
+    std::shared_ptr<Building> building_;
 };
 
 } // namespace orvo::app

@@ -1,6 +1,7 @@
 #include "platform/calendarstore/FileSystem.h"
 
 #include "platform/calendarstore/CalendarStoreError.h"
+#include "platform/files/FileDescriptor.h"
 
 #include <QFile>
 #include <QFileInfo>
@@ -20,11 +21,8 @@ namespace {
 
 constexpr std::int64_t smallFileLimit = 4096;
 
-FileSignature signatureFromStat(const struct stat& status) {
-    return {static_cast<std::int64_t>(status.st_size),
-            static_cast<std::int64_t>(status.st_mtim.tv_sec) * 1'000'000'000 + status.st_mtim.tv_nsec,
-            static_cast<std::uint64_t>(status.st_ino)};
-}
+using files::FileDescriptor;
+using files::signatureFromStat;
 
 QString systemError() { return QString::fromLocal8Bit(std::strerror(errno)); }
 
@@ -36,21 +34,6 @@ QString systemError() { return QString::fromLocal8Bit(std::strerror(errno)); }
     throw CalendarStoreError(CalendarStoreError::Kind::changedOnDisk, name);
 }
 
-class FileDescriptor {
-public:
-    explicit FileDescriptor(int descriptor) : descriptor_(descriptor) {}
-    ~FileDescriptor() {
-        if (descriptor_ >= 0)
-            ::close(descriptor_);
-    }
-    FileDescriptor(const FileDescriptor&) = delete;
-    FileDescriptor& operator=(const FileDescriptor&) = delete;
-    int get() const { return descriptor_; }
-    int release() { return std::exchange(descriptor_, -1); }
-
-private:
-    int descriptor_;
-};
 
 void syncDirectory(const QString& directory) {
     FileDescriptor descriptor(::open(QFile::encodeName(directory).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
@@ -107,8 +90,13 @@ std::optional<DirectoryEntry> linkedFolder(const QString& folder, const char* na
 
 } // namespace
 
-std::vector<DirectoryEntry> listDirectory(const QString& path, LinkedFolders linked) {
+std::vector<DirectoryEntry> listDirectory(const QString& path, LinkedFolders linked,
+                                          std::vector<SkippedEntry>* skipped) {
     std::vector<DirectoryEntry> entries;
+    const auto skip = [&](const char* name, const QString& reason) {
+        if (skipped)
+            skipped->push_back({QFile::decodeName(name), reason});
+    };
     DIR* directory = ::opendir(QFile::encodeName(path).constData());
     if (!directory)
         return entries;
@@ -117,17 +105,28 @@ std::vector<DirectoryEntry> listDirectory(const QString& path, LinkedFolders lin
         if (entry->d_name[0] == '.')
             continue;
         struct stat status {};
-        if (::fstatat(directoryDescriptor, entry->d_name, &status, AT_SYMLINK_NOFOLLOW) != 0)
+        if (::fstatat(directoryDescriptor, entry->d_name, &status, AT_SYMLINK_NOFOLLOW) != 0) {
+            // Gone since the folder was read: nothing to tell.
+            if (errno != ENOENT)
+                skip(entry->d_name, QStringLiteral("it cannot be looked at: ") + systemError());
             continue;
+        }
         if (S_ISLNK(status.st_mode)) {
             if (linked == LinkedFolders::include)
-                if (auto folder = linkedFolder(path, entry->d_name))
+                if (auto folder = linkedFolder(path, entry->d_name)) {
                     entries.push_back(std::move(*folder));
+                    continue;
+                }
+            skip(entry->d_name, linked == LinkedFolders::include
+                                    ? QStringLiteral("it is a symbolic link that leads to no folder")
+                                    : QStringLiteral("it is a symbolic link"));
             continue;
         }
         const bool isDirectory = S_ISDIR(status.st_mode);
-        if (!isDirectory && !S_ISREG(status.st_mode))
+        if (!isDirectory && !S_ISREG(status.st_mode)) {
+            skip(entry->d_name, QStringLiteral("it is not a regular file (a named pipe, a socket or a device)"));
             continue;
+        }
         entries.push_back({QFile::decodeName(entry->d_name), isDirectory, signatureFromStat(status), QString(),
                            isText(entry->d_name)});
     }
@@ -135,51 +134,29 @@ std::vector<DirectoryEntry> listDirectory(const QString& path, LinkedFolders lin
     return entries;
 }
 
+std::optional<QString> folderAccessProblem(const QString& path) {
+    DIR* directory = ::opendir(QFile::encodeName(path).constData());
+    if (!directory)
+        return systemError();
+    std::optional<QString> problem;
+    // Reading names needs read permission; looking at what they name needs search permission.
+    while (const dirent* entry = ::readdir(directory)) {
+        if (std::strcmp(entry->d_name, ".") == 0 || std::strcmp(entry->d_name, "..") == 0)
+            continue;
+        struct stat status {};
+        if (::fstatat(::dirfd(directory), entry->d_name, &status, AT_SYMLINK_NOFOLLOW) != 0 && errno != ENOENT)
+            problem = QStringLiteral("its entries cannot be looked at: ") + systemError();
+        break;
+    }
+    ::closedir(directory);
+    return problem;
+}
+
 std::optional<FileSignature> signatureOf(const QString& path) {
     struct stat status {};
     if (::lstat(QFile::encodeName(path).constData(), &status) != 0 || !S_ISREG(status.st_mode))
         return std::nullopt;
     return signatureFromStat(status);
-}
-
-std::optional<ReadFile> readWholeFile(const QString& path, std::int64_t limit, ReadFailure* failure) {
-    const auto report = [&](ReadFailure why) -> std::optional<ReadFile> {
-        if (failure)
-            *failure = why;
-        return std::nullopt;
-    };
-    // Opening a named pipe waits for a writer, and a device may do anything: only a regular
-    // file is opened, and without waiting, in case the name was replaced after the look.
-    const QByteArray name = QFile::encodeName(path);
-    struct stat status {};
-    if (::lstat(name.constData(), &status) != 0)
-        return report(errno == ENOENT ? ReadFailure::missing : ReadFailure::unreadable);
-    if (!S_ISREG(status.st_mode))
-        return report(ReadFailure::unreadable);
-    FileDescriptor descriptor(::open(name.constData(), O_RDONLY | O_CLOEXEC | O_NOFOLLOW | O_NONBLOCK));
-    if (descriptor.get() < 0)
-        return report(errno == ENOENT ? ReadFailure::missing : ReadFailure::unreadable);
-    if (::fstat(descriptor.get(), &status) != 0 || !S_ISREG(status.st_mode))
-        return report(ReadFailure::unreadable);
-    if (status.st_size > limit)
-        return report(ReadFailure::tooLarge);
-    ReadFile file;
-    file.signature = signatureFromStat(status);
-    file.contents.resize(static_cast<qsizetype>(status.st_size));
-    qsizetype filled = 0;
-    while (filled < file.contents.size()) {
-        const ssize_t got = ::read(descriptor.get(), file.contents.data() + filled,
-                                   static_cast<std::size_t>(file.contents.size() - filled));
-        if (got < 0 && errno == EINTR)
-            continue;
-        if (got <= 0)
-            break;
-        filled += got;
-    }
-    // A file that grew while it was read is read again at its next change; one that shrank
-    // keeps what was there.
-    file.contents.truncate(filled);
-    return file;
 }
 
 std::optional<QString> readSmallTextFile(const QString& path) {

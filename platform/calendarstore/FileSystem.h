@@ -1,5 +1,8 @@
 #pragma once
 
+#include "platform/files/FileSignature.h"
+#include "platform/files/ReadWholeFile.h"
+
 #include <QByteArray>
 #include <QString>
 
@@ -9,14 +12,11 @@
 
 namespace orvo::platform::calendarstore {
 
-// What tells one version of a file from another without reading it.
-struct FileSignature {
-    std::int64_t size = 0;
-    std::int64_t modifiedNanoseconds = 0;
-    std::uint64_t inode = 0;
-
-    friend bool operator==(const FileSignature&, const FileSignature&) = default;
-};
+using files::FileSignature;
+using files::ReadFailure;
+using files::ReadFile;
+using files::readFailureReason;
+using files::readWholeFile;
 
 struct DirectoryEntry {
     QString name;
@@ -31,21 +31,25 @@ struct DirectoryEntry {
 
 enum class LinkedFolders { skip, include };
 
+// An entry a listing left out although its name is not hidden, and why.
+struct SkippedEntry {
+    QString name;
+    QString reason;
+};
+
 // The entries of a folder that the store may use: regular files and folders, never hidden
 // names. Symbolic links are left out, except links to folders when asked to include them.
-// Empty when the folder cannot be read.
-std::vector<DirectoryEntry> listDirectory(const QString& path, LinkedFolders linked = LinkedFolders::skip);
+// Empty when the folder cannot be read. `skipped`, when given, receives the other entries
+// that were left out (links, named pipes, devices, entries that cannot be looked at).
+std::vector<DirectoryEntry> listDirectory(const QString& path, LinkedFolders linked = LinkedFolders::skip,
+                                          std::vector<SkippedEntry>* skipped = nullptr);
+
+// Why the folder's entries cannot be listed and looked at (no read or no search
+// permission, gone, not a folder); none when they can. Looks at one entry at most.
+std::optional<QString> folderAccessProblem(const QString& path);
 
 // The signature of a regular file (not following links); none when there is none.
 std::optional<FileSignature> signatureOf(const QString& path);
-
-// The whole file, or none when it is missing, unreadable or larger than the limit.
-struct ReadFile {
-    QByteArray contents;
-    FileSignature signature;
-};
-enum class ReadFailure { missing, tooLarge, unreadable };
-std::optional<ReadFile> readWholeFile(const QString& path, std::int64_t limit, ReadFailure* failure = nullptr);
 
 // A small text file, trimmed; none when missing or unreadable.
 std::optional<QString> readSmallTextFile(const QString& path);

@@ -1,8 +1,10 @@
 #include "platform/calendarstore/IcalSupport.h"
 
+#include <algorithm>
 #include <cstdlib>
 #include <cstring>
 #include <mutex>
+#include <utility>
 #include <vector>
 
 namespace orvo::platform::calendarstore {
@@ -61,6 +63,46 @@ std::vector<icalcomponent*> childrenOf(icalcomponent* component, icalcomponent_k
          child = icalcomponent_get_next_component(component, kind))
         found.push_back(child);
     return found;
+}
+
+void IcalComponentDeleter::operator()(icalcomponent* root) const {
+    // Children are taken off first to last, so that each is found at the head of its
+    // parent's list, and libical frees only components without children.
+    std::vector<icalcomponent*> pending{root};
+    while (!pending.empty()) {
+        icalcomponent* component = pending.back();
+        pending.pop_back();
+        while (icalcomponent* child =
+                   icalcomponent_get_first_component(component, ICAL_ANY_COMPONENT)) {
+            icalcomponent_remove_component(component, child);
+            pending.push_back(child);
+        }
+        icalcomponent_free(component);
+    }
+}
+
+void forEachComponent(icalcomponent* root, const std::function<void(icalcomponent*)>& visit) {
+    std::vector<icalcomponent*> pending{root};
+    while (!pending.empty()) {
+        icalcomponent* component = pending.back();
+        pending.pop_back();
+        visit(component);
+        for (icalcomponent* child : childrenOf(component, ICAL_ANY_COMPONENT))
+            pending.push_back(child);
+    }
+}
+
+int componentDepth(icalcomponent* root) {
+    int deepest = 0;
+    std::vector<std::pair<icalcomponent*, int>> pending{{root, 1}};
+    while (!pending.empty()) {
+        const auto [component, depth] = pending.back();
+        pending.pop_back();
+        deepest = std::max(deepest, depth);
+        for (icalcomponent* child : childrenOf(component, ICAL_ANY_COMPONENT))
+            pending.emplace_back(child, depth + 1);
+    }
+    return deepest;
 }
 
 QByteArray serializeComponent(icalcomponent* component) {

@@ -10,13 +10,15 @@
 
 #include <libical/ical.h>
 
+#include <functional>
 #include <memory>
 #include <vector>
 
 namespace orvo::platform::calendarstore {
 
+// Frees a tree of any depth: libical's own free recurses into the children.
 struct IcalComponentDeleter {
-    void operator()(icalcomponent* component) const { icalcomponent_free(component); }
+    void operator()(icalcomponent* component) const;
 };
 using IcalComponentPtr = std::unique_ptr<icalcomponent, IcalComponentDeleter>;
 
@@ -37,6 +39,13 @@ icaltimetype utcIcal(const LocalDateTime& local);
 // component again inside (as most do, indirectly) must not walk with that cursor.
 std::vector<icalproperty*> propertiesOf(icalcomponent* component, icalproperty_kind kind);
 std::vector<icalcomponent*> childrenOf(icalcomponent* component, icalcomponent_kind kind);
+
+// Calls `visit` for the component and every component under it, in no set order, without
+// recursion (a tree may be deeper than the stack allows), and without libical's cursors.
+void forEachComponent(icalcomponent* root, const std::function<void(icalcomponent*)>& visit);
+
+// How deeply components nest under the given one: 1 for a component without children.
+int componentDepth(icalcomponent* root);
 
 // The whole component as iCalendar text (CRLF line ends, folded).
 QByteArray serializeComponent(icalcomponent* component);

@@ -1,5 +1,7 @@
 #include "platform/calendarstore/ItemFile.h"
 
+#include "platform/calendarstore/IcalLineSplitter.h"
+#include "platform/calendarstore/IcalTextBounds.h"
 #include "platform/calendarstore/IcalTextParser.h"
 #include "platform/calendarstore/RecurrenceExpansion.h"
 #include "platform/calendarstore/TextValueEdges.h"
@@ -7,8 +9,6 @@
 #include <QByteArrayView>
 #include <QCryptographicHash>
 
-#include <algorithm>
-#include <limits>
 
 namespace orvo::platform::calendarstore {
 namespace {
@@ -21,21 +21,28 @@ bool isItemComponent(icalcomponent* component) {
 // libical drops what it does not know when it writes a file out again: components of
 // unknown names vanish and unknown properties become X-LIC-ERROR lines. Either makes the
 // file unsafe to rewrite.
-int countParseErrors(icalcomponent* component, bool& unknownComponent) {
-    int errors = static_cast<int>(propertiesOf(component, ICAL_XLICERROR_PROPERTY).size());
-    for (icalcomponent* child : childrenOf(component, ICAL_ANY_COMPONENT)) {
-        const icalcomponent_kind kind = icalcomponent_isa(child);
-        if (kind == ICAL_X_COMPONENT || kind == ICAL_NO_COMPONENT || kind == ICAL_XLICINVALID_COMPONENT)
+int countParseErrors(icalcomponent* calendar, bool& unknownComponent) {
+    int errors = 0;
+    forEachComponent(calendar, [&](icalcomponent* component) {
+        errors += static_cast<int>(propertiesOf(component, ICAL_XLICERROR_PROPERTY).size());
+        const icalcomponent_kind kind = icalcomponent_isa(component);
+        if (component != calendar && (kind == ICAL_X_COMPONENT || kind == ICAL_NO_COMPONENT ||
+                                      kind == ICAL_XLICINVALID_COMPONENT))
             unknownComponent = true;
-        errors += countParseErrors(child, unknownComponent);
-    }
+    });
     return errors;
 }
 
-int countErrorLinesInText(const QByteArray& contents) {
-    const QByteArray upper = contents.toUpper();
-    int count = upper.startsWith("X-LIC-ERROR") ? 1 : 0;
-    count += static_cast<int>(upper.count("\nX-LIC-ERROR"));
+int countErrorLinesInText(QByteArrayView text) {
+    const QByteArrayView name = "X-LIC-ERROR";
+    int count = 0;
+    IcalLineSplitter lines(text);
+    while (!lines.atEnd()) {
+        const QByteArrayView line = lines.nextLine();
+        if (line.size() >= name.size() &&
+            line.first(name.size()).compare(name, Qt::CaseInsensitive) == 0)
+            ++count;
+    }
     return count;
 }
 
@@ -83,82 +90,6 @@ void readPlacesInMastersZone(ItemFile& file) {
 }
 
 
-// What libical may be handed without unbounded work: it frees (and countParseErrors walks)
-// components recursively, so deep nesting overflows the stack; and its line reader rescans
-// the rest of a line for every few bytes it takes, so one long line costs its length squared.
-// No calendar program nests this deep or writes a line this long.
-constexpr int componentDepthLimit = 32;
-constexpr qsizetype lineLengthLimit = qsizetype(1) << 20;
-// Enough of a content line's start to tell "BEGIN:" or "END;" from any other name.
-constexpr qsizetype lineHeadLength = 6;
-
-bool isContinuation(QByteArrayView line) {
-    return !line.isEmpty() && (line.front() == ' ' || line.front() == '\t');
-}
-
-// The name of a content line as libical takes it: everything before the first ':' or ';'.
-bool hasName(QByteArrayView head, QByteArrayView name) {
-    if (head.size() <= name.size())
-        return false;
-    const char delimiter = head.at(name.size());
-    return (delimiter == ':' || delimiter == ';') &&
-           head.first(name.size()).compare(name, Qt::CaseInsensitive) == 0;
-}
-
-// Follows the nesting of components line by line. An END closes the innermost component
-// whatever it names, as libical's parser does, so the depth here is the depth of its tree.
-class NestingCounter {
-public:
-    void take(QByteArrayView head) {
-        if (hasName(head, "BEGIN")) {
-            if (++depth_ > componentDepthLimit)
-                throw MalformedItemFile("the file nests components deeper than a calendar does");
-        } else if (hasName(head, "END") && depth_ > 0) {
-            --depth_;
-        }
-    }
-
-private:
-    int depth_ = 0;
-};
-
-[[noreturn]] void refuseLongLine() {
-    throw MalformedItemFile("the file holds a line longer than a calendar writes");
-}
-
-// One pass over the text before libical sees it, taking lines as libical reads them: split
-// at LF, continued by a line that starts with a space or a tab.
-void checkTextShape(const QByteArray& text) {
-    NestingCounter nesting;
-    QByteArray head;
-    qsizetype logicalLength = 0;
-    qsizetype start = 0;
-    while (start < text.size()) {
-        qsizetype end = text.indexOf('\n', start);
-        if (end < 0)
-            end = text.size();
-        QByteArrayView line(text.constData() + start, end - start);
-        start = end + 1;
-        if (line.size() > lineLengthLimit)
-            refuseLongLine();
-        if (line.endsWith('\r'))
-            line.chop(1);
-        if (isContinuation(line)) {
-            line = line.sliced(1);
-        } else {
-            nesting.take(head);
-            head.clear();
-            logicalLength = 0;
-        }
-        logicalLength += line.size();
-        if (logicalLength > lineLengthLimit)
-            refuseLongLine();
-        if (head.size() < lineHeadLength)
-            head.append(line.first(std::min(line.size(), lineHeadLength - head.size())));
-    }
-    nesting.take(head);
-}
-
 } // namespace
 
 QString ItemFile::uid() const {
@@ -198,11 +129,15 @@ ItemDocument parseItemDocument(const QByteArray& contents, const std::optional<W
     const QByteArray byteOrderMark("\xEF\xBB\xBF");
     const QByteArray text =
         contents.startsWith(byteOrderMark) ? contents.mid(byteOrderMark.size()) : contents;
-    checkTextShape(text);
+    checkTextBounds(text);
     ItemDocument document;
     document.calendar.reset(parseIcalText(text));
     if (!document.calendar)
         throw MalformedItemFile("the file is not iCalendar");
+    // libical's own walks over its tree (writing, copying) recurse: a tree deeper than the
+    // text showed goes no further.
+    if (componentDepth(document.calendar.get()) > componentDepthLimit)
+        throw MalformedItemFile("the file nests components deeper than a calendar does");
     if (icalcomponent_isa(document.calendar.get()) != ICAL_VCALENDAR_COMPONENT)
         throw MalformedItemFile("the file does not hold exactly one calendar");
     restoreTextValueEdges(document.calendar.get(), text);
@@ -230,7 +165,7 @@ ItemDocument parseItemDocument(const QByteArray& contents, const std::optional<W
 
     bool unknownComponent = false;
     const int errors = countParseErrors(document.calendar.get(), unknownComponent);
-    file.safeToRewrite = !unknownComponent && errors <= countErrorLinesInText(contents);
+    file.safeToRewrite = !unknownComponent && errors <= countErrorLinesInText(text);
     file.bounds = knownBounds ? *knownBounds : wallBoundsOf(file);
     return document;
 }

@@ -1,5 +1,6 @@
 #include "platform/calendarstore/ItemZone.h"
 
+#include "platform/calendarstore/ExpansionBudget.h"
 #include "platform/calendarstore/IcalSupport.h"
 #include "platform/foundation/IcuText.h"
 
@@ -48,12 +49,20 @@ std::optional<TimeZone> resolveSystemZone(const QString& tzid) {
     return zoneFromWindowsName(tzid);
 }
 
-// libical works out every change of a zone the file defines, from each rule's start on, the
-// first time the zone is used; a rule that changes every second would keep it busy for good.
-// Real zones change a few times a year; this bounds the changes worked out for one zone.
+// libical works out every change of a zone the file defines, from each observance's start
+// on, the first time the zone is used; a rule that changes every second would keep it busy
+// for good. Real zones change a few times a year; this bounds the changes worked out for one
+// zone, and the file's budget bounds those of all its zones together.
 constexpr std::int64_t zoneChangesLimit = 100'000;
-// libical works changes out up to a few years ahead of the present, and no further.
-constexpr int lastYearWorkedOut = 2040;
+// libical works changes out up to a few years past the year asked for. The zone is asked for
+// no year after this one: later times take the offsets of a year this far.
+constexpr int lastYearAsked = 2040;
+constexpr int yearsLibicalAdds = 5;
+constexpr int lastYearWorkedOut = lastYearAsked + yearsLibicalAdds;
+// Twenty-eight years keep the weekdays of the dates (but for a skipped leap day at a
+// century), so a time moved back by a multiple of them meets the same daylight-saving rules.
+constexpr std::int64_t yearsOfSameWeekdays = 28;
+constexpr std::int64_t secondsOfSameWeekdays = (yearsOfSameWeekdays * 365 + 7) * 86'400;
 
 int listLength(const short* values, int capacity) {
     int length = 0;
@@ -99,21 +108,26 @@ std::vector<icalcomponent*> observancesOf(icalcomponent* vtimezone) {
     return found;
 }
 
-bool changesAreBounded(icalcomponent* vtimezone) {
+// At most how many changes libical works out for the zone: each observance's start and
+// added dates, and what its rules make. None when that is more than one zone may cost.
+std::optional<std::int64_t> changesOfZone(icalcomponent* vtimezone) {
     std::int64_t changes = 0;
     for (icalcomponent* observance : observancesOf(vtimezone)) {
         icalproperty* start = icalcomponent_get_first_property(observance, ICAL_DTSTART_PROPERTY);
         const int firstYear = start ? icalproperty_get_dtstart(start).year : 0;
+        changes += 1 + static_cast<std::int64_t>(propertiesOf(observance, ICAL_RDATE_PROPERTY).size());
         for (icalproperty* property : propertiesOf(observance, ICAL_RRULE_PROPERTY)) {
             const auto ruleChanges = changesOfRule(icalproperty_get_rrule(property), firstYear);
             if (!ruleChanges)
-                return false;
+                return std::nullopt;
             changes += *ruleChanges;
             if (changes > zoneChangesLimit)
-                return false;
+                return std::nullopt;
         }
+        if (changes > zoneChangesLimit)
+            return std::nullopt;
     }
-    return true;
+    return changes;
 }
 
 // What a zone whose changes cannot be worked out is read as: the offset of its standard
@@ -126,12 +140,13 @@ TimeZone fixedOffsetOf(icalcomponent* vtimezone) {
     return TimeZone::utc();
 }
 
-ItemZone zoneDefinedIn(icalcomponent* vtimezone, const QString& tzid) {
-    if (changesAreBounded(vtimezone))
-        return ItemZone::embedded(std::make_shared<EmbeddedZone>(vtimezone), tzid);
-    qCWarning(zoneLog) << "the zone" << tzid
-                       << "changes more often than its changes can be worked out; read at a fixed offset";
-    return ItemZone::system(fixedOffsetOf(vtimezone), tzid);
+// How many whole blocks of `secondsOfSameWeekdays` a wall time or instant lies after the last
+// year the zone is asked for.
+std::int64_t blocksPastLastYearAsked(std::int64_t seconds) {
+    const std::int64_t lastAsked = LocalDateTime::date(lastYearAsked, 12, 31).wallSeconds();
+    if (seconds <= lastAsked)
+        return 0;
+    return (seconds - lastAsked) / secondsOfSameWeekdays + 1;
 }
 
 } // namespace
@@ -143,13 +158,19 @@ EmbeddedZone::EmbeddedZone(icalcomponent_impl* vtimezone) : zone_(icaltimezone_n
 EmbeddedZone::~EmbeddedZone() { icaltimezone_free(zone_, 1); }
 
 Date EmbeddedZone::instant(const LocalDateTime& local) const {
-    const time_t seconds = icaltime_as_timet_with_zone(floatingIcal(local), zone_);
-    return Date::fromSecondsSince1970(static_cast<double>(seconds));
+    const std::int64_t shift = blocksPastLastYearAsked(local.wallSeconds()) * secondsOfSameWeekdays;
+    LocalDateTime asked = local.addingSeconds(-shift);
+    asked.isDate = local.isDate;
+    const time_t seconds = icaltime_as_timet_with_zone(floatingIcal(asked), zone_);
+    return Date::fromSecondsSince1970(static_cast<double>(seconds + shift));
 }
 
 LocalDateTime EmbeddedZone::local(Date instant) const {
-    const auto seconds = static_cast<time_t>(std::floor(instant.secondsSince1970()));
-    return localFromIcal(icaltime_from_timet_with_zone(seconds, 0, zone_));
+    const auto seconds = static_cast<std::int64_t>(std::floor(instant.secondsSince1970()));
+    const std::int64_t shift = blocksPastLastYearAsked(seconds) * secondsOfSameWeekdays;
+    const LocalDateTime asked =
+        localFromIcal(icaltime_from_timet_with_zone(static_cast<time_t>(seconds - shift), 0, zone_));
+    return asked.addingSeconds(shift);
 }
 
 ItemZone ItemZone::system(TimeZone zone, QString tzid) {
@@ -247,25 +268,50 @@ bool isUtcZone(const TimeZone& zone) {
            zone.secondsFromGMT(Date::fromSecondsSince1970(15'552'000)) == 0;
 }
 
+ZoneTable::ZoneTable(icalcomponent* calendar)
+    : calendar_(calendar), changesLeft_(ExpansionLimits().steps) {}
+
 ItemZone ZoneTable::forTzid(const QString& tzid) {
     if (auto found = zones_.constFind(tzid); found != zones_.constEnd())
         return found.value();
     ItemZone zone = ItemZone::floating();
     if (auto system = systemZoneForTzid(tzid)) {
         zone = isUtcZone(*system) ? ItemZone::utc() : ItemZone::system(*system, tzid);
-    } else if (calendar_) {
-        const QByteArray wanted = toIcal(tzid);
-        for (icalcomponent* candidate : childrenOf(calendar_, ICAL_VTIMEZONE_COMPONENT)) {
-            icalproperty* identifier = icalcomponent_get_first_property(candidate, ICAL_TZID_PROPERTY);
-            if (identifier && wanted == icalproperty_get_tzid(identifier)) {
-                zone = zoneDefinedIn(candidate, tzid);
-                break;
-            }
-        }
+    } else if (icalcomponent* vtimezone = definitionOf(tzid)) {
+        zone = zoneDefinedIn(vtimezone, tzid);
     }
     // A TZID that is neither known nor defined in the file is read as floating.
     zones_.insert(tzid, zone);
     return zone;
+}
+
+icalcomponent* ZoneTable::definitionOf(const QString& tzid) {
+    if (!calendar_)
+        return nullptr;
+    if (!definitionsRead_) {
+        definitionsRead_ = true;
+        for (icalcomponent* candidate : childrenOf(calendar_, ICAL_VTIMEZONE_COMPONENT)) {
+            icalproperty* identifier = icalcomponent_get_first_property(candidate, ICAL_TZID_PROPERTY);
+            const QByteArray name = identifier ? QByteArray(icalproperty_get_tzid(identifier)) : QByteArray();
+            if (identifier && !definitions_.contains(name))
+                definitions_.insert(name, candidate);
+        }
+    }
+    return definitions_.value(toIcal(tzid), nullptr);
+}
+
+// Every zone the file defines and uses is paid for from one budget, so that many zones each
+// within the bound of one cannot keep a read busy together.
+ItemZone ZoneTable::zoneDefinedIn(icalcomponent* vtimezone, const QString& tzid) {
+    if (const auto changes = changesOfZone(vtimezone)) {
+        changesLeft_ -= *changes;
+        if (changesLeft_ < 0)
+            throw ExpansionBudgetExceeded();
+        return ItemZone::embedded(std::make_shared<EmbeddedZone>(vtimezone), tzid);
+    }
+    qCWarning(zoneLog) << "the zone" << tzid
+                       << "changes more often than its changes can be worked out; read at a fixed offset";
+    return ItemZone::system(fixedOffsetOf(vtimezone), tzid);
 }
 
 } // namespace orvo::platform::calendarstore

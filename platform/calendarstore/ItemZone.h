@@ -4,9 +4,11 @@
 #include "platform/foundation/Date.h"
 #include "platform/foundation/TimeZone.h"
 
+#include <QByteArray>
 #include <QHash>
 #include <QString>
 
+#include <cstdint>
 #include <memory>
 #include <optional>
 
@@ -74,15 +76,25 @@ std::optional<TimeZone> systemZoneForTzid(const QString& tzid);
 // Whether writing times in this zone should use UTC ("…Z") rather than a TZID.
 bool isUtcZone(const TimeZone& zone);
 
-// The zones of one calendar file, looked up by TZID once each.
+// The zones of one calendar file, looked up by TZID once each. The changes of the zones the
+// file defines are paid for from one expansion budget, the same a read of the file's rules
+// has; a file whose zones need more throws ExpansionBudgetExceeded.
 class ZoneTable {
 public:
-    explicit ZoneTable(icalcomponent_impl* calendar) : calendar_(calendar) {}
+    explicit ZoneTable(icalcomponent_impl* calendar);
     ItemZone forTzid(const QString& tzid);
 
 private:
+    icalcomponent_impl* definitionOf(const QString& tzid);
+    ItemZone zoneDefinedIn(icalcomponent_impl* vtimezone, const QString& tzid);
+
     icalcomponent_impl* calendar_;
     QHash<QString, ItemZone> zones_;
+    // The file's VTIMEZONEs by TZID, the first of each name.
+    QHash<QByteArray, icalcomponent_impl*> definitions_;
+    bool definitionsRead_ = false;
+    // Counted before libical works the changes out, which cannot be stopped once begun.
+    std::int64_t changesLeft_;
 };
 
 } // namespace orvo::platform::calendarstore

@@ -25,6 +25,10 @@ constexpr std::int64_t anyInstanceIntervals = 50'000;
 // A series counted in more instances than this is treated as endless when bounding it,
 // rather than walked to its end at every parse.
 constexpr int largestCountWalked = 20'000;
+// A series may repeat more often than anyone can look at ("every second"). Of the occurrences
+// that start on one day (in the floating zone), every read gives the first this many, so
+// that the views, the widget snapshot and the alarms are all given the same bounded answer.
+constexpr int occurrencesPerDay = 100;
 
 // How an occurrence's end follows from its start: whole calendar days on the wall clock,
 // then exact seconds.
@@ -405,16 +409,40 @@ Reach reachOf(const ItemFile& file, const EndRule& masterEnd, const TimeZone& fl
 
 } // namespace
 
+namespace {
+
+// Keeps the first `occurrencesPerDay` occurrences of each day; `sorted` is ordered by start.
+std::vector<Occurrence> firstOfEachDay(const std::vector<Occurrence>& sorted,
+                                       const TimeZone& floatingZone) {
+    std::vector<Occurrence> kept;
+    std::optional<LocalDateTime> day;
+    int onThatDay = 0;
+    for (const Occurrence& occurrence : sorted) {
+        const LocalDateTime startDay = wallTimeOfInstant(floatingZone, occurrence.start, true);
+        if (startDay != day) {
+            day = startDay;
+            onThatDay = 0;
+        }
+        if (++onThatDay <= occurrencesPerDay)
+            kept.push_back(occurrence);
+    }
+    return kept;
+}
+
+} // namespace
+
 std::vector<Occurrence> occurrencesOverlapping(const ItemFile& file, Date from, Date to,
                                                const TimeZone& floatingZone,
                                                ExpansionBudget budget) {
-    std::vector<Occurrence> result;
+    std::vector<Occurrence> found;
     if (file.kind != ItemComponent::Kind::event)
-        return result;
+        return found;
     if (isSeries(file)) {
         const ItemComponent& master = *file.master;
         const EndRule masterEnd = endRuleOf(master, floatingZone);
         const Reach reach = reachOf(file, masterEnd, floatingZone);
+        // Wide enough to hold whole days around the window, so that a day's first occurrences
+        // are the same whatever window is read.
         const Date placesFrom = from.addingSeconds(-static_cast<double>(reach.longest + reach.laterShift + slackSeconds));
         const Date placesTo = to.addingSeconds(static_cast<double>(reach.earlierShift + slackSeconds));
         std::set<double> overridden;
@@ -422,26 +450,21 @@ std::vector<Occurrence> occurrencesOverlapping(const ItemFile& file, Date from, 
             overridden.insert(component.recurrenceId->instant(floatingZone).secondsSince1970());
         for (const Instance& instance :
              instancesIn(master, placesFrom, placesTo, floatingZone, budget)) {
-            if (overridden.count(instance.instant.secondsSince1970()))
-                continue;
-            Occurrence occurrence = occurrenceOfInstance(file, instance, masterEnd, floatingZone);
-            if (overlaps(occurrence.start, occurrence.end, from, to))
-                result.push_back(occurrence);
+            if (!overridden.count(instance.instant.secondsSince1970()))
+                found.push_back(occurrenceOfInstance(file, instance, masterEnd, floatingZone));
         }
     } else if (file.master) {
-        Occurrence occurrence = occurrenceOfSingle(*file.master, floatingZone);
-        if (overlaps(occurrence.start, occurrence.end, from, to))
-            result.push_back(occurrence);
+        found.push_back(occurrenceOfSingle(*file.master, floatingZone));
     }
-    for (const ItemComponent& component : file.overrides) {
-        if (overrideIsExcluded(file, component, floatingZone))
-            continue;
-        Occurrence occurrence = occurrenceOfOverride(file, component, floatingZone);
-        if (overlaps(occurrence.start, occurrence.end, from, to))
-            result.push_back(occurrence);
-    }
-    std::stable_sort(result.begin(), result.end(),
+    for (const ItemComponent& component : file.overrides)
+        if (!overrideIsExcluded(file, component, floatingZone))
+            found.push_back(occurrenceOfOverride(file, component, floatingZone));
+    std::stable_sort(found.begin(), found.end(),
                      [](const Occurrence& a, const Occurrence& b) { return a.start < b.start; });
+    std::vector<Occurrence> result;
+    for (const Occurrence& occurrence : firstOfEachDay(found, floatingZone))
+        if (overlaps(occurrence.start, occurrence.end, from, to))
+            result.push_back(occurrence);
     return result;
 }
 

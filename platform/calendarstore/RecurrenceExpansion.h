@@ -32,7 +32,8 @@ struct Occurrence {
 
 // The occurrences whose time overlaps [from, to) (a zero-length one when it starts there),
 // ordered by start. Recurring series are expanded in their own wall time and zone, honouring
-// RRULE, RDATE, EXDATE and overrides.
+// RRULE, RDATE, EXDATE and overrides. Of the occurrences that start on one day in the floating
+// zone, only the first hundred are ever given, whatever the window.
 std::vector<Occurrence> occurrencesOverlapping(const ItemFile& file, Date from, Date to,
                                                const TimeZone& floatingZone,
                                                ExpansionBudget budget = ExpansionBudget());

@@ -32,13 +32,17 @@ bool looksLikeItemFile(const DirectoryEntry& entry) {
     return !entry.isDirectory && entry.name.endsWith(QLatin1String(".ics")) && !entry.name.startsWith(u'.');
 }
 
-// A folder whose name cannot lead back to it is left out; the log tells why.
-bool isUsableFolderName(const DirectoryEntry& entry) {
+// Why a folder's name cannot lead back to it; none when it can.
+std::optional<QString> unusableFolderNameOf(const DirectoryEntry& entry) {
     if (!StoreIdentifier::isAcceptableName(entry.name))
-        return false;
+        return QStringLiteral("the folder's name holds a control character or a separator");
     if (!entry.nameIsText)
-        qCWarning(storeLog) << "skipping the folder" << entry.name << ": its name is not UTF-8 text";
-    return entry.nameIsText;
+        return QStringLiteral("the folder's name is not UTF-8 text");
+    return std::nullopt;
+}
+
+bool isDirectChild(const QString& path, const QString& folder) {
+    return path.startsWith(folder + u'/') && path.indexOf(u'/', folder.size() + 1) < 0;
 }
 
 // A flag file: present and not saying "false", "0" or "no".
@@ -198,12 +202,53 @@ bool StoreTree::holdsCalendars(const QString& path) const {
     return folders || accountFiles;
 }
 
+void StoreTree::reportSkip(const QString& path, const QString& reason) {
+    const auto found = reportedSkips_.constFind(path);
+    if (found != reportedSkips_.cend() && *found == reason)
+        return;
+    reportedSkips_.insert(path, reason);
+    qCWarning(storeLog).noquote() << "skipping" << path << ":" << reason;
+}
+
+void StoreTree::settleSkips(const QString& folder, const QSet<QString>& skippedNow) {
+    for (auto it = reportedSkips_.begin(); it != reportedSkips_.end();) {
+        if (isDirectChild(it.key(), folder) && !skippedNow.contains(it.key()))
+            it = reportedSkips_.erase(it);
+        else
+            ++it;
+    }
+}
+
+std::optional<QString> StoreTree::folderSkipReason(const DirectoryEntry& entry, const QString& path) const {
+    if (auto name = unusableFolderNameOf(entry))
+        return name;
+    if (!isUsableLink(entry))
+        return QStringLiteral("the link leads back into the calendar folders");
+    // A folder that cannot be listed would show as a calendar without events and say nothing.
+    if (auto access = folderAccessProblem(path))
+        return QStringLiteral("the folder cannot be read: ") + *access;
+    return std::nullopt;
+}
+
 std::map<QString, QString> StoreTree::calendarFolders(const QString& path) {
     std::map<QString, QString> folders;
-    for (const DirectoryEntry& entry : listDirectory(path, LinkedFolders::include)) {
-        if (entry.isDirectory && isUsableFolderName(entry) && isUsableLink(entry))
-            folders[entry.name] = entry.resolvedPath.isEmpty() ? child(path, entry.name) : entry.resolvedPath;
+    QSet<QString> skipped;
+    if (auto access = folderAccessProblem(path)) {
+        skipped.insert(path);
+        reportSkip(path, QStringLiteral("the folder cannot be read: ") + *access);
     }
+    for (const DirectoryEntry& entry : listDirectory(path, LinkedFolders::include)) {
+        if (!entry.isDirectory)
+            continue;
+        const QString folder = entry.resolvedPath.isEmpty() ? child(path, entry.name) : entry.resolvedPath;
+        if (auto reason = folderSkipReason(entry, folder)) {
+            skipped.insert(child(path, entry.name));
+            reportSkip(child(path, entry.name), *reason);
+            continue;
+        }
+        folders[entry.name] = folder;
+    }
+    settleSkips(path, skipped);
     return folders;
 }
 
@@ -247,10 +292,20 @@ bool StoreTree::rescanRoot() {
     const auto rootAccount = accounts_.find(StoreIdentifier::rootAccountName());
     std::map<QString, QString> accountFolders;
     std::map<QString, QString> collections;
+    QSet<QString> skipped;
+    if (auto access = folderAccessProblem(root_); access && QFileInfo::exists(root_))
+        reportSkip(root_, QStringLiteral("the folder cannot be read: ") + *access);
+    else
+        reportedSkips_.remove(root_);
     for (const DirectoryEntry& entry : listDirectory(root_, LinkedFolders::include)) {
-        if (!entry.isDirectory || !isUsableFolderName(entry) || !isUsableLink(entry))
+        if (!entry.isDirectory)
             continue;
         const QString path = entry.resolvedPath.isEmpty() ? child(root_, entry.name) : entry.resolvedPath;
+        if (auto reason = folderSkipReason(entry, path)) {
+            skipped.insert(child(root_, entry.name));
+            reportSkip(child(root_, entry.name), *reason);
+            continue;
+        }
         // A folder keeps the part it had; only a new one is looked into.
         if (const auto known = accounts_.find(entry.name); known != accounts_.end() && known->second.path == path) {
             accountFolders[entry.name] = path;
@@ -265,6 +320,7 @@ bool StoreTree::rescanRoot() {
         }
         (holdsCalendars(path) ? accountFolders : collections)[entry.name] = path;
     }
+    settleSkips(root_, skipped);
     changed = syncAccounts(accountFolders) || changed;
     changed = syncRootCalendars(collections) || changed;
     // The files at the root name the default calendars; any change to them counts.
@@ -372,12 +428,18 @@ bool StoreTree::rescanCalendar(CachedCalendar& calendar) {
     StoreCalendar info = readCalendarInfo(calendar.info.accountId, calendar.name, calendar.path, kindsFromFiles);
     calendar.kindsFromFiles = kindsFromFiles;
     std::map<QString, bool> present;
-    for (const DirectoryEntry& entry : listDirectory(calendar.path)) {
+    std::vector<SkippedEntry> leftOut;
+    QSet<QString> skipped;
+    for (const DirectoryEntry& entry : listDirectory(calendar.path, LinkedFolders::skip, &leftOut)) {
         if (!looksLikeItemFile(entry))
             continue;
         const std::optional<QString> unusableName = unusableNameOf(entry);
         const QString path = child(calendar.path, entry.name);
         present[entry.name] = true;
+        if (unusableName) {
+            skipped.insert(path);
+            reportSkip(path, *unusableName);
+        }
         auto found = calendar.files.find(entry.name);
         if (found == calendar.files.end()) {
             CachedFile file;
@@ -398,6 +460,13 @@ bool StoreTree::rescanCalendar(CachedCalendar& calendar) {
             changed = true;
         }
     }
+    for (const SkippedEntry& entry : leftOut) {
+        if (!entry.name.endsWith(QLatin1String(".ics")))
+            continue;
+        skipped.insert(child(calendar.path, entry.name));
+        reportSkip(child(calendar.path, entry.name), entry.reason);
+    }
+    settleSkips(calendar.path, skipped);
     for (auto it = calendar.files.begin(); it != calendar.files.end();) {
         if (present.count(it->first)) {
             ++it;
@@ -547,9 +616,7 @@ ParsedItem StoreTree::parse(const QString& path, std::int64_t maximumFileSize, c
         if (failure == ReadFailure::missing)
             return parsed;
         parsed.signature = signatureOf(path).value_or(FileSignature{});
-        parsed.problem = failure == ReadFailure::tooLarge
-                             ? QStringLiteral("the file is larger than %1 bytes").arg(maximumFileSize)
-                             : QStringLiteral("the file cannot be read");
+        parsed.problem = readFailureReason(failure, maximumFileSize);
         return parsed;
     }
     parsed.signature = read->signature;

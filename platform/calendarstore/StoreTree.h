@@ -158,6 +158,12 @@ private:
                                    bool& kindsFromFiles) const;
     Account readAccountInfo(const QString& name, const QString& path) const;
     void noteNewPath(const QString& path) { newPaths_.append(path); }
+    // Logs why a file or folder is left out, once for as long as it stays left out for that
+    // reason; `settleSkips` forgets the entries of a folder no longer left out.
+    void reportSkip(const QString& path, const QString& reason);
+    void settleSkips(const QString& folder, const QSet<QString>& skippedNow);
+    // Why a folder found in `parent` is not taken in; none when it is.
+    std::optional<QString> folderSkipReason(const DirectoryEntry& entry, const QString& path) const;
 
     QString root_;
     QString canonicalRoot_;
@@ -172,6 +178,8 @@ private:
     IndexEntries index_;
     bool indexChanged_ = false;
     QSet<QString> dirty_;
+    // What was logged as left out, by path: the reason.
+    QHash<QString, QString> reportedSkips_;
     QStringList newPaths_;
 };
 

@@ -1,5 +1,6 @@
 #include "platform/calendarstore/TextValueEdges.h"
 
+#include "platform/calendarstore/IcalLineSplitter.h"
 #include "platform/calendarstore/IcalSupport.h"
 
 #include <QList>
@@ -28,13 +29,12 @@ const std::array<TextKind, 3> restoredKinds = {{
 // continues the line before it. Joined as bytes, since a fold may split a UTF-8 sequence.
 QList<QByteArray> unfoldedLines(const QByteArray& text) {
     QList<QByteArray> lines;
-    for (QByteArray line : text.split('\n')) {
-        if (line.endsWith('\r'))
-            line.chop(1);
+    for (IcalLineSplitter splitter(text); !splitter.atEnd();) {
+        const QByteArrayView line = splitter.nextLine();
         if (!lines.isEmpty() && (line.startsWith(' ') || line.startsWith('\t')))
-            lines.back().append(line.mid(1));
+            lines.back().append(line.sliced(1));
         else
-            lines.append(line);
+            lines.append(line.toByteArray());
     }
     return lines;
 }

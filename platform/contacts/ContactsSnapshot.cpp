@@ -1,6 +1,7 @@
 #include "platform/contacts/ContactsSnapshot.h"
 
 #include "platform/contacts/VCardReader.h"
+#include "platform/files/ReadWholeFile.h"
 
 #include <QDir>
 #include <QFile>
@@ -37,14 +38,10 @@ QStringList cardFiles(const QString& folder, int limit, int& skipped) {
 
 // The file's bytes; none when it is too large or cannot be read.
 std::optional<QByteArray> fileBytes(const QString& path) {
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly))
+    auto file = files::readWholeFile(path, kMaxVCardFileBytes);
+    if (!file)
         return std::nullopt;
-    // Read one byte more than allowed, so that a file that grows meanwhile is still refused.
-    QByteArray bytes = file.read(kMaxVCardFileBytes + 1);
-    if (bytes.size() > kMaxVCardFileBytes || file.error() != QFileDevice::NoError)
-        return std::nullopt;
-    return bytes;
+    return std::move(file->contents);
 }
 
 } // namespace

@@ -1,6 +1,7 @@
 #include "platform/contacts/ContactsStore.h"
 
 #include "platform/contacts/VCardReader.h"
+#include "platform/files/ReadWholeFile.h"
 
 #include <QFile>
 #include <QStandardPaths>
@@ -48,11 +49,10 @@ std::optional<QByteArray> ContactsStore::photo(const QString& email) {
     const ContactRecord* record = current->photoRecord(email);
     if (!record)
         return std::nullopt;
-    QFile file(record->filePath);
-    if (!file.open(QIODevice::ReadOnly))
+    const auto file = files::readWholeFile(record->filePath, kMaxVCardFileBytes);
+    if (!file)
         return std::nullopt;
-    const QByteArray bytes = file.read(kMaxVCardFileBytes + 1);
-    std::vector<Contact> cards = VCardReader::read(bytes, VCardReader::Photos::decode);
+    std::vector<Contact> cards = VCardReader::read(file->contents, VCardReader::Photos::decode);
     // The file may have changed since the read; only the same card still listing the
     // address gives its picture.
     if (record->cardIndex >= static_cast<int>(cards.size()))

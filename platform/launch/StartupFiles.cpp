@@ -1,5 +1,6 @@
 #include "platform/launch/StartupFiles.h"
 
+#include "platform/files/ReadWholeFile.h"
 #include "platform/launch/LaunchRegistrationError.h"
 
 #include <QDir>
@@ -66,16 +67,10 @@ void removeIfPresent(const QString& path) {
 }
 
 std::optional<QByteArray> readSmallFile(const QString& path, std::int64_t limit) {
-    const QFileInfo info(path);
-    if (!info.isFile() || info.size() > limit)
+    auto file = files::readWholeFile(path, limit);
+    if (!file)
         return std::nullopt;
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly))
-        return std::nullopt;
-    QByteArray contents = file.read(limit + 1);
-    if (contents.size() > limit)
-        return std::nullopt;
-    return contents;
+    return std::move(file->contents);
 }
 
 } // namespace startupfiles

@@ -25,7 +25,8 @@ void writeAtomically(const QString& path, const QByteArray& contents);
 void linkAtomically(const QString& target, const QString& linkPath);
 // Removes the file or link; nothing to do when it is already gone.
 void removeIfPresent(const QString& path);
-// The whole file; none when it is missing, not a regular file or larger than `limit`.
+// The whole file; none when it is missing, not a regular file (a link included) or larger
+// than `limit`.
 std::optional<QByteArray> readSmallFile(const QString& path, std::int64_t limit);
 
 } // namespace startupfiles

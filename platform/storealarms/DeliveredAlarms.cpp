@@ -1,5 +1,8 @@
 #include "platform/storealarms/DeliveredAlarms.h"
 
+#include "platform/files/ReadWholeFile.h"
+#include "platform/foundation/DamagedFile.h"
+
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -33,6 +36,14 @@ bool makePrivateFolder(const QString& path) {
 
 } // namespace
 
+// Kept in place, a damaged list would be replaced at the next save with no trace of it.
+void DeliveredAlarms::setAside(const QString& reason) const {
+    qCWarning(deliveredLog).noquote() << "the list of shown alarms cannot be read (" + reason +
+                                             "); it starts empty and the old file is kept beside"
+                                      << path_;
+    setAsideDamagedFile(path_);
+}
+
 DeliveredAlarms::DeliveredAlarms(QString path) : path_(std::move(path)) {
     load();
 }
@@ -49,14 +60,20 @@ void DeliveredAlarms::insert(const QString& key, Date fireDate) {
 void DeliveredAlarms::load() {
     if (path_.isEmpty())
         return;
-    QFile file(path_);
-    if (!file.exists())
-        return;
-    if (file.size() > maximumFileSize || !file.open(QIODevice::ReadOnly)) {
-        qCWarning(deliveredLog) << "the list of shown alarms cannot be read; it starts empty";
+    files::ReadFailure failure = files::ReadFailure::missing;
+    const auto file = files::readWholeFile(path_, maximumFileSize, &failure);
+    if (!file) {
+        if (failure != files::ReadFailure::missing)
+            setAside(files::readFailureReason(failure, maximumFileSize));
         return;
     }
-    const QJsonDocument document = QJsonDocument::fromJson(file.read(maximumFileSize));
+    QJsonParseError error{};
+    const QJsonDocument document = QJsonDocument::fromJson(file->contents, &error);
+    if (!document.isObject()) {
+        setAside(error.error != QJsonParseError::NoError ? error.errorString()
+                                                         : QStringLiteral("it holds no JSON object"));
+        return;
+    }
     const QJsonObject root = document.object();
     if (root.value(handledUntilKey).isDouble())
         handledUntil_ = Date::fromSecondsSince1970(root.value(handledUntilKey).toDouble());

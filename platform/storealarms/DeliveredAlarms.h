@@ -16,7 +16,8 @@ namespace orvo::platform::storealarms {
 //
 // The file is JSON, mode 0600, replaced whole through a temporary file. It stays small: keys
 // of alarms older than `keptSeconds` are forgotten, and at most `maximumEntries` are kept.
-// A missing, oversized or damaged file reads as empty. Main thread only.
+// A missing file reads as empty; an oversized or damaged one (or anything but a regular
+// file) reads as empty and is moved aside to "<name>.invalid". Main thread only.
 class DeliveredAlarms {
 public:
     static constexpr std::size_t maximumEntries = 2000;
@@ -43,6 +44,7 @@ public:
 
 private:
     void load();
+    void setAside(const QString& reason) const;
     void prune(Date now);
 
     QString path_;

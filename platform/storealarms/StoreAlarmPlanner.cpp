@@ -79,10 +79,11 @@ std::optional<Date> dueInstant(const calendarstore::Reminder& reminder, const Ti
 
 } // namespace
 
-std::vector<StoreAlarm> StoreAlarmPlanner::plan(const Request& request) const {
-    std::vector<StoreAlarm> alarms;
+StoreAlarmPlanner::Plan StoreAlarmPlanner::plan(const Request& request) const {
+    Plan plan;
     if (request.to < request.from)
-        return alarms;
+        return plan;
+    std::vector<StoreAlarm> alarms;
     addEventAlarms(request, alarms);
     addReminderAlarms(request, alarms);
     std::sort(alarms.begin(), alarms.end(), [](const StoreAlarm& a, const StoreAlarm& b) {
@@ -93,16 +94,17 @@ std::vector<StoreAlarm> StoreAlarmPlanner::plan(const Request& request) const {
     // An absolute alarm on a series is one instant for every occurrence: its key leaves the
     // occurrence out, and the first occurrence read stands for the others.
     QSet<QString> seen;
-    std::vector<StoreAlarm> unique;
     for (StoreAlarm& alarm : alarms) {
-        if (unique.size() == maximumAlarms)
+        if (plan.alarms.size() >= maximumAlarms && alarm.fireDate != plan.alarms.back().fireDate) {
+            plan.leftOutFrom = alarm.fireDate;
             break;
+        }
         if (!seen.contains(alarm.key())) {
             seen.insert(alarm.key());
-            unique.push_back(std::move(alarm));
+            plan.alarms.push_back(std::move(alarm));
         }
     }
-    return unique;
+    return plan;
 }
 
 void StoreAlarmPlanner::addEventAlarms(const Request& request,

@@ -7,6 +7,7 @@
 #include <QStringList>
 
 #include <cstddef>
+#include <optional>
 #include <vector>
 
 namespace orvo::platform::calendarstore {
@@ -27,7 +28,9 @@ public:
     static constexpr double longestLeadSeconds = 7 * 86'400.0;
     // An occurrence (an event's end, a reminder's due instant) older than this is not rung.
     static constexpr double staleAfterSeconds = 86'400.0;
-    // The most alarms one plan holds, the soonest first; the rest wait for a later plan.
+    // About the most alarms one plan holds, the soonest first; the rest wait for a later plan.
+    // A plan ends only between two instants, never inside one, so it may hold more: the
+    // alarms that go off together are all rung or counted together.
     static constexpr std::size_t maximumAlarms = 500;
 
     struct Request {
@@ -41,10 +44,17 @@ public:
         TimeZone userZone = TimeZone::current();
     };
 
+    struct Plan {
+        // Ordered by the instant they go off, then by key; each alarm once.
+        std::vector<StoreAlarm> alarms;
+        // When the plan had to end early: the instant of the first alarm left out. Every alarm
+        // before it is in the plan; none at or after it is.
+        std::optional<Date> leftOutFrom;
+    };
+
     explicit StoreAlarmPlanner(const calendarstore::CalendarStore& store) : store_(store) {}
 
-    // Ordered by the instant they go off, then by key; each alarm once.
-    std::vector<StoreAlarm> plan(const Request& request) const;
+    Plan plan(const Request& request) const;
 
 private:
     void addEventAlarms(const Request& request, std::vector<StoreAlarm>& into) const;

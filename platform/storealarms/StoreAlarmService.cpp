@@ -143,11 +143,11 @@ QCoro::Task<void> StoreAlarmService::planOnce() {
 
     // The task is made outside the awaiting expression: g++ 12 destroys a lambda temporary
     // of a `co_await` inside a try block twice.
-    QCoro::Task<std::vector<StoreAlarm>> planning = runOnWorkerThread(
+    QCoro::Task<StoreAlarmPlanner::Plan> planning = runOnWorkerThread(
         [store = c_.store, request] { return StoreAlarmPlanner(*store).plan(request); });
-    std::vector<StoreAlarm> alarms;
+    StoreAlarmPlanner::Plan plan;
     try {
-        alarms = co_await std::move(planning);
+        plan = co_await std::move(planning);
     } catch (const Error& error) {
         qCWarning(storeAlarmsLog) << "the alarms could not be planned:" << error.message();
     }
@@ -157,7 +157,7 @@ QCoro::Task<void> StoreAlarmService::planOnce() {
     const Date now = c_.clock->now();
     std::vector<StoreAlarm> due;
     std::optional<Date> soonest;
-    for (StoreAlarm& alarm : alarms) {
+    for (StoreAlarm& alarm : plan.alarms) {
         if (c_.delivered->contains(alarm.key()))
             continue;
         if (alarm.fireDate <= now)
@@ -166,11 +166,14 @@ QCoro::Task<void> StoreAlarmService::planOnce() {
             soonest = alarm.fireDate;
     }
     deliver(due, now);
-    c_.delivered->setHandledUntil(now);
+    // What a plan cut short left out is still to come: the next plan starts where it ended,
+    // at once when that is past.
+    c_.delivered->setHandledUntil(plan.leftOutFrom ? std::min(*plan.leftOutFrom, now) : now);
     c_.delivered->save(now);
 
     // Half the horizon on: the next plan comes while this one still covers the time between.
-    const Date nextPlan = now.addingSeconds(horizonSeconds / 2);
+    const Date nextPlan =
+        std::min(now.addingSeconds(horizonSeconds / 2), plan.leftOutFrom.value_or(Date::distantFuture()));
     nextWakeUp_ = soonest && *soonest < nextPlan ? *soonest : nextPlan;
     timer_->start(*nextWakeUp_, [this] { replan(); });
 }

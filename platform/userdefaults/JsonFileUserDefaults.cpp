@@ -1,6 +1,7 @@
 #include "platform/userdefaults/JsonFileUserDefaults.h"
 
 #include "platform/foundation/DamagedFile.h"
+#include "platform/files/ReadWholeFile.h"
 #include "platform/foundation/Json.h"
 #include "platform/userdefaults/UserDefaultsJson.h"
 
@@ -16,20 +17,23 @@ namespace {
 
 Q_LOGGING_CATEGORY(defaultsFileLog, "orvo.userdefaults")
 
-constexpr qint64 maximumFileSize = 4 * 1024 * 1024;
+constexpr qint64 maximumFileSize = JsonFileUserDefaults::maximumFileSize;
 
 QVariantMap load(const QString& path) {
-    QFile file(path);
-    if (!file.exists())
+    files::ReadFailure failure = files::ReadFailure::missing;
+    const auto file = files::readWholeFile(path, maximumFileSize, &failure);
+    if (!file && failure == files::ReadFailure::missing)
         return {};
-    if (file.size() <= maximumFileSize && file.open(QIODevice::ReadOnly)) {
+    if (file) {
         try {
-            return decodeUserDefaults(file.readAll());
+            return decodeUserDefaults(file->contents);
         } catch (const JsonError& error) {
             qCWarning(defaultsFileLog) << "preferences file is not valid:" << error.message();
         }
+    } else {
+        qCWarning(defaultsFileLog).noquote()
+            << "preferences file cannot be read:" << files::readFailureReason(failure, maximumFileSize);
     }
-    file.close();
     qCWarning(defaultsFileLog) << "preferences start empty; the old file is kept beside" << path;
     setAsideDamagedFile(path);
     return {};

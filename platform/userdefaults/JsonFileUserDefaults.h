@@ -9,6 +9,9 @@ namespace orvo::platform {
 // renamed into place. Registered defaults are never written.
 class JsonFileUserDefaults final : public InMemoryUserDefaults {
 public:
+    // A larger file is no preferences file of ours.
+    static constexpr qint64 maximumFileSize = 4 * 1024 * 1024;
+
     // Reads the file now; a missing file is an empty store. A file that cannot be read as
     // preferences is moved aside to "<name>.invalid", so that the next write loses nothing.
     explicit JsonFileUserDefaults(QString path);

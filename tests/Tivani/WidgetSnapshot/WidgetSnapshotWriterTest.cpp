@@ -28,7 +28,11 @@
 #include <QFileInfo>
 #include <QTemporaryDir>
 
+#include <algorithm>
+#include <atomic>
 #include <functional>
+#include <utility>
+#include <vector>
 
 #include <sys/stat.h>
 
@@ -66,7 +70,8 @@ struct FakeNotifications final : SystemChangeNotifying {
 };
 
 struct CountingReloader final : orvo::app::WidgetTimelineReloading {
-    int reloads = 0;
+    // Counted on the thread that builds, read on the test's.
+    std::atomic<int> reloads = 0;
     void reloadAllTimelines() override { ++reloads; }
 };
 
@@ -138,6 +143,7 @@ protected:
         }
         collaborators.reloadTimelines = reloader;
         collaborators.notifications = notifications;
+        collaborators.workScheduler = work;
         collaborators.calendar = [] {
             return Calendar(Calendar::Identifier::gregorian, orvo::platform::Locale::current(),
                             orvo::platform::TimeZone::utc());
@@ -162,6 +168,36 @@ protected:
     std::shared_ptr<FakeNotifications> notifications = std::make_shared<FakeNotifications>();
     orvo::app::LocalStorageProvider storage{std::make_shared<orvo::platform::InMemoryUserDefaults>()};
     std::shared_ptr<TestScheduler> scheduler = std::make_shared<TestScheduler>(at(mondayNine));
+    orvo::platform::rx::ImmediateSchedulerPtr work = orvo::platform::rx::ImmediateScheduler::instance();
+};
+
+// Holds the actions given to it until the test runs them, as a worker thread would later; an
+// action whose handle was let go never runs.
+class HeldScheduler final : public orvo::platform::rx::ImmediateScheduling {
+public:
+    orvo::platform::rx::Disposable schedule(orvo::platform::rx::Action action) override {
+        auto held = std::make_shared<Held>();
+        held->action = std::move(action);
+        actions_.push_back(held);
+        return orvo::platform::rx::Disposables::create([held] { held->action = nullptr; });
+    }
+
+    // Runs what is held, the newest first when asked.
+    void runAll(bool newestFirst = false) {
+        auto actions = std::exchange(actions_, {});
+        if (newestFirst)
+            std::reverse(actions.begin(), actions.end());
+        for (const auto& held : actions)
+            if (auto action = std::exchange(held->action, nullptr))
+                action();
+    }
+    std::size_t held() const { return actions_.size(); }
+
+private:
+    struct Held {
+        orvo::platform::rx::Action action;
+    };
+    std::vector<std::shared_ptr<Held>> actions_;
 };
 
 TEST_F(WidgetSnapshotWriterTest, StartWritesBothFilesOnceASecondLater) {
@@ -391,6 +427,41 @@ private:
         file.write(contents);
     }
 };
+
+// The snapshot is built and written on the work scheduler, never where the load answered; a
+// build not yet started when its writer goes is dropped with it (one already running holds
+// its own copy of what it needs), and an older build never writes over a newer one.
+TEST_F(WidgetSnapshotWriterTest, TheSnapshotIsBuiltAwayFromTheInterfaceThread) {
+    const struct {
+        const char* what;
+        bool writerGone;
+        bool newestFirst;
+        std::size_t eventsWritten;
+    } cases[] = {
+        {"held until the worker runs it", false, false, 2},
+        {"dropped with its writer", true, false, 0},
+        {"an older build run after a newer one", false, true, 3},
+    };
+    for (const auto& c : cases) {
+        QFile::remove(url);
+        auto held = std::make_shared<HeldScheduler>();
+        work = held;
+        auto writer = started();
+        EXPECT_FALSE(QFile::exists(url)) << c.what;
+        ASSERT_EQ(held->held(), 1u) << c.what;
+        if (c.newestFirst) {
+            service->entries.push_back(event("E3", "C1", mondayStart + 15 * 3600, mondayStart + 16 * 3600));
+            writer->refresh(at(mondayNine + 2), Calendar(Calendar::Identifier::gregorian,
+                                                         orvo::platform::Locale::current(),
+                                                         orvo::platform::TimeZone::utc()));
+        }
+        if (c.writerGone)
+            writer.reset();
+        held->runAll(c.newestFirst);
+        EXPECT_EQ(eventIds(AgendaSnapshot::read(url)).size(), c.eventsWritten) << c.what;
+        service->entries.resize(3);
+    }
+}
 
 // The writer over the live calendar service, reading real calendar files through the local
 // source, and writing again when the store announces a new event.

@@ -1,5 +1,6 @@
 """Damaged and hostile files beside good ones: the good calendars show, the program stays up
 and quits when asked."""
+import base64
 import os
 import signal
 import time
@@ -44,10 +45,52 @@ def file_name_not_utf8(store):
                                            file_name="caf\udce9.ics")
 
 
+def preferences_as_a_named_pipe(store):
+    store.home.preferences_path.unlink()
+    os.mkfifo(store.home.preferences_path)
+
+
+def preferences_as_a_link_to_dev_zero(store):
+    store.home.preferences_path.unlink()
+    store.home.preferences_path.symlink_to("/dev/zero")
+
+
+def shown_alarms_as_a_named_pipe(store):
+    os.mkfifo(store.root.parent / "delivered-alarms.json")
+
+
 def every_shape(store):
     for write in (deeply_nested, zone_repeating_every_second, named_pipe_for_a_name,
                   eight_megabyte_line, file_name_not_utf8):
         write(store)
+
+
+def deep_nesting_with_lines_ending_in_cr_alone(store):
+    nesting = 80_000
+    text = "\r".join(["BEGIN:VCALENDAR", "VERSION:2.0", "PRODID:-//x//EN", "BEGIN:VEVENT",
+                      "UID:deep-cr", START, "SUMMARY:Deep", *(["BEGIN:X"] * nesting),
+                      *(["END:"] * nesting), "END:VEVENT", "END:VCALENDAR"]) + "\r"
+    (store.calendar("odd", "Odd").folder / "deep-cr.ics").write_bytes(text.encode())
+
+
+def good_event_with_a_folded_attachment(store):
+    """The good event itself carries a PDF of 800 KB inline, its base64 folded as calendars
+    write it (a file of 1.1 MB): it shows as "Planning" in place of the plain one."""
+    work = store.calendar("work", "Work")
+    for plain in work.files():
+        plain.unlink()
+    encoded = "ATTACH;FMTTYPE=application/pdf;ENCODING=BASE64;VALUE=BINARY;X-FILENAME=a.pdf:" + \
+        base64.b64encode(b"%PDF-1.4 " * (800 * 1024 // 9)).decode()
+    folded = "\r\n ".join(encoded[at:at + 74] for at in range(0, len(encoded), 74))
+    work.event("Planning", later_today(), extra=[folded])
+
+
+def a_million_and_a_half_short_lines(store):
+    # Lines ending in LF alone keep the file (9 MB) under the store's size limit.
+    text = "\n".join(["BEGIN:VCALENDAR", "VERSION:2.0", "PRODID:-//x//EN", "BEGIN:VEVENT",
+                      "UID:short", START, "SUMMARY:Short", *(["X-A:1"] * 1_500_000),
+                      "END:VEVENT", "END:VCALENDAR"]) + "\n"
+    (store.calendar("odd", "Odd").folder / "short.ics").write_bytes(text.encode())
 
 
 def the_good_events_show_and_the_program_quits(desktop, write_hostile):
@@ -65,8 +108,43 @@ def the_good_events_show_and_the_program_quits(desktop, write_hostile):
     assert time.monotonic() - began < 1.5, "quitting took longer than a second"
 
 
+def today_utc():
+    return time.strftime("%Y%m%dT000000Z", time.gmtime())
+
+
+def three_hundred_zones_named_by_dates(store):
+    rule = ("FREQ=YEARLY;BYMONTH=" + ",".join(map(str, range(1, 13))) + ";BYMONTHDAY="
+            + ",".join(map(str, range(1, 29))) + ";BYHOUR=" + ",".join(map(str, range(19))))
+    zones = "".join(
+        f"BEGIN:VTIMEZONE\r\nTZID:Own-{index}\r\nBEGIN:STANDARD\r\nDTSTART:20300101T000000\r\n"
+        f"RRULE:{rule}\r\nTZOFFSETFROM:+0100\r\nTZOFFSETTO:+0100\r\nEND:STANDARD\r\n"
+        "END:VTIMEZONE\r\n" for index in range(300))
+    dates = "".join(f"RDATE;TZID=Own-{index}:20261217T100000\r\n" for index in range(300))
+    (store.calendar("odd", "Odd").folder / "zones.ics").write_text(
+        "BEGIN:VCALENDAR\r\nVERSION:2.0\r\nPRODID:-//x//EN\r\n" + zones +
+        "BEGIN:VEVENT\r\nUID:zones\r\nDTSTART;TZID=Own-0:20261217T100000\r\n" + dates +
+        "SUMMARY:Zones\r\nEND:VEVENT\r\nEND:VCALENDAR\r\n")
+
+
+def every_second_today(store):
+    store.calendar("odd", "Odd").write_file(
+        "seconds.ics", ["BEGIN:VEVENT", "UID:seconds", "DTSTART:" + today_utc(),
+                        "RRULE:FREQ=SECONDLY;COUNT=200000", "SUMMARY:Seconds", "END:VEVENT"])
+
+
+def every_minute_without_end(store):
+    store.calendar("odd", "Odd").write_file(
+        "minutes.ics", ["BEGIN:VEVENT", "UID:minutes", "DTSTART:" + today_utc(),
+                        "RRULE:FREQ=MINUTELY", "SUMMARY:Minutes", "END:VEVENT"])
+
+
 SHAPES = [deeply_nested, zone_repeating_every_second, named_pipe_for_a_name,
           eight_megabyte_line, file_name_not_utf8, every_shape]
+SHAPES += [deep_nesting_with_lines_ending_in_cr_alone, good_event_with_a_folded_attachment,
+           a_million_and_a_half_short_lines]
+SHAPES += [preferences_as_a_named_pipe, preferences_as_a_link_to_dev_zero,
+           shown_alarms_as_a_named_pipe]
+SHAPES += [three_hundred_zones_named_by_dates, every_second_today, every_minute_without_end]
 
 for write in SHAPES:
     scenario(name=f"beside_{write.__name__}_the_good_events_show", timeout=300)(

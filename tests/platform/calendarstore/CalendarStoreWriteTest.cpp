@@ -565,7 +565,7 @@ TEST_F(CalendarStoreWrite, ANewReminderStartsItsSequenceAtZero) {
 }
 
 // The reader of iCalendar files trims every value; a rewrite for any other reason must still
-// write the texts back as the file held them.
+// write the texts back as the file held them, whatever its lines end with.
 TEST_F(CalendarStoreWrite, ARewriteKeepsTheWhiteSpaceAroundTheTexts) {
     struct Case {
         const char* what;
@@ -583,22 +583,26 @@ TEST_F(CalendarStoreWrite, ARewriteKeepsTheWhiteSpaceAroundTheTexts) {
          "SUMMARY:Rent\r\nDESCRIPTION:Bring the receipt\\n ", "DESCRIPTION:Bring the receipt\\n ",
          QStringLiteral("Rent")},
     };
-    for (const Case& c : cases) {
-        SCOPED_TRACE(c.what);
-        const QString path = home + QLatin1String("/rent.ics");
-        const QByteArray item = QByteArray("BEGIN:VTODO\r\nUID:rent\r\n") + c.line +
-                                "\r\nDUE;VALUE=DATE:20260305\r\nEND:VTODO\r\n";
-        writeFile(path, calendarText(item.constData()));
-        open();
-        Reminder reminder = store->reminder(QStringLiteral("local/home/rent.ics")).value();
-        EXPECT_EQ(reminder.title, c.title);
-        reminder.due->day = 6;
-        store->saveReminder(reminder);
-        const QByteArray written = readFile(path);
-        EXPECT_TRUE(written.contains(QByteArray("\r\n" + QByteArray(c.expected) + "\r\n")))
-            << written.constData();
-        EXPECT_TRUE(written.contains("DUE;VALUE=DATE:20260306")) << written.constData();
-        store.reset();
+    const std::pair<const char*, QByteArray> endings[] = {
+        {"CRLF", "\r\n"}, {"LF", "\n"}, {"CR alone", "\r"}};
+    for (const auto& [endingName, ending] : endings) {
+        for (const Case& c : cases) {
+            SCOPED_TRACE(std::string(c.what) + ", lines ending in " + endingName);
+            const QString path = home + QLatin1String("/rent.ics");
+            const QByteArray item = QByteArray("BEGIN:VTODO\r\nUID:rent\r\n") + c.line +
+                                    "\r\nDUE;VALUE=DATE:20260305\r\nEND:VTODO\r\n";
+            writeFile(path, calendarText(item.constData()).replace("\r\n", ending));
+            open();
+            Reminder reminder = store->reminder(QStringLiteral("local/home/rent.ics")).value();
+            EXPECT_EQ(reminder.title, c.title);
+            reminder.due->day = 6;
+            store->saveReminder(reminder);
+            const QByteArray written = readFile(path);
+            EXPECT_TRUE(written.contains(QByteArray("\r\n" + QByteArray(c.expected) + "\r\n")))
+                << written.constData();
+            EXPECT_TRUE(written.contains("DUE;VALUE=DATE:20260306")) << written.constData();
+            store.reset();
+        }
     }
 }
 

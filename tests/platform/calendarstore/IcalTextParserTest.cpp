@@ -1,5 +1,7 @@
 #include "platform/calendarstore/IcalTextParser.h"
 
+#include "platform/calendarstore/IcalSupport.h"
+
 #include <QByteArray>
 #include <QList>
 #include <QString>
@@ -8,6 +10,9 @@
 
 #include <memory>
 
+using orvo::platform::calendarstore::componentDepth;
+using orvo::platform::calendarstore::forEachComponent;
+using orvo::platform::calendarstore::IcalComponentPtr;
 using orvo::platform::calendarstore::parseIcalText;
 
 namespace {
@@ -77,5 +82,26 @@ INSTANTIATE_TEST_SUITE_P(
         Shape{"damaged_line", calendar("SUMMARY;X=:Planning|NOCOLON")},
         Shape{"empty", QByteArray()}),
     [](const testing::TestParamInfo<Shape>& shape) { return std::string(shape.param.name); });
+
+// libical builds a tree as deep as the text nests; the store measures and frees it without
+// recursing, whatever the lines end with.
+TEST(IcalTextParser, TreesOfAnyDepthAreMeasuredAndFreed) {
+    const int nesting = 80'000;
+    for (const QByteArray& end : {QByteArray("\n"), QByteArray("\r\n"), QByteArray("\r")}) {
+        QByteArray inside;
+        for (int level = 0; level < nesting; ++level)
+            inside += "BEGIN:X" + end;
+        for (int level = 0; level < nesting; ++level)
+            inside += "END:" + end;
+        const QByteArray text = "BEGIN:VCALENDAR" + end + "BEGIN:VEVENT" + end + inside +
+                                "END:VEVENT" + end + "END:VCALENDAR" + end;
+        const IcalComponentPtr parsed(parseIcalText(text));
+        ASSERT_TRUE(parsed);
+        EXPECT_EQ(componentDepth(parsed.get()), nesting + 2) << end.toHex().constData();
+        int components = 0;
+        forEachComponent(parsed.get(), [&](icalcomponent*) { ++components; });
+        EXPECT_EQ(components, nesting + 2) << end.toHex().constData();
+    }
+}
 
 } // namespace

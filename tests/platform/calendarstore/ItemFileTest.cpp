@@ -114,11 +114,15 @@ TEST(ItemFile, FilesLibicalCannotKeepAreNotRewritten) {
         {"an unknown property", "FUTURE-PROPERTY:value\n", false},
         {"an unknown component", "BEGIN:X-WIDGET\nX-A:1\nEND:X-WIDGET\n", false},
         {"a newer standard component", "BEGIN:VLOCATION\nUID:l\nEND:VLOCATION\n", false},
+        {"an error line written by an earlier reader", "X-LIC-ERROR:kept\n", true},
     };
     for (const auto& c : cases) {
-        const QByteArray text = QByteArray("BEGIN:VCALENDAR\nVERSION:2.0\nBEGIN:VEVENT\nUID:a\nDTSTART:20260101T090000Z\n") +
-                                c.extra + "END:VEVENT\nEND:VCALENDAR\n";
-        EXPECT_EQ(parseItemFile(text).safeToRewrite, c.safe) << c.what;
+        for (const char* end : {"\n", "\r\n", "\r"}) {
+            QByteArray text = QByteArray("BEGIN:VCALENDAR\nVERSION:2.0\nBEGIN:VEVENT\nUID:a\nDTSTART:20260101T090000Z\n") +
+                              c.extra + "END:VEVENT\nEND:VCALENDAR\n";
+            text.replace("\n", end);
+            EXPECT_EQ(parseItemFile(text).safeToRewrite, c.safe) << c.what << ", lines ending in " << QByteArray(end).toHex().constData();
+        }
     }
 }
 
@@ -138,10 +142,110 @@ TEST(ItemFile, RefusesComponentsNestedDeeperThanCalendarsNestThem) {
         EXPECT_THROW(parseItemFile(c.text), MalformedItemFile) << c.what;
 }
 
-TEST(ItemFile, RefusesLinesLongerThanCalendarsWriteThem) {
-    const QByteArray value = "DESCRIPTION:" + QByteArray(2 * 1024 * 1024, 'x');
-    EXPECT_THROW(parseItemFile(eventWith(value + "\r\n")), MalformedItemFile);
-    EXPECT_THROW(parseItemFile(eventWith(folded(value))), MalformedItemFile);
+// However its lines end, a file is read as deep as libical would build it: the check before
+// libical takes the same lines as libical's reader.
+TEST(ItemFile, NestingIsCheckedWhateverTheLinesEndWith) {
+    struct Ending {
+        const char* what;
+        QByteArray outer;  // the calendar's and the event's lines
+        QByteArray begins; // the nested BEGIN lines
+        QByteArray ends;   // the nested END lines
+    } endings[] = {
+        {"LF", "\n", "\n", "\n"},
+        {"CRLF", "\r\n", "\r\n", "\r\n"},
+        {"CR alone", "\r", "\r", "\r"},
+        {"LF, then CR alone past the last LF", "\r\n", "\n", "\r"},
+    };
+    // The calendar and the event are two levels; calendars nest no deeper than 32.
+    for (const int depth : {31, 33, 20'000, 80'000}) {
+        for (const Ending& ending : endings) {
+            const int nested = depth - 2;
+            QByteArray text = "BEGIN:VCALENDAR" + ending.outer + "VERSION:2.0" + ending.outer +
+                              "BEGIN:VEVENT" + ending.outer + "UID:a" + ending.outer +
+                              "DTSTART:20260101T090000Z" + ending.outer;
+            text += repeated("BEGIN:X" + ending.begins, nested);
+            // An END closes the innermost component whatever it names.
+            text += repeated("END:" + ending.ends, nested);
+            text += "END:VEVENT" + ending.ends + "END:VCALENDAR" + ending.ends;
+            const bool read = depth <= 32;
+            bool refused = false;
+            EXPECT_TRUE(finishesWithin(std::chrono::seconds(10), [&] {
+                try {
+                    EXPECT_EQ(parseItemFile(text).uid(), QStringLiteral("a"));
+                } catch (const MalformedItemFile&) {
+                    refused = true;
+                }
+            })) << ending.what << " at depth " << depth;
+            EXPECT_EQ(refused, !read) << ending.what << " at depth " << depth;
+        }
+    }
+}
+
+// A file that would cost libical more than any item's file is refused before libical reads
+// it, in a time that does not grow with what it holds.
+TEST(ItemFile, RefusesFilesThatHoldMoreThanAnItemDoes) {
+    const QByteArray thirtyValues = "CATEGORIES:" + repeated("tag,", 29) + "tag\r\n";
+    struct Case {
+        const char* what;
+        QByteArray text;
+    } cases[] = {
+        {"1.5 million short properties", eventWith(repeated("X-A:1\r\n", 1'500'000))},
+        {"1.5 million short properties, lines ending in CR alone",
+         eventWith(repeated("X-A:1\r", 1'500'000)).replace('\n', "")},
+        {"145,000 lines of 30 categories", eventWith(repeated(thirtyValues, 145'000))},
+        {"655,000 sibling components", eventWith(repeated("BEGIN:X-A\r\nEND:X-A\r\n", 655'000))},
+        {"one property of 2.5 million parameters",
+         eventWith("X-A" + repeated(";P=1", 2'500'000) + ":1\r\n")},
+        {"one property of 2.5 million parameters, folded",
+         eventWith(folded("X-A" + repeated(";P=1", 2'500'000) + ":1"))},
+        {"parameters copied into every value",
+         eventWith("X-A" + repeated(";P=1", 1'000) + ":" + repeated("1,", 1'000) + "1\r\n")},
+        {"a million values, folded", eventWith(folded("X-A:" + repeated("1,", 1'000'000) + "1"))},
+        {"9 MiB of notes on one line, unfolded",
+         eventWith("DESCRIPTION:" + QByteArray(9 * 1024 * 1024, 'x') + "\r\n")},
+    };
+    for (const Case& c : cases) {
+        EXPECT_TRUE(finishesWithin(std::chrono::seconds(5), [&] {
+            EXPECT_THROW(parseItemFile(c.text), MalformedItemFile) << c.what;
+        })) << c.what;
+    }
+}
+
+// Files as calendar programs write them are read up to the store's file size limit: an inline
+// attachment folded into short lines, long lists.
+TEST(ItemFile, FilesAsCalendarsWriteThemAreReadUpToTheSizeLimit) {
+    const QByteArray attach = "ATTACH;FMTTYPE=application/pdf;ENCODING=BASE64;VALUE=BINARY;"
+                              "X-FILENAME=\"Agenda.pdf\":";
+    const auto base64 = [](qsizetype size) { return QByteArray(size * 3 / 4, 'p').toBase64(); };
+    QByteArray overrides;
+    for (int day = 2; day <= 28; ++day)
+        overrides += QByteArrayLiteral("BEGIN:VEVENT\r\nUID:a\r\nRECURRENCE-ID:202602") +
+                     QByteArray::number(day).rightJustified(2, '0') +
+                     "T090000Z\r\nDTSTART:20260301T090000Z\r\nSUMMARY:Moved\r\nEND:VEVENT\r\n";
+    struct Case {
+        const char* what;
+        QByteArray text;
+    } cases[] = {
+        {"a PDF of 800 KB, folded", eventWith(folded(attach + base64(1100 * 1024)))},
+        {"a 9 MiB attachment, folded", eventWith(folded(attach + base64(9 * 1024 * 1024)))},
+        {"9 MiB of notes, folded, lines ending in CR alone",
+         eventWith(folded("DESCRIPTION:" + QByteArray(9 * 1024 * 1024, 'x'))).replace('\n', "")},
+        {"10,000 exception dates",
+         eventWith("RRULE:FREQ=DAILY\r\nEXDATE:" + repeated("20270101T090000Z,", 9'999) +
+                   "20270101T090000Z\r\n")},
+        {"2,000 attendees", eventWith(repeated("ATTENDEE;CN=\"Doe, Jo\";PARTSTAT=ACCEPTED;ROLE=REQ-"
+                                               "PARTICIPANT;RSVP=TRUE:mailto:jo@example.org\r\n",
+                                               2'000))},
+        {"a series with its overrides",
+         eventWith("RRULE:FREQ=DAILY\r\n").replace("END:VCALENDAR", QByteArray(overrides + "END:VCALENDAR"))},
+    };
+    for (const Case& c : cases) {
+        EXPECT_TRUE(finishesWithin(std::chrono::seconds(10), [&] {
+            const ItemFile file = parseItemFile(c.text);
+            ASSERT_TRUE(file.master) << c.what;
+            EXPECT_EQ(file.master->title, QStringLiteral("Kept")) << c.what;
+        })) << c.what;
+    }
 }
 
 TEST(ItemFile, NestingAndLinesAsCalendarsWriteThemAreRead) {

@@ -319,3 +319,61 @@ TEST(RecurrenceExpansion, BoundsLetFinishedSeriesBeSkipped) {
 }
 
 } // namespace
+
+namespace {
+
+// The starts of a series every `step` seconds from `first` (at most `count` of them), that
+// lie in [from, to), keeping only the first hundred of each day in UTC.
+std::vector<Date> firstHundredOfEachDay(Date first, double step, long count, Date from, Date to) {
+    std::vector<Date> starts;
+    long onThatDay = 0;
+    long day = -1;
+    for (long index = 0; index < count; ++index) {
+        const Date start = first.addingSeconds(step * static_cast<double>(index));
+        if (!(start < to))
+            break;
+        const auto startDay = static_cast<long>(start.secondsSince1970() / 86'400);
+        onThatDay = startDay == day ? onThatDay + 1 : 1;
+        day = startDay;
+        if (onThatDay <= 100 && !(start < from))
+            starts.push_back(start);
+    }
+    return starts;
+}
+
+} // namespace
+
+// A series that repeats more often than anyone can look at gives every read the first
+// hundred occurrences of each day, whatever its window: a narrow read does not show what a
+// wide one leaves out.
+TEST(RecurrenceExpansion, EachDayGivesTheSameFirstHundredToEveryWindow) {
+    const ItemFile everySecond = parseItemFile(calendar(
+        "BEGIN:VEVENT\nUID:s\nDTSTART:20260101T100000Z\nRRULE:FREQ=SECONDLY;COUNT=200000\nEND:VEVENT\n"));
+    const ItemFile everyMinute = parseItemFile(calendar(
+        "BEGIN:VEVENT\nUID:m\nDTSTART:20260101T100000Z\nRRULE:FREQ=MINUTELY\nEND:VEVENT\n"));
+    const struct {
+        const char* what;
+        const ItemFile& file;
+        double step;
+        long count;
+        Date from;
+        Date to;
+    } cases[] = {
+        {"every second, its first day", everySecond, 1, 200'000, utc(2026, 1, 1), utc(2026, 1, 2)},
+        {"every second, within its first hundred", everySecond, 1, 200'000, utc(2026, 1, 1, 10, 0, 50), utc(2026, 1, 1, 12)},
+        {"every second, past its first hundred", everySecond, 1, 200'000, utc(2026, 1, 1, 11), utc(2026, 1, 1, 12)},
+        {"every second, three days", everySecond, 1, 200'000, utc(2025, 12, 31), utc(2026, 1, 3)},
+        {"every minute, its first day", everyMinute, 60, 1'000'000, utc(2026, 1, 1), utc(2026, 1, 2)},
+        {"every minute, half an hour", everyMinute, 60, 1'000'000, utc(2026, 1, 1, 11), utc(2026, 1, 1, 11, 30)},
+        {"every minute, a week", everyMinute, 60, 1'000'000, utc(2026, 1, 1), utc(2026, 1, 8)},
+    };
+    for (const auto& c : cases) {
+        std::vector<Date> starts;
+        for (const Occurrence& occurrence :
+             occurrencesOverlapping(c.file, c.from, c.to, zone("UTC"),
+                                    ExpansionBudget({.steps = 1'000'000, .time = std::chrono::minutes(1)})))
+            starts.push_back(occurrence.start);
+        EXPECT_EQ(starts, firstHundredOfEachDay(utc(2026, 1, 1, 10), c.step, c.count, c.from, c.to))
+            << c.what;
+    }
+}

@@ -2,7 +2,11 @@
 
 #include "tests/platform/calendarstore/StoreFixture.h"
 
+#include <QDir>
 #include <QElapsedTimer>
+
+#include <optional>
+#include <string>
 
 using namespace orvo::platform;
 using namespace orvo::platform::storealarms;
@@ -47,6 +51,10 @@ protected:
     }
 
     std::vector<StoreAlarm> plan(calendarstore::CalendarStore& store) {
+        return fullPlan(store).alarms;
+    }
+
+    StoreAlarmPlanner::Plan fullPlan(calendarstore::CalendarStore& store) {
         StoreAlarmPlanner::Request request;
         request.from = now;
         request.to = now.addingSeconds(48 * 3600.0);
@@ -54,6 +62,18 @@ protected:
         request.disabledCalendars = {hiddenId()};
         request.userZone = zone("Europe/Prague");
         return StoreAlarmPlanner(store).plan(request);
+    }
+
+    // `count` events that start at `hour` and ring a quarter of an hour before.
+    static void writeEventsRingingTogether(const QString& folder, const char* name, int count, int hour) {
+        for (int index = 0; index < count; ++index) {
+            const QByteArray uid = QByteArray(name) + QByteArray::number(index);
+            const QByteArray times =
+                QString::asprintf("DTSTART:20260328T%02d0000Z\r\nDTEND:20260328T%02d3000Z\r\n", hour, hour)
+                    .toLatin1();
+            writeFile(folder + u'/' + QString::fromLatin1(uid) + QLatin1String(".ics"),
+                      calendarText(event(uid.constData(), times.constData(), alarm("TRIGGER:-PT15M")).constData()));
+        }
     }
 
     QString hiddenId() const {
@@ -227,6 +247,40 @@ TEST_F(StoreAlarmPlannerTest, AHostileSeriesCostsABoundedPlan) {
     EXPECT_LT(elapsed.elapsed(), 10'000);
     for (std::size_t i = 1; i < planned.size(); ++i)
         EXPECT_LE(planned[i - 1].fireDate, planned[i].fireDate);
+}
+
+TEST_F(StoreAlarmPlannerTest, AFullPlanEndsBetweenInstantsAndSaysWhereItEnded) {
+    struct Together {
+        int count;
+        int hour;
+    };
+    const struct {
+        const char* what;
+        std::vector<Together> groups;
+        std::size_t planned;
+        std::optional<Date> leftOutFrom;
+    } cases[] = {
+        {"more than the most at one instant are all planned", {{600, 15}}, 600, std::nullopt},
+        {"the instant that fills the plan is kept whole", {{499, 15}, {3, 16}}, 502, std::nullopt},
+        {"a full plan leaves the next instant out, and says so",
+         {{500, 15}, {2, 16}},
+         500,
+         utc(2026, 3, 28, 15, 45)},
+    };
+    for (const auto& c : cases) {
+        const QString folder = makeCalendar(
+            QStringLiteral("me"), QStringLiteral("many"),
+            {{QStringLiteral("displayname"), "Many"}, {QStringLiteral("components"), "VEVENT"}});
+        char name = 'a';
+        for (const Together& group : c.groups)
+            writeEventsRingingTogether(folder, std::string(1, name++).c_str(), group.count, group.hour);
+        store_ = makeStore();
+        const StoreAlarmPlanner::Plan planned = fullPlan(*store_);
+        EXPECT_EQ(planned.alarms.size(), c.planned) << c.what;
+        EXPECT_EQ(planned.leftOutFrom, c.leftOutFrom) << c.what;
+        store_.reset();
+        QDir(folder).removeRecursively();
+    }
 }
 
 } // namespace

@@ -1,10 +1,13 @@
 #include "platform/storealarms/StoreAlarmService.h"
 
 #include "platform/notifications/DesktopNotificationCenter.h"
+#include "platform/storealarms/StoreAlarmPlanner.h"
 #include "tests/fakes/FakeNotificationServer.h"
 #include "tests/fakes/FakeWallClock.h"
 #include "tests/fakes/PrivateBus.h"
 #include "tests/platform/calendarstore/StoreFixture.h"
+
+#include <QDir>
 
 using namespace orvo::platform;
 using namespace orvo::platform::storealarms;
@@ -218,6 +221,45 @@ TEST_F(StoreAlarmServiceOnPrivateBus, AfterTheClockIsSetBackTheAlarmsAheadAreRun
     writeFile(tasks + QLatin1String("/call.ics"),
               calendarText(reminder("Call", "20260328T123000Z", "20260328T122000Z")));
     ASSERT_TRUE(runUntil([&] { return service->nextWakeUp() == utc(2026, 3, 28, 12, 20); }));
+}
+
+TEST_F(StoreAlarmServiceOnPrivateBus, EveryAlarmMissedInSleepIsCountedOrRungLater) {
+    const struct {
+        const char* what;
+        int together;
+        bool oneLater;
+        QStringList shown;
+    } cases[] = {
+        {"more than a plan holds at one instant", 600, false, {QStringLiteral("600 alarms")}},
+        {"a full plan's next instant",
+         StoreAlarmPlanner::maximumAlarms,
+         true,
+         {QStringLiteral("500 alarms"), QStringLiteral("late")}},
+    };
+    for (const auto& c : cases) {
+        const QString folder = makeCalendar(
+            QStringLiteral("me"), QStringLiteral("many"),
+            {{QStringLiteral("displayname"), "Many"}, {QStringLiteral("components"), "VTODO"}});
+        for (int index = 0; index < c.together; ++index) {
+            const QByteArray name = "r" + QByteArray::number(index);
+            writeFile(folder + u'/' + QString::fromLatin1(name) + QLatin1String(".ics"),
+                      calendarText(reminder(name.constData(), "20260328T130000Z", "20260328T121000Z")));
+        }
+        if (c.oneLater)
+            writeFile(folder + QLatin1String("/late.ics"),
+                      calendarText(reminder("late", "20260328T130000Z", "20260328T122000Z")));
+        clock.set(noon);
+        QFile::remove(statePath);
+        store = makeStore();
+        const qsizetype before = summaries().size();
+        start();
+        sleepUntil(utc(2026, 3, 28, 18));
+        // The plan that follows a full one is due at once.
+        sleepUntil(utc(2026, 3, 28, 18));
+        EXPECT_EQ(summaries().mid(before), c.shown) << c.what;
+        service.reset();
+        QDir(folder).removeRecursively();
+    }
 }
 
 } // namespace
