@@ -40,6 +40,8 @@ public:
     std::optional<kit::PaintedItem> hostItem() override;
 
 protected:
+    // The row's event() names its calendar event; QWidget's event handler keeps its own name.
+    using QWidget::event;
     void paintEvent(QPaintEvent* event) override;
     void mouseReleaseEvent(QMouseEvent* event) override;
 

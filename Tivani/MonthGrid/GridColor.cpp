@@ -70,7 +70,8 @@ QString hexOf(const QColor& color) {
     if (!color.isValid())
         return *core::CalendarColor::fallback.hex();
     const QColor srgb = color.toRgb();
-    return core::CalendarColor::hex(srgb.redF(), srgb.greenF(), srgb.blueF());
+    return core::CalendarColor::hex(double(srgb.redF()), double(srgb.greenF()),
+                                    double(srgb.blueF()));
 }
 
 } // namespace orvo::app

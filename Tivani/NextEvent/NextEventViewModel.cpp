@@ -43,7 +43,7 @@ constexpr auto second = std::chrono::seconds(1);
 constexpr auto skipBatch = std::chrono::milliseconds(1);
 constexpr int reminderLookBackDays = 7;
 
-bool isPendingEvent(const core::EventModel& event) {
+bool isAwaitingAnswer(const core::EventModel& event) {
     return event.type.eventStatus() == core::EventStatus::pending;
 }
 
@@ -213,7 +213,6 @@ NextEventViewModel::ticks(const rx::Observable<Events>& fetched,
                                                      dateProvider->calendar());
         });
     const auto makeGroup = [this](const Events& events) { return group(events); };
-    using Pool = std::tuple<Events, Events, int>;
     return rx::combineLatest(eligible, overdue, range) | rx::distinctUntilChanged() |
            rx::flatMapLatest([dateProvider, scheduler, makeGroup](const Pool& pool) {
                return choices(pool, dateProvider, scheduler, makeGroup);
@@ -251,7 +250,9 @@ void NextEventViewModel::buildOutputs() {
             const auto& [next, showTitle, hidden, length, notch, notchLength] = input;
             const bool inHiddenCalendar = std::any_of(
                 next.grouped.begin(), next.grouped.end(),
-                [&](const core::EventModel& event) { return hidden.contains(event.calendar.id); });
+                [&calendars = hidden](const core::EventModel& event) {
+                    return calendars.contains(event.calendar.id);
+                });
             const QString base = showTitle && !inHiddenCalendar
                                      ? next.event.title
                                      : NextEventChoice::eventTitle(type, int(next.grouped.size()));
@@ -279,7 +280,7 @@ void NextEventViewModel::buildOutputs() {
                 rx::map([](const NextEvent& next) { return next.event.calendar.colorValue; }) |
                 rx::distinctUntilChanged();
     isPending_ = present |
-                 rx::map([](const NextEvent& next) { return isPendingEvent(next.event); }) |
+                 rx::map([](const NextEvent& next) { return isAwaitingAnswer(next.event); }) |
                  rx::distinctUntilChanged();
 
     using FlashInput = std::tuple<std::optional<NextEvent>, bool, bool>;
