@@ -10,7 +10,11 @@ function(orvo_set_warnings target)
         -Wno-missing-field-initializers
         # GCC's form follows optimised code paths and, at -O2 and above, reports paths
         # through Qt's inlined widget code that cannot happen; clang's is precise.
-        $<$<CXX_COMPILER_ID:Clang>:-Wnull-dereference>)
+        $<$<CXX_COMPILER_ID:Clang>:-Wnull-dereference>
+        # In a batch compiled as one (CMAKE_UNITY_BUILD), GCC takes every file but the first
+        # for a header, and a type of one file that holds another's file-local type for a
+        # header's type that could differ between files.
+        $<$<AND:$<CXX_COMPILER_ID:GNU>,$<BOOL:${ORVO_UNITY_BUILD}>>:-Wno-subobject-linkage>)
 endfunction()
 
 # How the project's code uses Qt: every target that includes the project's headers is compiled

@@ -14,7 +14,7 @@
 namespace orvo::widget {
 namespace {
 
-QString say(const char* pt, const char* en) {
+QString sayInLanguage(const char* pt, const char* en) {
     return WidgetLanguage::text(QString::fromUtf8(pt), QString::fromUtf8(en));
 }
 
@@ -99,13 +99,13 @@ void WidgetWindow::showMenu(const QPoint& at) {
     auto* menu = new QMenu(this);
     connect(menu, &QMenu::aboutToHide, menu, &QObject::deleteLater);
     const QString id = record_.id;
-    menu->addAction(say("Editar widget…", "Edit widget…"), this,
+    menu->addAction(sayInLanguage("Editar widget…", "Edit widget…"), this,
                     [this, id] { Q_EMIT editRequested(id); });
-    QMenu* sizes = menu->addMenu(say("Tamanho", "Size"));
+    QMenu* sizes = menu->addMenu(sayInLanguage("Tamanho", "Size"));
     const std::pair<WidgetFamily, QString> families[] = {
-        {WidgetFamily::small, say("Pequeno", "Small")},
-        {WidgetFamily::medium, say("Médio", "Medium")},
-        {WidgetFamily::large, say("Grande", "Large")},
+        {WidgetFamily::small, sayInLanguage("Pequeno", "Small")},
+        {WidgetFamily::medium, sayInLanguage("Médio", "Medium")},
+        {WidgetFamily::large, sayInLanguage("Grande", "Large")},
     };
     for (const auto& [family, name] : families) {
         QAction* action = sizes->addAction(
@@ -113,10 +113,10 @@ void WidgetWindow::showMenu(const QPoint& at) {
         action->setCheckable(true);
         action->setChecked(record_.family == family);
     }
-    menu->addAction(say("Adicionar widget…", "Add widget…"), this,
+    menu->addAction(sayInLanguage("Adicionar widget…", "Add widget…"), this,
                     [this] { Q_EMIT addRequested(); });
     menu->addSeparator();
-    menu->addAction(say("Remover widget", "Remove widget"), this,
+    menu->addAction(sayInLanguage("Remover widget", "Remove widget"), this,
                     [this, id] { Q_EMIT removeRequested(id); });
     menu->popup(at);
 }

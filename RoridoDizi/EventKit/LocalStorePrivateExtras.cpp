@@ -87,7 +87,7 @@ std::optional<ReminderExtras> LocalStorePrivateExtras::reminderExtras(const Remi
 }
 
 bool LocalStorePrivateExtras::setParticipantStatus(ParticipantStatus status,
-                                                   Participant& of) const {
+                                                   platform::calendarstore::Participant& of) const {
     of.status = status;
     return true;
 }

@@ -12,7 +12,7 @@ using platform::TextRange;
 
 namespace {
 
-constexpr const char* kSourceFile = "RoridoDizi/Meetings/PendingAttendeeQuery";
+constexpr const char* kAttendeeQuerySource = "RoridoDizi/Meetings/PendingAttendeeQuery";
 
 // "com" or "with" (not the "com" of an address's domain), completed addresses each closed
 // by a list separator, then the text being typed up to the end of the title.
@@ -20,13 +20,13 @@ const Regex& expression() {
     static const Regex pattern = caseInsensitiveTitlePattern(
         QStringLiteral(
             R"((?<![\p{L}\p{N}.@])(?:com|with)\s+(?:[^\s,@]+@[^\s,]+\s*(?:,|\s(?:e|and)\s)\s*)*([^\s,@][^@]*?)\s*$)"),
-        kSourceFile);
+        kAttendeeQuerySource);
     return pattern;
 }
 
 const Regex& listSeparator() {
     static const Regex pattern =
-        caseInsensitiveTitlePattern(QStringLiteral(R"(\s*(?:,|\s(?:e|and)\s)\s*)"), kSourceFile);
+        caseInsensitiveTitlePattern(QStringLiteral(R"(\s*(?:,|\s(?:e|and)\s)\s*)"), kAttendeeQuerySource);
     return pattern;
 }
 

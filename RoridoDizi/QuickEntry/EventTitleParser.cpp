@@ -18,19 +18,19 @@ using platform::TextRange;
 
 namespace {
 
-constexpr const char* kSourceFile = "RoridoDizi/QuickEntry/EventTitleParser";
+constexpr const char* kTitleParserSource = "RoridoDizi/QuickEntry/EventTitleParser";
 
 // A chain of "/name" tokens that reaches the end of the title; the last name runs to the
 // end, spaces included.
 const platform::Regex& calendarExpression() {
     static const platform::Regex expression = caseInsensitiveTitlePattern(
-        QStringLiteral(R"((?:^|\s)(/([^/\n]+?))(?=\s+(?=/)|\s*$))"), kSourceFile);
+        QStringLiteral(R"((?:^|\s)(/([^/\n]+?))(?=\s+(?=/)|\s*$))"), kTitleParserSource);
     return expression;
 }
 
 const platform::Regex& firstWordExpression() {
     static const platform::Regex expression =
-        titlePattern(QStringLiteral(R"(\S+)"), {}, kSourceFile);
+        titlePattern(QStringLiteral(R"(\S+)"), {}, kTitleParserSource);
     return expression;
 }
 

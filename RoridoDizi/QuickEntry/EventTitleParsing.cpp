@@ -27,12 +27,12 @@ using platform::TextRange;
 
 namespace {
 
-constexpr const char* kSourceFile = "RoridoDizi/QuickEntry/EventTitleParsing";
+constexpr const char* kTitleParsingSource = "RoridoDizi/QuickEntry/EventTitleParsing";
 
 const platform::Regex& numericDateExpression() {
     static const platform::Regex expression = titlePattern(
         QStringLiteral(R"((?<!\d)(\d{1,2})\s*[./-]\s*(\d{1,2})(?:\s*[./-]\s*(\d{2,4}))?\.?(?!\d))"),
-        {}, kSourceFile);
+        {}, kTitleParsingSource);
     return expression;
 }
 

@@ -24,7 +24,7 @@ using End = EventRecurrence::End;
 
 namespace {
 
-constexpr const char* kSourceFile = "RoridoDizi/QuickEntry/RecurrencePhraseParser";
+constexpr const char* kRecurrencePhraseSource = "RoridoDizi/QuickEntry/RecurrencePhraseParser";
 
 enum class PhraseLanguage { portuguese, english };
 
@@ -40,7 +40,7 @@ const QString kEnWeekday =
     QStringLiteral(R"((?:sunday|monday|tuesday|wednesday|thursday|friday|saturday))");
 
 Regex pattern(const QString& text) {
-    return caseInsensitiveTitlePattern(text, kSourceFile);
+    return caseInsensitiveTitlePattern(text, kRecurrencePhraseSource);
 }
 
 QString group(const RegexMatch& match, const QString& text, int number) {

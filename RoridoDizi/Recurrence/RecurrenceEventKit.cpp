@@ -16,7 +16,7 @@ using platform::calendarstore::RecurrenceRule;
 
 namespace {
 
-bool isWeekday(int value) {
+bool isWeekdayNumber(int value) {
     return value >= 1 && value <= 7;
 }
 
@@ -62,7 +62,7 @@ std::optional<MonthlyPattern> monthlyPattern(const RecurrenceRule& rule) {
         if (day.weekNumber == 0 && rule.setPositions.size() != 1)
             return std::nullopt;
         const int ordinal = day.weekNumber != 0 ? day.weekNumber : rule.setPositions.front();
-        if (!isOrdinal(ordinal) || !isWeekday(day.dayOfTheWeek))
+        if (!isOrdinal(ordinal) || !isWeekdayNumber(day.dayOfTheWeek))
             return std::nullopt;
         return MonthlyPattern{std::nullopt, EventRecurrence::NthWeekday{day.dayOfTheWeek, ordinal}};
     }
@@ -91,7 +91,7 @@ RecurrenceRule EventRecurrence::eventKitRule(Date start, const Calendar& calenda
     case Frequency::weekly:
         stored.frequency = RecurrenceFrequency::weekly;
         for (int weekday : rule.weekdays) {
-            if (isWeekday(weekday))
+            if (isWeekdayNumber(weekday))
                 stored.daysOfTheWeek.push_back({weekday, 0});
         }
         break;
@@ -101,7 +101,7 @@ RecurrenceRule EventRecurrence::eventKitRule(Date start, const Calendar& calenda
                                                                 : RecurrenceFrequency::yearly;
         if (rule.month)
             stored.monthsOfTheYear = {*rule.month};
-        if (rule.nthWeekday && isWeekday(rule.nthWeekday->weekday))
+        if (rule.nthWeekday && isWeekdayNumber(rule.nthWeekday->weekday))
             stored.daysOfTheWeek = {{rule.nthWeekday->weekday, rule.nthWeekday->ordinal}};
         else if (rule.dayOfMonth)
             stored.daysOfTheMonth = {*rule.dayOfMonth};

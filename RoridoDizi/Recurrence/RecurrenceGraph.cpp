@@ -74,7 +74,7 @@ std::optional<int> integerValue(const QJsonValue& value) {
 }
 
 // A decimal integer with an optional leading sign and nothing else, not even blanks.
-std::optional<int> decimalInteger(QStringView text) {
+std::optional<int> signedDecimal(QStringView text) {
     const QStringView digits =
         !text.isEmpty() && (text.front() == u'+' || text.front() == u'-') ? text.mid(1) : text;
     if (digits.isEmpty() ||
@@ -251,7 +251,7 @@ QString EventRecurrence::graphDay(Date date, const Calendar& calendar) {
 std::optional<Date> EventRecurrence::graphDay(const QString& text, const Calendar& calendar) {
     std::vector<int> numbers;
     for (QStringView piece : QStringView(text).left(10).split(u'-', Qt::SkipEmptyParts)) {
-        if (const auto number = decimalInteger(piece))
+        if (const auto number = signedDecimal(piece))
             numbers.push_back(*number);
     }
     if (numbers.size() != 3)

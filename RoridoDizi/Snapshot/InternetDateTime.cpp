@@ -8,7 +8,7 @@
 namespace orvo::core {
 namespace {
 
-constexpr std::int64_t secondsPerDay = 86'400;
+constexpr std::int64_t secondsInADay = 86'400;
 
 bool isLeapYear(std::int64_t year) {
     return (year % 4 == 0 && year % 100 != 0) || year % 400 == 0;
@@ -36,15 +36,15 @@ int digitsAt(QStringView text, qsizetype from, qsizetype count) {
 std::optional<QString> InternetDateTime::text(platform::Date date) {
     const double seconds = std::floor(date.secondsSince1970());
     // Years 0000 to 9999 only: the form has four digits for the year.
-    static const double earliest = static_cast<double>(platform::daysFromCivil(0, 1, 1) * secondsPerDay);
-    static const double latest = static_cast<double>(platform::daysFromCivil(10'000, 1, 1) * secondsPerDay);
+    static const double earliest = static_cast<double>(platform::daysFromCivil(0, 1, 1) * secondsInADay);
+    static const double latest = static_cast<double>(platform::daysFromCivil(10'000, 1, 1) * secondsInADay);
     if (!std::isfinite(seconds) || seconds < earliest || seconds >= latest)
         return std::nullopt;
     const auto whole = static_cast<std::int64_t>(seconds);
-    std::int64_t days = whole / secondsPerDay;
-    std::int64_t inDay = whole % secondsPerDay;
+    std::int64_t days = whole / secondsInADay;
+    std::int64_t inDay = whole % secondsInADay;
     if (inDay < 0) {
-        inDay += secondsPerDay;
+        inDay += secondsInADay;
         --days;
     }
     const platform::CivilDate civil = platform::civilFromDays(days);
@@ -73,7 +73,7 @@ std::optional<platform::Date> InternetDateTime::date(QStringView text) {
     const std::int64_t days =
         platform::daysFromCivil(year, static_cast<unsigned>(month), static_cast<unsigned>(day));
     return platform::Date::fromSecondsSince1970(
-        static_cast<double>(days * secondsPerDay + hour * 3600 + minute * 60 + second));
+        static_cast<double>(days * secondsInADay + hour * 3600 + minute * 60 + second));
 }
 
 } // namespace orvo::core

@@ -18,10 +18,10 @@ namespace {
 
 using core::L10n;
 
-QVBoxLayout* stack(QWidget* owner, int spacing) {
+QVBoxLayout* stack(QWidget* owner, int rowGap) {
     auto* layout = new QVBoxLayout(owner);
     layout->setContentsMargins(0, 0, 0, 0);
-    layout->setSpacing(spacing);
+    layout->setSpacing(rowGap);
     return layout;
 }
 

@@ -15,7 +15,7 @@ namespace orvo::app {
 namespace {
 
 constexpr int rowSpacing = 6;
-constexpr int bottomInset = 6;
+constexpr int inviteNoteBottomInset = 6;
 
 } // namespace
 
@@ -28,7 +28,7 @@ InviteNoteRow::InviteNoteRow(EventEditorViewModel& viewModel, QWidget* parent)
     outer->addWidget(content_);
     auto* layout = new QHBoxLayout(content_);
     layout->setContentsMargins(EditorMetrics::rowPadding, 0, EditorMetrics::rowPadding,
-                               bottomInset);
+                               inviteNoteBottomInset);
     layout->setSpacing(rowSpacing);
     layout->addWidget(new EditorIcon(QStringLiteral("envelope")), 0, Qt::AlignTop);
     layout->addWidget(note_, 1, Qt::AlignTop);

@@ -17,7 +17,7 @@ namespace rx = platform::rx;
 namespace {
 
 constexpr qreal kInset = 4;
-constexpr qreal kSpacing = 4;
+constexpr qreal kIntervalSpacing = 4;
 
 } // namespace
 
@@ -62,7 +62,7 @@ QString EventIntervalView::text() const {
 
 QSize EventIntervalView::sizeHint() const {
     const qreal height = QFontMetricsF(text_.font()).height();
-    return QSize(static_cast<int>(std::ceil(2 * kInset + icon_.naturalWidth() + kSpacing +
+    return QSize(static_cast<int>(std::ceil(2 * kInset + icon_.naturalWidth() + kIntervalSpacing +
                                             text_.naturalWidth())),
                  static_cast<int>(std::ceil(height)));
 }
@@ -80,7 +80,7 @@ void EventIntervalView::paintEvent(QPaintEvent*) {
     const qreal iconWidth = icon_.naturalWidth();
     icon_.draw(painter, QPointF(kInset, top), iconWidth + 1);
     // The time sits at the right edge; a text too long for the row is cut at its end.
-    const qreal room = std::max<qreal>(1, width() - 2 * kInset - iconWidth - kSpacing);
+    const qreal room = std::max<qreal>(1, width() - 2 * kInset - iconWidth - kIntervalSpacing);
     const qreal textWidth = std::min(room, text_.naturalWidth());
     text_.draw(painter, QPointF(width() - kInset - textWidth, top), textWidth + 0.5);
 }

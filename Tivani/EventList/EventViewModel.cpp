@@ -35,7 +35,7 @@ namespace rx = platform::rx;
 using platform::Date;
 using platform::DateStyle;
 
-rx::Duration seconds(double value) {
+rx::Duration durationOfSeconds(double value) {
     return std::chrono::duration_cast<rx::Duration>(std::chrono::duration<double>(value));
 }
 
@@ -120,7 +120,7 @@ rx::Observable<bool> endingAt(Date end, std::shared_ptr<const core::DateProvidin
             return rx::Disposable();
         }
         observer.onNext(false);
-        return scheduler->scheduleRelative(seconds(wait), [observer] {
+        return scheduler->scheduleRelative(durationOfSeconds(wait), [observer] {
             observer.onNext(true);
             observer.onCompleted();
         });
@@ -134,7 +134,7 @@ rx::Observable<rx::Unit> secondsFromStart(Date start,
     return rx::deferred([start, dates, scheduler] {
         const double startsIn = std::max(0.0, std::trunc(start.secondsSince(dates->now())));
         return rx::concat(rx::just(rx::Unit{}),
-                          rx::timer(seconds(startsIn), std::chrono::seconds(1), scheduler) |
+                          rx::timer(durationOfSeconds(startsIn), std::chrono::seconds(1), scheduler) |
                               rx::map([](std::int64_t) { return rx::Unit{}; }));
     });
 }
@@ -169,7 +169,7 @@ clockedProgress(std::function<std::optional<double>()> share, Date start, Date e
         o.onNext(run->last);
         auto group = std::make_shared<rx::CompositeDisposable>();
         // The end is set first: a tick due at the same moment comes after it, and is gone.
-        group->add(scheduler->scheduleRelative(seconds(waitToEnd), [o, run] {
+        group->add(scheduler->scheduleRelative(durationOfSeconds(waitToEnd), [o, run] {
             run->ticks.dispose();
             o.onNext(std::nullopt);
             o.onCompleted();
@@ -187,9 +187,9 @@ clockedProgress(std::function<std::optional<double>()> share, Date start, Date e
         };
         if (everySecond)
             run->ticks = scheduler->schedulePeriodic(
-                seconds(std::max(0.0, std::trunc(waitToStart))), std::chrono::seconds(1), tick);
+                durationOfSeconds(std::max(0.0, std::trunc(waitToStart))), std::chrono::seconds(1), tick);
         else if (waitToStart > 0)
-            run->ticks = scheduler->scheduleRelative(seconds(std::ceil(waitToStart)), tick);
+            run->ticks = scheduler->scheduleRelative(durationOfSeconds(std::ceil(waitToStart)), tick);
         group->add(rx::Disposables::create([run] { run->ticks.dispose(); }));
         return rx::Disposable(group);
     });

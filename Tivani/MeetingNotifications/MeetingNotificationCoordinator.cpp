@@ -16,7 +16,7 @@ namespace rx = platform::rx;
 
 namespace {
 
-const QString kMicrosoftPrefix = QStringLiteral("ms:");
+const QString kMicrosoftCalendarPrefix = QStringLiteral("ms:");
 
 } // namespace
 
@@ -71,7 +71,7 @@ MeetingNotificationCoordinator::upcomingMeetingsReportingGaps() {
         rx::flatMap([service, start, end](const std::vector<core::CalendarModel>& calendars) {
             QStringList microsoft;
             for (const core::CalendarModel& calendar : calendars) {
-                if (calendar.id.startsWith(kMicrosoftPrefix))
+                if (calendar.id.startsWith(kMicrosoftCalendarPrefix))
                     microsoft.append(calendar.id);
             }
             if (microsoft.isEmpty()) {

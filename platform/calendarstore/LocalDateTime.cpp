@@ -5,7 +5,7 @@
 namespace orvo::platform::calendarstore {
 namespace {
 
-constexpr std::int64_t secondsPerDay = 86'400;
+constexpr std::int64_t secondsPerWallDay = 86'400;
 
 std::int64_t floorDivide(std::int64_t value, std::int64_t divisor) {
     const std::int64_t quotient = value / divisor;
@@ -17,12 +17,12 @@ std::int64_t floorDivide(std::int64_t value, std::int64_t divisor) {
 std::int64_t LocalDateTime::wallSeconds() const {
     const std::int64_t days =
         daysFromCivil(year, static_cast<unsigned>(month), static_cast<unsigned>(day));
-    return days * secondsPerDay + hour * 3600 + minute * 60 + second;
+    return days * secondsPerWallDay + hour * 3600 + minute * 60 + second;
 }
 
 LocalDateTime LocalDateTime::fromWallSeconds(std::int64_t seconds, bool isDate) {
-    const std::int64_t days = floorDivide(seconds, secondsPerDay);
-    const std::int64_t secondOfDay = seconds - days * secondsPerDay;
+    const std::int64_t days = floorDivide(seconds, secondsPerWallDay);
+    const std::int64_t secondOfDay = seconds - days * secondsPerWallDay;
     const CivilDate civil = civilFromDays(days);
     LocalDateTime result{static_cast<int>(civil.year), static_cast<int>(civil.month),
                          static_cast<int>(civil.day), 0, 0, 0, isDate};
@@ -35,7 +35,7 @@ LocalDateTime LocalDateTime::fromWallSeconds(std::int64_t seconds, bool isDate) 
 }
 
 LocalDateTime LocalDateTime::addingDays(std::int64_t days) const {
-    LocalDateTime moved = fromWallSeconds(wallSeconds() + days * secondsPerDay, isDate);
+    LocalDateTime moved = fromWallSeconds(wallSeconds() + days * secondsPerWallDay, isDate);
     return moved;
 }
 

@@ -6,7 +6,7 @@ namespace {
 constexpr int kLatestYear = 9999;
 // A 29 February written without its year is found within two leap cycles.
 constexpr int kYearsToLookAhead = 8;
-constexpr double kSecondsPerDay = 86400;
+constexpr double kSecondsPerLengthDay = 86400;
 
 struct CivilDay {
     int year = 0;
@@ -132,7 +132,7 @@ std::optional<Date> adding(const Length& length, Date start, const Calendar& cal
 }
 
 double totalSeconds(const Length& length) {
-    return length.days > 0 ? length.days * kSecondsPerDay : length.seconds;
+    return length.days > 0 ? length.days * kSecondsPerLengthDay : length.seconds;
 }
 
 } // namespace

@@ -17,11 +17,9 @@ namespace {
 
 Q_LOGGING_CATEGORY(defaultsFileLog, "orvo.userdefaults")
 
-constexpr qint64 maximumFileSize = JsonFileUserDefaults::maximumFileSize;
-
 QVariantMap load(const QString& path) {
     files::ReadFailure failure = files::ReadFailure::missing;
-    const auto file = files::readWholeFile(path, maximumFileSize, &failure);
+    const auto file = files::readWholeFile(path, JsonFileUserDefaults::maximumFileSize, &failure);
     if (!file && failure == files::ReadFailure::missing)
         return {};
     if (file) {
@@ -32,7 +30,7 @@ QVariantMap load(const QString& path) {
         }
     } else {
         qCWarning(defaultsFileLog).noquote()
-            << "preferences file cannot be read:" << files::readFailureReason(failure, maximumFileSize);
+            << "preferences file cannot be read:" << files::readFailureReason(failure, JsonFileUserDefaults::maximumFileSize);
     }
     qCWarning(defaultsFileLog) << "preferences start empty; the old file is kept beside" << path;
     setAsideDamagedFile(path);

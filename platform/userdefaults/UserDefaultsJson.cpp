@@ -12,7 +12,7 @@
 namespace orvo::platform {
 namespace {
 
-constexpr qsizetype maximumFileSize = 4 * 1024 * 1024;
+constexpr qsizetype maximumJsonSize = 4 * 1024 * 1024;
 const QLatin1String dataTag("$data");
 
 QString escapedKey(const QString& key) {
@@ -113,7 +113,7 @@ QByteArray encodeUserDefaults(const QVariantMap& values) {
 }
 
 QVariantMap decodeUserDefaults(const QByteArray& bytes) {
-    return decodedMap(json::parseObject(bytes, maximumFileSize));
+    return decodedMap(json::parseObject(bytes, maximumJsonSize));
 }
 
 } // namespace orvo::platform

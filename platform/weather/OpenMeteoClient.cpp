@@ -12,7 +12,7 @@
 namespace orvo::platform {
 namespace {
 
-constexpr double kSecondsPerDay = 86'400;
+constexpr double kOneDaySeconds = 86'400;
 
 QString utcDay(double secondsSince1970) {
     const auto seconds = static_cast<qint64>(std::floor(secondsSince1970));
@@ -28,8 +28,8 @@ bool isFinite(const DateInterval& interval) {
 // the asked range is widened by a day on each side in UTC, and the answer cut to size here.
 WebServiceClient::QueryItems forecastQuery(const GeoCoordinate& place, DateInterval days,
                                            DateInterval hours) {
-    const double first = std::min(days.start, hours.start).secondsSince1970() - kSecondsPerDay;
-    const double last = std::max(days.end, hours.end).secondsSince1970() + kSecondsPerDay;
+    const double first = std::min(days.start, hours.start).secondsSince1970() - kOneDaySeconds;
+    const double last = std::max(days.end, hours.end).secondsSince1970() + kOneDaySeconds;
     return {
         {QStringLiteral("latitude"), QString::number(place.latitude, 'f', 6)},
         {QStringLiteral("longitude"), QString::number(place.longitude, 'f', 6)},

@@ -56,8 +56,8 @@ std::optional<StoredSession> readSession(const std::optional<QByteArray>& tokens
     if (!tokensBytes || !accountBytes)
         return std::nullopt;
     try {
-        constexpr qsizetype maxItemSize = 256 * 1024;
-        const QJsonObject tokensObject = platform::json::parseObject(*tokensBytes, maxItemSize);
+        constexpr qsizetype maxTokensSize = 256 * 1024;
+        const QJsonObject tokensObject = platform::json::parseObject(*tokensBytes, maxTokensSize);
         StoredSession session{MicrosoftTokens::fromJsonObject(tokensObject),
                               MicrosoftAccount::fromJson(*accountBytes)};
         if (platform::json::optionalMember<QString>(tokensObject, accountTagKey) !=

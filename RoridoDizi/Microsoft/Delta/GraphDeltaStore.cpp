@@ -19,7 +19,7 @@ namespace {
 namespace files = platform::calendarstore;
 
 // Larger files are not read: a window of events stays far below this.
-constexpr std::int64_t maxFileSize = 128 * 1024 * 1024;
+constexpr std::int64_t maxDeltaFileSize = 128 * 1024 * 1024;
 
 bool isSecondaryFileName(const QString& name) {
     static const QRegularExpression pattern(
@@ -74,7 +74,7 @@ std::optional<GraphDeltaState> GraphDeltaStore::load() const {
     std::optional<files::ReadFile> file;
     {
         const std::lock_guard guard(folder_->lock);
-        file = files::readWholeFile(filePath_, maxFileSize);
+        file = files::readWholeFile(filePath_, maxDeltaFileSize);
     }
     if (!file)
         return std::nullopt;

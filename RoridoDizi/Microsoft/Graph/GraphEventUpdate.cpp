@@ -24,7 +24,7 @@ const QString kEnd = u"end"_s;
 const QString kIsAllDay = u"isAllDay"_s;
 const QString kRecurrence = u"recurrence"_s;
 
-std::optional<QString> textMember(const QJsonObject& object, const QString& key) {
+std::optional<QString> stringMember(const QJsonObject& object, const QString& key) {
     const QJsonValue value = object.value(key);
     return value.isString() ? std::optional(value.toString()) : std::nullopt;
 }
@@ -34,7 +34,7 @@ std::optional<bool> boolMember(const QJsonObject& object, const QString& key) {
     return value.isBool() ? std::optional(value.toBool()) : std::nullopt;
 }
 
-std::optional<QJsonObject> objectMember(const QJsonObject& object, const QString& key) {
+std::optional<QJsonObject> objectMemberOf(const QJsonObject& object, const QString& key) {
     const QJsonValue value = object.value(key);
     return value.isObject() ? std::optional(value.toObject()) : std::nullopt;
 }
@@ -54,8 +54,8 @@ QString bodyContent(const EventUpdate& update) {
 
 // An occurrence (or exception) of a series: it names its master and is not the master.
 bool isSeriesMember(const QJsonObject& event) {
-    return textMember(event, u"seriesMasterId"_s).has_value() &&
-           textMember(event, u"type"_s) != u"seriesMaster"_s;
+    return stringMember(event, u"seriesMasterId"_s).has_value() &&
+           stringMember(event, u"type"_s) != u"seriesMaster"_s;
 }
 
 struct SeriesTimes {
@@ -99,10 +99,10 @@ void setTimes(QJsonObject& body, const SeriesTimes& times, const TimeZone& zone)
 } // namespace
 
 std::optional<Date> GraphCalendarService::parseDateTime(const QJsonObject& value) {
-    const auto dateTime = textMember(value, u"dateTime"_s);
+    const auto dateTime = stringMember(value, u"dateTime"_s);
     if (!dateTime)
         return std::nullopt;
-    const QString zone = textMember(value, u"timeZone"_s).value_or(u"UTC"_s);
+    const QString zone = stringMember(value, u"timeZone"_s).value_or(u"UTC"_s);
     return GraphDate::parse({*dateTime, zone});
 }
 
@@ -149,13 +149,13 @@ QJsonArray GraphCalendarService::mergedAttendees(const QJsonArray& existing,
     QJsonArray merged;
     for (const QJsonValue& entryValue : existing) {
         const QJsonObject entry = entryValue.toObject();
-        const auto email = objectMember(entry, u"emailAddress"_s);
-        const auto address = email ? textMember(*email, u"address"_s) : std::nullopt;
+        const auto email = objectMemberOf(entry, u"emailAddress"_s);
+        const auto address = email ? stringMember(*email, u"address"_s) : std::nullopt;
         if (!address || seen.contains(address->toLower()))
             continue;
         seen.insert(address->toLower());
-        merged.append(attendeeEntry(textMember(*email, u"name"_s).value_or(*address), *address,
-                                    textMember(entry, u"type"_s).value_or(u"required"_s)));
+        merged.append(attendeeEntry(stringMember(*email, u"name"_s).value_or(*address), *address,
+                                    stringMember(entry, u"type"_s).value_or(u"required"_s)));
     }
     for (const MeetingAttendee& attendee : adding) {
         if (seen.contains(attendee.email.toLower()))
@@ -180,19 +180,19 @@ QCoro::Task<void> GraphCalendarService::updateEvent(QString eventId, EventUpdate
         const Calendar calendar = userCalendarIn(zone);
         const std::optional<EventRecurrence>& rule = update.recurrence->recurrence();
         const auto eventStart = [&] {
-            const auto start = objectMember(event, kStart);
+            const auto start = objectMemberOf(event, kStart);
             return start ? parseDateTime(*start) : std::nullopt;
         };
 
         if (isSeriesMember(event)) {
-            target = eventPath(*textMember(event, u"seriesMasterId"_s));
+            target = eventPath(*stringMember(event, u"seriesMasterId"_s));
             if (!rule) {
                 body.insert(kRecurrence, QJsonValue::Null);
                 if (!body.contains(kStart)) {
                     // The master becomes one event at the occurrence's own time.
-                    if (const auto start = objectMember(event, kStart))
+                    if (const auto start = objectMemberOf(event, kStart))
                         body.insert(kStart, *start);
-                    if (const auto end = objectMember(event, kEnd))
+                    if (const auto end = objectMemberOf(event, kEnd))
                         body.insert(kEnd, *end);
                     if (const auto allDay = boolMember(event, kIsAllDay))
                         body.insert(kIsAllDay, *allDay);
@@ -200,7 +200,7 @@ QCoro::Task<void> GraphCalendarService::updateEvent(QString eventId, EventUpdate
             } else {
                 const QJsonObject master =
                     co_await client_->getJSON(target, selecting(u"start,end,isAllDay"_s));
-                const auto masterStart = objectMember(master, kStart);
+                const auto masterStart = objectMemberOf(master, kStart);
                 const Date anchor =
                     (masterStart ? parseDateTime(*masterStart) : std::nullopt)
                         .value_or(occurrence.value_or(update.start.value_or(dates_->now())));
