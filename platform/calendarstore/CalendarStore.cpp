@@ -7,6 +7,7 @@
 #include "platform/calendarstore/FileSystem.h"
 #include "platform/calendarstore/FolderWatcher.h"
 #include "platform/calendarstore/ItemValues.h"
+#include "platform/calendarstore/ParseInterruption.h"
 #include "platform/calendarstore/ParseLifeline.h"
 #include "platform/calendarstore/ReminderSeries.h"
 #include "platform/calendarstore/SeriesEditor.h"
@@ -225,6 +226,8 @@ ParsedItem parseFile(const ParseBatch& batch, std::size_t at, const ParseLifelin
     if (lifeline.stopping())
         return ParsedItem{file.signature, nullptr, QStringLiteral("not read: the store stopped")};
     try {
+        // A parse the store lets go at its stop ends soon after, its result dropped.
+        const ParseInterruption interruption(lifeline.stopFlag());
         return StoreTree::parse(file.path, batch.maximumFileSize, batch.readItemFile, file.known);
     } catch (const std::exception& error) {
         // Whatever a file does, it is skipped with a reason and the read goes on.

@@ -25,6 +25,8 @@ bool ParseLifeline::handOver(const std::function<void()>& takeIn) {
 }
 
 void ParseLifeline::resultReady() {
+    // Passing through the waits' lock orders the result before a wait's next look: a wait
+    // that looked just before it was set is already waiting, and is woken.
     { std::lock_guard lock(progressMutex_); }
     progress_.notify_all();
 }

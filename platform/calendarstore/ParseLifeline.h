@@ -24,6 +24,8 @@ public:
     // are not begun. Any thread.
     void stop();
     bool stopping() const { return stopping_.load(); }
+    // Set by the stop; a parse under a ParseInterruption of it is given up.
+    const std::atomic<bool>& stopFlag() const { return stopping_; }
 
     // The store is going: returns once a hand-over under way has ended; no later one runs.
     void storeGone();
