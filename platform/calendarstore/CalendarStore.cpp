@@ -7,6 +7,8 @@
 #include "platform/calendarstore/FileSystem.h"
 #include "platform/calendarstore/FolderWatcher.h"
 #include "platform/calendarstore/ItemValues.h"
+#include "platform/calendarstore/ParseInterruption.h"
+#include "platform/calendarstore/ParseLifeline.h"
 #include "platform/calendarstore/ReminderSeries.h"
 #include "platform/calendarstore/SeriesEditor.h"
 #include "platform/calendarstore/StoreCatalog.h"
@@ -37,7 +39,6 @@
 #include <cerrno>
 #include <chrono>
 #include <cmath>
-#include <condition_variable>
 #include <functional>
 #include <future>
 #include <map>
@@ -70,15 +71,16 @@ bool mayHoldWindow(const WallBounds& bounds, Date from, Date to) {
 }
 
 // Parsing is spread over threads of its own, so that a read running on the application's
-// worker pool never waits for a thread of that same pool.
-Q_GLOBAL_STATIC(QThreadPool, parsingPool)
-
+// worker pool never waits for a thread of that same pool. There are at least two: a file that
+// takes long to parse leaves a thread for the others. The pool is never destroyed, since its
+// destruction at exit would wait for a parse that the store has let go.
 QThreadPool& parsingThreads() {
-    static std::once_flag configured;
-    std::call_once(configured, [] {
-        parsingPool()->setMaxThreadCount(std::max(1, QThread::idealThreadCount()));
-    });
-    return *parsingPool();
+    static QThreadPool* const pool = [] {
+        auto* threads = new QThreadPool;
+        threads->setMaxThreadCount(std::max(2, QThread::idealThreadCount()));
+        return threads;
+    }();
+    return *pool;
 }
 
 // A parsing thread gives way to the interface: at a start with thousands of files the parse
@@ -97,11 +99,13 @@ void yieldToTheInterface() {
 }
 
 // Runs work(0) … work(count - 1) on the calling thread and on the parsing threads, and
-// returns when all are done. Small batches stay on the calling thread.
+// returns when all are done. Any batch of more than one item takes helpers, however small:
+// one item that takes long must not hold up the items behind it.
 template <typename Work> void forEachIndexInParallel(std::size_t count, Work&& work) {
-    constexpr std::size_t itemsPerHelper = 16;
-    const std::size_t helpers = std::min<std::size_t>(
-        static_cast<std::size_t>(parsingThreads().maxThreadCount()), count / itemsPerHelper);
+    const std::size_t helpers =
+        count < 2 ? 0
+                  : std::min<std::size_t>(
+                        static_cast<std::size_t>(parsingThreads().maxThreadCount()), count - 1);
     std::atomic<std::size_t> next{0};
     const auto drain = [&] {
         for (std::size_t index = next++; index < count; index = next++)
@@ -191,15 +195,45 @@ struct CalendarView {
 };
 
 // Files one read set out to parse. The batch is parsed on the parsing threads and outlives
-// the read when the read stops waiting for it: it then takes its files into the tree itself.
+// the read when the read stops waiting for it: it then takes its files into the tree itself,
+// each as soon as it is parsed. It may outlive the store too (the application quits while a
+// file is being parsed): it holds what its parse needs, and drops its results.
 struct ParseBatch {
     std::vector<FileView> files;
     std::vector<std::promise<ParsedItem>> promises;
     std::vector<std::shared_future<ParsedItem>> results;
-    // A read answered without some of these files: once parsed they are announced as a
-    // change, so that it reads again. Guarded by the store's tree lock.
-    bool answeredWithout = false;
+    // For each file, whether a read answered without it: once parsed it is taken in and
+    // announced as a change, so that the read is made again. Guarded by the store's tree lock.
+    std::vector<char> answeredWithout;
+    std::int64_t maximumFileSize = 0;
+    CalendarStoreOptions::ItemFileReader readItemFile;
 };
+
+// A result a read waits for: of its own batch or of another read's that parses the file.
+struct AwaitedParse {
+    std::shared_future<ParsedItem> result;
+    std::shared_ptr<ParseBatch> batch;
+    std::size_t at = 0;
+};
+
+bool isReady(const std::shared_future<ParsedItem>& result) {
+    return result.wait_for(std::chrono::seconds(0)) == std::future_status::ready;
+}
+
+// Reads and parses one file of the batch; touches nothing of the store.
+ParsedItem parseFile(const ParseBatch& batch, std::size_t at, const ParseLifeline& lifeline) {
+    const FileView& file = batch.files[at];
+    if (lifeline.stopping())
+        return ParsedItem{file.signature, nullptr, QStringLiteral("not read: the store stopped")};
+    try {
+        // A parse the store lets go at its stop ends soon after, its result dropped.
+        const ParseInterruption interruption(lifeline.stopFlag());
+        return StoreTree::parse(file.path, batch.maximumFileSize, batch.readItemFile, file.known);
+    } catch (const std::exception& error) {
+        // Whatever a file does, it is skipped with a reason and the read goes on.
+        return ParsedItem{file.signature, nullptr, QString::fromUtf8(error.what())};
+    }
+}
 
 // How long a read waits for the files it needs: a window read answers after a while with
 // the files parsed by then (a very large file must not keep the other calendars from
@@ -236,17 +270,13 @@ struct CalendarStore::Private {
     // that parse instead of parsing the file again. Guarded by `mutex`.
     struct ParseInFlight {
         FileSignature signature;
-        std::shared_future<ParsedItem> result;
-        std::shared_ptr<ParseBatch> batch;
+        AwaitedParse parse;
     };
     mutable std::map<QString, ParseInFlight> parsesInFlight;
-    // Batches still parsing on the parsing threads; the store waits for them when it goes.
-    mutable std::mutex batchesMutex;
-    mutable std::condition_variable batchesDone;
-    mutable int batchesRunning = 0;
-    // Set when the application quits: reads under way stop parsing and answer nothing, so
-    // that nothing waiting for them holds the quit up.
-    std::atomic<bool> stopping{false};
+    // Shared with the parses. Stopped when the application quits: reads under way stop
+    // parsing and answer nothing, so that nothing waiting for them holds the quit up; and
+    // the store's end lets the parses still running go instead of waiting for them.
+    const std::shared_ptr<ParseLifeline> lifeline = std::make_shared<ParseLifeline>();
 
     // What the watcher reported, until a read or a rescan takes it into the tree.
     mutable std::mutex pendingMutex;
@@ -347,10 +377,8 @@ struct CalendarStore::Private {
     void parseWhereNeeded(std::vector<FileView*>& files, ParseWait wait) const;
     void parseWhereNeeded(TreeView& view, ParseWait wait) const;
     void startParsing(std::shared_ptr<ParseBatch> batch) const;
-    void parseBatch(ParseBatch& batch) const;
-    ParsedItem parseFile(const FileView& file) const;
+    void finishParse(ParseBatch& batch, std::size_t at) const;
     void takeIn(FileView& file, ParsedItem parsed) const;
-    void waitForBatches() const;
     void skipUnexpandable(const FileView& file, const ExpansionBudgetExceeded& error) const;
     void writeIndex(IndexEntries entries) const;
     void waitForIndexWrite() const;
@@ -452,7 +480,7 @@ void CalendarStore::Private::parseWhereNeeded(TreeView& view, ParseWait wait) co
         for (FileView& file : calendar.files)
             files.push_back(&file);
     parseWhereNeeded(files, wait);
-    if (stopping)
+    if (lifeline->stopping())
         view.calendars.clear();
 }
 
@@ -467,51 +495,55 @@ void CalendarStore::Private::parseWhereNeeded(std::vector<FileView*>& files, Par
             needed.push_back(file);
     if (needed.empty())
         return;
-    std::vector<std::shared_future<ParsedItem>> results(needed.size());
-    std::vector<std::shared_ptr<ParseBatch>> batches(needed.size());
+    std::vector<AwaitedParse> awaited(needed.size());
     auto mine = std::make_shared<ParseBatch>();
+    mine->maximumFileSize = options.maximumFileSize;
+    mine->readItemFile = options.readItemFile;
     {
         std::lock_guard lock(mutex);
         for (std::size_t at = 0; at < needed.size(); ++at) {
             const auto running = parsesInFlight.find(needed[at]->path);
             if (running != parsesInFlight.end() &&
                 running->second.signature == needed[at]->signature) {
-                results[at] = running->second.result;
-                batches[at] = running->second.batch;
+                awaited[at] = running->second.parse;
                 continue;
             }
             mine->files.push_back(*needed[at]);
-            results[at] = mine->promises.emplace_back().get_future().share();
-            mine->results.push_back(results[at]);
-            batches[at] = mine;
-            parsesInFlight[needed[at]->path] = {needed[at]->signature, results[at], mine};
+            mine->answeredWithout.push_back(0);
+            const auto result = mine->promises.emplace_back().get_future().share();
+            mine->results.push_back(result);
+            awaited[at] = AwaitedParse{result, mine, mine->files.size() - 1};
+            parsesInFlight[needed[at]->path] = {needed[at]->signature, awaited[at]};
         }
     }
     if (!mine->files.empty())
         startParsing(mine);
 
-    if (wait == ParseWait::forEveryFile) {
-        for (const auto& result : results)
-            result.wait();
-    } else {
-        const auto until = std::chrono::steady_clock::now() + options.slowFileWait;
-        for (const auto& result : results)
-            if (result.wait_until(until) == std::future_status::timeout)
-                break;
-    }
+    // Results are looked at in order, each until it is ready, so that a read of thousands of
+    // files does not look at them all after every parse.
+    std::size_t readyBefore = 0;
+    const auto allReady = [&] {
+        while (readyBefore < awaited.size() && isReady(awaited[readyBefore].result))
+            ++readyBefore;
+        return readyBefore == awaited.size();
+    };
+    if (wait == ParseWait::forEveryFile)
+        lifeline->waitFor(allReady, std::nullopt);
+    else
+        lifeline->waitFor(allReady, std::chrono::steady_clock::now() + options.slowFileWait);
     // What was not read is not taken in as a problem of its files.
-    if (stopping)
+    if (lifeline->stopping())
         return;
     std::optional<IndexEntries> index;
     {
-        // Under the lock a result either is ready, or its batch has yet to take its files in
-        // and will see that this read answered without them.
+        // Under the lock a result either is ready, or its batch has yet to take its file in
+        // and will see that this read answered without it.
         std::lock_guard lock(mutex);
         for (std::size_t at = 0; at < needed.size(); ++at) {
-            if (results[at].wait_for(std::chrono::seconds(0)) == std::future_status::ready)
-                takeIn(*needed[at], results[at].get());
+            if (isReady(awaited[at].result))
+                takeIn(*needed[at], awaited[at].result.get());
             else
-                batches[at]->answeredWithout = true;
+                awaited[at].batch->answeredWithout[awaited[at].at] = 1;
         }
         publishCatalog();
         index = tree.takeChangedIndex();
@@ -520,57 +552,41 @@ void CalendarStore::Private::parseWhereNeeded(std::vector<FileView*>& files, Par
         writeIndex(std::move(*index));
 }
 
-// The batch runs on the parsing threads, so that a read can stop waiting for it.
+// The batch runs on the parsing threads, so that a read can stop waiting for it, and so can
+// the store's end: the batch reaches the store only through the lifeline.
 void CalendarStore::Private::startParsing(std::shared_ptr<ParseBatch> batch) const {
-    {
-        std::lock_guard lock(batchesMutex);
-        ++batchesRunning;
-    }
-    parsingThreads().start([this, batch = std::move(batch)] {
+    parsingThreads().start([this, lifeline = lifeline, batch = std::move(batch)] {
         yieldToTheInterface();
-        parseBatch(*batch);
-        std::lock_guard lock(batchesMutex);
-        --batchesRunning;
-        batchesDone.notify_all();
+        forEachIndexInParallel(batch->files.size(), [&](std::size_t at) {
+            // Each result is handed over as soon as it is made: a read waiting for it must not
+            // wait for the rest of the batch too.
+            batch->promises[at].set_value(parseFile(*batch, at, *lifeline));
+            lifeline->resultReady();
+            lifeline->handOver([&] { finishParse(*batch, at); });
+        });
     });
 }
 
-void CalendarStore::Private::parseBatch(ParseBatch& batch) const {
-    // Each result is handed over as soon as it is made: a read waiting for it must not wait
-    // for the rest of the batch too.
-    forEachIndexInParallel(batch.files.size(), [&](std::size_t at) {
-        batch.promises[at].set_value(parseFile(batch.files[at]));
-    });
+// A file of the batch is parsed: it is no longer in flight, and when a read answered without
+// it, it is taken in and announced now, while other files of the batch may still be parsing.
+void CalendarStore::Private::finishParse(ParseBatch& batch, std::size_t at) const {
     std::optional<IndexEntries> index;
     {
         std::lock_guard lock(mutex);
-        for (const FileView& file : batch.files) {
-            const auto entry = parsesInFlight.find(file.path);
-            if (entry != parsesInFlight.end() && entry->second.signature == file.signature)
-                parsesInFlight.erase(entry);
-        }
-        if (stopping || !batch.answeredWithout)
+        FileView& file = batch.files[at];
+        const auto entry = parsesInFlight.find(file.path);
+        if (entry != parsesInFlight.end() && entry->second.parse.batch.get() == &batch &&
+            entry->second.parse.at == at)
+            parsesInFlight.erase(entry);
+        if (lifeline->stopping() || !batch.answeredWithout[at])
             return;
-        for (std::size_t at = 0; at < batch.files.size(); ++at)
-            takeIn(batch.files[at], batch.results[at].get());
+        takeIn(file, batch.results[at].get());
         publishCatalog();
         index = tree.takeChangedIndex();
     }
     if (index)
         writeIndex(std::move(*index));
     store->d->announceOwnChange();
-}
-
-ParsedItem CalendarStore::Private::parseFile(const FileView& file) const {
-    if (stopping)
-        return ParsedItem{file.signature, nullptr, QStringLiteral("not read: the store stopped")};
-    try {
-        return StoreTree::parse(file.path, options.maximumFileSize, options.readItemFile,
-                                file.known);
-    } catch (const std::exception& error) {
-        // Whatever a file does, it is skipped with a reason and the read goes on.
-        return ParsedItem{file.signature, nullptr, QString::fromUtf8(error.what())};
-    }
 }
 
 // Under the lock. The first to take a parsed file in gives the tree its item; the others
@@ -582,11 +598,6 @@ void CalendarStore::Private::takeIn(FileView& file, ParsedItem parsed) const {
     if (!file.windows)
         if (const CachedFile* cached = tree.file(file.key); cached && cached->item == file.item)
             file.windows = cached->windows;
-}
-
-void CalendarStore::Private::waitForBatches() const {
-    std::unique_lock lock(batchesMutex);
-    batchesDone.wait(lock, [this] { return batchesRunning == 0; });
 }
 
 // A file whose rules cannot be expanded within the budget is skipped from now on, and
@@ -823,14 +834,17 @@ CalendarStore::CalendarStore(Options options, QObject* parent)
 }
 
 void CalendarStore::stopReading() {
-    d->stopping = true;
+    d->lifeline->stop();
 }
 
 CalendarStore::~CalendarStore() {
-    // A rescan, a parse or an index write still running on a worker uses the store's state;
-    // parses left are not worth finishing.
+    // A file still being parsed is not waited for: libical cannot be interrupted, and the
+    // result would be dropped anyway. The parse ends on its own, after the store, holding
+    // what it uses. A rescan or an index write still running uses the store's state, and is
+    // short: it is waited for, after the last hand-over of a parse (which may start an index
+    // write) has ended.
     stopReading();
-    d->waitForBatches();
+    d->lifeline->storeGone();
     d->noticeScan.waitForFinished();
     d->waitForIndexWrite();
 }

@@ -90,22 +90,37 @@ std::optional<DirectoryEntry> linkedFolder(const QString& folder, const char* na
 
 } // namespace
 
-std::vector<DirectoryEntry> listDirectory(const QString& path, LinkedFolders linked,
-                                          std::vector<SkippedEntry>* skipped) {
-    std::vector<DirectoryEntry> entries;
+QString symbolicLinkReason() {
+    return QStringLiteral("it is a symbolic link");
+}
+
+DirectoryListing listDirectory(const QString& path, LinkedFolders linked) {
+    DirectoryListing listing;
     const auto skip = [&](const char* name, const QString& reason) {
-        if (skipped)
-            skipped->push_back({QFile::decodeName(name), reason});
+        listing.skipped.push_back({QFile::decodeName(name), reason});
     };
     DIR* directory = ::opendir(QFile::encodeName(path).constData());
-    if (!directory)
-        return entries;
+    if (!directory) {
+        listing.missing = errno == ENOENT;
+        if (!listing.missing)
+            listing.problem = systemError();
+        return listing;
+    }
     const int directoryDescriptor = ::dirfd(directory);
     while (const dirent* entry = ::readdir(directory)) {
         if (entry->d_name[0] == '.')
             continue;
         struct stat status {};
         if (::fstatat(directoryDescriptor, entry->d_name, &status, AT_SYMLINK_NOFOLLOW) != 0) {
+            // Without search permission on the folder no entry can be looked at: that is the
+            // folder's failure, not its entries'.
+            if (errno == EACCES) {
+                listing.problem =
+                    QStringLiteral("its entries cannot be looked at: ") + systemError();
+                listing.entries.clear();
+                listing.skipped.clear();
+                break;
+            }
             // Gone since the folder was read: nothing to tell.
             if (errno != ENOENT)
                 skip(entry->d_name, QStringLiteral("it cannot be looked at: ") + systemError());
@@ -114,12 +129,10 @@ std::vector<DirectoryEntry> listDirectory(const QString& path, LinkedFolders lin
         if (S_ISLNK(status.st_mode)) {
             if (linked == LinkedFolders::include)
                 if (auto folder = linkedFolder(path, entry->d_name)) {
-                    entries.push_back(std::move(*folder));
+                    listing.entries.push_back(std::move(*folder));
                     continue;
                 }
-            skip(entry->d_name, linked == LinkedFolders::include
-                                    ? QStringLiteral("it is a symbolic link that leads to no folder")
-                                    : QStringLiteral("it is a symbolic link"));
+            skip(entry->d_name, symbolicLinkReason());
             continue;
         }
         const bool isDirectory = S_ISDIR(status.st_mode);
@@ -127,29 +140,11 @@ std::vector<DirectoryEntry> listDirectory(const QString& path, LinkedFolders lin
             skip(entry->d_name, QStringLiteral("it is not a regular file (a named pipe, a socket or a device)"));
             continue;
         }
-        entries.push_back({QFile::decodeName(entry->d_name), isDirectory, signatureFromStat(status), QString(),
-                           isText(entry->d_name)});
+        listing.entries.push_back({QFile::decodeName(entry->d_name), isDirectory,
+                                   signatureFromStat(status), QString(), isText(entry->d_name)});
     }
     ::closedir(directory);
-    return entries;
-}
-
-std::optional<QString> folderAccessProblem(const QString& path) {
-    DIR* directory = ::opendir(QFile::encodeName(path).constData());
-    if (!directory)
-        return systemError();
-    std::optional<QString> problem;
-    // Reading names needs read permission; looking at what they name needs search permission.
-    while (const dirent* entry = ::readdir(directory)) {
-        if (std::strcmp(entry->d_name, ".") == 0 || std::strcmp(entry->d_name, "..") == 0)
-            continue;
-        struct stat status {};
-        if (::fstatat(::dirfd(directory), entry->d_name, &status, AT_SYMLINK_NOFOLLOW) != 0 && errno != ENOENT)
-            problem = QStringLiteral("its entries cannot be looked at: ") + systemError();
-        break;
-    }
-    ::closedir(directory);
-    return problem;
+    return listing;
 }
 
 std::optional<FileSignature> signatureOf(const QString& path) {

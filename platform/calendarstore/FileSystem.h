@@ -37,16 +37,25 @@ struct SkippedEntry {
     QString reason;
 };
 
-// The entries of a folder that the store may use: regular files and folders, never hidden
-// names. Symbolic links are left out, except links to folders when asked to include them.
-// Empty when the folder cannot be read. `skipped`, when given, receives the other entries
-// that were left out (links, named pipes, devices, entries that cannot be looked at).
-std::vector<DirectoryEntry> listDirectory(const QString& path, LinkedFolders linked = LinkedFolders::skip,
-                                          std::vector<SkippedEntry>* skipped = nullptr);
+// What a look into a folder found: the entries the store may use (regular files and folders,
+// never hidden names; symbolic links only to folders, when asked to include them), the other
+// entries left out with their reason (links, named pipes, devices), and why the folder itself
+// could not be looked into. The listing reports its own failure, so that a folder is opened
+// once per look, never a second time only to ask whether it can be read.
+struct DirectoryListing {
+    std::vector<DirectoryEntry> entries;
+    std::vector<SkippedEntry> skipped;
+    // Why the folder's entries cannot be listed or looked at (no read or no search permission,
+    // not a folder); none when they can, and none when the folder is gone (`missing`). The
+    // entries are then empty.
+    std::optional<QString> problem;
+    bool missing = false;
+};
 
-// Why the folder's entries cannot be listed and looked at (no read or no search
-// permission, gone, not a folder); none when they can. Looks at one entry at most.
-std::optional<QString> folderAccessProblem(const QString& path);
+DirectoryListing listDirectory(const QString& path, LinkedFolders linked = LinkedFolders::skip);
+
+// Why a symbolic link is left out where a file was looked for, whatever it leads to.
+QString symbolicLinkReason();
 
 // The signature of a regular file (not following links); none when there is none.
 std::optional<FileSignature> signatureOf(const QString& path);

@@ -2,6 +2,7 @@
 
 #include "platform/calendarstore/IcalLineSplitter.h"
 #include "platform/calendarstore/ItemFile.h"
+#include "platform/calendarstore/ParseInterruption.h"
 
 #include <QByteArray>
 
@@ -151,6 +152,7 @@ void checkTextBounds(QByteArrayView text) {
     };
     bool haveLine = false;
     while (!lines.atEnd()) {
+        ParseInterruption::check();
         const QByteArrayView next = lines.nextLine();
         if (next.size() > physicalLineLimit)
             throw MalformedItemFile("the file holds a line longer than a calendar writes");

@@ -1,6 +1,7 @@
 #include "platform/calendarstore/IcalTextParser.h"
 
 #include "platform/calendarstore/IcalLineSplitter.h"
+#include "platform/calendarstore/ParseInterruption.h"
 
 #include <cstring>
 #include <memory>
@@ -9,10 +10,11 @@ namespace orvo::platform::calendarstore {
 namespace {
 
 // Hands libical the next piece of a line as its string reader would, at most `size - 1`
-// bytes; a line's break is handed over as LF. Only the bytes handed over are looked at.
+// bytes; a line's break is handed over as LF. Only the bytes handed over are looked at. A
+// parse given up ends here as at the end of the text; the caller then drops what was built.
 char* nextPiece(char* out, std::size_t size, void* data) {
     auto& lines = *static_cast<IcalLineSplitter*>(data);
-    if (lines.atEnd() || size < 2)
+    if (lines.atEnd() || size < 2 || ParseInterruption::requested())
         return nullptr;
     const IcalLineSplitter::Piece piece = lines.nextPiece(static_cast<qsizetype>(size - 1));
     const auto length = static_cast<std::size_t>(piece.bytes.size());

@@ -3,6 +3,7 @@
 #include "platform/calendarstore/IcalLineSplitter.h"
 #include "platform/calendarstore/IcalTextBounds.h"
 #include "platform/calendarstore/IcalTextParser.h"
+#include "platform/calendarstore/ParseInterruption.h"
 #include "platform/calendarstore/RecurrenceExpansion.h"
 #include "platform/calendarstore/TextValueEdges.h"
 
@@ -132,6 +133,7 @@ ItemDocument parseItemDocument(const QByteArray& contents, const std::optional<W
     checkTextBounds(text);
     ItemDocument document;
     document.calendar.reset(parseIcalText(text));
+    ParseInterruption::check();
     if (!document.calendar)
         throw MalformedItemFile("the file is not iCalendar");
     // libical's own walks over its tree (writing, copying) recurse: a tree deeper than the
@@ -148,6 +150,7 @@ ItemDocument parseItemDocument(const QByteArray& contents, const std::optional<W
     ZoneTable zones(document.calendar.get());
     try {
         for (icalcomponent* component : components) {
+            ParseInterruption::check();
             ItemComponent item = readComponent(component, zones);
             if (item.recurrenceId)
                 file.overrides.push_back(std::move(item));

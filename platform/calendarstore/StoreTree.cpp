@@ -188,10 +188,10 @@ bool StoreTree::isUsableLink(const DirectoryEntry& entry) const {
 
 // An account folder holds calendar folders (or says what account it is); a folder with item
 // files, or with nothing that makes it an account, is a calendar.
-bool StoreTree::holdsCalendars(const QString& path) const {
+bool StoreTree::holdsCalendars(const DirectoryListing& listing) {
     bool folders = false;
     bool accountFiles = false;
-    for (const DirectoryEntry& entry : listDirectory(path, LinkedFolders::include)) {
+    for (const DirectoryEntry& entry : listing.entries) {
         if (entry.isDirectory)
             folders = folders || StoreIdentifier::isAcceptableName(entry.name);
         else if (isItemFileName(entry.name))
@@ -219,40 +219,57 @@ void StoreTree::settleSkips(const QString& folder, const QSet<QString>& skippedN
     }
 }
 
-std::optional<QString> StoreTree::folderSkipReason(const DirectoryEntry& entry, const QString& path) const {
+std::optional<QString> StoreTree::folderSkipReason(const DirectoryEntry& entry) const {
     if (auto name = unusableFolderNameOf(entry))
         return name;
     if (!isUsableLink(entry))
         return QStringLiteral("the link leads back into the calendar folders");
-    // A folder that cannot be listed would show as a calendar without events and say nothing.
-    if (auto access = folderAccessProblem(path))
-        return QStringLiteral("the folder cannot be read: ") + *access;
     return std::nullopt;
 }
 
-std::map<QString, QString> StoreTree::calendarFolders(const QString& path) {
-    std::map<QString, QString> folders;
+// A folder that cannot be listed would show as a calendar without events and say nothing.
+QString StoreTree::unreadableReason(const QString& problem) {
+    return QStringLiteral("the folder cannot be read: ") + problem;
+}
+
+std::map<QString, StoreTree::FoundFolder> StoreTree::foldersIn(const QString& parent,
+                                                               const DirectoryListing& listing,
+                                                               const KnownFolder& isKnown) {
+    std::map<QString, FoundFolder> folders;
     QSet<QString> skipped;
-    if (auto access = folderAccessProblem(path)) {
+    const auto skip = [&](const QString& path, const QString& reason) {
         skipped.insert(path);
-        reportSkip(path, QStringLiteral("the folder cannot be read: ") + *access);
-    }
-    for (const DirectoryEntry& entry : listDirectory(path, LinkedFolders::include)) {
+        reportSkip(path, reason);
+    };
+    for (const DirectoryEntry& entry : listing.entries) {
         if (!entry.isDirectory)
             continue;
-        const QString folder = entry.resolvedPath.isEmpty() ? child(path, entry.name) : entry.resolvedPath;
-        if (auto reason = folderSkipReason(entry, folder)) {
-            skipped.insert(child(path, entry.name));
-            reportSkip(child(path, entry.name), *reason);
+        const QString shown = child(parent, entry.name);
+        const QString path = entry.resolvedPath.isEmpty() ? shown : entry.resolvedPath;
+        if (auto reason = folderSkipReason(entry)) {
+            skip(shown, *reason);
             continue;
         }
-        folders[entry.name] = folder;
+        // A folder keeps the part it had; only a new one is looked into.
+        if (isKnown && isKnown(entry.name, path)) {
+            folders[entry.name] = FoundFolder{path, std::nullopt};
+            continue;
+        }
+        DirectoryListing inside = listDirectory(path, LinkedFolders::include);
+        if (inside.missing)
+            continue;
+        if (inside.problem) {
+            skip(shown, unreadableReason(*inside.problem));
+            continue;
+        }
+        folders[entry.name] = FoundFolder{path, std::move(inside)};
     }
-    settleSkips(path, skipped);
+    settleSkips(parent, skipped);
     return folders;
 }
 
-CachedAccount StoreTree::loadAccount(const QString& name, const QString& path) {
+CachedAccount StoreTree::loadAccount(const QString& name, const QString& path,
+                                     const DirectoryListing* listing) {
     CachedAccount account;
     account.name = name;
     account.path = path;
@@ -260,19 +277,25 @@ CachedAccount StoreTree::loadAccount(const QString& name, const QString& path) {
     if (name != StoreIdentifier::rootAccountName()) {
         noteNewPath(path);
         folders_.insert(path, {name, QString()});
-        syncCalendars(account, calendarFolders(path));
+        const DirectoryListing inside =
+            listing ? *listing : listDirectory(path, LinkedFolders::include);
+        syncCalendars(account, foldersIn(path, inside, {}));
     }
     return account;
 }
 
-CachedCalendar StoreTree::loadCalendar(const CachedAccount& account, const QString& name, const QString& path) {
+CachedCalendar StoreTree::loadCalendar(const CachedAccount& account, const QString& name,
+                                       const FoundFolder& found) {
     CachedCalendar calendar;
     calendar.name = name;
-    calendar.path = path;
-    calendar.info = readCalendarInfo(account.info.id, name, path, calendar.kindsFromFiles);
-    noteNewPath(path);
-    folders_.insert(path, {account.name, name});
-    rescanCalendar(calendar);
+    calendar.path = found.path;
+    calendar.info = readCalendarInfo(account.info.id, name, found.path, calendar.kindsFromFiles);
+    noteNewPath(found.path);
+    folders_.insert(found.path, {account.name, name});
+    if (found.listing)
+        rescanCalendar(calendar, *found.listing);
+    else
+        rescanCalendar(calendar, listDirectory(found.path, LinkedFolders::include));
     return calendar;
 }
 
@@ -282,6 +305,13 @@ void StoreTree::forgetCalendar(const CachedCalendar& calendar) {
         forgetFile(file);
 }
 
+void StoreTree::forgetAccount(std::map<QString, CachedAccount>::iterator account) {
+    for (const auto& [calendarName, calendar] : account->second.calendars)
+        forgetCalendar(calendar);
+    folders_.remove(account->second.path);
+    accounts_.erase(account);
+}
+
 void StoreTree::forgetFile(const CachedFile& file) {
     if (index_.remove(file.id) > 0)
         indexChanged_ = true;
@@ -289,57 +319,48 @@ void StoreTree::forgetFile(const CachedFile& file) {
 
 bool StoreTree::rescanRoot() {
     bool changed = readDefaults();
-    const auto rootAccount = accounts_.find(StoreIdentifier::rootAccountName());
-    std::map<QString, QString> accountFolders;
-    std::map<QString, QString> collections;
-    QSet<QString> skipped;
-    if (auto access = folderAccessProblem(root_); access && QFileInfo::exists(root_))
-        reportSkip(root_, QStringLiteral("the folder cannot be read: ") + *access);
+    const DirectoryListing listing = listDirectory(root_, LinkedFolders::include);
+    if (listing.problem)
+        reportSkip(root_, unreadableReason(*listing.problem));
     else
         reportedSkips_.remove(root_);
-    for (const DirectoryEntry& entry : listDirectory(root_, LinkedFolders::include)) {
-        if (!entry.isDirectory)
-            continue;
-        const QString path = entry.resolvedPath.isEmpty() ? child(root_, entry.name) : entry.resolvedPath;
-        if (auto reason = folderSkipReason(entry, path)) {
-            skipped.insert(child(root_, entry.name));
-            reportSkip(child(root_, entry.name), *reason);
-            continue;
-        }
-        // A folder keeps the part it had; only a new one is looked into.
-        if (const auto known = accounts_.find(entry.name); known != accounts_.end() && known->second.path == path) {
-            accountFolders[entry.name] = path;
-            continue;
-        }
-        if (rootAccount != accounts_.end()) {
-            const auto known = rootAccount->second.calendars.find(entry.name);
-            if (known != rootAccount->second.calendars.end() && known->second.path == path) {
-                collections[entry.name] = path;
-                continue;
-            }
-        }
-        (holdsCalendars(path) ? accountFolders : collections)[entry.name] = path;
+    const auto rootAccount = accounts_.find(StoreIdentifier::rootAccountName());
+    const auto isAccount = [this](const QString& name, const QString& path) {
+        const auto known = accounts_.find(name);
+        return known != accounts_.end() && known->second.path == path;
+    };
+    const auto isRootCalendar = [&](const QString& name, const QString& path) {
+        if (rootAccount == accounts_.end())
+            return false;
+        const auto known = rootAccount->second.calendars.find(name);
+        return known != rootAccount->second.calendars.end() && known->second.path == path;
+    };
+    std::map<QString, FoundFolder> accountFolders;
+    std::map<QString, FoundFolder> collections;
+    const auto found = foldersIn(root_, listing, [&](const QString& name, const QString& path) {
+        return isAccount(name, path) || isRootCalendar(name, path);
+    });
+    for (const auto& [name, folder] : found) {
+        const bool account =
+            folder.listing ? holdsCalendars(*folder.listing) : isAccount(name, folder.path);
+        (account ? accountFolders : collections).emplace(name, folder);
     }
-    settleSkips(root_, skipped);
     changed = syncAccounts(accountFolders) || changed;
     changed = syncRootCalendars(collections) || changed;
     // The files at the root name the default calendars; any change to them counts.
     return changed || dirty_.contains(root_);
 }
 
-bool StoreTree::syncAccounts(const std::map<QString, QString>& folders) {
+bool StoreTree::syncAccounts(const std::map<QString, FoundFolder>& folders) {
     bool changed = false;
-    for (const auto& [name, path] : folders) {
+    for (const auto& [name, folder] : folders) {
         auto found = accounts_.find(name);
-        if (found != accounts_.end() && found->second.path == path)
+        if (found != accounts_.end() && found->second.path == folder.path)
             continue;
-        if (found != accounts_.end()) {
-            for (const auto& [calendarName, calendar] : found->second.calendars)
-                forgetCalendar(calendar);
-            folders_.remove(found->second.path);
-            accounts_.erase(found);
-        }
-        accounts_.emplace(name, loadAccount(name, path));
+        if (found != accounts_.end())
+            forgetAccount(found);
+        accounts_.emplace(
+            name, loadAccount(name, folder.path, folder.listing ? &*folder.listing : nullptr));
         changed = true;
     }
     for (auto it = accounts_.begin(); it != accounts_.end();) {
@@ -347,16 +368,13 @@ bool StoreTree::syncAccounts(const std::map<QString, QString>& folders) {
             ++it;
             continue;
         }
-        for (const auto& [calendarName, calendar] : it->second.calendars)
-            forgetCalendar(calendar);
-        folders_.remove(it->second.path);
-        it = accounts_.erase(it);
+        forgetAccount(it++);
         changed = true;
     }
     return changed;
 }
 
-bool StoreTree::syncRootCalendars(const std::map<QString, QString>& collections) {
+bool StoreTree::syncRootCalendars(const std::map<QString, FoundFolder>& collections) {
     const QString name = StoreIdentifier::rootAccountName();
     auto found = accounts_.find(name);
     if (collections.empty()) {
@@ -369,7 +387,7 @@ bool StoreTree::syncRootCalendars(const std::map<QString, QString>& collections)
     }
     bool changed = false;
     if (found == accounts_.end()) {
-        found = accounts_.emplace(name, loadAccount(name, root_)).first;
+        found = accounts_.emplace(name, loadAccount(name, root_, nullptr)).first;
         changed = true;
     } else if (Account info = readAccountInfo(name, root_); !(info == found->second.info)) {
         found->second.info = std::move(info);
@@ -381,26 +399,60 @@ bool StoreTree::syncRootCalendars(const std::map<QString, QString>& collections)
 bool StoreTree::rescanAccount(CachedAccount& account) {
     if (account.name == StoreIdentifier::rootAccountName())
         return rescanRoot();
+    const DirectoryListing listing = listDirectory(account.path, LinkedFolders::include);
+    if (listing.problem) {
+        // A copy: the account goes with its name.
+        const QString name = account.name;
+        leaveOutUnreadable(name, {}, *listing.problem);
+        return true;
+    }
+    reportedSkips_.remove(account.path);
     bool changed = false;
     Account info = readAccountInfo(account.name, account.path);
     if (!(info == account.info)) {
         account.info = std::move(info);
         changed = true;
     }
-    return syncCalendars(account, calendarFolders(account.path)) || changed;
+    const auto isKnown = [&account](const QString& name, const QString& path) {
+        const auto known = account.calendars.find(name);
+        return known != account.calendars.end() && known->second.path == path;
+    };
+    return syncCalendars(account, foldersIn(account.path, listing, isKnown)) || changed;
 }
 
-bool StoreTree::syncCalendars(CachedAccount& account, const std::map<QString, QString>& folders) {
+// A folder the tree held that can no longer be read is left out, as a new one that cannot be
+// read is: the look from its parent that a change of its mode brings takes it in again.
+void StoreTree::leaveOutUnreadable(const QString& accountName, const QString& calendarName,
+                                   const QString& problem) {
+    const auto account = accounts_.find(accountName);
+    if (account == accounts_.end())
+        return;
+    if (calendarName.isEmpty()) {
+        reportSkip(account->second.path, unreadableReason(problem));
+        forgetAccount(account);
+        return;
+    }
+    auto& calendars = account->second.calendars;
+    const auto calendar = calendars.find(calendarName);
+    if (calendar == calendars.end())
+        return;
+    reportSkip(calendar->second.path, unreadableReason(problem));
+    forgetCalendar(calendar->second);
+    calendars.erase(calendar);
+}
+
+bool StoreTree::syncCalendars(CachedAccount& account,
+                              const std::map<QString, FoundFolder>& folders) {
     bool changed = false;
-    for (const auto& [name, path] : folders) {
+    for (const auto& [name, folder] : folders) {
         auto found = account.calendars.find(name);
-        if (found != account.calendars.end() && found->second.path == path)
+        if (found != account.calendars.end() && found->second.path == folder.path)
             continue;
         if (found != account.calendars.end()) {
             forgetCalendar(found->second);
             account.calendars.erase(found);
         }
-        account.calendars.emplace(name, loadCalendar(account, name, path));
+        account.calendars.emplace(name, loadCalendar(account, name, folder));
         changed = true;
     }
     for (auto it = account.calendars.begin(); it != account.calendars.end();) {
@@ -422,15 +474,21 @@ std::optional<IndexEntry> StoreTree::indexed(const QString& id, const FileSignat
     return *found;
 }
 
-bool StoreTree::rescanCalendar(CachedCalendar& calendar) {
+bool StoreTree::rescanCalendar(CachedCalendar& calendar, const DirectoryListing& listing) {
+    reportedSkips_.remove(calendar.path);
     bool changed = false;
     bool kindsFromFiles = false;
     StoreCalendar info = readCalendarInfo(calendar.info.accountId, calendar.name, calendar.path, kindsFromFiles);
     calendar.kindsFromFiles = kindsFromFiles;
     std::map<QString, bool> present;
-    std::vector<SkippedEntry> leftOut;
+    std::vector<SkippedEntry> leftOut = listing.skipped;
     QSet<QString> skipped;
-    for (const DirectoryEntry& entry : listDirectory(calendar.path, LinkedFolders::skip, &leftOut)) {
+    for (const DirectoryEntry& entry : listing.entries) {
+        // Item files are never read through a link, whatever it leads to.
+        if (!entry.resolvedPath.isEmpty()) {
+            leftOut.push_back({entry.name, symbolicLinkReason()});
+            continue;
+        }
         if (!looksLikeItemFile(entry))
             continue;
         const std::optional<QString> unusableName = unusableNameOf(entry);
@@ -564,10 +622,18 @@ bool StoreTree::rescanChanged() {
             continue;
         }
         auto calendar = account->second.calendars.find(calendarName);
-        if (calendarName.isEmpty() || calendar == account->second.calendars.end())
+        if (calendarName.isEmpty() || calendar == account->second.calendars.end()) {
             changed = rescanAccount(account->second) || changed;
-        else
-            changed = rescanCalendar(calendar->second) || changed;
+            continue;
+        }
+        const DirectoryListing listing =
+            listDirectory(calendar->second.path, LinkedFolders::include);
+        if (listing.problem) {
+            leaveOutUnreadable(accountName, calendarName, *listing.problem);
+            changed = true;
+        } else {
+            changed = rescanCalendar(calendar->second, listing) || changed;
+        }
     }
     dirty_.clear();
     return changed;

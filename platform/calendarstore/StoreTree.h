@@ -136,18 +136,40 @@ public:
     QStringList takeNewPaths();
 
 private:
+    // A folder found in another, to be taken in: where it is and, for one the tree does not
+    // hold yet, what the look into it found (it is loaded from that, not opened again).
+    struct FoundFolder {
+        QString path;
+        std::optional<DirectoryListing> listing;
+    };
+    // Whether the tree already holds this folder (by name) at this path.
+    using KnownFolder = std::function<bool(const QString& name, const QString& path)>;
+
     bool rescanRoot();
-    bool syncAccounts(const std::map<QString, QString>& folders);
-    bool syncRootCalendars(const std::map<QString, QString>& collections);
+    bool syncAccounts(const std::map<QString, FoundFolder>& folders);
+    bool syncRootCalendars(const std::map<QString, FoundFolder>& collections);
     bool rescanAccount(CachedAccount& account);
-    bool syncCalendars(CachedAccount& account, const std::map<QString, QString>& folders);
-    bool rescanCalendar(CachedCalendar& calendar);
-    bool holdsCalendars(const QString& path) const;
+    bool syncCalendars(CachedAccount& account, const std::map<QString, FoundFolder>& folders);
+    bool rescanCalendar(CachedCalendar& calendar, const DirectoryListing& listing);
+    static bool holdsCalendars(const DirectoryListing& listing);
+    // The folders of `parent` (as `listing` found them) that the tree may take in, by name.
+    // One it holds already (`isKnown`) is passed on unopened, its own rescans look into it; a
+    // new one is looked into once, and left out when that fails. What is left out is logged
+    // with its reason, once.
+    std::map<QString, FoundFolder> foldersIn(const QString& parent, const DirectoryListing& listing,
+                                             const KnownFolder& isKnown);
+    // An account (no calendar name) or calendar the tree held whose folder can no longer be
+    // read: logged and dropped.
+    void leaveOutUnreadable(const QString& accountName, const QString& calendarName,
+                            const QString& problem);
     void forgetCalendar(const CachedCalendar& calendar);
+    void forgetAccount(std::map<QString, CachedAccount>::iterator account);
     std::optional<IndexEntry> indexed(const QString& id, const FileSignature& signature) const;
-    CachedAccount loadAccount(const QString& name, const QString& path);
-    CachedCalendar loadCalendar(const CachedAccount& account, const QString& name, const QString& path);
-    std::map<QString, QString> calendarFolders(const QString& path);
+    // `listing`: the account folder's, when it was looked into already.
+    CachedAccount loadAccount(const QString& name, const QString& path,
+                              const DirectoryListing* listing);
+    CachedCalendar loadCalendar(const CachedAccount& account, const QString& name,
+                                const FoundFolder& found);
     bool isUsableLink(const DirectoryEntry& entry) const;
     bool updateKinds(CachedCalendar& calendar);
     std::optional<ItemComponent::Kind> kindOf(CachedFile& file);
@@ -162,8 +184,9 @@ private:
     // reason; `settleSkips` forgets the entries of a folder no longer left out.
     void reportSkip(const QString& path, const QString& reason);
     void settleSkips(const QString& folder, const QSet<QString>& skippedNow);
-    // Why a folder found in `parent` is not taken in; none when it is.
-    std::optional<QString> folderSkipReason(const DirectoryEntry& entry, const QString& path) const;
+    // Why a folder found in another is not taken in, from its entry alone; none when it may be.
+    std::optional<QString> folderSkipReason(const DirectoryEntry& entry) const;
+    static QString unreadableReason(const QString& problem);
 
     QString root_;
     QString canonicalRoot_;

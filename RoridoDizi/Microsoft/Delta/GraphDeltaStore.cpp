@@ -123,7 +123,7 @@ void GraphDeltaStore::removeSecondariesLocked(const std::set<QString>& keepingCa
     std::set<QString> keep;
     for (const QString& calendarId : keepingCalendarIds)
         keep.insert(secondaryFileName(calendarId));
-    for (const files::DirectoryEntry& entry : files::listDirectory(directory_)) {
+    for (const files::DirectoryEntry& entry : files::listDirectory(directory_).entries) {
         if (!entry.isDirectory && isSecondaryFileName(entry.name) && !keep.contains(entry.name))
             removeFile(QDir(directory_).filePath(entry.name));
     }

@@ -93,7 +93,7 @@ void PersonPhotoCache::writeFile(const QString& directory, const QString& path,
 
 int PersonPhotoCache::pruneExpiredFiles(const QString& directory, double ttlSeconds, Date now) {
     int removed = 0;
-    for (const files::DirectoryEntry& entry : files::listDirectory(directory)) {
+    for (const files::DirectoryEntry& entry : files::listDirectory(directory).entries) {
         if (entry.isDirectory || !isCacheFileName(entry.name) ||
             !isExpired(modificationDate(entry.signature), ttlSeconds, now))
             continue;

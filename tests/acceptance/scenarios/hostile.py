@@ -1,8 +1,10 @@
 """Damaged and hostile files beside good ones: the good calendars show, the program stays up
 and quits when asked."""
 import base64
+import hashlib
 import os
 import signal
+import stat
 import time
 
 from harness.wait import wait_until
@@ -93,10 +95,40 @@ def a_million_and_a_half_short_lines(store):
     (store.calendar("odd", "Odd").folder / "short.ics").write_bytes(text.encode())
 
 
+def a_hundred_and_forty_five_thousand_category_lines(store):
+    # Thirty values a line, each a property of its own to libical; the file stays under 10 MiB.
+    line = "CATEGORIES:" + ",".join("abcdefghijklmnopqrstuvwxyz0123")
+    text = "\n".join(["BEGIN:VCALENDAR", "VERSION:2.0", "PRODID:-//x//EN", "BEGIN:VEVENT",
+                      "UID:categories", START, "SUMMARY:Categories", *([line] * 145_000),
+                      "END:VEVENT", "END:VCALENDAR"]) + "\n"
+    (store.calendar("odd", "Odd").folder / "categories.ics").write_bytes(text.encode())
+
+
+def six_hundred_and_fifty_five_thousand_sibling_components(store):
+    text = "\n".join(["BEGIN:VCALENDAR", "VERSION:2.0", "PRODID:-//x//EN", "BEGIN:VEVENT",
+                      "UID:siblings", START, "SUMMARY:Siblings",
+                      *(["BEGIN:X", "END:X"] * 655_000), "END:VEVENT", "END:VCALENDAR"]) + "\n"
+    (store.calendar("odd", "Odd").folder / "siblings.ics").write_bytes(text.encode())
+
+
+def calendar_files(store):
+    """The digest of every regular file in the calendar folders, by path; named pipes and
+    links are passed over, never opened."""
+    found = {}
+    for folder, _, names in os.walk(store.root):
+        for name in names:
+            path = os.path.join(folder, name)
+            if stat.S_ISREG(os.lstat(path).st_mode):
+                with open(path, "rb") as contents:
+                    found[path] = hashlib.sha256(contents.read()).hexdigest()
+    return found
+
+
 def the_good_events_show_and_the_program_quits(desktop, write_hostile):
     store = tray_user(desktop)
     store.calendar("work", "Work").event("Planning", later_today())
     write_hostile(store)
+    written = calendar_files(store)
     program, app = start(desktop)
 
     row(open_popover(desktop, app), "Planning", timeout=20)
@@ -106,6 +138,7 @@ def the_good_events_show_and_the_program_quits(desktop, write_hostile):
     began = time.monotonic()
     wait_until(lambda: not program.running(), "the program to quit on SIGTERM", timeout=5)
     assert time.monotonic() - began < 1.5, "quitting took longer than a second"
+    assert calendar_files(store) == written, "a calendar file was changed"
 
 
 def today_utc():
@@ -141,7 +174,8 @@ def every_minute_without_end(store):
 SHAPES = [deeply_nested, zone_repeating_every_second, named_pipe_for_a_name,
           eight_megabyte_line, file_name_not_utf8, every_shape]
 SHAPES += [deep_nesting_with_lines_ending_in_cr_alone, good_event_with_a_folded_attachment,
-           a_million_and_a_half_short_lines]
+           a_million_and_a_half_short_lines, a_hundred_and_forty_five_thousand_category_lines,
+           six_hundred_and_fifty_five_thousand_sibling_components]
 SHAPES += [preferences_as_a_named_pipe, preferences_as_a_link_to_dev_zero,
            shown_alarms_as_a_named_pipe]
 SHAPES += [three_hundred_zones_named_by_dates, every_second_today, every_minute_without_end]

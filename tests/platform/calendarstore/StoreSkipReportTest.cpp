@@ -163,4 +163,42 @@ TEST(StoreSkipReport, ACalendarFolderThatCannotBeReadIsLeftOutAndLoggedOnce) {
     }
 }
 
+// A calendar the store holds whose folder can no longer be read goes as one that could never
+// be read: left out and logged once, by its own rescan and by the root's; once it can be read
+// again, the root's next look takes it in.
+TEST(StoreSkipReport, AHeldCalendarThatCanNoLongerBeReadIsLeftOutUntilItCanBe) {
+    QTemporaryDir directory;
+    const QString home = directory.filePath(QStringLiteral("home"));
+    ASSERT_TRUE(QDir().mkpath(home));
+    writeRaw(QFile::encodeName(home + QStringLiteral("/a.ics")), event);
+    const auto unlock = qScopeGuard([&] { ::chmod(QFile::encodeName(home).constData(), 0700); });
+
+    StoreLog log;
+    StoreTree tree(directory.path(), 10 * 1024 * 1024, QString());
+    std::vector<bool> listed;
+    bool dropped = false;
+    std::thread scanner([&] {
+        dropped = dropFileAccessOverride();
+        const auto look = [&](const QString& path) {
+            tree.markChanged(path);
+            tree.rescanChanged();
+            listed.push_back(lists(tree.catalog(), QStringLiteral("./home")));
+        };
+        tree.scanAll();
+        listed.push_back(lists(tree.catalog(), QStringLiteral("./home")));
+        ::chmod(QFile::encodeName(home).constData(), 0);
+        look(home);
+        look(tree.root());
+        ::chmod(QFile::encodeName(home).constData(), 0700);
+        look(tree.root());
+    });
+    scanner.join();
+    ASSERT_TRUE(dropped);
+
+    EXPECT_EQ(listed, (std::vector<bool>{true, false, false, true}));
+    const QStringList lines = StoreLog::linesHolding(home);
+    ASSERT_EQ(lines.size(), 1) << lines.join(u'|').toStdString();
+    EXPECT_TRUE(lines[0].contains(QLatin1String("Permission denied"))) << lines[0].toStdString();
+}
+
 } // namespace
