@@ -23,7 +23,7 @@ icalcomponent* componentFor(const ItemDocument& document, const ItemComponent* d
     return nullptr;
 }
 
-bool isSeries(const ItemFile& file) { return file.master && file.master->isSeriesMaster(); }
+bool hasSeriesMaster(const ItemFile& file) { return file.master && file.master->isSeriesMaster(); }
 
 bool isExactOverride(const Occurrence& occurrence, const TimeZone& floatingZone) {
     return occurrence.isDetached && occurrence.component->recurrenceId &&
@@ -332,7 +332,7 @@ SaveOutcome splitSeries(ItemDocument& document, const Occurrence& occurrence, co
 SaveOutcome SeriesEditor::save(ItemDocument& document, const Occurrence& occurrence, const Event& original,
                                const Event& desired, Span span, WriteContext& context) {
     const ItemFile& file = document.file;
-    if (!isSeries(file)) {
+    if (!hasSeriesMaster(file)) {
         icalcomponent* target = occurrence.isDetached ? componentFor(document, occurrence.component)
                                                       : document.masterComponent();
         const AppliedChanges changes =
@@ -352,7 +352,7 @@ SaveOutcome SeriesEditor::save(ItemDocument& document, const Occurrence& occurre
 RemovalOutcome SeriesEditor::remove(ItemDocument& document, const Occurrence& occurrence, Span span,
                                     WriteContext& context) {
     const ItemFile& file = document.file;
-    if (!isSeries(file)) {
+    if (!hasSeriesMaster(file)) {
         if (!occurrence.isDetached)
             return RemovalOutcome::removeFile;
         icalcomponent* component = componentFor(document, occurrence.component);
