@@ -13,6 +13,7 @@
 #include "platform/calendarstore/StoreIdentifier.h"
 #include "platform/calendarstore/StoreIndex.h"
 #include "platform/calendarstore/StoreTree.h"
+#include "platform/async/Cancelled.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -897,7 +898,15 @@ QCoro::Task<AuthorizationStatus> CalendarStore::askForAccess(EntityType type,
         co_return askedWhen;
     QPointer<CalendarStore> self(this);
     const AccessPrompt prompt = d->options.accessPrompt;
-    const bool granted = co_await prompt(type);
+    QCoro::Task<bool> asking = prompt(type);
+    bool granted = false;
+    try {
+        granted = co_await std::move(asking);
+    } catch (const Cancelled&) {
+        // The program is ending with the question open: nobody answered, so nothing is kept
+        // and it is asked again at the next start.
+        co_return askedWhen;
+    }
     if (!self)
         co_return granted ? AuthorizationStatus::fullAccess : AuthorizationStatus::denied;
     // Another request may have been answered while this one waited: the first answer stands.
