@@ -129,12 +129,13 @@ TEST_F(CalendarStoreAccess, AQuestionCancelledUnansweredKeepsNothing) {
         co_return false;
     };
     auto store = makeStore(options);
-    EXPECT_EQ(QCoro::waitFor(store->requestAccess(EntityType::event)),
-              AuthorizationStatus::notDetermined);
+    const auto asked = orvo::test::waitForOutcome(store->requestAccess(EntityType::event));
+    EXPECT_FALSE(asked.error) << "the cancellation went on to the reader";
+    EXPECT_EQ(asked.value, AuthorizationStatus::notDetermined);
     EXPECT_EQ(prompts, 1);
     EXPECT_FALSE(QFileInfo::exists(consentPath()));
     store.reset();
-    EXPECT_EQ(QCoro::waitFor(makeStore(options)->requestAccess(EntityType::event)),
+    EXPECT_EQ(orvo::test::waitForOutcome(makeStore(options)->requestAccess(EntityType::event)).value,
               AuthorizationStatus::notDetermined);
     EXPECT_EQ(prompts, 2) << "the next start asks again";
 }
