@@ -102,5 +102,11 @@ int main(int argc, char* argv[]) {
     });
 
     orvo::platform::UnixSignalQuitter quitter;
-    return QApplication::exec();
+    const int code = QApplication::exec();
+    // A termination from the system ends the loop without closing any window. They are put
+    // away now, while the services their focus and menu handlers reach still exist: left to
+    // the application's end, the last focus change would reach them already destroyed.
+    for (QWidget* window : QApplication::topLevelWidgets())
+        window->hide();
+    return code;
 }

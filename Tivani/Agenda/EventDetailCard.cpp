@@ -6,6 +6,7 @@
 #include "Tivani/ClipboardProvider.h"
 #include "Tivani/EventDetails/MeetingLink.h"
 #include "Tivani/MonthGrid/GridColor.h"
+#include "Tivani/Windows/OpenQuestion.h"
 
 #include "OrvoKit/Desktop/OrvoSymbols.h"
 
@@ -321,6 +322,8 @@ QMessageBox* EventDetailCard::confirmDelete() {
                       QMessageBox::RejectRole);
     // Not open(): that would make it modal to a parent it does not have.
     dialog->show();
+    // The system's termination ends it unanswered: no deletion.
+    cancelOnTermination(dialog);
     return dialog;
 }
 

@@ -1,8 +1,10 @@
 #include "Tivani/App/StoreAccessPrompt.h"
 
 #include "Tivani/App/LocalAccountProvisioning.h"
+#include "Tivani/Windows/OpenQuestion.h"
 
 #include "RoridoDizi/L10n.h"
+#include "platform/async/Cancelled.h"
 
 #include <QCoroSignal>
 #include <QDir>
@@ -44,6 +46,7 @@ QMessageBox* StoreAccessPrompt::open(EntityType type, const QString& folder, boo
     box->setEscapeButton(deny);
     box->setProperty("orvoAllowButton", QVariant::fromValue<QObject*>(allow));
     box->open();
+    cancelOnTermination(box);
     return box;
 }
 
@@ -52,9 +55,14 @@ QCoro::Task<bool> StoreAccessPrompt::ask(EntityType type, QString folder, bool p
     auto* allow = box->property("orvoAllowButton").value<QObject*>();
     // The box stays until it was read: deleted on closing, it could go before this resumes.
     co_await qCoro(box.data(), &QMessageBox::finished);
+    // Resumed inside `finished`, so the box is still here to say whether anyone answered.
+    const bool cancelled = wasCancelledByTermination(box);
     const bool allowed = box && box->clickedButton() == allow;
     if (box)
         box->deleteLater();
+    // Don't Allow is what the box's closing presses; the user pressed nothing.
+    if (cancelled)
+        throw platform::Cancelled();
     co_return allowed;
 }
 

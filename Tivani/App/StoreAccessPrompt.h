@@ -14,7 +14,8 @@ namespace orvo::app {
 
 // The question the calendar store asks before the application first reads a kind of item:
 // a dialog naming the folder, with "Allow" and "Don't Allow", that never blocks the event
-// loop. Closing it counts as "Don't Allow".
+// loop. Closing it counts as "Don't Allow"; the system's termination cancels it instead, and
+// `ask` then throws platform::Cancelled, so that no refusal is kept that nobody gave.
 class StoreAccessPrompt {
 public:
     using EntityType = platform::calendarstore::EntityType;

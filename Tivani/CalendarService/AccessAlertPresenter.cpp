@@ -1,5 +1,7 @@
 #include "Tivani/CalendarService/AccessAlertPresenter.h"
 
+#include "Tivani/Windows/OpenQuestion.h"
+
 #include "RoridoDizi/L10n.h"
 
 #include <QCheckBox>
@@ -48,7 +50,11 @@ AccessAlertAnswer AccessAlertPresenter::present(PrivacyEntity entity) {
                                  QStringLiteral("Do not show this message again")),
                       &alert);
     alert.setCheckBox(suppression);
+    cancelOnTermination(&alert);
     alert.exec();
+    // The program is ending: a box ticked but never confirmed is no answer.
+    if (wasCancelledByTermination(&alert))
+        return {};
     return {alert.clickedButton() == openSettings, suppression->isChecked()};
 }
 
@@ -62,6 +68,7 @@ void AccessAlertPresenter::presentFailure(const QString& message) {
     alert.setText(L10n::text(QStringLiteral("Não foi possível salvar sua resposta"),
                              QStringLiteral("Your answer could not be saved")) +
                   QStringLiteral("\n\n") + message);
+    cancelOnTermination(&alert);
     alert.exec();
 }
 

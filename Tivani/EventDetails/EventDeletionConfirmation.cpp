@@ -1,6 +1,7 @@
 #include "Tivani/EventDetails/EventDeletionConfirmation.h"
 
 #include "Tivani/Strings/Strings.h"
+#include "Tivani/Windows/OpenQuestion.h"
 
 #include <QMessageBox>
 #include <QPushButton>
@@ -28,6 +29,8 @@ void EventDeletionConfirmation::confirmDeletion(
     QPushButton* cancel = box->addButton(Strings::Event::Delete::cancel(), QMessageBox::RejectRole);
     box->setDefaultButton(cancel);
     box->setEscapeButton(cancel);
+    // The system's termination ends it as Cancel ends it: no deletion, `answer` told none.
+    cancelOnTermination(box);
     QObject::connect(box, &QMessageBox::finished, box,
                      [box, thisEvent, futureEvents, answer = std::move(answer)](int) {
                          const QAbstractButton* chosen = box->clickedButton();

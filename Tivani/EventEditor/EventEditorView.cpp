@@ -23,6 +23,8 @@
 #include "Tivani/Pickers/TimeZonePicker.h"
 #include "Tivani/Strings/StringTable.h"
 #include "Tivani/Strings/Strings.h"
+#include "Tivani/Windows/CloseConfirmation.h"
+#include "Tivani/Windows/OpenQuestion.h"
 
 #include "OrvoKit/Settings/OrvoToggle.h"
 #include "OrvoKit/Tokens/OrvoAdaptiveColor.h"
@@ -405,23 +407,21 @@ QMessageBox* EventEditorView::makeDialog() {
     if (dialog_)
         dialog_->close();
     // Over the editor, which cannot close under it; deletes itself once answered (told first).
+    // The system's termination cancels it, and then its handler does nothing.
     auto* box = new QMessageBox(window());
     box->setAttribute(Qt::WA_DeleteOnClose);
     box->setTextFormat(Qt::PlainText);
+    cancelOnTermination(box);
     dialog_ = box;
     return box;
 }
 
 void EventEditorView::showCloseConfirmation() {
     QMessageBox* box = makeDialog();
-    box->setText(QString());
-    QPushButton* keep =
-        box->addButton(Strings::Editor::Confirm::continue_(), QMessageBox::RejectRole);
-    QPushButton* discard =
-        box->addButton(Strings::Editor::Confirm::discard(), QMessageBox::DestructiveRole);
-    box->setDefaultButton(keep);
-    box->setEscapeButton(keep);
-    connect(box, &QMessageBox::finished, this, [this, box, discard] {
+    const CloseConfirmation asked = CloseConfirmation::askIn(box);
+    connect(box, &QMessageBox::finished, this, [this, box, discard = asked.discard] {
+        if (wasCancelledByTermination(box))
+            return;
         if (box->clickedButton() == discard)
             viewModel_->confirmClose();
         else
@@ -447,6 +447,8 @@ void EventEditorView::showScopeChoice() {
     box->setDefaultButton(thisEvent);
     box->setEscapeButton(cancel);
     connect(box, &QMessageBox::finished, this, [this, box, thisEvent, future] {
+        if (wasCancelledByTermination(box))
+            return;
         if (box->clickedButton() == thisEvent)
             viewModel_->saveEdit(core::EventDeletionScope::thisEvent);
         else if (box->clickedButton() == future)
@@ -470,6 +472,8 @@ void EventEditorView::showError() {
     box->setDefaultButton(ok);
     box->setEscapeButton(ok);
     connect(box, &QMessageBox::finished, this, [this, box, outlook] {
+        if (wasCancelledByTermination(box))
+            return;
         const bool opensOutlook = outlook != nullptr && box->clickedButton() == outlook;
         // Dismissed first: a failure to open Outlook then shows as a new error.
         viewModel_->dismissError();

@@ -16,6 +16,7 @@
 #include "RoridoDizi/Microsoft/Auth/MicrosoftAuthError.h"
 #include "RoridoDizi/Sources/CalendarID.h"
 #include "RoridoDizi/TextHelpers.h"
+#include "platform/async/Cancelled.h"
 #include "platform/rx/ObserveOn.h"
 
 namespace orvo::app {
@@ -171,7 +172,13 @@ QCoro::Task<void> EventEditorViewModel::finishCreatedMeeting(QPointer<EventEdito
     // Saving stays on while the invitation is handed over: the organizer question and the
     // mail program are awaited, and a second press of Save must not create the event twice.
     QCoro::Task<void> invitation = sendInviteIfNeeded(model, std::move(draft), std::move(result));
-    co_await std::move(invitation);
+    try {
+        co_await std::move(invitation);
+    } catch (const platform::Cancelled&) {
+        // The program is ending with the organizer question open: the save stops there, with
+        // no invitation written and no answer stored. The window goes with the program.
+        co_return;
+    }
     if (!model)
         co_return;
     model->setSaving(false);

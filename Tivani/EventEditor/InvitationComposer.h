@@ -16,7 +16,8 @@ public:
     virtual ~InvitationComposer() = default;
 
     // Asks for the organizer's e-mail address; the text typed, or none when the user
-    // declined. The editor extracts the address itself.
+    // declined. The editor extracts the address itself. Throws platform::Cancelled when the
+    // program is ending with the question open.
     virtual QCoro::Task<std::optional<QString>> askOrganizerEmail() = 0;
     // Hands the mail, with its iCalendar text as an attachment, to the mail program; true
     // when something took it.

@@ -3,6 +3,7 @@
 #include "Tivani/EventEditor/AwaitedDialog.h"
 
 #include "RoridoDizi/L10n.h"
+#include "platform/async/Cancelled.h"
 
 #include <QInputDialog>
 #include <QLabel>
@@ -27,7 +28,7 @@ InvitationDialogs::InvitationDialogs(QPointer<QWidget> window)
 QCoro::Task<std::optional<QString>> InvitationDialogs::askOrganizerEmail() {
     // Owned by this question: over the editor, which cannot close while it is open, and
     // deleted here once its text was read. Should the editor go first, it goes with it and
-    // counts as skipped.
+    // counts as skipped. The system's termination cancels it: no answer at all, not Skip.
     auto* dialog = new QInputDialog(window_.data());
     dialog->setWindowTitle(QString());
     dialog->setInputMode(QInputDialog::TextInput);
@@ -51,7 +52,14 @@ QCoro::Task<std::optional<QString>> InvitationDialogs::askOrganizerEmail() {
     showOverOrAlone(dialog);
     const QPointer<QInputDialog> question(dialog);
     QCoro::Task<std::optional<int>> answering = awaitDialogResult(dialog);
-    const std::optional<int> result = co_await std::move(answering);
+    std::optional<int> result;
+    try {
+        result = co_await std::move(answering);
+    } catch (const platform::Cancelled&) {
+        if (question)
+            question->deleteLater();
+        throw;
+    }
     // Nothing of this object is used from here on: the editor may have gone meanwhile.
     if (!question)
         co_return std::nullopt;

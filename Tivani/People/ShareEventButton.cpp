@@ -12,6 +12,7 @@
 #include "Tivani/EventEditor/InviteMail.h"
 #include "Tivani/Popover/PopoverWindow.h"
 
+#include "platform/async/Cancelled.h"
 #include "platform/filemanager/FreedesktopFileManager.h"
 #include "platform/mail/PortalEmailComposer.h"
 
@@ -174,7 +175,13 @@ QCoro::Task<QString> ShareEventButton::askSavePathInDialog(QWidget* parent, QStr
     showOverOrAlone(dialog);
     const QPointer<QFileDialog> chooser(dialog);
     QCoro::Task<std::optional<int>> choosing = awaitDialogResult(dialog);
-    const std::optional<int> result = co_await std::move(choosing);
+    std::optional<int> result;
+    try {
+        result = co_await std::move(choosing);
+    } catch (const platform::Cancelled&) {
+        // The program is ending: no path, so nothing is written.
+        result.reset();
+    }
     if (!chooser)
         co_return QString();
     const QString path =

@@ -13,6 +13,8 @@
 #include "Tivani/EventEditor/EditorSection.h"
 #include "Tivani/MonthGrid/GridColor.h"
 #include "Tivani/Strings/Strings.h"
+#include "Tivani/Windows/CloseConfirmation.h"
+#include "Tivani/Windows/OpenQuestion.h"
 
 #include "OrvoKit/Desktop/OrvoSymbols.h"
 #include "OrvoKit/Settings/OrvoToggle.h"
@@ -181,19 +183,15 @@ void ReminderEditorView::updateCloseConfirmation() {
     auto* box = new QMessageBox(window());
     box->setAttribute(Qt::WA_DeleteOnClose);
     box->setWindowModality(Qt::WindowModal);
-    box->setWindowTitle(QString());
-    box->setIcon(QMessageBox::NoIcon);
-    QPushButton* keep =
-        box->addButton(Strings::Editor::Confirm::continue_(), QMessageBox::RejectRole);
-    QPushButton* discard =
-        box->addButton(Strings::Editor::Confirm::discard(), QMessageBox::DestructiveRole);
-    box->setDefaultButton(keep);
-    box->setEscapeButton(keep);
+    const CloseConfirmation asked = CloseConfirmation::askIn(box);
     closeConfirmation_ = box;
-    QPointer<QPushButton> discardButton(discard);
+    QPointer<QPushButton> discardButton(asked.discard);
     connect(box, &QMessageBox::finished, this, [this, box, discardButton] {
         // Forgotten first: the model's answer below may ask to hide it again.
         closeConfirmation_ = nullptr;
+        // The program is ending: the window goes with it, unanswered.
+        if (wasCancelledByTermination(box))
+            return;
         const bool discards = discardButton && box->clickedButton() == discardButton;
         if (discards)
             viewModel_->confirmClose();
@@ -225,9 +223,10 @@ void ReminderEditorView::updateErrorAlert() {
     box->setDefaultButton(ok);
     box->setEscapeButton(ok);
     errorAlert_ = box;
-    connect(box, &QMessageBox::finished, this, [this] {
+    cancelOnTermination(box);
+    connect(box, &QMessageBox::finished, this, [this, box] {
         errorAlert_ = nullptr;
-        if (viewModel_->isErrorVisible())
+        if (!wasCancelledByTermination(box) && viewModel_->isErrorVisible())
             viewModel_->dismissError();
     });
     box->open();

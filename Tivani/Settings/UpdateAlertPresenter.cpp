@@ -1,5 +1,7 @@
 #include "Tivani/Settings/UpdateAlertPresenter.h"
 
+#include "Tivani/Windows/OpenQuestion.h"
+
 #include "RoridoDizi/L10n.h"
 
 #include <QMessageBox>
@@ -16,6 +18,7 @@ void inform(const QString& title, const QString& text, QMessageBox::Icon icon) {
     QMessageBox box(icon, QStringLiteral("Orvo Calendar"), title);
     box.setTextFormat(Qt::PlainText);
     box.setInformativeText(text);
+    cancelOnTermination(&box);
     box.exec();
 }
 
@@ -67,6 +70,7 @@ void UpdateAlertPresenter::showNewVersion(const QString& version, const QUrl& pa
         L10n::text(QStringLiteral("Abrir página de download"), QStringLiteral("Open download page")),
         QMessageBox::AcceptRole);
     box.addButton(QMessageBox::Close);
+    cancelOnTermination(&box);
     box.exec();
     if (box.clickedButton() == open && actions_.openPage)
         actions_.openPage(page);

@@ -1,6 +1,7 @@
 #include "platform/app/UnixSignalQuitter.h"
 
-#include <QCoreApplication>
+#include "platform/app/SystemTermination.h"
+
 #include <QSocketNotifier>
 
 #include <csignal>
@@ -46,7 +47,9 @@ UnixSignalQuitter::~UnixSignalQuitter() {
 void UnixSignalQuitter::handleSignal() {
     char byte = 0;
     [[maybe_unused]] const auto bytesRead = ::read(signalSockets[1], &byte, 1);
-    QCoreApplication::quit();
+    // Not QCoreApplication::quit(): that asks every window whether it may close, and an
+    // editor with unsaved changes would answer with a question and keep the program open.
+    SystemTermination::shared().begin();
 }
 
 } // namespace orvo::platform

@@ -6,9 +6,10 @@ class QSocketNotifier;
 
 namespace orvo::platform {
 
-// Quits the running Qt application cleanly on SIGINT and SIGTERM. A signal handler may do
-// almost nothing, so it only writes a byte to a socket pair; the event loop reads it and
-// asks the application to quit from ordinary code.
+// Ends the running Qt application cleanly on SIGINT and SIGTERM, as a termination from the
+// system (SystemTermination). A signal handler may do almost nothing, so it only writes a
+// byte to a socket pair; the event loop reads it and begins the termination from ordinary
+// code.
 class UnixSignalQuitter : public QObject {
     Q_OBJECT
 public:

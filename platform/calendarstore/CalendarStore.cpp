@@ -15,6 +15,7 @@
 #include "platform/calendarstore/StoreIdentifier.h"
 #include "platform/calendarstore/StoreIndex.h"
 #include "platform/calendarstore/StoreTree.h"
+#include "platform/async/Cancelled.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -277,6 +278,21 @@ struct CalendarStore::Private {
     // parsing and answer nothing, so that nothing waiting for them holds the quit up; and
     // the store's end lets the parses still running go instead of waiting for them.
     const std::shared_ptr<ParseLifeline> lifeline = std::make_shared<ParseLifeline>();
+
+    // Every read goes through the files it took with this, so that it stops between two
+    // files once the store stops: expanding a large folder takes seconds, and the end of the
+    // program waits for the worker that reads. Calls visit(calendar, file) in order; false
+    // when the store stopped, and the read then answers nothing.
+    template <typename Visit>
+    bool forEachFileUntilStopped(const TreeView& view, Visit&& visit) const {
+        for (const CalendarView& calendar : view.calendars)
+            for (const FileView& file : calendar.files) {
+                if (stopping.load(std::memory_order_relaxed))
+                    return false;
+                visit(calendar, file);
+            }
+        return !stopping.load(std::memory_order_relaxed);
+    }
 
     // What the watcher reported, until a read or a rescan takes it into the tree.
     mutable std::mutex pendingMutex;
@@ -896,7 +912,15 @@ QCoro::Task<AuthorizationStatus> CalendarStore::askForAccess(EntityType type,
         co_return askedWhen;
     QPointer<CalendarStore> self(this);
     const AccessPrompt prompt = d->options.accessPrompt;
-    const bool granted = co_await prompt(type);
+    QCoro::Task<bool> asking = prompt(type);
+    bool granted = false;
+    try {
+        granted = co_await std::move(asking);
+    } catch (const Cancelled&) {
+        // The program is ending with the question open: nobody answered, so nothing is kept
+        // and it is asked again at the next start.
+        co_return askedWhen;
+    }
     if (!self)
         co_return granted ? AuthorizationStatus::fullAccess : AuthorizationStatus::denied;
     // Another request may have been answered while this one waited: the first answer stands.
@@ -979,11 +1003,11 @@ CalendarStore::events(Date from, Date to,
         EventWindowCache::Occurrences occurrences;
     };
     std::vector<FileInWindow> files;
-    for (const CalendarView& calendar : view.calendars)
-        for (const FileView& file : calendar.files) {
+    const bool expanded =
+        d->forEachFileUntilStopped(view, [&](const CalendarView& calendar, const FileView& file) {
             if (!file.item || file.item->kind != ItemComponent::Kind::event ||
                 !mayHoldWindow(file.item->bounds, from, to))
-                continue;
+                return;
             EventWindowCache::Occurrences occurrences =
                 file.windows ? file.windows->find(key) : nullptr;
             if (!occurrences) {
@@ -993,13 +1017,15 @@ CalendarStore::events(Date from, Date to,
                 } catch (const ExpansionBudgetExceeded& error) {
                     // Nothing of the file is kept for this window, not even an empty one.
                     d->skipUnexpandable(file, error);
-                    continue;
+                    return;
                 }
                 if (file.windows)
                     file.windows->store(key, occurrences);
             }
             files.push_back({&file, d->contextFor(file.id, calendar), std::move(occurrences)});
-        }
+        });
+    if (!expanded)
+        return {};
     struct Placed {
         const Occurrence* occurrence;
         const FileInWindow* file;
@@ -1016,8 +1042,12 @@ CalendarStore::events(Date from, Date to,
     });
     std::vector<Event> result;
     result.reserve(ordered.size());
-    for (const Placed& placed : ordered)
+    for (const Placed& placed : ordered) {
+        // Making tens of thousands of events takes a while too.
+        if (d->stopping.load(std::memory_order_relaxed))
+            return {};
         result.push_back(makeEvent(*placed.file->file->item, *placed.occurrence, placed.file->context));
+    }
     return result;
 }
 
@@ -1152,18 +1182,20 @@ CalendarStore::incompleteReminders(std::optional<Date> dueFrom, std::optional<Da
     std::vector<std::pair<std::optional<Date>, Reminder>> found;
     TreeView view = d->viewOf(EntityType::reminder, calendarIds, mayHoldReminder);
     d->parseWhereNeeded(view, ParseWait::forSlowFilesAWhile);
-    for (const CalendarView& calendar : view.calendars)
-        for (const FileView& file : calendar.files) {
+    const bool read =
+        d->forEachFileUntilStopped(view, [&](const CalendarView& calendar, const FileView& file) {
             const auto& item = file.item;
             if (!item || item->kind != ItemComponent::Kind::reminder || item->master->completed)
-                continue;
+                return;
             const std::optional<Date> due = dueInstant(*item->master, floating);
             if ((dueFrom || dueTo) && !due)
-                continue;
+                return;
             if ((dueFrom && *due < *dueFrom) || (dueTo && !(*due < *dueTo)))
-                continue;
+                return;
             found.emplace_back(due, makeReminder(*item, d->contextFor(file.id, calendar)));
-        }
+        });
+    if (!read)
+        return {};
     std::stable_sort(found.begin(), found.end(), [](const auto& a, const auto& b) {
         if (a.first != b.first)
             return a.first && (!b.first || *a.first < *b.first);
@@ -1184,19 +1216,21 @@ CalendarStore::completedReminders(std::optional<Date> completedFrom,
     std::vector<Reminder> result;
     TreeView view = d->viewOf(EntityType::reminder, calendarIds, mayHoldReminder);
     d->parseWhereNeeded(view, ParseWait::forSlowFilesAWhile);
-    for (const CalendarView& calendar : view.calendars)
-        for (const FileView& file : calendar.files) {
+    const bool read =
+        d->forEachFileUntilStopped(view, [&](const CalendarView& calendar, const FileView& file) {
             const auto& item = file.item;
             if (!item || item->kind != ItemComponent::Kind::reminder || !item->master->completed)
-                continue;
+                return;
             const std::optional<Date> completed = item->master->completedAt;
             if ((completedFrom || completedTo) && !completed)
-                continue;
+                return;
             if ((completedFrom && *completed < *completedFrom) ||
                 (completedTo && !(*completed < *completedTo)))
-                continue;
+                return;
             result.push_back(makeReminder(*item, d->contextFor(file.id, calendar)));
-        }
+        });
+    if (!read)
+        return {};
     std::stable_sort(result.begin(), result.end(), [](const Reminder& a, const Reminder& b) {
         if (a.completionDate != b.completionDate)
             return a.completionDate && (!b.completionDate || *a.completionDate < *b.completionDate);

@@ -29,7 +29,9 @@ namespace orvo::platform::calendarstore {
 
 // How a CalendarStore is set up; the defaults serve the application.
 struct CalendarStoreOptions {
-    // Asks the user whether the application may use one kind of item; true grants.
+    // Asks the user whether the application may use one kind of item; true grants. Throws
+    // platform::Cancelled when the question ended unanswered (the program is ending): the
+    // kind then stays not determined.
     using AccessPrompt = std::function<QCoro::Task<bool>(EntityType)>;
     // Reads one item file whole, as readWholeFile does.
     using ItemFileReader = std::function<std::optional<ReadFile>(

@@ -10,6 +10,7 @@
 #include "Tivani/Settings/EventEditorSettings.h"
 
 #include "RoridoDizi/Meetings/ExternalLinkOpening.h"
+#include "platform/async/Cancelled.h"
 #include "platform/async/Wakeup.h"
 #include "platform/rx/Just.h"
 #include "platform/rx/TestScheduler.h"
@@ -35,11 +36,13 @@ public:
     }
 };
 
-// Answers at once: the organizer question with `organizerAnswer`, the mail with
-// `composeResult`; records what it was given.
+// Answers at once: the organizer question with `organizerAnswer` (or cancelled, as the
+// system's termination cancels it, with `cancelsQuestion`), the mail with `composeResult`;
+// records what it was given.
 class FakeInvitationComposer final : public app::InvitationComposer {
 public:
     std::optional<QString> organizerAnswer;
+    bool cancelsQuestion = false;
     bool composeResult = true;
     int questions = 0;
     std::vector<app::InviteMail> composed;
@@ -47,6 +50,8 @@ public:
 
     QCoro::Task<std::optional<QString>> askOrganizerEmail() override {
         ++questions;
+        if (cancelsQuestion)
+            throw platform::Cancelled();
         co_return organizerAnswer;
     }
     QCoro::Task<bool> compose(app::InviteMail mail) override {

@@ -4,6 +4,7 @@
 
 #include "Tivani/EventEditor/EditorBasics.h"
 #include "Tivani/EventEditor/InviteOrganizer.h"
+#include "Tivani/Preferences/LocalStorageProvider.h"
 
 #include "RoridoDizi/Microsoft/Auth/MicrosoftAuthError.h"
 
@@ -293,6 +294,23 @@ TEST(EventEditorSaving, AnAnsweredOrganizerMakesARequestAndIsRemembered) {
     EXPECT_TRUE(invitation.fixture.composer->composed[0].ics.contains(QStringLiteral("METHOD:REQUEST")));
     EXPECT_EQ(InviteOrganizer(invitation.fixture.preferences).stored(),
               QStringLiteral("me@example.com"));
+}
+
+// The program ending with the organizer question open is no Skip: the event the question
+// followed stays created, but no invitation goes out and nothing is remembered of the
+// question, so it is asked again at the next invitation.
+TEST(EventEditorSaving, AnOrganizerQuestionCancelledByTheProgramsEndSendsAndStoresNothing) {
+    Invitation invitation;
+    invitation.fixture.composer->cancelsQuestion = true;
+    auto model = invitation.save("home");
+    EXPECT_EQ(invitation.fixture.composer->questions, 1);
+    EXPECT_EQ(invitation.fixture.service->createdMeetings.size(), 1u);
+    EXPECT_TRUE(invitation.fixture.composer->composed.empty());
+    EXPECT_TRUE(invitation.fixture.composer->notSentNotices.empty());
+    EXPECT_EQ(model->lastInvite(), std::nullopt);
+    const LocalStorageProvider preferences(invitation.fixture.preferences);
+    EXPECT_FALSE(preferences.inviteEmailAsked.value());
+    EXPECT_EQ(preferences.inviteEmail.value(), std::nullopt);
 }
 
 TEST(EventEditorSaving, AMicrosoftCalendarSendsNoMailAndAsksNothing) {

@@ -160,6 +160,8 @@ TEST(EventEditorView, TheDiscardQuestionKeepsOrClosesTheWindow) {
     QMessageBox* box = view->openDialog();
     ASSERT_NE(box, nullptr);
     EXPECT_EQ(box->windowModality(), Qt::WindowModal);
+    // Asked also when the user quits the program, where no click on Cancel came before it.
+    EXPECT_EQ(box->text(), QStringLiteral("Discard all changes"));
     buttonNamed(box, QStringLiteral("Continue editing"))->click();
     EXPECT_FALSE(model->isCloseConfirmationVisible());
     EXPECT_EQ(fixture.closes, 0);

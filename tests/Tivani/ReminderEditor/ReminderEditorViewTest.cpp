@@ -131,6 +131,8 @@ TEST(ReminderEditorView, TheConfirmationFollowsTheModelAndItsDiscardCloses) {
     EXPECT_FALSE(page.model->requestWindowClose());
     QMessageBox* box = page.view->closeConfirmation();
     ASSERT_NE(box, nullptr);
+    // Asked also when the user quits the program, where no click on Cancel came before it.
+    EXPECT_EQ(box->text(), QStringLiteral("Discard all changes"));
     QStringList buttons;
     for (QAbstractButton* button : box->buttons())
         buttons << button->text();

@@ -1,5 +1,6 @@
 #include "tests/platform/calendarstore/StoreFixture.h"
 
+#include "platform/async/Cancelled.h"
 #include "platform/calendarstore/CalendarStoreError.h"
 
 #include <QFileInfo>
@@ -116,6 +117,27 @@ TEST_F(CalendarStoreAccess, WithoutAnAnswerAccessStaysUndecided) {
             << c.what;
         EXPECT_TRUE(store->calendars(EntityType::event).empty()) << c.what;
     }
+}
+
+// The question ended unanswered (the program is ending while it is open): no refusal is kept
+// that nobody gave, and it is asked again at the next start.
+TEST_F(CalendarStoreAccess, AQuestionCancelledUnansweredKeepsNothing) {
+    auto options = this->options();
+    options.accessPrompt = [this](EntityType) -> QCoro::Task<bool> {
+        ++prompts;
+        throw Cancelled();
+        co_return false;
+    };
+    auto store = makeStore(options);
+    const auto asked = orvo::test::waitForOutcome(store->requestAccess(EntityType::event));
+    EXPECT_FALSE(asked.error) << "the cancellation went on to the reader";
+    EXPECT_EQ(asked.value, AuthorizationStatus::notDetermined);
+    EXPECT_EQ(prompts, 1);
+    EXPECT_FALSE(QFileInfo::exists(consentPath()));
+    store.reset();
+    EXPECT_EQ(orvo::test::waitForOutcome(makeStore(options)->requestAccess(EntityType::event)).value,
+              AuthorizationStatus::notDetermined);
+    EXPECT_EQ(prompts, 2) << "the next start asks again";
 }
 
 // A damaged answers file would refuse every answer at every start; it is set aside as the

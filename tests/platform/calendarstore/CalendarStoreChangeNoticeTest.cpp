@@ -5,6 +5,8 @@
 #include <QDir>
 #include <QFile>
 
+#include <atomic>
+#include <chrono>
 #include <cstdio>
 #include <thread>
 
@@ -234,6 +236,45 @@ TEST_F(CalendarStoreChangeNotice, AStoppedStoreEndsTheReadUnderWay) {
     EXPECT_TRUE(found.empty());
     EXPECT_LT(gate->reads(), fileCount / 2) << "the files after the stop were left unread";
     EXPECT_TRUE(gated->events(utc(2026, 3, 1), utc(2026, 3, 2)).empty());
+}
+
+// The files already parsed are expanded and made into events after the parse, and with tens
+// of thousands of them that takes seconds for which the end of the program waits: a read
+// stops between two files once the store stops, and answers nothing.
+TEST_F(CalendarStoreChangeNotice, AStopEndsTheExpansionOfParsedFiles) {
+    constexpr int fileCount = 1500;
+    for (int i = 0; i < fileCount; ++i) {
+        const QByteArray component = "BEGIN:VEVENT\r\nUID:daily" + QByteArray::number(i) +
+                                     "\r\nDTSTART:20260301T090000Z\r\nRRULE:FREQ=DAILY\r\n"
+                                     "SUMMARY:Daily\r\nEND:VEVENT\r\n";
+        writeFile(home + QStringLiteral("/daily%1.ics").arg(i),
+                  calendarText(component.constData()));
+    }
+    auto parsed = makeStore();
+    // Every file parsed; each read below uses a window of its own, so none finds the
+    // occurrences of another already expanded.
+    ASSERT_FALSE(parsed->events(utc(2026, 3, 1), utc(2026, 3, 2)).empty());
+    const auto began = std::chrono::steady_clock::now();
+    ASSERT_EQ(parsed->events(utc(2026, 3, 2), utc(2026, 4, 1)).size(), std::size_t{30 * fileCount});
+    const auto whole = std::chrono::steady_clock::now() - began;
+
+    std::atomic<bool> started{false};
+    std::vector<Event> found{Event{}};
+    std::chrono::steady_clock::duration took{};
+    std::thread reading([&] {
+        started = true;
+        const auto from = std::chrono::steady_clock::now();
+        found = parsed->events(utc(2026, 4, 2), utc(2026, 5, 2));
+        took = std::chrono::steady_clock::now() - from;
+    });
+    while (!started)
+        std::this_thread::yield();
+    // Well inside the expansion: looking the files up and finding them parsed takes a moment.
+    std::this_thread::sleep_for(whole / 4);
+    parsed->stopReading();
+    reading.join();
+    EXPECT_TRUE(found.empty());
+    EXPECT_LT(took, whole * 3 / 4) << "the read went on after the stop";
 }
 
 } // namespace
