@@ -1,6 +1,7 @@
 #include "platform/calendarstore/CalendarStore.h"
 
 #include "platform/calendarstore/AccessConsent.h"
+#include "platform/calendarstore/CalendarFileText.h"
 #include "platform/calendarstore/CalendarStoreError.h"
 #include "platform/calendarstore/ComponentWriter.h"
 #include "platform/calendarstore/ExpansionBudget.h"
@@ -1109,7 +1110,7 @@ QString CalendarStore::saveEvent(const Event& desired, Span span) {
         changes.rules = false;
         stampChange(component, changes, context);
         const QString fileName = uid + QLatin1String(".ics");
-        const QByteArray contents = serializeComponent(calendar.get());
+        const QByteArray contents = calendarFileText(calendar.get());
         const FileSignature signature = writeFileAtomically(target.path + u'/' + fileName, contents,
                                                             std::nullopt, desired.title);
         d->recordWritten(target, fileName, signature, contents);
@@ -1136,14 +1137,14 @@ QString CalendarStore::saveEvent(const Event& desired, Span span) {
     if (outcome.newSeries) {
         // The new half is written first: a failure in between leaves both halves, never none.
         const QString fileName = outcome.newSeriesUid + QLatin1String(".ics");
-        const QByteArray contents = serializeComponent(outcome.newSeries.get());
+        const QByteArray contents = calendarFileText(outcome.newSeries.get());
         const QString folder = QFileInfo(target.path).absolutePath();
         const FileSignature signature =
             writeFileAtomically(folder + u'/' + fileName, contents, std::nullopt, desired.title);
         d->recordWritten(target, fileName, signature, contents);
         savedId = target.calendar.id + u'/' + StoreIdentifier::encodeName(fileName);
     }
-    const QByteArray contents = serializeComponent(read.document.calendar.get());
+    const QByteArray contents = calendarFileText(read.document.calendar.get());
     const FileSignature signature =
         writeFileAtomically(target.path, contents, read.signature, desired.title);
     d->recordWritten(target, target.fileName, signature, contents);
@@ -1165,7 +1166,7 @@ void CalendarStore::removeEvent(const Event& event, Span span) {
         removeFileChecked(target.path, read.signature, event.title);
         d->recordRemoval(target);
     } else {
-        const QByteArray contents = serializeComponent(read.document.calendar.get());
+        const QByteArray contents = calendarFileText(read.document.calendar.get());
         const FileSignature signature =
             writeFileAtomically(target.path, contents, read.signature, event.title);
         d->recordWritten(target, target.fileName, signature, contents);
@@ -1275,7 +1276,7 @@ QString CalendarStore::saveReminder(const Reminder& desired) {
         changes.rules = false;
         stampChange(component, changes, context);
         const QString fileName = uid + QLatin1String(".ics");
-        const QByteArray contents = serializeComponent(calendar.get());
+        const QByteArray contents = calendarFileText(calendar.get());
         const FileSignature signature = writeFileAtomically(target.path + u'/' + fileName, contents,
                                                             std::nullopt, desired.title);
         d->recordWritten(target, fileName, signature, contents);
@@ -1307,7 +1308,7 @@ QString CalendarStore::saveReminder(const Reminder& desired) {
         // The completed occurrence is written first: a failure in between leaves it twice,
         // never lost.
         const QString fileName = completed->uid + QLatin1String(".ics");
-        const QByteArray contents = serializeComponent(completed->calendar.get());
+        const QByteArray contents = calendarFileText(completed->calendar.get());
         const QString folder = QFileInfo(target.path).absolutePath();
         d->recordWritten(
             target, fileName,
@@ -1317,7 +1318,7 @@ QString CalendarStore::saveReminder(const Reminder& desired) {
     if (!changes.any)
         return desired.id;
     stampChange(component, changes, context);
-    const QByteArray contents = serializeComponent(read.document.calendar.get());
+    const QByteArray contents = calendarFileText(read.document.calendar.get());
     const FileSignature signature =
         writeFileAtomically(target.path, contents, read.signature, desired.title);
     d->recordWritten(target, target.fileName, signature, contents);

@@ -105,15 +105,6 @@ int componentDepth(icalcomponent* root) {
     return deepest;
 }
 
-QByteArray serializeComponent(icalcomponent* component) {
-    char* text = icalcomponent_as_ical_string_r(component);
-    if (!text)
-        return {};
-    QByteArray result(text);
-    std::free(text);
-    return result;
-}
-
 QString namedParameter(icalproperty* property, const char* name) {
     // Parameters libical knows (FILENAME, SIZE…) and those it keeps by name alike: by their
     // written form, "NAME=value".

@@ -47,9 +47,6 @@ void forEachComponent(icalcomponent* root, const std::function<void(icalcomponen
 // How deeply components nest under the given one: 1 for a component without children.
 int componentDepth(icalcomponent* root);
 
-// The whole component as iCalendar text (CRLF line ends, folded).
-QByteArray serializeComponent(icalcomponent* component);
-
 // The value of a parameter the parser kept under its own name (FILENAME, SIZE…).
 QString namedParameter(icalproperty* property, const char* name);
 
