@@ -71,7 +71,7 @@ INSTANTIATE_TEST_SUITE_P(
         // Fri 18 Dec 00:00 to Thu 24 Dec 09:00: the coming week's last day.
         DayCountCase{"kolkataSixDaysAhead", "Asia/Kolkata", utc(2026, 12, 17, 18, 30),
                      utc(2026, 12, 24, 3, 30), 6}),
-    [](const auto& info) { return std::string(info.param.name); });
+    [](const auto& testInfo) { return std::string(testInfo.param.name); });
 
 TEST(CalendarDays, LargerUnitsAreMeasuredBetweenTheDaysToo) {
     const auto prague = gregorian("Europe/Prague");
