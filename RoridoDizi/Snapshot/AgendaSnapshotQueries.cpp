@@ -4,6 +4,8 @@
 #include "RoridoDizi/Snapshot/CodePointOrder.h"
 #include "RoridoDizi/Snapshot/NextUp.h"
 
+#include "platform/foundation/CalendarDays.h"
+
 #include <algorithm>
 #include <cmath>
 #include <limits>
@@ -199,9 +201,7 @@ std::vector<Date> AgendaSnapshot::timelineDates(const std::optional<AgendaSnapsh
 // --- labels and countdowns ---
 
 int AgendaSnapshot::dayOffset(Date of, Date from, const platform::Calendar& calendar) {
-    const platform::DateComponents difference = calendar.dateComponents(
-        {CalendarComponent::day}, calendar.startOfDay(from), calendar.startOfDay(of));
-    return difference.day.value_or(0);
+    return platform::calendarDaysBetween(from, of, calendar);
 }
 
 AgendaSnapshot::NextLabel AgendaSnapshot::nextLabel(const Event& event, Date now,

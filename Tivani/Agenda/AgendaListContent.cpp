@@ -5,8 +5,8 @@
 
 #include "RoridoDizi/Events/EventStatus.h"
 #include "RoridoDizi/L10n.h"
-#include "RoridoDizi/Layout/CalendarPeriod.h"
 #include "RoridoDizi/Meetings/MeetingService.h"
+#include "platform/foundation/CalendarDays.h"
 #include "platform/foundation/DateFormatter.h"
 
 #include <algorithm>
@@ -37,8 +37,7 @@ QString capitalised(QString text) {
 AgendaListContent::Formats::Formats(const platform::Calendar& shownIn, Date now)
     : weekday(templated(shownIn, QStringLiteral("EEEE"))),
       dayAndMonth(templated(shownIn, QStringLiteral("MMMMd"))), time(shownIn), calendar(shownIn),
-      today(shownIn.startOfDay(now)), tomorrow(core::CalendarPeriod::nextDayStart(today, shownIn)) {
-}
+      today(shownIn.startOfDay(now)) {}
 
 AgendaListContent::Formats::~Formats() = default;
 
@@ -55,9 +54,10 @@ AgendaListEntry header(Date day) {
 
 void addHeaderTexts(AgendaListEntry& entry, Formats& formats) {
     const auto& calendar = formats.calendar;
-    if (calendar.isDateInSameDay(entry.day, formats.today))
+    const int day = platform::calendarDaysBetween(formats.today, entry.day, calendar);
+    if (day == 0)
         entry.label = L10n::text(QStringLiteral("Hoje"), QStringLiteral("Today"));
-    else if (calendar.isDateInSameDay(entry.day, formats.tomorrow))
+    else if (day == 1)
         entry.label = L10n::text(QStringLiteral("Amanhã"), QStringLiteral("Tomorrow"));
     else
         entry.label = capitalised(formats.weekday.string(entry.day));

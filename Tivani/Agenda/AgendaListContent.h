@@ -63,7 +63,7 @@ public:
 
 class AgendaListContent::Formats {
 public:
-    // `now` decides which days are today and tomorrow.
+    // `now` decides which day is today, and so which are tomorrow and the rest.
     Formats(const platform::Calendar& calendar, platform::Date now);
     ~Formats();
     Formats(const Formats&) = delete;
@@ -74,7 +74,6 @@ public:
     TimeOfDayTexts time;
     platform::Calendar calendar;
     platform::Date today;
-    platform::Date tomorrow;
 };
 
 } // namespace orvo::app

@@ -1,6 +1,7 @@
 #include "Tivani/Agenda/EventFormat.h"
 
 #include "RoridoDizi/L10n.h"
+#include "platform/foundation/CalendarDays.h"
 #include "platform/foundation/DateFormatter.h"
 
 #include <cmath>
@@ -82,10 +83,10 @@ QString EventFormat::relativeStart(const core::EventModel& event, Date now,
     const long long until = wholeMinutes(event.start.secondsSince(now));
     if (until > 59) {
         const QString time = format(Shape::shortTime, event.start, calendar);
-        if (calendar.isDateInSameDay(event.start, today))
+        const int day = platform::calendarDaysBetween(today, event.start, calendar);
+        if (day == 0)
             return L10n::text(QStringLiteral("hoje, "), QStringLiteral("today, ")) + time;
-        const auto tomorrow = calendar.dateByAdding(platform::CalendarComponent::day, 1, today);
-        if (tomorrow && calendar.isDateInSameDay(event.start, *tomorrow))
+        if (day == 1)
             return L10n::text(QStringLiteral("amanhã, "), QStringLiteral("tomorrow, ")) + time;
         return format(Shape::weekday, event.start, calendar) + QStringLiteral(", ") + time;
     }

@@ -297,7 +297,7 @@ std::vector<EventListItem> EventListViewModel::overdueItems(const Props& props) 
     for (const auto& reminder : reminders) {
         if (!previous || !calendar.isDateInSameDay(*previous, reminder.start))
             items.push_back(EventListItem::section(
-                core::ucfirst(relative.localizedString(reminder.start, now, calendar))));
+                core::ucfirst(relative.localizedDayString(reminder.start, now, calendar))));
         items.push_back(EventListItem::event(makeEventViewModel(reminder, props.isTodaySelected)));
         previous = reminder.start;
     }

@@ -2,6 +2,7 @@
 
 #include "Tivani/Strings/Strings.h"
 
+#include "platform/foundation/CalendarDays.h"
 #include "platform/foundation/GraphemeClusters.h"
 
 #include <cstdlib>
@@ -51,14 +52,23 @@ QString NextEventAttention::countdown(const NextEvent& next, NextEventType type,
         target = target.addingSeconds(60);
     }
     formatter.setAllowedUnits(units);
+    const bool past = next.isInProgress && !countsToEnd(next, type);
+    std::optional<QString> span;
+    if (std::abs(days) > 0) {
+        // Days alone are counted on the calendar, not in 24-hour spans: a reminder of
+        // Wednesday 10:00 seen on Friday 06:00 is two days ago, though 44 hours lie between.
+        platform::DateComponents amount;
+        amount.day = std::abs(platform::calendarDaysBetween(now, target, calendar));
+        span = formatter.string(amount);
+    } else {
+        span = past ? formatter.string(target, now) : formatter.string(now, target);
+    }
+    const QString text = span.value_or(QString());
     if (countsToEnd(next, type))
-        return Strings::Formatter::Date::Relative::left(
-            formatter.string(now, target).value_or(QString()));
-    if (next.isInProgress)
-        return Strings::Formatter::Date::Relative::ago(
-            formatter.string(target, now).value_or(QString()));
-    return Strings::Formatter::Date::Relative::in(
-        formatter.string(now, target).value_or(QString()));
+        return Strings::Formatter::Date::Relative::left(text);
+    if (past)
+        return Strings::Formatter::Date::Relative::ago(text);
+    return Strings::Formatter::Date::Relative::in(text);
 }
 
 core::CalendarColor NextEventAttention::withAlpha(const core::CalendarColor& color, double alpha) {

@@ -2,6 +2,7 @@
 
 #include "Tivani/Strings/Strings.h"
 
+#include "platform/foundation/CalendarDays.h"
 #include "platform/foundation/DateFormatter.h"
 
 #include <optional>
@@ -14,13 +15,8 @@ namespace S = Strings::StoreAlarms;
 
 // -1 yesterday, 0 today, 1 tomorrow; none for any other day.
 std::optional<int> nearDay(Date date, Date now, const platform::Calendar& calendar) {
-    for (int offset : {-1, 0, 1}) {
-        const std::optional<Date> day =
-            calendar.dateByAdding(platform::CalendarComponent::day, offset, now);
-        if (day && calendar.isDateInSameDay(date, *day))
-            return offset;
-    }
-    return std::nullopt;
+    const int offset = platform::calendarDaysBetween(now, date, calendar);
+    return offset >= -1 && offset <= 1 ? std::optional(offset) : std::nullopt;
 }
 
 QString format(Date date, const platform::Calendar& calendar, platform::DateStyle dateStyle,

@@ -1,5 +1,6 @@
 #include "platform/foundation/RelativeDateTimeFormatter.h"
 
+#include "platform/foundation/CalendarDays.h"
 #include "platform/foundation/DateFormatterSupport.h"
 #include "platform/foundation/IcuText.h"
 
@@ -12,6 +13,9 @@ namespace orvo::platform {
 namespace {
 
 using C = CalendarComponent;
+
+// The units a distance between two days is measured in.
+constexpr CalendarComponents kDayDistanceUnits{C::year, C::month, C::weekOfMonth, C::day};
 
 // Largest first: the first of these that is nonzero names the distance. Weeks count
 // whether given within the month or within the year.
@@ -135,6 +139,20 @@ QString RelativeDateTimeFormatter::localizedString(Date date, Date relativeTo,
     if (!formatting::icuTime(date) || !formatting::icuTime(relativeTo))
         return {};
     return localizedString(calendar.dateComponents(kDistanceUnits, relativeTo, date));
+}
+
+QString RelativeDateTimeFormatter::localizedDayString(Date date, Date relativeTo,
+                                                      const Calendar& calendar) const {
+    if (!formatting::icuTime(date) || !formatting::icuTime(relativeTo))
+        return {};
+    const DateComponents distance =
+        calendarDayDistance(kDayDistanceUnits, relativeTo, date, calendar);
+    for (auto unit : kUnitsLargestFirst) {
+        const int amount = distance.value(unit).value_or(0);
+        if (amount != 0)
+            return localizedString(amount, unit);
+    }
+    return localizedString(0.0, C::day);
 }
 
 QString RelativeDateTimeFormatter::localizedString(const DateComponents& components) const {

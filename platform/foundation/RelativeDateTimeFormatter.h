@@ -35,6 +35,10 @@ public:
     // in which it is at least one, from seconds up to years (weeks included), with the
     // smaller units dropped: 1 day and 5 hours ahead is "tomorrow" or "in 1 day".
     QString localizedString(Date date, Date relativeTo, const Calendar& calendar) const;
+    // The distance from the day of `relativeTo` to the day of `date`, in the largest of years,
+    // months, weeks and days in which it is at least one; clock times play no part, so
+    // Wednesday 10:00 seen from Friday 06:00 is "2 days ago", not "yesterday".
+    QString localizedDayString(Date date, Date relativeTo, const Calendar& calendar) const;
     // The largest nonzero unit of the components, as above; all zero is now.
     QString localizedString(const DateComponents& components) const;
     // An amount of one unit: -1 days is "yesterday" (named) or "1 day ago" (numeric).

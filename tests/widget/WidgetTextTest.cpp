@@ -128,4 +128,38 @@ TEST(ReminderText, DueTextsByDayAndOverdue) {
     }
 }
 
+// A reminder row names the day it is due by the user's calendar, never by the hours between:
+// 44 hours back from Friday 06:00 is Wednesday, and a day a clock change shortened or that
+// began at 01:00 still has its tomorrow.
+TEST(ReminderText, DayWordsCountTheUsersCalendarDays) {
+    const ScopedEnvironment english{{"LANGUAGE", "en"}, {"LANG", "en_US.UTF-8"}};
+    struct Case {
+        const char* name;
+        const char* zone;
+        double now;
+        double due;
+        const char* expected;
+    };
+    const Case cases[] = {
+        // Fri 18 Dec 2026 06:00 CET; Wed 16 Dec 10:00.
+        {"forty-four hours are two days", "Europe/Prague", 1'797'570'000, 1'797'411'600,
+         "Overdue · Wed, Dec 16 · 10:00@AM"},
+        // Mon 30 Mar 2026 00:30 CEST; Sat 28 Mar 23:30 CET, 24 hours before.
+        {"a day of twenty-three hours", "Europe/Prague", 1'774'823'400, 1'774'737'000,
+         "Overdue · Sat, Mar 28 · 11:30@PM"},
+        // Sun 4 Nov 2018 12:00 -02, a day that began at 01:00; Mon 5 Nov 00:30.
+        {"tomorrow of a day begun at one", "America/Sao_Paulo", 1'541'340'000, 1'541'385'000,
+         "Tomorrow · 12:30@AM"},
+        // Fri 18 Dec 2026 00:00 IST; Thu 17 Dec 23:59:59.
+        {"one second before midnight", "Asia/Kolkata", 1'797'532'200, 1'797'532'199,
+         "Overdue · Yesterday · 11:59@PM"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const AgendaSnapshot::Reminder reminder = snapshotReminder("r", "R", c.due);
+        EXPECT_EQ(ReminderText::due(reminder, utc(c.now), calendarIn(c.zone)),
+                  QString::fromUtf8(c.expected).replace(u'@', nnbsp));
+    }
+}
+
 } // namespace

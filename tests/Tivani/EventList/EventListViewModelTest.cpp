@@ -140,6 +140,45 @@ TEST_F(EventListTest, GroupsTheDayIntoSectionsAndGaps) {
     }
 }
 
+// The overdue group names each reminder's day by the user's calendar, not by the hours since:
+// seen on Friday 06:00, Wednesday 10:00 is two days ago although only 44 hours lie between.
+TEST(EventListOverdueSections, NameTheDayByTheUsersCalendar) {
+    struct Case {
+        const char* name;
+        const char* zone;
+        Date now;
+        Date due;
+        const char* section;
+    } cases[] = {
+        {"forty-four hours are two days", "Europe/Prague", utc(2026, 12, 18, 5),
+         utc(2026, 12, 16, 9), "[2 days ago]"},
+        {"the evening before is yesterday", "Europe/Prague", utc(2026, 12, 18, 5),
+         utc(2026, 12, 17, 22, 59), "[Yesterday]"},
+        {"a day of twenty-three hours still counts", "Europe/Prague", utc(2026, 3, 29, 22, 30),
+         utc(2026, 3, 28, 22, 30), "[2 days ago]"},
+        {"a skipped midnight still counts", "America/Sao_Paulo", utc(2018, 11, 5, 2, 30),
+         utc(2018, 11, 4, 2, 59, 59), "[2 days ago]"},
+        {"a half-hour zone", "Asia/Kolkata", utc(2026, 12, 18, 0, 30), utc(2026, 12, 16, 4, 30),
+         "[2 days ago]"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        EventListFixture fixture{c.now, englishCalendar(c.zone)};
+        rx::BehaviorSubject<DateEvents> shown{DateEvents{c.now, {reminder("Pay rent", c.due)}}};
+        rx::BehaviorSubject<bool> isModal{false};
+        rx::PublishSubject<rx::Unit> appearing;
+        const EventListViewModel list(EventDetailsSource::calendar, shown.asObservable(), isModal,
+                                      rx::Observer<ContextCallbackAction>::dummy(),
+                                      fixture.services(), fixture.settings,
+                                      appearing.asObservable(),
+                                      EventListViewModel::Schedulers{
+                                          fixture.scheduler, fixture.scheduler, fixture.scheduler});
+        const auto items = *latest(list.items());
+        ASSERT_FALSE(items.empty());
+        EXPECT_EQ(u'[' + items.front().sectionTitle + u']', QString::fromUtf8(c.section));
+    }
+}
+
 TEST_F(EventListTest, AListThatStopsShortSaysHowManyThereAre) {
     struct Case {
         const char* name;

@@ -2,6 +2,7 @@
 
 #include "tests/Tivani/NextEvent/NextEventFixtures.h"
 #include "tests/Tivani/StatusItems/StatusItemTestSupport.h"
+#include "tests/platform/foundation/CalendarTestSupport.h"
 
 #include <gtest/gtest.h>
 
@@ -57,6 +58,38 @@ INSTANTIATE_TEST_SUITE_P(
                                     -(2 * 86400 + 3 * 3600), -(2 * 86400 + 3 * 3600),
                                     QStringLiteral("2d ago")}),
     [](const auto& testInfo) { return std::string(testInfo.param.name); });
+
+// A countdown in days counts the user's calendar days: from Friday 06:00, a reminder of
+// Wednesday 10:00 is two days ago and an event on Sunday 10:00 is in two days, though fewer
+// than 48 hours lie between.
+TEST(NextEventAttention, CountdownInDaysCountsCalendarDays) {
+    struct Case {
+        const char* name;
+        NextEventType type;
+        Date start;
+        QString expected;
+    } cases[] = {
+        {"reminder forty-four hours overdue", NextEventType::reminder,
+         orvo::test::utc(2026, 12, 16, 9), QStringLiteral("2d ago")},
+        {"event fifty-two hours ahead", NextEventType::event, orvo::test::utc(2026, 12, 20, 9),
+         QStringLiteral("in 2d")},
+        {"event twenty-eight hours ahead", NextEventType::event, orvo::test::utc(2026, 12, 19, 9),
+         QStringLiteral("in 1d")},
+    };
+    const auto prague = orvo::test::gregorian("Europe/Prague");
+    const Date now = orvo::test::utc(2026, 12, 18, 5); // Friday 06:00
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        auto event = meeting(QStringLiteral("a"), 0, 0);
+        event.start = c.start;
+        event.end = c.start;
+        if (c.type == NextEventType::reminder)
+            event.type = orvo::core::EventType::reminder(false);
+        auto formatter = NextEventAttention::makeCountdownFormatter(prague);
+        EXPECT_EQ(NextEventAttention::countdown(nextOf(event, now), c.type, now, prague, formatter),
+                  c.expected);
+    }
+}
 
 struct FlashCase {
     const char* name;

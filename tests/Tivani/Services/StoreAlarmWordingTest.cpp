@@ -40,4 +40,33 @@ TEST(StoreAlarmWording, TellsTheItemsTimeByTheUsersDay) {
     }
 }
 
+// A notification's day words count the user's calendar days, not 24-hour spans.
+TEST(StoreAlarmWording, NamesNearDaysByTheCalendarNotTheHours) {
+    if (orvo::app::StringTable::language() != orvo::app::StringTable::Language::en)
+        GTEST_SKIP() << "the user's language is not English";
+    struct Case {
+        const char* what;
+        const char* zone;
+        Date now;
+        Date itemDate;
+        const char16_t* expected;
+    } cases[] = {
+        {"44 hours back from Friday 06:00 is Wednesday", "Europe/Prague", utc(2026, 12, 18, 5),
+         utc(2026, 12, 16, 9), u"Dec 16, 2026, 10:00\u202fAM"},
+        {"Thursday 10:00 is yesterday", "Europe/Prague", utc(2026, 12, 18, 5), utc(2026, 12, 17, 9),
+         u"Yesterday at 10:00\u202fAM"},
+        {"a day begun at 01:00 has a tomorrow", "America/Sao_Paulo", utc(2018, 11, 4, 14),
+         utc(2018, 11, 5, 2, 30), u"Tomorrow at 12:30\u202fAM"},
+        {"one second before midnight", "Asia/Kolkata", utc(2026, 12, 17, 18, 30),
+         utc(2026, 12, 17, 18, 29, 59), u"Yesterday at 11:59\u202fPM"},
+    };
+    for (const Case& c : cases) {
+        StoreAlarm alarm;
+        alarm.itemDate = c.itemDate;
+        EXPECT_EQ(StoreAlarmWording::when(alarm, c.now, gregorian(c.zone)),
+                  QString::fromUtf16(c.expected))
+            << c.what;
+    }
+}
+
 } // namespace

@@ -126,3 +126,18 @@ def the_day_shows_whole_again_after_a_search_that_found_nothing(desktop):
 
     wait_until(lambda: all(whole(title) for title in titles), "the day's rows shown whole",
                timeout=10)
+
+
+@scenario()
+def an_overdue_reminder_sits_under_the_day_it_was_due(desktop):
+    """A reminder left undone late on the day before yesterday is listed under "2 days ago",
+    though fewer than 48 hours have passed since it was due."""
+    store = tray_user(desktop)
+    tasks = store.calendar("tasks", "Tasks", components="VTODO")
+    tasks.reminder("Water the plants", at(today() - dt.timedelta(days=2), 23, 59))
+    program, app = start(desktop)
+
+    popover = open_popover(desktop, app)
+    row(popover, "Water the plants")
+    ui.find(popover, "filler", "2 days ago")
+    assert not ui.find_all(popover, "filler", "Yesterday")
