@@ -13,7 +13,7 @@ namespace orvo::app {
 
 namespace {
 
-constexpr int rowSpacing = 8;
+constexpr int notesRowSpacing = 8;
 constexpr int stackSpacing = 4;
 constexpr int stackInset = 8;
 
@@ -112,7 +112,7 @@ ReadOnlyNotesRow::ReadOnlyNotesRow(const QString& notes, const QString& hint, QW
     setObjectName(QStringLiteral("editor.notes.readOnly"));
     auto* layout = new QHBoxLayout(this);
     layout->setContentsMargins(EditorMetrics::rowPadding, 0, EditorMetrics::rowPadding, 0);
-    layout->setSpacing(rowSpacing);
+    layout->setSpacing(notesRowSpacing);
     auto* icon = new EditorIcon(QStringLiteral("text.alignleft"));
     icon->setFixedHeight(EditorMetrics::rowMinimumHeight);
     layout->addWidget(icon, 0, Qt::AlignTop);

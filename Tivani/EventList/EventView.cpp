@@ -23,10 +23,10 @@ namespace rx = platform::rx;
 
 constexpr qreal kCornerRadius = 8;
 constexpr qreal kBarWidth = 4;
-constexpr qreal kSpacing = 4;
+constexpr qreal kEventSpacing = 4;
 // The bar sits one spacing in from the left; the lines start two spacings after it.
-constexpr qreal kContentLeft = kSpacing + kBarWidth + kSpacing + kSpacing;
-constexpr qreal kContentRight = kSpacing;
+constexpr qreal kContentLeft = kEventSpacing + kBarWidth + kEventSpacing + kEventSpacing;
+constexpr qreal kContentRight = kEventSpacing;
 constexpr qreal kVerticalPadding = 4;
 constexpr qreal kLineSpacing = 3;
 constexpr qreal kPieceSpacing = 3;
@@ -446,7 +446,7 @@ void EventView::paintEvent(QPaintEvent*) {
         painter.drawRoundedRect(bounds, kCornerRadius, kCornerRadius);
         painter.restore();
     }
-    const QRectF bar(kSpacing, 6, kBarWidth, std::max(0.0, bounds.height() - 12));
+    const QRectF bar(kEventSpacing, 6, kBarWidth, std::max(0.0, bounds.height() - 12));
     RowPainting::paintBar(painter, bar, viewModel_->barStyle(),
                           GridColor::of(viewModel_->color()).resolved(colours));
     // The lines and marks lie over the progress line.

@@ -29,7 +29,7 @@ namespace {
 constexpr int kDaysBack = 90;
 constexpr int kDaysAhead = 30;
 
-QString trimmedBlanks(const QString& text) {
+QString attendeeTextTrimmed(const QString& text) {
     return platform::trimming(text, platform::CharacterSet::whitespaces());
 }
 
@@ -48,7 +48,7 @@ RecentAttendeesDirectory::attendees(const std::vector<core::EventModel>& events)
         for (const core::Participant& participant : event.participants) {
             if (!participant.email || participant.isCurrentUser)
                 continue;
-            const QString address = trimmedBlanks(*participant.email);
+            const QString address = attendeeTextTrimmed(*participant.email);
             if (!address.contains(u'@'))
                 continue;
             const QString key = address.toLower();
@@ -56,7 +56,7 @@ RecentAttendeesDirectory::attendees(const std::vector<core::EventModel>& events)
             const auto held = chosen.constFind(key);
             if (held != chosen.constEnd() && held->name)
                 continue;
-            const QString name = trimmedBlanks(participant.name);
+            const QString name = attendeeTextTrimmed(participant.name);
             chosen.insert(
                 key,
                 {name.isEmpty() || name == address ? std::nullopt : std::optional(name), address});

@@ -20,7 +20,7 @@
 namespace orvo::app {
 namespace {
 
-constexpr double rowTitleSize = 13;
+constexpr double calendarRowTitleSize = 13;
 
 QString emptyText() {
     return core::L10n::text(
@@ -86,7 +86,7 @@ void CalendarsSettingsView::showSections() {
         auto* block = new kit::OrvoSection(section.account.title);
         for (const core::CalendarModel& calendar : section.calendars) {
             block->addRow(lazyRows_->add([this, calendar] {
-                return new CalendarSettingsRow(model_, calendar, true, rowTitleSize);
+                return new CalendarSettingsRow(model_, calendar, true, calendarRowTitleSize);
             }));
         }
         contentLayout_->addWidget(block);

@@ -288,11 +288,11 @@ struct CalendarStore::Private {
     bool forEachFileUntilStopped(const TreeView& view, Visit&& visit) const {
         for (const CalendarView& calendar : view.calendars)
             for (const FileView& file : calendar.files) {
-                if (stopping.load(std::memory_order_relaxed))
+                if (lifeline->stopping())
                     return false;
                 visit(calendar, file);
             }
-        return !stopping.load(std::memory_order_relaxed);
+        return !lifeline->stopping();
     }
 
     // What the watcher reported, until a read or a rescan takes it into the tree.
@@ -1045,7 +1045,7 @@ CalendarStore::events(Date from, Date to,
     result.reserve(ordered.size());
     for (const Placed& placed : ordered) {
         // Making tens of thousands of events takes a while too.
-        if (d->stopping.load(std::memory_order_relaxed))
+        if (d->lifeline->stopping())
             return {};
         result.push_back(makeEvent(*placed.file->file->item, *placed.occurrence, placed.file->context));
     }

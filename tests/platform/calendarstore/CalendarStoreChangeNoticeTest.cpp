@@ -251,9 +251,10 @@ TEST_F(CalendarStoreChangeNotice, AStopEndsTheExpansionOfParsedFiles) {
                   calendarText(component.constData()));
     }
     auto parsed = makeStore();
-    // Every file parsed; each read below uses a window of its own, so none finds the
-    // occurrences of another already expanded.
-    ASSERT_FALSE(parsed->events(utc(2026, 3, 1), utc(2026, 3, 2)).empty());
+    // Every file parsed (the list of damaged files waits for them all, where a window read
+    // answers with the files parsed within its wait); each read below uses a window of its
+    // own, so none finds the occurrences of another already expanded.
+    ASSERT_TRUE(parsed->malformedFiles().empty());
     const auto began = std::chrono::steady_clock::now();
     ASSERT_EQ(parsed->events(utc(2026, 3, 2), utc(2026, 4, 1)).size(), std::size_t{30 * fileCount});
     const auto whole = std::chrono::steady_clock::now() - began;
