@@ -207,6 +207,8 @@ struct ParseBatch {
     // For each file, whether a read answered without it: once parsed it is taken in and
     // announced as a change, so that the read is made again. Guarded by the store's tree lock.
     std::vector<char> answeredWithout;
+    // Files still parsing. Guarded by the store's tree lock.
+    std::size_t unfinished = 0;
     std::int64_t maximumFileSize = 0;
     CalendarStoreOptions::ItemFileReader readItemFile;
 };
@@ -532,6 +534,7 @@ void CalendarStore::Private::parseWhereNeeded(std::vector<FileView*>& files, Par
             awaited[at] = AwaitedParse{result, mine, mine->files.size() - 1};
             parsesInFlight[needed[at]->path] = {needed[at]->signature, awaited[at]};
         }
+        mine->unfinished = mine->files.size();
     }
     if (!mine->files.empty())
         startParsing(mine);
@@ -588,6 +591,7 @@ void CalendarStore::Private::startParsing(std::shared_ptr<ParseBatch> batch) con
 // it, it is taken in and announced now, while other files of the batch may still be parsing.
 void CalendarStore::Private::finishParse(ParseBatch& batch, std::size_t at) const {
     std::optional<IndexEntries> index;
+    bool announce = false;
     {
         std::lock_guard lock(mutex);
         FileView& file = batch.files[at];
@@ -595,15 +599,23 @@ void CalendarStore::Private::finishParse(ParseBatch& batch, std::size_t at) cons
         if (entry != parsesInFlight.end() && entry->second.parse.batch.get() == &batch &&
             entry->second.parse.at == at)
             parsesInFlight.erase(entry);
-        if (lifeline->stopping() || !batch.answeredWithout[at])
+        const bool batchDone = --batch.unfinished == 0;
+        if (lifeline->stopping())
             return;
-        takeIn(file, batch.results[at].get());
-        publishCatalog();
-        index = tree.takeChangedIndex();
+        if (batch.answeredWithout[at]) {
+            takeIn(file, batch.results[at].get());
+            publishCatalog();
+            announce = true;
+        }
+        // The index lists every file: taken after each of thousands of files parsed late, its
+        // copies would cost the square of their number. It is written once the batch is done.
+        if (batchDone)
+            index = tree.takeChangedIndex();
     }
     if (index)
         writeIndex(std::move(*index));
-    store->d->announceOwnChange();
+    if (announce)
+        store->d->announceOwnChange();
 }
 
 // Under the lock. The first to take a parsed file in gives the tree its item; the others

@@ -54,11 +54,19 @@ protected:
             DesktopNotificationIdentity{QStringLiteral("Orvo Calendar"),
                                         QStringLiteral("com.mavelin.orvo.agenda"),
                                         QStringLiteral("com.mavelin.orvo.agenda")});
-        store = makeStore();
+        store = makeAlarmStore();
         statePath = root() + QLatin1String("/../delivered-alarms.json");
     }
 
     void TearDown() override { service.reset(); }
+
+    // The plan is checked as soon as it is made: its read waits for every file, where the
+    // store's window reads answer a busy machine with the files parsed within a second.
+    std::shared_ptr<calendarstore::CalendarStore> makeAlarmStore() {
+        auto waitingOptions = options();
+        waitingOptions.slowFileWait = std::chrono::minutes(1);
+        return makeStore(std::move(waitingOptions));
+    }
 
     void start(bool enabled = true) {
         StoreAlarmService::Collaborators collaborators;
@@ -191,7 +199,7 @@ TEST_F(StoreAlarmServiceOnPrivateBus, AnAlarmMissedWhileNotRunningIsShownAtTheNe
     writeFile(tasks + QLatin1String("/call.ics"),
               calendarText(reminder("Call", "20260328T121500Z", "20260328T121000Z")));
     clock.set(utc(2026, 3, 28, 14));
-    store = makeStore();
+    store = makeAlarmStore();
     start();
     EXPECT_EQ(summaries(), QStringList{QStringLiteral("Call")});
 }
@@ -250,7 +258,7 @@ TEST_F(StoreAlarmServiceOnPrivateBus, EveryAlarmMissedInSleepIsCountedOrRungLate
                       calendarText(reminder("late", "20260328T130000Z", "20260328T122000Z")));
         clock.set(noon);
         QFile::remove(statePath);
-        store = makeStore();
+        store = makeAlarmStore();
         const qsizetype before = summaries().size();
         start();
         sleepUntil(utc(2026, 3, 28, 18));
