@@ -44,7 +44,12 @@ std::optional<TimeZone> TimeZone::fromIdentifier(const QString& identifier) {
     return TimeZone(std::move(shared));
 }
 
-TimeZone TimeZone::fromSecondsFromGMT(int seconds) {
+TimeZone TimeZone::fromSecondsFromGMT(int asked) {
+    // A zone is less than a day from GMT (a calendar file's offsets have two digits of hours).
+    // A larger offset, read from outside text, is held just under a day: its milliseconds must
+    // fit the int ICU takes.
+    constexpr int longestOffset = 24 * 3600 - 1;
+    const int seconds = std::clamp(asked, -longestOffset, longestOffset);
     const int sign = seconds < 0 ? -1 : 1;
     const int magnitude = seconds * sign;
     if (magnitude % 60 == 0 && magnitude < 24 * 3600) {

@@ -22,6 +22,7 @@ public:
     // The zone of the given identifier ("Europe/Prague", "UTC", "GMT+02:00"), or none when
     // the database has no such zone.
     static std::optional<TimeZone> fromIdentifier(const QString& identifier);
+    // A fixed offset; one of a day or more is held just under a day.
     static TimeZone fromSecondsFromGMT(int seconds);
     // The zone the system uses now (TZ, then /etc/localtime).
     static TimeZone current();

@@ -2,6 +2,10 @@
 
 #include <gtest/gtest.h>
 
+#include <limits>
+#include <utility>
+#include <vector>
+
 using namespace orvo::platform;
 using orvo::test::utc;
 
@@ -28,6 +32,22 @@ TEST(TimeZone, FixedOffsets) {
     EXPECT_EQ(TimeZone::fromSecondsFromGMT(-5'400).identifier(), QStringLiteral("GMT-01:30"));
     const auto odd = TimeZone::fromSecondsFromGMT(-3'601);
     EXPECT_EQ(odd.secondsFromGMT(utc(2026, 1, 1)), -3'601);
+}
+
+// Offsets read from calendar files and typed text can be anything: a zone stays within a day.
+TEST(TimeZone, AnOffsetOfADayOrMoreIsHeldJustUnderADay) {
+    constexpr int underADay = 86'399;
+    const std::vector<std::pair<int, int>> cases = {
+        {86'399, underADay},
+        {86'400, underADay},
+        {72'252'061, underADay},
+        {std::numeric_limits<int>::max(), underADay},
+        {-86'400, -underADay},
+        {std::numeric_limits<int>::min(), -underADay},
+    };
+    for (const auto& [asked, held] : cases)
+        EXPECT_EQ(TimeZone::fromSecondsFromGMT(asked).secondsFromGMT(utc(2026, 1, 1)), held)
+            << asked;
 }
 
 TEST(TimeZone, EqualityComparesRules) {
