@@ -27,10 +27,10 @@ def shown_marker(window, day):
     return ui.find_all(window, None, re.compile(rf"^Marker {day.isoformat()}\b"))
 
 
-def settled(window, day, what):
+def settled(window, day, what, timeout=15):
     """The period is loaded: no busy indicator, and the day's marker shows."""
     wait_until(lambda: not ui.find_all(window, None, "Loading") and shown_marker(window, day),
-               f"{what}: the marker of {day} with nothing loading", timeout=15)
+               f"{what}: the marker of {day} with nothing loading", timeout=timeout)
 
 
 def step(day, mode, direction):
@@ -51,7 +51,9 @@ def every_period_of_a_large_folder_shows_its_events(desktop):
     fill(store, today - dt.timedelta(days=DAYS // 2))
     program, app = start(desktop)
     window = agenda_window(app, timeout=60)
-    settled(window, today, "the first week")
+    # The first week waits for the start's parse of the five thousand files, which takes the
+    # sanitized program most of a minute on two cores; each move after it reads parsed files.
+    settled(window, today, "the first week", timeout=60)
 
     day, mode = today, "Week"
     moves = ["Next", "Next", "Previous", "Month", "Next", "Next", "Previous", "Day", "Next",
