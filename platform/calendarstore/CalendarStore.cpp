@@ -288,6 +288,8 @@ struct CalendarStore::Private {
     // when the store stopped, and the read then answers nothing.
     template <typename Visit>
     bool forEachFileUntilStopped(const TreeView& view, Visit&& visit) const {
+        // The expansion of the file in hand stops too (it then counts as over budget).
+        const ParseInterruption interruption(lifeline->stopFlag());
         for (const CalendarView& calendar : view.calendars)
             for (const FileView& file : calendar.files) {
                 if (lifeline->stopping())
@@ -633,6 +635,9 @@ void CalendarStore::Private::takeIn(FileView& file, ParsedItem parsed) const {
 // reported with the other malformed files, until it changes.
 void CalendarStore::Private::skipUnexpandable(const FileView& file,
                                               const ExpansionBudgetExceeded& error) const {
+    // An expansion given up at the store's stop says nothing of its file.
+    if (lifeline->stopping())
+        return;
     std::lock_guard lock(mutex);
     tree.skipUnexpandable(file.key, file.item.get(), QString::fromUtf8(error.what()));
     publishCatalog();

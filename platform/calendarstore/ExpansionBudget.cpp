@@ -1,5 +1,7 @@
 #include "platform/calendarstore/ExpansionBudget.h"
 
+#include "platform/calendarstore/ParseInterruption.h"
+
 namespace orvo::platform::calendarstore {
 
 ExpansionBudgetExceeded::ExpansionBudgetExceeded()
@@ -10,7 +12,9 @@ ExpansionBudget::ExpansionBudget(ExpansionLimits limits, Clock clock)
 
 void ExpansionBudget::spend(std::int64_t steps) {
     remainingSteps_ -= steps;
-    if (remainingSteps_ < 0 || now() > deadline_)
+    // A read the store has stopped gives its expansion up too: one file's rule may take the
+    // whole budget's time, and the end of the program waits for the read.
+    if (remainingSteps_ < 0 || now() > deadline_ || ParseInterruption::requested())
         throw ExpansionBudgetExceeded();
 }
 
